@@ -9,8 +9,8 @@ namespace {
 const QColor kFaceColor(102, 102, 102);
 const QColor kPressedColor(255, 153, 0);
 // StepButtonPart's mark types.
-constexpr int kMarkUp = 0;
-constexpr int kMarkDown = 1;
+constexpr int kMarkUp = StepButtonPart::kStepUp;
+constexpr int kMarkDown = StepButtonPart::kStepDown;
 } // namespace
 
 KXESpinbox::KXESpinbox(QWidget* parent, const char* name) : QWidget(parent)

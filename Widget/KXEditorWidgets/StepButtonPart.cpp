@@ -5,46 +5,64 @@
 
 namespace {
 constexpr int kDisabledDarker = 250;
-constexpr int kLightFace = 127;
+const QColor kStepColor(0x33, 0x33, 0x33);
 } // namespace
 
-StepButtonPart::StepButtonPart() : m_offColor(0x33, 0x33, 0x33), m_onColor(0x33, 0x33, 0x33) {}
+StepButtonPart::StepButtonPart() : ButtonFace(QString(), QString(), kStepColor, kStepColor) {}
 
-void StepButtonPart::draw(QPainter* p, const QSize& size, bool pressed) const
+void StepButtonPart::drawState(QPainter* p, const QSize& size, int state, bool pressed) const
 {
     if (!p)
         return;
-    QColor face = pressed ? m_onColor : m_offColor;
-    if (!m_enabled)
-        face = face.darker(kDisabledDarker);
-    p->save();
-    p->fillRect(QRect(QPoint(0, 0), size), face);
+    if (!isAvailable() || isBlank()) {
+        ButtonFace::drawState(p, size, state, pressed);
+        return;
+    }
+    QColor color = pressed ? onColor() : offColor();
+    if (!isEnabled())
+        color = color.darker(kDisabledDarker);
+    drawMarkFace(p, size, pressed, color);
+}
 
-    // The mark sits in a centred square of six tenths of the smaller side,
-    // one pixel further right and down while pressed.
-    const int side = std::min(size.width(), size.height()) * 6 / 10;
+void StepButtonPart::drawMarkFace(QPainter* p, const QSize& size, bool pressed, const QColor& color) const
+{
+    drawBody(p, size, pressed, color);
+    // The mark sits in a box of six tenths of the height, centred, one pixel
+    // further right and down while pressed.
+    const int s = size.height() * 6 / 10;
     const int shift = pressed ? 1 : 0;
-    const QRect box((size.width() - side) / 2 + shift, (size.height() - side) / 2 + shift, side, side);
-    QPolygon mark;
+    const QPoint at((size.width() - s + 1) / 2 + shift, (size.height() - s) / 2 + shift);
+    const int W = s - 1;
+    const int H = s;
+    const int q = H / 4;
+    QList<QPolygon> marks;
     switch (m_markType) {
-    case 1:
-        mark << box.topLeft() << box.topRight() << QPoint(box.center().x(), box.bottom());
+    case kStepDown:
+        marks << QPolygon({QPoint(0, q), QPoint(W / 2, W - q), QPoint(W - 1, q)});
         break;
-    case 2:
-        mark << box.topRight() << box.bottomRight() << QPoint(box.left(), box.center().y());
+    case kStepUp:
+        marks << QPolygon({QPoint(0, W - q), QPoint(W / 2, q), QPoint(W - 1, W - q)});
         break;
-    case 3:
-        mark << box.topLeft() << box.bottomLeft() << QPoint(box.right(), box.center().y());
+    case kFastDown:
+        marks << QPolygon({QPoint(0, 0), QPoint(W / 2, W / 2), QPoint(W - 1, 0)})
+              << QPolygon({QPoint(0, W / 2 + 1), QPoint(W / 2, W), QPoint(W - 1, W / 2 + 1), QPoint(W - q, W / 2 + 1),
+                           QPoint(W / 2, H - q), QPoint(q - 1, W / 2 + 1)});
+        break;
+    case kFastUp:
+        marks << QPolygon({QPoint(0, W / 2), QPoint(W / 2, 0), QPoint(W - 1, W / 2), QPoint(W - q, W / 2),
+                           QPoint(W / 2, q - 1), QPoint(q - 1, W / 2)})
+              << QPolygon({QPoint(0, W), QPoint(W / 2, W / 2 + 1), QPoint(W - 1, W)});
         break;
     default:
-        mark << box.bottomLeft() << box.bottomRight() << QPoint(box.center().x(), box.top());
-        break;
+        return;
     }
-    QColor markColor = qGray(face.rgb()) > kLightFace ? QColor(4, 4, 4) : QColor(221, 221, 221);
-    if (!m_enabled)
-        markColor = markColor.darker(150);
-    p->setPen(Qt::NoPen);
+    const QColor markColor = textColor(color, isEnabled());
+    p->save();
+    p->setPen(markColor);
     p->setBrush(markColor);
-    p->drawPolygon(mark);
+    for (QPolygon& mark : marks) {
+        mark.translate(at);
+        p->drawPolygon(mark);
+    }
     p->restore();
 }

@@ -1,33 +1,34 @@
 #pragma once
-// The drawn face of a step button: a flat face in the released or the pressed
-// colour, darker when disabled, with a mark chosen by the mark type. Not a
-// widget: the button that owns it draws it in its own paint.
+// The drawn face of a step button: the flat button body in the released or
+// the pressed colour, darker when disabled, with the mark chosen by the mark
+// type. Not a widget: the button that owns it draws it in its own paint.
 
-#include <QColor>
-#include <QSize>
+#include "ButtonFace.h"
 
-class QPainter;
-
-class StepButtonPart {
+class StepButtonPart : public ButtonFace {
 public:
+    // Mark types.
+    static constexpr int kStepDown = 0;
+    static constexpr int kStepUp = 1;
+    static constexpr int kFastDown = 2;
+    static constexpr int kFastUp = 3;
+
+    // Both colours 0x333333, no texts, mark type 0.
     StepButtonPart();
 
-    [[nodiscard]] const QColor& offColor() const { return m_offColor; }
-    void setOffColor(const QColor& color) { m_offColor = color; }
-    [[nodiscard]] const QColor& onColor() const { return m_onColor; }
-    void setOnColor(const QColor& color) { m_onColor = color; }
-    [[nodiscard]] bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    // 0 to 3: the mark points up, down, left or right.
+    // 0 one step down, 1 one step up, 2 fast down, 3 fast up; any other
+    // type draws the body alone.
     [[nodiscard]] int markType() const { return m_markType; }
     void setMarkType(int type) { m_markType = type; }
 
+    // The off colour released, the on colour pressed; the state does not
+    // count. An unavailable or blank face is drawn as by every button face.
+    void drawState(QPainter* p, const QSize& size, int state, bool pressed) const override;
     // Draws over the whole area of the given size; nothing without a painter.
-    void draw(QPainter* p, const QSize& size, bool pressed) const;
+    void draw(QPainter* p, const QSize& size, bool pressed) const { drawState(p, size, 0, pressed); }
 
 private:
-    QColor m_offColor;
-    QColor m_onColor;
-    bool m_enabled = true;
+    void drawMarkFace(QPainter* p, const QSize& size, bool pressed, const QColor& color) const;
+
     int m_markType = 0;
 };

@@ -1,6 +1,7 @@
 #include "WidgetCatalogue.h"
 
 #include "Alert.h"
+#include "GraphChangeButton.h"
 #include "BoundTexts.h"
 #include "CatalogueTable.h"
 #include "ColorBox.h"
@@ -25,6 +26,7 @@
 #include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
+#include "SignalPathButton.h"
 #include "SnapArea.h"
 #include "UserPicture.h"
 
@@ -48,10 +50,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEFader", &make<KXEFader>, 40, 160},
     {"KXEFsFader", &make<KXEFsFader>, 40, 160},
     {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
-    {"KXEViewDelayButton", nullptr, 0, 0},
-    {"KXEViewPEQButton", nullptr, 0, 0},
+    {"KXEViewDelayButton", &make<KXEViewDelayButton>, 40, 16},
+    {"KXEViewPEQButton", &make<KXEViewPEQButton>, 40, 16},
     {"KXEMessageToggleButton", nullptr, 0, 0},
-    {"KXELinkButton", nullptr, 0, 0},
+    {"KXELinkButton", &make<KXELinkButton>, 60, 20},
     {"KXERadioButton", nullptr, 0, 0},
     {"KXENumberBox", &make<KXENumberBox>, 48, 16},
     {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
@@ -73,15 +75,15 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGroupLamp", &make<KXEGroupLamp>, 40, 14},
     {"KXEAlert", &make<KXEAlert>, 21, 11},
     {"KXEGroupAlert", &make<KXEGroupAlert>, 21, 11},
-    {"KXEButton", nullptr, 0, 0},
+    {"KXEButton", &make<KXEButton>, 40, 16},
     {"KXEGroupToggleButton", nullptr, 0, 0},
-    {"KXESignalPathButton", nullptr, 0, 0},
-    {"KXEDeviceDetailButton", nullptr, 0, 0},
-    {"KXEDevicePropertyButton", nullptr, 0, 0},
-    {"KXESlotOutButton", nullptr, 0, 0},
+    {"KXESignalPathButton", &make<KXESignalPathButton>, 80, 20},
+    {"KXEDeviceDetailButton", &make<KXEDeviceDetailButton>, 80, 20},
+    {"KXEDevicePropertyButton", &make<KXEDevicePropertyButton>, 80, 20},
+    {"KXESlotOutButton", &make<KXESlotOutButton>, 80, 20},
     {"KXESoloModeButton", nullptr, 0, 0},
-    {"KXEExitButton", nullptr, 0, 0},
-    {"KXEOnlineButton", nullptr, 0, 0},
+    {"KXEExitButton", &make<KXEExitButton>, 60, 20},
+    {"KXEOnlineButton", &make<KXEOnlineButton>, 60, 20},
     {"KXEAttLinkButton", nullptr, 0, 0},
     {"KXEValueText", &make<KXEValueText>, 48, 14},
     {"KXEImpedanceMeter", &make<KXEImpedanceMeter>, 70, 120},

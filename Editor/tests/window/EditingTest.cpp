@@ -545,6 +545,29 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
     EXPECT_TRUE(isBuriedWidget(text)) << "undoing the insert buries the control";
 }
 
+// The button tools place the plug-in's buttons, in the buttons' own font.
+TEST_F(PanelEditing, TheButtonToolsPlaceTheirButtons)
+{
+    mng()->setEditMode(true);
+    const struct {
+        int tool;
+        const char* className;
+        const char* text;
+    } cases[] = {{30, "KXEButton", "Off"}, {38, "KXEOnlineButton", "ONLINE"}, {40, "KXEExitButton", "EXIT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        const QList<QWidget*> before = inserted();
+        window->createWidgetWithDefaults(c.tool, 20, 20);
+        QList<QWidget*> now = inserted();
+        for (QWidget* widget : before)
+            now.removeAll(widget);
+        ASSERT_EQ(now.size(), 1);
+        EXPECT_STREQ(now.first()->metaObject()->className(), c.className);
+        EXPECT_EQ(now.first()->property("offText").toString(), c.text);
+        EXPECT_EQ(now.first()->font().family(), "Sorvek PJN7 Bold");
+    }
+}
+
 TEST_F(PanelEditing, APictureComesOnlyFromTheUsersChoice)
 {
     mng()->setCurrentEditor(window.get());

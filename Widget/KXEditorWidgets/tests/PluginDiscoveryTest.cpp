@@ -65,10 +65,13 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXELibraryFileName KXEParameterText KXEVariableText KXEFsText KXESignDial KXEFader KXEFsFader "
-              "KXEDelayFader KXENumberBox KXEDelayNumberBox KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
+              "KXEDelayFader KXEViewDelayButton KXEViewPEQButton KXELinkButton KXENumberBox KXEDelayNumberBox "
+              "KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
               "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter KXELibraryArea "
               "KXEUserPicture KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert "
-              "KXEGroupAlert KXEValueText KXEImpedanceMeter KXEPowerMeter KXEThermalMeter KXEOverLevelMeter "
+              "KXEGroupAlert KXEButton KXESignalPathButton KXEDeviceDetailButton KXEDevicePropertyButton "
+              "KXESlotOutButton KXEExitButton KXEOnlineButton KXEValueText KXEImpedanceMeter KXEPowerMeter "
+              "KXEThermalMeter KXEOverLevelMeter "
               "KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGroupImpedanceMeter KXEGroupPowerMeter "
               "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter KXEUnitText "
               "KXEMeterTypeMenu KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
@@ -454,4 +457,51 @@ TEST(WidgetPlugin, StockLoaderBuildsThePictureMetersWithTheirStoredProperties)
     ASSERT_NE(menu, nullptr);
     EXPECT_STREQ(menu->metaObject()->className(), "KXEMeterTypeMenu");
     EXPECT_EQ(menu->property("widgetIndex").toInt(), 2);
+}
+
+// The stock loader builds every button from the plug-in with its stored
+// properties.
+TEST(WidgetPlugin, StockLoaderBuildsEveryButton)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Buttons.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    expectBuilt(top.get(), {
+                               {"mute", "KXEButton", "KXEBaseButton", QRect(10, 10, 40, 16)},
+                               {"exit", "KXEExitButton", "KXEBaseButton", QRect(60, 10, 60, 20)},
+                               {"online", "KXEOnlineButton", "KXEBaseButton", QRect(130, 10, 60, 20)},
+                               {"chain", "KXESignalPathButton", "KXEBaseButton", QRect(10, 40, 80, 20)},
+                               {"detail", "KXEDeviceDetailButton", "KXESignalPathButton", QRect(100, 40, 80, 20)},
+                               {"props", "KXEDevicePropertyButton", "KXESignalPathButton", QRect(190, 40, 80, 20)},
+                               {"slot", "KXESlotOutButton", "KXESignalPathButton", QRect(280, 40, 80, 20)},
+                               {"viewDelay", "KXEViewDelayButton", "KXEGraphChangeButton", QRect(10, 70, 40, 16)},
+                               {"viewPeq", "KXEViewPEQButton", "KXEGraphChangeButton", QRect(60, 70, 40, 16)},
+                               {"outputs", "KXELinkButton", "KXEBaseButton", QRect(110, 70, 60, 20)},
+                           });
+    auto read = [&](const char* name, const char* property) {
+        return top->findChild<QWidget*>(name)->property(property);
+    };
+    EXPECT_STREQ(top->findChild<QWidget*>("viewPeq")->metaObject()->superClass()->superClass()->className(),
+                 "KXEButton");
+    EXPECT_EQ(read("mute", "namedAddress").toString(), "_0_5_0_0_2_");
+    EXPECT_EQ(read("mute", "offText").toString(), "MUTE");
+    EXPECT_EQ(read("mute", "onText").toString(), "MUTED");
+    EXPECT_EQ(read("mute", "offButtonColor").value<QColor>(), QColor(0, 0, 102));
+    EXPECT_EQ(read("mute", "onButtonColor").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(read("mute", "parameterType").toInt(), 1);
+    EXPECT_TRUE(read("mute", "useOffStatus").toBool());
+    EXPECT_TRUE(read("mute", "reverseStatus").toBool());
+    EXPECT_EQ(read("exit", "offText").toString(), "EXIT");
+    EXPECT_EQ(read("online", "devID").toString(), "{D0000000-0000-4000-8000-000000000001}");
+    EXPECT_EQ(read("online", "ampID").toString(), "{00000000-0000-0000-0000-000000000000}");
+    EXPECT_EQ(read("chain", "memIDStr").toString(), "{C0000000-0000-4000-8000-000000000001}/1");
+    EXPECT_EQ(read("chain", "subID").toString(), "2");
+    EXPECT_EQ(read("chain", "type").toInt(), 1);
+    EXPECT_EQ(read("props", "memIDStr").toString(), "DeviceProperty");
+    EXPECT_EQ(read("slot", "subID").toString(), "3");
+    EXPECT_EQ(read("viewPeq", "offText").toString(), "PEQ");
+    EXPECT_EQ(read("outputs", "layoutFileName").toString(), "Outputs");
 }

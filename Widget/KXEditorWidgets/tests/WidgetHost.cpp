@@ -20,6 +20,10 @@ bool WidgetHost::attach(QWidget* control)
         {SIGNAL(propertiesChanged(QStringList)), SLOT(takeProperties(QStringList))},
         {SIGNAL(prepareProperty()), SLOT(takePrepare())},
         {SIGNAL(assignParameter(QString, QString)), SLOT(takeAssignment(QString, QString))},
+        {SIGNAL(exitApp()), SLOT(takeExit())},
+        {SIGNAL(online(bool)), SLOT(takeOnline(bool))},
+        {SIGNAL(openLinkEditor(QString, QString)), SLOT(takeLinkEditor(QString, QString))},
+        {SIGNAL(openPanel(QString, int, int, int)), SLOT(takePanel(QString, int, int, int))},
     };
     bool ok = true;
     for (const auto& w : wiring) {
@@ -112,4 +116,24 @@ void WidgetHost::takeAssignment(QString component, QString parameter)
 void WidgetHost::takeOffset(int linkID, KXPRM_VAL val, int parameterType, int eventStatus)
 {
     relativeReports.append({linkID, val, parameterType, eventStatus});
+}
+
+void WidgetHost::takeExit()
+{
+    requests.append(QStringLiteral("exitApp()"));
+}
+
+void WidgetHost::takeOnline(bool on)
+{
+    requests.append(QStringLiteral("online(%1)").arg(on ? QLatin1String("true") : QLatin1String("false")));
+}
+
+void WidgetHost::takeLinkEditor(QString id, QString sub)
+{
+    requests.append(QStringLiteral("openLinkEditor(%1,%2)").arg(id, sub));
+}
+
+void WidgetHost::takePanel(QString name, int a, int b, int c)
+{
+    requests.append(QStringLiteral("openPanel(%1,%2,%3,%4)").arg(name).arg(a).arg(b).arg(c));
 }

@@ -51,6 +51,10 @@ public:
     QList<QStringList> propertyReports;
     int prepareCount = 0;
     QList<QStringList> assignments;
+    // The requests a button makes of its window, in order, as
+    // "exitApp()", "online(true)", "openLinkEditor(AmpSgPr,sub)" and
+    // "openPanel(name,-1,-1,-1)".
+    QStringList requests;
 
     // Connects every signal the control has of the host contract; false when
     // one the control declares could not be connected.
@@ -75,4 +79,8 @@ public slots:
     void takeProperties(QStringList names);
     void takePrepare();
     void takeAssignment(QString component, QString parameter);
+    void takeExit();
+    void takeOnline(bool on);
+    void takeLinkEditor(QString id, QString sub);
+    void takePanel(QString name, int a, int b, int c);
 };
