@@ -1649,14 +1649,19 @@ void KXEPrmLinkDlg::addLCComponentNode(const QStringList& ids, const tagKXLINK& 
     m_treeOps.refreshMemberStates(cptRow);
 }
 
+void KXEPrmLinkDlg::removeKeyedRow(ItemMap& map, const QString& key)
+{
+    if (KXEListViewItem* row = found(map, key))
+        m_treeOps.removeItemTree(map, row);
+    itemSelected(nullptr);
+}
+
 void KXEPrmLinkDlg::removeGPLink(const QString& path)
 {
     QStringList ids;
     if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
         return;
-    if (KXEListViewItem* row = found(m_itemMapGP, ids[1]))
-        m_treeOps.removeItemTree(m_itemMapGP, row);
-    itemSelected(nullptr);
+    removeKeyedRow(m_itemMapGP, ids[1]);
 }
 
 void KXEPrmLinkDlg::removeGPLinkItem(const QString& path)
@@ -1664,9 +1669,7 @@ void KXEPrmLinkDlg::removeGPLinkItem(const QString& path)
     QStringList ids;
     if (!takeEvent(path, ids) || !isCurrentArea(ids[0]))
         return;
-    if (KXEListViewItem* row = found(m_itemMapGP, joinKey(ids.mid(1))))
-        m_treeOps.removeItemTree(m_itemMapGP, row);
-    itemSelected(nullptr);
+    removeKeyedRow(m_itemMapGP, joinKey(ids.mid(1)));
 }
 
 void KXEPrmLinkDlg::removeLPLink(const QString& path)
@@ -1674,9 +1677,7 @@ void KXEPrmLinkDlg::removeLPLink(const QString& path)
     QStringList ids;
     if (!takeEvent(path, ids))
         return;
-    if (KXEListViewItem* row = found(m_itemMapLP, joinKey(ids)))
-        m_treeOps.removeItemTree(m_itemMapLP, row);
-    itemSelected(nullptr);
+    removeKeyedRow(m_itemMapLP, joinKey(ids));
 }
 
 void KXEPrmLinkDlg::removeLPLinkItem(const QString& path)
@@ -1684,10 +1685,7 @@ void KXEPrmLinkDlg::removeLPLinkItem(const QString& path)
     QStringList ids;
     if (!takeEvent(path, ids) || ids.count() < 8)
         return;
-    const QString key = joinKey(QStringList{ids[3], ids[0], ids[1], ids[2]} + ids.mid(7));
-    if (KXEListViewItem* row = found(m_itemMapLP, key))
-        m_treeOps.removeItemTree(m_itemMapLP, row);
-    itemSelected(nullptr);
+    removeKeyedRow(m_itemMapLP, joinKey(QStringList{ids[3], ids[0], ids[1], ids[2]} + ids.mid(7)));
 }
 
 void KXEPrmLinkDlg::removeGCLink(const QString& path)
@@ -1695,9 +1693,7 @@ void KXEPrmLinkDlg::removeGCLink(const QString& path)
     QStringList ids;
     if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
         return;
-    if (KXEListViewItem* row = found(m_itemMapGC, ids[1]))
-        m_treeOps.removeItemTree(m_itemMapGC, row);
-    itemSelected(nullptr);
+    removeKeyedRow(m_itemMapGC, ids[1]);
 }
 
 void KXEPrmLinkDlg::removeGCComponent(const QString& path)

@@ -162,6 +162,8 @@ private:
     [[nodiscard]] bool isCurrentArea(const QString& area) const;
     void addLCComponentNode(const QStringList& ids, const tagKXLINK& link);
     void removeLCComponent(const QString& key);
+    // The row of the key with its subtree, then no selection is reported.
+    void removeKeyedRow(ItemMap& map, const QString& key);
     // A device row under parent (a top row of list when parent is none),
     // named by the device's record.
     KXEListViewItem* newDeviceRow(QTreeWidget* list, KXEListViewItem* parent, const QString& dev, bool cptMode);

@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         LinkWindowOnDocument::SetUp();
-        giveAdminRole(kDocArea, 1);
-        setRoleRights(1, 0xFFFFFFFF);
-        show();
-        flush();
+        showEditable();
         ASSERT_TRUE(window->isEditable());
     }
     void setStateOf(const QString& ampPath, DWORD state)
@@ -39,13 +36,6 @@ protected:
         ASSERT_EQ(list->BeginUpdate(1), S_OK);
         ASSERT_EQ(list->Set(&DocGuid::DeviceStatus, path.record(), area.bytes), S_OK);
         ASSERT_EQ(list->EndUpdate(), S_OK);
-    }
-    void flush()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(mng);
-            QCoreApplication::sendPostedEvents(links());
-        }
     }
     // A mouse click in a column of the row, as the user makes it.
     void click(KXEListViewItem* item, int column, Qt::MouseButton button = Qt::LeftButton)

@@ -15,17 +15,7 @@ protected:
     void SetUp() override
     {
         LinkWindowOnDocument::SetUp();
-        giveAdminRole(kDocArea, 1);
-        setRoleRights(1, 0xFFFFFFFF);
-        show();
-        flush();
-    }
-    void flush()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(mng);
-            QCoreApplication::sendPostedEvents(links());
-        }
+        showEditable();
     }
     // Marks every top row so that a rebuild shows.
     void markTrees()

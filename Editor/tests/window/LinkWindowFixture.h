@@ -191,6 +191,22 @@ protected:
         return out;
     }
     KXEListViewItem* row(int page, const QString& key) { return window->itemMap(page)->value(key); }
+    // The user may change links; the window is shown and has heard so.
+    void showEditable()
+    {
+        giveAdminRole(kDocArea, 1);
+        setRoleRights(1, 0xFFFFFFFF);
+        show();
+        flush();
+    }
+    // The document's notices and the link events they become, delivered.
+    void flush()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(mng);
+            QCoreApplication::sendPostedEvents(links());
+        }
+    }
 
     KXEPrmLinkDlg* window = nullptr;
 };
