@@ -65,13 +65,7 @@ PropBindingTable CCalibrationByPilotToneDlg::controlTable()
 
 void CCalibrationByPilotToneDlg::registerControls(QObject* frame)
 {
-    auto* grx = frame && frame->inherits("CGRxPropDlg") ? static_cast<CGRxPropDlg*>(frame) : nullptr;
-    if (!grx)
-        return;
-    for (const PropBindingRow& row : kControls) {
-        const QString name = QString::fromLatin1(row.objectName);
-        grx->registerControl(name, findChild<QWidget*>(name));
-    }
+    CGRxPropDlg::registerControls(frame, this, controlTable());
 }
 
 void CCalibrationByPilotToneDlg::setLevelUnit(int unit)

@@ -45,13 +45,7 @@ PropBindingTable CCalibrationByProgramSourceDlg::controlTable()
 
 void CCalibrationByProgramSourceDlg::registerControls(QObject* frame)
 {
-    auto* grx = frame && frame->inherits("CGRxPropDlg") ? static_cast<CGRxPropDlg*>(frame) : nullptr;
-    if (!grx)
-        return;
-    for (const PropBindingRow& row : kControls) {
-        const QString name = QString::fromLatin1(row.objectName);
-        grx->registerControl(name, findChild<QWidget*>(name));
-    }
+    CGRxPropDlg::registerControls(frame, this, controlTable());
 }
 
 void CCalibrationByProgramSourceDlg::calcImpChA()

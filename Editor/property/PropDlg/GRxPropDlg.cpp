@@ -399,6 +399,17 @@ void CGRxPropDlg::registerControl(const QString& name, QWidget* control)
     m_bindings[name].control = control;
 }
 
+void CGRxPropDlg::registerControls(QObject* frame, const QWidget* dialog, const PropBindingTable& table)
+{
+    auto* grx = qobject_cast<CGRxPropDlg*>(frame);
+    if (!grx)
+        return;
+    for (const PropBindingRow& row : table) {
+        const QString name = QString::fromLatin1(row.objectName);
+        grx->registerControl(name, dialog->findChild<QWidget*>(name));
+    }
+}
+
 void CGRxPropDlg::loadControl(const QString& name, int parts)
 {
     const auto found = m_bindings.find(name);

@@ -54,6 +54,9 @@ public:
     // none); loading one such record alone, with the parts of loadPrms.
     void registerControl(const QString& name, QWidget* control);
     void loadControl(const QString& name, int parts);
+    // A calibration dialog's controls of `table`, registered with `frame`
+    // when it is a GRx window; any other object leaves them unregistered.
+    static void registerControls(QObject* frame, const QWidget* dialog, const PropBindingTable& table);
     // One result turned into its two targets under the amplifier's path and
     // `prmNo`: a level (0 not measured) writes itself and sqrt(2) x level /
     // 2; an impedance (-1 not measured) twice itself, at most 2500, as the
