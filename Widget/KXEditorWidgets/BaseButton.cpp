@@ -135,12 +135,17 @@ void KXEBaseButton::drawControl(QPainter* p)
     m_face->setEnabled(isEnabled() && isValid());
     m_face->setBlank((prmExFlags() & kBlankFace) != 0);
     m_face->setAvailable((prmFlags() & KXPrmFlag::Disabled) == 0);
+    drawFaceState(p, buttonState());
+}
+
+void KXEBaseButton::drawFaceState(QPainter* p, int state)
+{
     QFont face = font();
     const int resolution = paintResolution();
     if (resolution != kScreenResolution && resolution > 0)
         face.setPointSizeF(face.pointSizeF() * kScreenResolution / resolution);
     p->setFont(face);
-    m_face->drawState(p, size(), buttonState(), m_pressed);
+    m_face->drawState(p, size(), state, m_pressed);
     drawFrames(p);
 }
 

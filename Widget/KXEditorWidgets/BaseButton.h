@@ -110,6 +110,9 @@ protected:
     [[nodiscard]] bool isClickRelease(QMouseEvent* e) const;
     // Ends the press and repaints.
     void releasePress();
+    // The face in state (1 on, 0 off) with the widget's font sized for the
+    // paint device, then the frames; the face's flags are the caller's.
+    void drawFaceState(QPainter* p, int state);
 
     void mousePress(QMouseEvent* e) override;
     void mouseRelease(QMouseEvent* e) override;
