@@ -13,8 +13,6 @@ constexpr int kScreenResolution = 96;
 const QLatin1String kButtonFontFamily("Sorvek PJN7 Bold");
 constexpr int kButtonFontPoints = 7;
 constexpr char kButtonDialog[] = "KXEButtonPropertyDlg";
-// The descriptor's second flag word: a blank face.
-constexpr DWORD kBlankFace = 0x2000;
 // A solo item's enabled state follows the solo mode, set by the window.
 constexpr int kSoloItem = 1;
 

@@ -8,10 +8,6 @@
 namespace {
 const QColor kRadioOff(0x61, 0x61, 0x61);
 const QColor kRadioOn(0xFF, 0x99, 0x00);
-// The descriptor's second flag word: a blank face.
-constexpr DWORD kBlankFace = 0x2000;
-// The device state in which a message toggle may switch.
-constexpr int kOnline = 3;
 } // namespace
 
 // ---- KXERadioButton ---------------------------------------------------------------
