@@ -2,6 +2,7 @@
 
 #include "KXEditorInit.h"
 #include "KXInterfaces.h"
+#include "PrmLinkDlg.h"
 #include "Trace.h"
 #include "WidgetMngFactory.h"
 
@@ -18,8 +19,10 @@ void traceUnloading()
 
 KXEditorInitFactory::KXEditorInitFactory() : KXClassFactory("KXEditorInit", KXEditorInit::serverCounts())
 {
-    // The manager builds its windows through the window library.
+    // The manager builds its windows through the window library, and its
+    // link window through the link window library.
     CWidgetMngFactory::install();
+    KXEPrmLinkDlg::install();
 }
 
 INonDelegatingUnknown* KXEditorInitFactory::createObject(IUnknown* outer)

@@ -149,10 +149,28 @@ CPrmLinkMng::~CPrmLinkMng()
     delete m_pLinkDevDesc;
 }
 
+namespace {
+
+CPrmLinkMng::DialogFactory& defaultDialogFactory()
+{
+    static CPrmLinkMng::DialogFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CPrmLinkMng::setDefaultDialogFactory(DialogFactory factory)
+{
+    defaultDialogFactory() = std::move(factory);
+}
+
 void CPrmLinkMng::createLinkDialog()
 {
-    if (!m_pPrmLinkDlg && m_dialogFactory)
-        m_pPrmLinkDlg = m_dialogFactory(this);
+    if (!m_pPrmLinkDlg) {
+        const DialogFactory& factory = m_dialogFactory ? m_dialogFactory : defaultDialogFactory();
+        if (factory)
+            m_pPrmLinkDlg = factory(this);
+    }
     post(new KXEPrmLinkCustomEvent(1028), true);
 }
 

@@ -68,6 +68,9 @@ public:
     // nothing to make and the manager only records.
     using DialogFactory = std::function<std::unique_ptr<KXEPrmLinkDlgOps>(CPrmLinkMng*)>;
     void setDialogFactory(DialogFactory factory) { m_dialogFactory = std::move(factory); }
+    // The factory of every manager that was given none: the link window
+    // library installs its window here (once per process).
+    static void setDefaultDialogFactory(DialogFactory factory);
     [[nodiscard]] KXEPrmLinkDlgOps* dialog() const { return m_pPrmLinkDlg.get(); }
 
     // Shows and raises (true) or hides (false) the link window.

@@ -4,10 +4,15 @@
 #include "DocServerFixture.h"
 #include "EditorGuids.h"
 #include "EditorTestSupport.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include "ComRuntime.h"
 #include "DocServerPaths.h"
 #include "TestPaths.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <functional>
 
@@ -29,21 +34,26 @@ protected:
             S_OK);
         return editor;
     }
+    // The shipped document by class id, which makes the shipped editor.
+    void openWithEditor(KXComPtr<IKXEditor>& editor)
+    {
+        registerServer(TARNEL_DOC_SERVER);
+        registerServer(TARNEL_EDITOR_SERVER);
+        IKXInitialize* document = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
+                                   reinterpret_cast<void**>(&document)),
+                  S_OK);
+        openDocument(document);
+        IUnknown* server = nullptr;
+        ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
+        editor = KXComPtr<IUnknown>::adopt(server).query<IKXEditor>();
+    }
 };
 
 TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
 {
-    registerServer(TARNEL_DOC_SERVER);
-    registerServer(TARNEL_EDITOR_SERVER);
-    IKXInitialize* document = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                               reinterpret_cast<void**>(&document)),
-              S_OK);
-    openDocument(document);
-
-    IUnknown* server = nullptr;
-    ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
-    auto editor = KXComPtr<IUnknown>::adopt(server).query<IKXEditor>();
+    KXComPtr<IKXEditor> editor;
+    ASSERT_NO_FATAL_FAILURE(openWithEditor(editor));
     ASSERT_TRUE(editor);
     // A command that reaches a handler's record check proves the manager.
     KXRecordArea record{};
@@ -61,6 +71,29 @@ TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
     // of the module lives on.
     releaseDocument();
     EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// The main window's "Parameter Link" request shows the module's link window.
+TEST_F(EditorServer, TheParameterLinkRequestShowsTheLinkWindow)
+{
+    KXComPtr<IKXEditor> editor;
+    ASSERT_NO_FATAL_FAILURE(openWithEditor(editor));
+
+    tagKXOPENWND request{};
+    request.kind = DocGuid::ParameterLinkWindow;
+    KXStrInfo path{QString()};
+    ASSERT_EQ(services->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request), S_OK);
+    QCoreApplication::sendPostedEvents();
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("KXEPrmLinkDlg"))
+            shown = widget;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Parameter Link / Component Link");
+    editor.reset();
+    releaseDocument();
 }
 
 namespace {

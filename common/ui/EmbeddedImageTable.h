@@ -163,7 +163,25 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"sw_bridge.png", "sw_bridge.png", 88, 72, 32, 0, false},
     {"sw_parallel.png", "sw_parallel.png", 88, 72, 32, 0, false},
     {"sw_disable.png", "sw_disable.png", 88, 72, 32, 0, false},
+    {"GlobalLinkIcon.png", "GlobalLinkIcon.png", 16, 16, 32, 0, true},
+    {"LocalLinkIcon.png", "LocalLinkIcon.png", 16, 16, 32, 0, true},
+    {"LinkOn.png", "LinkOn.png", 16, 16, 32, 0, true},
+    {"LinkOff.png", "LinkOff.png", 16, 16, 32, 0, true},
+    {"LinkOnOnly.png", "LinkOnOnly.png", 16, 16, 32, 0, true},
+    {"LinkOffOnly.png", "LinkOffOnly.png", 16, 16, 32, 0, true},
+    {"RelativeLink.png", "RelativeLink.png", 16, 16, 32, 0, true},
+    {"RelativeLinkOnly.png", "RelativeLinkOnly.png", 16, 16, 32, 0, true},
+    {"AbsoluteLink.png", "AbsoluteLink.png", 16, 16, 32, 0, true},
+    {"AbsoluteLinkOnly.png", "AbsoluteLinkOnly.png", 16, 16, 32, 0, true},
+    {"GRx.png", "GRx.png", 16, 16, 32, 0, true},
+    {"WOP3.png", "WOP3.png", 16, 16, 32, 0, true},
+    {"Hy.png", "Hy.png", 16, 16, 32, 0, true},
+    {"LMz.png", "LMz.png", 16, 16, 32, 0, true},
+    {"DW.png", "DW.png", 16, 16, 32, 0, true},
+    {"FJ.png", "FJ.png", 16, 16, 32, 0, true},
+    {"QN.png", "QN.png", 16, 16, 32, 0, true},
+    {"prm_link_dlg_icon.png", "prm_link_dlg_icon.png", 32, 32, 32, 0, true},
 };
 
 inline constexpr int kEmbeddedImageCount = int(sizeof(kEmbeddedImages) / sizeof(kEmbeddedImages[0]));
-static_assert(kEmbeddedImageCount == 184, "the collection holds 184 images");
+static_assert(kEmbeddedImageCount == 202, "the collection holds 202 images");

@@ -16,8 +16,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -645,6 +647,79 @@ void modeSwitchImage(QPainter& p, const QRectF& r, const QString& mode)
     }
 }
 
+// The link window's pictures: the chain of a link (blue global, green local),
+// the switch lamp, the relative and absolute marks, the series badges. An
+// "Only" picture carries a lock: the user cannot change that state there.
+void chain(QPainter& p, const QRectF& r, const QColor& colour, qreal pen)
+{
+    p.setPen(QPen(colour, pen, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    const qreal w = r.width() * 0.55;
+    const qreal h = r.height() * 0.36;
+    p.drawRoundedRect(QRectF(r.left(), r.center().y() - h / 2, w, h), h / 2, h / 2);
+    p.drawRoundedRect(QRectF(r.right() - w, r.center().y() - h / 2, w, h), h / 2, h / 2);
+}
+
+void lockMark(QPainter& p)
+{
+    p.setPen(QPen(kSlate, 1));
+    p.setBrush(kSlate);
+    p.drawRect(QRectF(10.5, 11.5, 5, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(11.5, 9, 3, 5), 0, 180 * 16);
+}
+
+bool isLinkImage(const QString& stem)
+{
+    static const QStringList stems = {QStringLiteral("GlobalLinkIcon"),
+                                      QStringLiteral("LocalLinkIcon"),
+                                      QStringLiteral("LinkOn"),
+                                      QStringLiteral("LinkOff"),
+                                      QStringLiteral("LinkOnOnly"),
+                                      QStringLiteral("LinkOffOnly"),
+                                      QStringLiteral("RelativeLink"),
+                                      QStringLiteral("RelativeLinkOnly"),
+                                      QStringLiteral("AbsoluteLink"),
+                                      QStringLiteral("AbsoluteLinkOnly"),
+                                      QStringLiteral("prm_link_dlg_icon"),
+                                      QStringLiteral("GRx"),
+                                      QStringLiteral("WOP3"),
+                                      QStringLiteral("Hy"),
+                                      QStringLiteral("LMz"),
+                                      QStringLiteral("DW"),
+                                      QStringLiteral("FJ"),
+                                      QStringLiteral("QN")};
+    return stems.contains(stem);
+}
+
+void linkImage(QPainter& p, const QRectF& r, const QString& stem)
+{
+    const bool locked = stem.endsWith(QLatin1String("Only"));
+    const QString base = locked ? stem.chopped(4) : stem;
+    if (base == QLatin1String("GlobalLinkIcon") || base == QLatin1String("LocalLinkIcon")) {
+        chain(p, r.adjusted(1, 1, -1, -1), base.startsWith(QLatin1Char('G')) ? kBlue : kGreen, 2);
+    } else if (base == QLatin1String("prm_link_dlg_icon")) {
+        tile(p, r.adjusted(1, 1, -1, -1), kBlue, 6);
+        chain(p, r.adjusted(5, 5, -5, -5), kWhite, 3);
+    } else if (base == QLatin1String("LinkOn") || base == QLatin1String("LinkOff")) {
+        lamp(p, QPointF(7.5, 7.5), 5, base == QLatin1String("LinkOn") ? kGreen : kGrey);
+    } else if (base == QLatin1String("RelativeLink") || base == QLatin1String("AbsoluteLink")) {
+        const bool absolute = base.startsWith(QLatin1Char('A'));
+        tile(p, QRectF(1, 1, 13, 13), absolute ? kAmber : kPanel, 3);
+        label(p, QRectF(1, 1, 13, 13), absolute ? QStringLiteral("A") : QStringLiteral("R"), kSlate, 10);
+    } else {
+        static const QMap<QString, QString> badges = {
+            {QStringLiteral("GRx"), QStringLiteral("GR")}, {QStringLiteral("WOP3"), QStringLiteral("W3")},
+            {QStringLiteral("Hy"), QStringLiteral("Hy")},  {QStringLiteral("LMz"), QStringLiteral("LM")},
+            {QStringLiteral("DW"), QStringLiteral("DW")},  {QStringLiteral("FJ"), QStringLiteral("FJ")},
+            {QStringLiteral("QN"), QStringLiteral("QN")}};
+        tile(p, r.adjusted(0, 2, 0, -2), kSlate, 2);
+        label(p, r.adjusted(0, 2, 0, -2), badges.value(base), kWhite, 8);
+    }
+    if (locked)
+        lockMark(p);
+}
+
 bool isWindowKind(const QString& kind)
 {
     return kind == QLatin1String("Device") || kind == QLatin1String("Group") || kind == QLatin1String("Component")
@@ -656,7 +731,9 @@ void draw(QPainter& p, const EmbeddedImageEntry& e)
     const QString name = QString::fromUtf8(e.name);
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QRectF r(0, 0, e.width, e.height);
-    if (stem.startsWith(QLatin1String("editor_d_")))
+    if (isLinkImage(stem))
+        linkImage(p, r, stem);
+    else if (stem.startsWith(QLatin1String("editor_d_")))
         toolIcon(p, stem.mid(9), true);
     else if (stem.startsWith(QLatin1String("editor_")) && !isWindowKind(stem.mid(7)))
         toolIcon(p, stem.mid(7), false);
