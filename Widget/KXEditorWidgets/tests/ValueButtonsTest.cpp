@@ -122,20 +122,22 @@ TEST(TotalButton, SendsNamesAndValueOnlyWhenBothAreGivenAndTheAnswerIsYes)
     }
 }
 
-TEST(TotalButton, DialogEditsSizeColourTextAndFontAndIsQuietUntilItsDialogIsThere)
+TEST(TotalButton, DialogEditsSizeColourTextAndFont)
 {
     ButtonForm form(oneButton("KXETotalButton", QSize(60, 20)));
     auto* b = form.button<KXETotalButton>();
-    b->openProperty();
-    EXPECT_TRUE(form.host.propertyReports.isEmpty()) << "no push-button dialog yet: nothing happens";
-
+    int answer = QDialog::Rejected;
     PropertyScript script("KXEPushButtonPropertyDlg", [&](PropertyMap& map) {
         EXPECT_EQ(map.value("text").value.toString(), "Off");
         edit(map, "width", 60);
         edit(map, "text", "ALL ON");
         edit(map, "color", QColor(0, 0x66, 0));
-        return int(QDialog::Accepted);
+        return answer;
     });
+    b->openProperty();
+    EXPECT_EQ(b->offText(), "Off") << "cancelled";
+    EXPECT_TRUE(form.host.propertyReports.isEmpty());
+    answer = QDialog::Accepted;
     b->openProperty();
     QStringList offered{"width", "height", "color", "text", "font"};
     offered.sort();
