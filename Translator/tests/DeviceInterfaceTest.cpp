@@ -333,10 +333,10 @@ TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
     EXPECT_EQ(codes, expected);
 }
 
-// Frames leave from the connection's own thread only: while that thread is
-// busy with a message, a request made on another thread waits for it, and
-// goes out once the thread is free.
-TEST_F(DeviceInterfaceTest, RequestWaitsForTheConnectionsThreadToSend)
+// A request for an idle connection leaves from the thread that makes it: it
+// waits for no wake of the connection's thread, even while that thread is
+// busy with a message, and its answer comes once the thread is free.
+TEST_F(DeviceInterfaceTest, RequestForAnIdleConnectionLeavesWithoutTheConnectionsThread)
 {
     std::mutex latch;
     std::unique_lock<std::mutex> held(latch);
@@ -349,11 +349,9 @@ TEST_F(DeviceInterfaceTest, RequestWaitsForTheConnectionsThreadToSend)
     sim.sendMessage(0, 0x8010, 0x00, 0x06, {{SimParam::u32(9)}});
     ASSERT_TRUE(waitFor([&] { return busy.load(); }));
     ASSERT_TRUE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
-    // A round trip over UDP, sent after the request: the device has seen
-    // everything the request put on the wire by the time it answers this.
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000Udp, 0, ParameterDatas(), 0));
-    ASSERT_TRUE(sim.waitUntil([&] { return requestsOf(0x00, 0x00, SimTransport::Udp) == 1; }));
-    EXPECT_EQ(requestsOf(0xF0, 0x04), 0);
+    EXPECT_TRUE(sim.waitUntil([&] { return requestsOf(0xF0, 0x04) == 1; }));
+    // The thread is still inside the first message's dispatch.
+    EXPECT_TRUE(owner.messages().empty());
     held.unlock();
     ASSERT_TRUE(owner.waitForMessages(2));
     EXPECT_EQ(requestsOf(0xF0, 0x04), 1);

@@ -12,6 +12,7 @@
 #include <TxCommandData.h>
 
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -276,13 +277,15 @@ bool DeviceInterface::sendBytes(int transport, const ProByteArray& record)
 {
     if (transport != kTransportTcp)
         return sendDatagrams(record);
-    // The connection's thread sends every frame: the first of a record from
-    // the work posted here, each next one when the device acknowledges the
-    // one before. A frame never leaves from two threads at once, so a late
-    // acknowledgement cannot put a new record's frames out of order.
+    // A record for an idle connection starts here: handed to the
+    // connection's thread, it would wait for a wake of that thread on top of
+    // the one its answer brings. Any other starts on that thread, which cuts
+    // the record under way short and sends each next frame when the device
+    // acknowledges the one before; the wire lock keeps a late
+    // acknowledgement from putting a new record's frames out of order.
     if (!m_tcp || !queueFragments(record))
         return false;
-    if (m_tcp->post([this] { startNextRecord(); }))
+    if (startRecordHere() || m_tcp->post([this] { startNextRecord(); }))
         return true;
     QMutexLocker lock(&m_queueLock);
     dropPostedRecord();
@@ -318,22 +321,46 @@ void DeviceInterface::dropPostedRecord()
     m_postedRecords.pop_back();
 }
 
+void DeviceInterface::takeNextRecord()
+{
+    dropQueued();
+    PostedRecord& next = m_postedRecords.front();
+    for (auto& frame : next.frames)
+        m_sendQueue.push_back(std::move(frame));
+    m_fileRecord = std::move(next.file);
+    m_postedRecords.pop_front();
+}
+
 void DeviceInterface::startNextRecord()
 {
+    const QMutexLocker wire(&m_wireLock);
     {
         QMutexLocker lock(&m_queueLock);
         if (m_postedRecords.empty())
             return;
-        dropQueued();
-        PostedRecord& next = m_postedRecords.front();
-        for (auto& frame : next.frames)
-            m_sendQueue.push_back(std::move(frame));
-        m_fileRecord = std::move(next.file);
-        m_postedRecords.pop_front();
+        takeNextRecord();
     }
     // The request's time-out counts from its registration: ticks that pass
     // before this thread gets to it count too.
-    sendNextQueued(false);
+    sendNextQueued(false, true);
+}
+
+bool DeviceInterface::startRecordHere()
+{
+    // Busy means the connection's thread is sending: the record waits for it.
+    std::unique_lock<QMutex> wire(m_wireLock, std::try_to_lock);
+    if (!wire.owns_lock())
+        return false;
+    {
+        QMutexLocker lock(&m_queueLock);
+        // The send lock, which the caller holds, keeps other records out:
+        // one posted record is the caller's own.
+        if (m_postedRecords.size() != 1 || !m_sendQueue.empty() || m_fileRecord)
+            return false;
+        takeNextRecord();
+    }
+    sendNextQueued(false, true);
+    return true;
 }
 
 bool DeviceInterface::sendDatagrams(const ProByteArray& record)
@@ -373,8 +400,11 @@ bool DeviceInterface::hasQueuedFrames() const
     return !m_sendQueue.empty() || m_fileRecord || !m_postedRecords.empty();
 }
 
-bool DeviceInterface::sendNextQueued(bool restart)
+bool DeviceInterface::sendNextQueued(bool restart, bool locked)
 {
+    std::unique_lock<QMutex> wire(m_wireLock, std::defer_lock);
+    if (!locked)
+        wire.lock();
     m_keepAlive->resetKeepAlive();
     std::unique_ptr<TxPacketData> frame;
     int failedSequence = -1;
@@ -403,6 +433,7 @@ bool DeviceInterface::sendNextQueued(bool restart)
 
 bool DeviceInterface::sendEmptyFrame()
 {
+    const QMutexLocker wire(&m_wireLock);
     return m_tcp && m_tcp->send(kEmptyFrame, int(sizeof kEmptyFrame));
 }
 

@@ -31,9 +31,13 @@ class TickSource;
 //
 // Threads: the send operations may be called from any thread (the device's
 // sequences on the GUI thread, the keep-alive thread); the send lock keeps two
-// requests from interleaving while they are built. Every TCP frame leaves from
-// the connection's own thread: a record's frames are posted to it as values.
-// open, connectTcp, closeTcp, checkTimeouts and the destructor belong to the
+// requests from interleaving while they are built. One thread at a time puts
+// TCP frames on the wire, under the wire lock: a record for an idle connection
+// sends its first frame from the caller, so that a request wakes no thread
+// but the one its answer wakes; a record behind another is posted to the
+// connection's own thread as values, which starts it, cuts the one under way
+// short and sends every further frame as the device acknowledges the one
+// before. open, connectTcp, closeTcp, checkTimeouts and the destructor belong to the
 // owner's thread. Replies and unasked messages reach the owner's dispatch on
 // the connection's thread; the replies made up for unanswered requests on the
 // thread that calls checkTimeouts.
@@ -73,8 +77,9 @@ public:
 
     // Sends the command with count parameter lists (at least one). index
     // selects the command code (commandCode); tracked 1 lets the request
-    // time out. True when the record was handed to the connection's thread
-    // (over UDP: its frames to the socket); the request is registered either
+    // time out. True when the record's first frame went to the connection or
+    // the record was handed to the connection's thread (over UDP: its frames
+    // to the socket); the request is registered either
     // way, so a tracked request that could not be sent still ends with its
     // time-out message. A record still waiting on that thread is not cut
     // short by the next one; a record under way is, when the next one starts.
@@ -121,8 +126,15 @@ private:
     // The connection's thread only: the next posted record replaces the one
     // under way and its first frame goes; each acknowledgement sends the next.
     void startNextRecord();
-    // restart: the frame's request counts its time-out afresh.
-    bool sendNextQueued(bool restart = true);
+    // The caller's thread: starts the record just posted when it is the only
+    // one and nothing is under way or on its way to the wire; false, and the
+    // record left for the connection's thread, otherwise. Never waits.
+    bool startRecordHere();
+    // Under the wire lock: the next posted record replaces the one under way.
+    void takeNextRecord();
+    // restart: the frame's request counts its time-out afresh. Takes the wire
+    // lock unless the caller holds it (locked).
+    bool sendNextQueued(bool restart = true, bool locked = false);
     // Keeps a sent frame to build the next one in, under m_queueLock.
     void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
@@ -171,6 +183,11 @@ private:
     std::unique_ptr<TxFileRecord> m_fileRecord;
     QString m_fileError;
     mutable QMutex m_queueLock;
+    // Held from taking a frame off the queue until the socket has it, so that
+    // frames reach the wire in the order they were queued, whichever thread
+    // sends them. Taken before m_queueLock. The connection's thread waits for
+    // it; other threads only try it.
+    QMutex m_wireLock;
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;
     PrmBuilder m_prmBuilder;

@@ -1,12 +1,19 @@
 #include "GRxPropDlg.h"
 
+#include "DialogFlags.h"
 #include "GRxBindings.h"
+#include "GRxValidators.h"
+#include "KXEFreqChangeDlg.h"
 #include "OnlineState.h"
 #include "PropertyMng.h"
 #include "SharedGuids.h"
 
 #include <QButtonGroup>
+#include <QIcon>
+#include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -26,6 +33,101 @@ constexpr unsigned normalElements[] = {0, 1, 3, 5, 7, 8, 9, 11, 13};
 // The impedance windows show ohms with one decimal.
 constexpr int limitScale = 10;
 
+// The pilot tones' frequency type.
+constexpr int freqTypePrmNo = 1;
+constexpr int freqTypePrmIdHead = 1;
+constexpr const char freqTypeAddress[] = "_0_22_0_0_0_";
+
+// The calculator's voltage in tenths of a volt, 0.1 V to 10000 V for its
+// level; 0 dBu is 0.775 V.
+constexpr int minTenthsOfVolt = 1;
+constexpr int maxTenthsOfVolt = 100000;
+constexpr double dbuVolts = 0.775;
+
+// The calculator's formula and the arrow of its "Apply" buttons, black on
+// transparent.
+// clang-format off
+const char* const arrowLeft[] = {"11 11 2 1", "  c None", ". c #000000",
+    "           ",
+    "    .      ",
+    "   ..      ",
+    "  ...      ",
+    " ..........",
+    "...........",
+    " ..........",
+    "  ...      ",
+    "   ..      ",
+    "    .      ",
+    "           ",
+};
+const char* const rootOpen[] = {"24 18 2 1", "  c None", ". c #000000",
+    "          ..............",
+    "          ..            ",
+    "          ..            ",
+    "         ..        ..   ",
+    "         ..       ..    ",
+    "         ..      ..     ",
+    "         ..      ..     ",
+    "        ..      ..      ",
+    "        ..      ..      ",
+    "        ..      ..      ",
+    " ...    ..      ..      ",
+    ".  ..  ..       ..      ",
+    "   ..  ..        ..     ",
+    "    .. ..        ..     ",
+    "     . ..         ..    ",
+    "     ...           ..   ",
+    "      ..                ",
+    "                        ",
+};
+const char* const times[] = {"12 18 2 1", "  c None", ". c #000000",
+    "            ",
+    "            ",
+    "            ",
+    "            ",
+    "            ",
+    "  ..    ..  ",
+    "   ..  ..   ",
+    "    ....    ",
+    "     ..     ",
+    "    ....    ",
+    "   ..  ..   ",
+    "  ..    ..  ",
+    "  .      .  ",
+    "            ",
+    "            ",
+    "            ",
+    "            ",
+    "            ",
+};
+const char* const closeParen[] = {"18 18 2 1", "  c None", ". c #000000",
+    "                  ",
+    "                  ",
+    "                  ",
+    "      ..          ",
+    "       ..         ",
+    "        ..        ",
+    "        ..        ",
+    "         ..       ",
+    "         ..       ",
+    "         ..       ",
+    "         ..       ",
+    "         ..       ",
+    "        ..        ",
+    "        ..        ",
+    "       ..         ",
+    "      ..          ",
+    "                  ",
+    "                  ",
+};
+// clang-format on
+
+// The calculator's inputs end in their unit (GRxValidators.h).
+int numberBeforeUnit(const QString& text, bool* ok)
+{
+    return text.left(text.size() - 1).toInt(ok, 10);
+}
+
 template <class Limit>
 void pairLimits(Limit* upper, Limit* lower)
 {
@@ -44,14 +146,39 @@ CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* pa
         QButtonGroup* gainMode = m_buttonGroup1_21->buttons();
         gainMode->setId(radioLinkOn, 1);
         gainMode->setId(radioLinkOff, 0);
+        QButtonGroup* abLink = m_buttonGroup7_11->buttons();
+        abLink->setId(radioABLinkOn, 1);
+        abLink->setId(radioABLinkOff, 0);
+        pictureRootOpen->setPixmap(QPixmap(rootOpen));
+        pictureTimes->setPixmap(QPixmap(times));
+        pictureClose->setPixmap(QPixmap(closeParen));
+        const QIcon arrow{QPixmap(arrowLeft)};
+        buttonApplyA->setIcon(arrow);
+        buttonApplyB->setIcon(arrow);
+        editOutputPower->setValidator(new PowerValidator(this));
+        editLoadImpedance->setValidator(new ImpedanceValidator(this));
     });
     bindTable(grxBindingTable());
     pairLimits(m_slider4_23, m_slider4_24);
     pairLimits(m_spinBox4_23, m_spinBox4_24);
     pairLimits(m_slider4_33, m_slider4_34);
     pairLimits(m_spinBox4_33, m_spinBox4_34);
-    for (CLimitSpinBox* limit : {m_spinBox4_23, m_spinBox4_24, m_spinBox4_33, m_spinBox4_34})
+    pairLimits(m_slider6_52, m_slider6_53);
+    pairLimits(m_spinBox6_52, m_spinBox6_53);
+    pairLimits(m_slider6_62, m_slider6_63);
+    pairLimits(m_spinBox6_62, m_spinBox6_63);
+    pairLimits(m_slider6_82, m_slider6_83);
+    pairLimits(m_spinBox6_82, m_spinBox6_83);
+    pairLimits(m_slider6_92, m_slider6_93);
+    pairLimits(m_spinBox6_92, m_spinBox6_93);
+    for (CLimitSpinBox* limit :
+         {m_spinBox4_23, m_spinBox4_24, m_spinBox4_33, m_spinBox4_34, m_spinBox6_52, m_spinBox6_53, m_spinBox6_62,
+          m_spinBox6_63, m_spinBox6_82, m_spinBox6_83, m_spinBox6_92, m_spinBox6_93})
         limit->setScale(limitScale);
+    m_lineEdit6_21->setCompanion(m_button6_21);
+    // The device reports an undetected tone as the bottom of the range.
+    for (CVLineEdit* detected : {m_lineEdit6_51, m_lineEdit6_61, m_lineEdit6_81, m_lineEdit6_91})
+        detected->m_infinityAtMin = true;
     if (hasLimiterMemory(model)) {
         for (PrmBinding& binding : m_bindings) {
             seriesBinding(binding.prmNo, binding.prmIdHead, binding.address);
@@ -60,6 +187,12 @@ CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* pa
         }
     }
     connect(tabWidget, &QTabWidget::currentChanged, this, &CGRxPropDlg::tabChanged);
+    connect(m_button6_21, &QPushButton::clicked, this, &CGRxPropDlg::openFreqChangeDlg);
+    connect(buttonCalculate, &QPushButton::clicked, this, &CGRxPropDlg::calcOutputVoltage);
+    connect(buttonApplyA, &QPushButton::clicked, this, &CGRxPropDlg::applyChAThreshold);
+    connect(buttonApplyB, &QPushButton::clicked, this, &CGRxPropDlg::applyChBThreshold);
+    connect(m_groupBox7_71, &QGroupBox::toggled, this, &CGRxPropDlg::applyButtonCheck);
+    connect(m_groupBox7_72, &QGroupBox::toggled, this, &CGRxPropDlg::applyButtonCheck);
     finishConstruction(deferLoad);
 }
 
@@ -121,7 +254,98 @@ void CGRxPropDlg::refresh()
         for (CDBFSLineEdit* detected : {m_lineEdit3_21, m_lineEdit3_41})
             detected->setUnitMode(mode);
     }
-    // Its speaker output meter point is the unit of the speaker voltage
-    // thresholds.
-    applyUnitPreference(DocGuid::SpeakerOutMeterPoint[0], {m_spinBox4_21, m_spinBox4_31});
+    // Its speaker output meter point is the unit of the speaker levels: the
+    // voltage alert and limiter thresholds, the pilot tone levels and their
+    // detected levels; a calculated voltage is shown again in it.
+    const int speaker = m_propertyMng ? m_propertyMng->preferenceValue(DocGuid::SpeakerOutMeterPoint[0]) : -1;
+    if (speaker == -1)
+        return;
+    for (CDBUSpinBox* threshold : {m_spinBox4_21, m_spinBox4_31, m_spinBox7_71, m_spinBox7_74})
+        threshold->setUnitMode(speaker);
+    for (CVSpinBox* level : {m_spinBox6_31, m_spinBox6_32, m_spinBox6_33, m_spinBox6_34, m_spinBox6_51, m_spinBox6_61,
+                             m_spinBox6_81, m_spinBox6_91})
+        level->setUnitMode(speaker);
+    for (CVLineEdit* detected : {m_lineEdit6_51, m_lineEdit6_61, m_lineEdit6_81, m_lineEdit6_91})
+        detected->setUnitMode(speaker);
+    if (!editOutputVoltage->text().isEmpty())
+        calcOutputVoltage();
+}
+
+void CGRxPropDlg::openFreqChangeDlg()
+{
+    const auto found = std::find_if(m_bindings.cbegin(), m_bindings.cend(), [](const PrmBinding& b) {
+        return b.prmNo == freqTypePrmNo && b.prmIdHead == freqTypePrmIdHead
+               && b.address == QLatin1String(freqTypeAddress);
+    });
+    if (found == m_bindings.cend())
+        return;
+    const PrmBinding binding = *found;
+    // The role may have changed since the last load.
+    updateAccessLevel();
+    if (accessBits(binding.access) != 0)
+        return;
+    // A type never loaded has no value type to write the choice in.
+    if (binding.valueType == 0) {
+        qWarning("ASSERT: \"%s\" in %s (%d)", "freqType.info()->val.type != KXVAL_TYPE_NONE",
+                 "Editor/property/PropDlg/GRxPropDlg.cpp", __LINE__);
+        return;
+    }
+    GuardedRun<KXEFreqChangeDlg> run(new KXEFreqChangeDlg(this, nullptr, true, kDialogFrameFlags));
+    run->setWindowTitle(windowTitle());
+    run->setFreqType(binding.value);
+    int chosen = 0;
+    if (run.exec([&chosen](KXEFreqChangeDlg& dialog, int) { chosen = dialog.freqType(); }, m_freqDialogRunner)
+        != QDialog::Accepted)
+        return;
+    writeValue(binding, chosen, PropFlag::Final | PropFlag::Value);
+}
+
+void CGRxPropDlg::calcOutputVoltage()
+{
+    bool ok = false;
+    const qint64 power = numberBeforeUnit(editOutputPower->text(), &ok);
+    if (!ok)
+        return;
+    const qint64 impedance = numberBeforeUnit(editLoadImpedance->text(), &ok);
+    if (!ok)
+        return;
+    const double volts = std::sqrt(double(power * impedance));
+    const int tenths = int(volts * 10 + 0.5);
+    const int limited = std::clamp(tenths, minTenthsOfVolt, maxTenthsOfVolt);
+    m_outputLevel = 20 * std::log10((limited / 10.0) / dbuVolts);
+
+    // The result is computed: a voltage to the tenth, or the level to the
+    // tenth of a dB (halves away from zero) in its shortest form.
+    QString result;
+    const int unit = m_propertyMng ? m_propertyMng->preferenceValue(DocGuid::SpeakerOutMeterPoint[0]) : -1;
+    if (unit == 0) {
+        result = QStringLiteral("%1.%2V").arg(tenths / 10).arg(tenths % 10);
+    } else if (unit == 1) {
+        const double rounded = std::trunc((m_outputLevel + (m_outputLevel > 0 ? 0.05 : -0.05)) * 10) / 10;
+        result = QString::number(rounded, 'g', 6) + QStringLiteral("dBu");
+    }
+    editOutputVoltage->setText(result);
+    applyButtonCheck();
+}
+
+void CGRxPropDlg::applyChAThreshold()
+{
+    applyThreshold(m_spinBox7_71);
+}
+
+void CGRxPropDlg::applyChBThreshold()
+{
+    applyThreshold(m_spinBox7_74);
+}
+
+void CGRxPropDlg::applyThreshold(QWidget* threshold)
+{
+    onControlChanged(threshold, int(std::trunc(m_outputLevel * 10 + 0.5)));
+}
+
+void CGRxPropDlg::applyButtonCheck()
+{
+    const bool result = !editOutputVoltage->text().isEmpty();
+    buttonApplyA->setEnabled(m_groupBox7_71->isChecked() && result);
+    buttonApplyB->setEnabled(m_groupBox7_72->isChecked() && result);
 }

@@ -5,9 +5,12 @@
 // shows while the window reads the amplifier. Every control named in the
 // series' binding table (GRxBindings.h) is bound to its parameter; the two
 // calibration buttons are usable only while the amplifier is online. The
-// impedance windows of the speaker outputs are limit pairs (Max never below
-// Min); the project's GRx meter points choose the units of the input levels
-// and of the speaker voltage thresholds.
+// impedance windows of the speaker outputs and of the pilot tones are limit
+// pairs (Max never below Min); the project's GRx meter points choose the
+// units of the input levels and of the speaker levels. The Limiter page holds
+// an output voltage calculator whose result its "Apply" buttons write to a
+// channel's voltage limiter threshold; "Change..." on the Output Signal Chain
+// Check page picks the pilot tones' frequency type.
 //
 // The binding table names the series' own component (amp mode, gain mode,
 // sensitivities and the reference levels of the dBFS controls, the speaker
@@ -18,6 +21,7 @@
 // such component: those controls stay disabled.
 
 #include "FamilyPropDlg.h"
+#include "GuardedRun.h"
 
 #include "ui_GRxPropDlg.h"
 
@@ -40,10 +44,31 @@ public:
     void refresh() override;
     void loadPrms(int parts) override;
 
+    // Answers the frequency change dialog instead of its modal loop (tests).
+    void setFreqDialogRunner(const ModalRunner& runner) { m_freqDialogRunner = runner; }
+    // The level the calculator found last, in dBu.
+    [[nodiscard]] double outputLevel() const { return m_outputLevel; }
+
 public slots:
     // Switching tabs reads and writes nothing.
     void tabChanged() {}
+    // Asks for the pilot tones' frequency type and writes the one accepted,
+    // once and as final; the document's notification shows it.
+    void openFreqChangeDlg();
+    // V = sqrt(P x R) from the calculator's inputs, shown in the speaker
+    // output unit; inputs that are no numbers change nothing.
+    void calcOutputVoltage();
+    // The calculated level, in tenths of a dB, as if typed into the channel's
+    // voltage limiter threshold.
+    void applyChAThreshold();
+    void applyChBThreshold();
+    // An "Apply" is usable while its limiter is on and a result is shown.
+    void applyButtonCheck();
 
 private:
     void enableCalibration(bool on);
+    void applyThreshold(QWidget* threshold);
+
+    double m_outputLevel = 0;
+    ModalRunner m_freqDialogRunner;
 };

@@ -204,6 +204,10 @@ protected:
     // preference the project lacks leaves them as they are.
     void applyUnitPreference(const GUID& key, std::initializer_list<CDBUSpinBox*> spinBoxes);
 
+    // One record of the binding's parameter with the value in its loaded type
+    // and the flags given; nothing for a binding never loaded.
+    void writeValue(const PrmBinding& binding, int value, DWORD flags);
+
     CPropertyMng* m_propertyMng;
     QString m_path;
     QMap<QString, PrmBinding> m_bindings;
@@ -216,7 +220,6 @@ protected:
 
 private:
     bool readBinding(int prmNo, int prmIdHead, const QString& address, tagKXPRM* record);
-    void writeValue(const PrmBinding& binding, int value, DWORD flags);
     void commit();
     void refreshFired();
     void commitFired();

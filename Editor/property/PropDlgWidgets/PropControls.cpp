@@ -319,32 +319,21 @@ CFreqLineEdit::~CFreqLineEdit() = default;
 void CFreqLineEdit::setCompanion(QWidget* companion)
 {
     m_companion = companion;
-    if (!companion)
-        return;
-    companion->setEnabled(isEnabled());
-    companion->setVisible(!isHidden());
+    updateCompanion();
 }
 
 void CFreqLineEdit::setEnabled(bool on)
 {
     CBaseLineEdit::setEnabled(on);
-    if (m_companion)
-        m_companion->setEnabled(isEnabled());
+    updateCompanion();
 }
 
-void CFreqLineEdit::showEvent(QShowEvent* event)
+void CFreqLineEdit::updateCompanion()
 {
-    CBaseLineEdit::showEvent(event);
-    if (m_companion)
-        m_companion->setVisible(true);
-}
-
-void CFreqLineEdit::hideEvent(QHideEvent* event)
-{
-    CBaseLineEdit::hideEvent(event);
-    // Only a hide of the edit itself takes its companion, not its window's.
-    if (m_companion && isHidden())
-        m_companion->setVisible(false);
+    if (!m_companion)
+        return;
+    m_companion->setEnabled(isEnabled());
+    m_companion->setVisible(!isHidden());
 }
 
 CDBFSLineEdit::~CDBFSLineEdit() = default;

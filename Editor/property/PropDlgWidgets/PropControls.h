@@ -127,10 +127,14 @@ protected:
     bool m_lastValue = false;
 };
 
+// Asks m_message (Yes or No, No the default) before it reports switching on;
+// a form gives the question as the property message.
 class CMsgGroupBox : public CBaseGroupBox {
     Q_OBJECT
     Q_DISABLE_COPY(CMsgGroupBox)
+    Q_PROPERTY(QString message MEMBER m_message)
 public:
+    explicit CMsgGroupBox(QWidget* parent = nullptr) : CBaseGroupBox(parent) {}
     CMsgGroupBox(int strips, Qt::Orientation orientation, QWidget* parent = nullptr, const char* name = nullptr);
     ~CMsgGroupBox() override;
 
@@ -171,8 +175,10 @@ protected:
     bool m_enabledLock = false;
 };
 
-// A frequency text with a companion (a label, say) that follows its enabled
-// and hidden state.
+// A frequency text with a companion (the button that changes it, say): each
+// time the edit is enabled or disabled, and when the companion is attached,
+// the companion takes the edit's enabled state and is shown unless the edit
+// itself is hidden. Hiding the edit alone leaves the companion as it is.
 class CFreqLineEdit : public CBaseLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY(CFreqLineEdit)
@@ -184,11 +190,9 @@ public:
 public slots:
     void setEnabled(bool on) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
+    void updateCompanion();
+
     QPointer<QWidget> m_companion;
 };
 

@@ -8,9 +8,12 @@
 #include "../window/WindowDocFixture.h"
 
 #include "ManualDialogTimer.h"
+#include "MyMessageBox.h"
 #include "PropDlg.h"
 #include "PropertyMng.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,18 @@ protected:
         record.record()->select = 0x10;
         mng->setPrm(ampPath(device) + "/" + QString::number(b.prmNo), record.record(), true);
         QCoreApplication::sendPostedEvents();
+    }
+    // Answers the next message box with the button of `code`; `asked` tells
+    // whether one came.
+    static void answerNextBox(int code, bool* asked)
+    {
+        *asked = false;
+        QTimer::singleShot(0, [code, asked] {
+            if (auto* box = qobject_cast<MyMessageBox*>(QApplication::activeModalWidget())) {
+                *asked = true;
+                box->codedButton(code)->click();
+            }
+        });
     }
     static QList<QRadioButton*> radios(QWidget* group) { return group->findChildren<QRadioButton*>(); }
     static bool allEnabled(QWidget* group, bool enabled)

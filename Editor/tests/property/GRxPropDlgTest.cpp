@@ -1,25 +1,27 @@
 // The GRx property window on the shipped descriptions and databases through
 // the real property manager: its frame (tabs, waiting page, deferred load,
-// calibration buttons, unit preferences), the "General", "Input Alert",
-// "Input Signal Chain Check" and "Output Alert" pages and their writes.
-// GR8x lacks the series' own component, GR2x carries it in its "Limiter"
-// memory.
+// calibration buttons, unit preferences), its six pages and their writes,
+// the output voltage calculator and the frequency type change. GR8x lacks the
+// series' own component, GR2x carries it in its "Limiter" memory.
 
 #include "FamilyPropDlgFixture.h"
+#include "FormTexts.h"
 
 #include "GRxBindings.h"
 #include "GRxPropDlg.h"
+#include "GRxValidators.h"
+#include "KXEFreqChangeDlg.h"
+#include "MyMessageBox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 using namespace familytest;
-
-// The rows of the built pages: "General", "Input Alert", "Input Signal Chain
-// Check" and "Output Alert".
-constexpr std::size_t kBuiltRows = 17 + 36 + 44 + 82;
 
 struct Written {
     KXPRM_ID id;
@@ -110,8 +112,8 @@ protected:
 } // namespace
 
 // Every model opens the window by the "AmpProp" request, loaded before it is
-// shown, its tabs in page order; every control of the built pages is bound
-// to its row, and the series' component is where the model keeps it.
+// shown, its tabs in page order; every row of the table is bound to its
+// control, and the series' component is where the model keeps it.
 TEST_F(GRxPropDlgs, EveryModelOpensTheWindowWithItsTabsAndBindings)
 {
     const QStringList tabs = {
@@ -129,15 +131,12 @@ TEST_F(GRxPropDlgs, EveryModelOpensTheWindowWithItsTabsAndBindings)
         EXPECT_EQ(dialog->tabWidget->currentWidget(), dialog->tabLimiter);
         EXPECT_EQ(dialog->objectName(), "CGRxPropDlg");
 
-        std::size_t row = 0;
+        ASSERT_EQ(grxBindingTable().count, 249u);
         for (const PropBindingRow& r : grxBindingTable()) {
             const QString name = QString::fromLatin1(r.objectName);
-            if (row++ < kBuiltRows) {
-                ASSERT_TRUE(dialog->bindings().contains(name)) << r.objectName;
-                EXPECT_EQ(dialog->bindings().value(name).control, dialog->findChild<QWidget*>(name)) << r.objectName;
-            } else {
-                EXPECT_FALSE(dialog->bindings().contains(name)) << r.objectName << " belongs to a later page";
-            }
+            ASSERT_TRUE(dialog->bindings().contains(name)) << r.objectName;
+            EXPECT_NE(dialog->bindings().value(name).control, nullptr) << r.objectName;
+            EXPECT_EQ(dialog->bindings().value(name).control, dialog->findChild<QWidget*>(name)) << r.objectName;
         }
     }
     // The reference level and the amp gain of CH A: GR2x reads them from its
@@ -485,20 +484,33 @@ TEST_F(GRxPropDlgs, SpeakerThresholdsFollowTheirUnitAndSlotChannelsTheirIndex)
 
 // "Analog Input" reaches the dBFS controls of pages 1 to 3 (dBFS, dBu or
 // volts) and the sensitivities (dBu for dBFS); "Speaker Output" at -1, as
-// good as missing, leaves page 4 in the unit it had.
+// good as missing, leaves pages 4, 6 and 7 in the unit they had and the
+// calculated voltage as it was.
 TEST_F(GRxPropDlgs, TheAnalogUnitReachesEveryInputLevelAndAMissingSpeakerUnitNothing)
 {
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
     ASSERT_NE(dialog, nullptr);
     const auto pageTexts = [dialog] {
         QStringList texts;
-        for (QSpinBox* spin : dialog->tabOutputAlert->findChildren<QSpinBox*>())
-            texts << spin->objectName() + "=" + spin->text();
+        for (QWidget* page : {dialog->tabOutputAlert, dialog->tabOutputCheck, dialog->tabLimiter}) {
+            for (QSpinBox* spin : page->findChildren<QSpinBox*>())
+                texts << spin->objectName() + "=" + spin->text();
+            for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+                texts << edit->objectName() + "=" + edit->text();
+        }
         return texts;
     };
     setPreference(DocGuid::SpeakerOutMeterPoint[0], 0);
-    const QStringList page4 = pageTexts();
-    ASSERT_TRUE(page4.filter("m_spinBox4_21=").value(0).endsWith("V"));
+    dialog->editOutputPower->setText("100W");
+    dialog->editLoadImpedance->setText(QStringLiteral("8") + QChar(0x03A9));
+    dialog->buttonCalculate->click();
+    // Typed after the calculation: a rerun of the calculator would take it.
+    dialog->editOutputPower->setText("200W");
+    const QStringList pages = pageTexts();
+    ASSERT_TRUE(pages.filter("m_spinBox4_21=").value(0).endsWith("V"));
+    ASSERT_TRUE(pages.filter("m_spinBox6_31=").value(0).endsWith("V"));
+    ASSERT_TRUE(pages.filter("m_spinBox7_71=").value(0).endsWith("V"));
+    ASSERT_TRUE(pages.contains("editOutputVoltage=28.3V"));
     setPreference(DocGuid::SpeakerOutMeterPoint[0], DWORD(-1));
     ASSERT_EQ(pm->preferenceValue(DocGuid::SpeakerOutMeterPoint[0]), -1);
     const std::pair<DWORD, const char*> modes[] = {{2, "dBFS"}, {0, "V"}, {1, "dBu"}};
@@ -511,8 +523,9 @@ TEST_F(GRxPropDlgs, TheAnalogUnitReachesEveryInputLevelAndAMissingSpeakerUnitNot
             EXPECT_TRUE(detected->text().endsWith(QString::fromLatin1(unit))) << qPrintable(detected->text());
         for (CDBUSpinBox* sensitivity : {dialog->m_spinBox1_32, dialog->m_spinBox1_34})
             EXPECT_EQ(sensitivity->suffix().trimmed(), preference == 0 ? "V" : "dBu");
-        EXPECT_EQ(pageTexts(), page4) << preference;
+        EXPECT_EQ(pageTexts(), pages) << preference;
     }
+    EXPECT_NEAR(dialog->outputLevel(), 31.25, 0.01) << "100 W into 8 ohms, not rerun with 200 W";
 }
 
 // A user change is written at once and once more as final 150 ms later; what the document did not take falls back at 300 ms; a control
@@ -553,6 +566,298 @@ TEST_F(GRxPropDlgs, WritesAreImmediateThenFinalAndUnloadedControlsWriteNothing)
     gr8->m_spinBox1_31->setValue(gr8->m_spinBox1_31->value() + 5);
     timer(gr8->commitTimer())->fire();
     EXPECT_TRUE(written.empty());
+}
+
+// The calculator: V = sqrt(P x R) to the tenth of a volt, or its level to the
+// tenth of a dB, recalculated when the unit changes; "Apply" writes the level
+// in tenths of a dB (+0.5, then toward zero) to the channel's voltage limiter
+// threshold, at once and once more as final. GR2x's threshold runs from 0 to
+// 45.0 dBu: the document keeps a level outside at the nearer end.
+TEST_F(GRxPropDlgs, TheCalculatorShowsTheVoltageAndApplyWritesItsLevel)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->m_groupBox7_71->isChecked()) << "the voltage limiters are on by default";
+    ASSERT_TRUE(dialog->m_groupBox7_72->isChecked());
+    EXPECT_FALSE(dialog->buttonApplyA->isEnabled()) << "nothing calculated yet";
+    const QString ohm(QChar(0x03A9));
+    const struct {
+        const char* power;
+        const char* impedance;
+        const char* volts;
+        const char* dbu;
+        double level;
+        int stored;
+    } cases[] = {
+        {"100", "8", "28.3V", "31.2dBu", 31.250, 312},
+        {"0", "0", "0.0V", "-17.8dBu", -17.786, 0},
+        {"1", "1", "1.0V", "2.2dBu", 2.214, 22},
+        {"10000", "10000", "10000.0V", "82.2dBu", 82.214, 450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.power);
+        setPreference(DocGuid::SpeakerOutMeterPoint[0], 0);
+        dialog->editOutputPower->setText(QString::fromLatin1(c.power) + "W");
+        dialog->editLoadImpedance->setText(QString::fromLatin1(c.impedance) + ohm);
+        dialog->buttonCalculate->click();
+        EXPECT_EQ(dialog->editOutputVoltage->text(), c.volts);
+        setPreference(DocGuid::SpeakerOutMeterPoint[0], 1);
+        EXPECT_EQ(dialog->editOutputVoltage->text(), c.dbu);
+        EXPECT_NEAR(dialog->outputLevel(), c.level, 0.001);
+        ASSERT_TRUE(dialog->buttonApplyA->isEnabled());
+        ASSERT_TRUE(dialog->buttonApplyB->isEnabled());
+        recordWrites();
+        dialog->buttonApplyB->click();
+        timer(dialog->commitTimer())->fire();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_TRUE(sameId(written[0].id, idOf(dialog, "m_spinBox7_74")));
+        EXPECT_EQ(written[0].value, c.stored);
+        EXPECT_EQ(written[1].value, c.stored) << "the final write";
+        EXPECT_EQ(value(dialog, "m_spinBox7_74"), c.stored);
+        EXPECT_EQ(dialog->m_spinBox7_74->value(), c.stored);
+    }
+    // Bare units and a missing unit preference: the first changes nothing,
+    // the second leaves no result and so no "Apply".
+    const QString shown = dialog->editOutputVoltage->text();
+    const double level = dialog->outputLevel();
+    dialog->editOutputPower->setText("W");
+    dialog->buttonCalculate->click();
+    EXPECT_EQ(dialog->editOutputVoltage->text(), shown);
+    EXPECT_EQ(dialog->outputLevel(), level);
+    EXPECT_TRUE(dialog->buttonApplyA->isEnabled());
+    dialog->editOutputPower->setText("100W");
+    dialog->editLoadImpedance->setText(ohm);
+    dialog->buttonCalculate->click();
+    EXPECT_EQ(dialog->editOutputVoltage->text(), shown);
+
+    // The "Apply" follows its limiter's check mark.
+    dialog->m_groupBox7_71->setChecked(false);
+    EXPECT_FALSE(dialog->buttonApplyA->isEnabled());
+    EXPECT_TRUE(dialog->buttonApplyB->isEnabled());
+    dialog->m_groupBox7_71->setChecked(true);
+    EXPECT_TRUE(dialog->buttonApplyA->isEnabled());
+
+    setPreference(DocGuid::SpeakerOutMeterPoint[0], DWORD(-1));
+    dialog->editLoadImpedance->setText(QStringLiteral("8") + ohm);
+    dialog->buttonCalculate->click();
+    EXPECT_EQ(dialog->editOutputVoltage->text(), "");
+    EXPECT_NEAR(dialog->outputLevel(), 31.25, 0.01) << "the level is kept for all that";
+    EXPECT_FALSE(dialog->buttonApplyA->isEnabled());
+    EXPECT_FALSE(dialog->buttonApplyB->isEnabled());
+}
+
+// The calculator's inputs: a whole number from 0 to 10000 that keeps its
+// unit at the end, typed digits before it.
+TEST(GRxValidators, TakeWholeNumbersUpTo10000WithTheirUnit)
+{
+    const PowerValidator power;
+    const ImpedanceValidator impedance;
+    const struct {
+        const QValidator* validator;
+        QString unit;
+    } validators[] = {{&power, QStringLiteral("W")}, {&impedance, QString(QChar(0x03A9))}};
+    const struct {
+        const char* text;
+        QValidator::State state;
+        bool unitAdded;
+    } cases[] = {
+        {"", QValidator::Intermediate, false},   {"U", QValidator::Intermediate, false},
+        {"100", QValidator::Intermediate, true}, {"100U", QValidator::Intermediate, false},
+        {"0U", QValidator::Intermediate, false}, {"10000U", QValidator::Intermediate, false},
+        {"10001", QValidator::Invalid, true},    {"10001U", QValidator::Invalid, false},
+        {"-1", QValidator::Invalid, true},       {"-1U", QValidator::Invalid, false},
+        {"abc", QValidator::Invalid, true},      {"1.5U", QValidator::Invalid, false},
+        {"12U3", QValidator::Invalid, true},
+    };
+    for (const auto& v : validators) {
+        for (const auto& c : cases) {
+            const QString given = QString::fromLatin1(c.text).replace('U', v.unit);
+            QString text = given;
+            int pos = 0;
+            EXPECT_EQ(v.validator->validate(text, pos), c.state) << qPrintable(given);
+            EXPECT_EQ(text, c.unitAdded ? given + v.unit : given) << qPrintable(given);
+        }
+    }
+    QLineEdit edit;
+    edit.setValidator(&impedance);
+    QTest::keyClicks(&edit, "8");
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(edit.text(), QStringLiteral("8") + QChar(0x03A9));
+    EXPECT_EQ(edit.cursorPosition(), 1) << "the cursor stays before the unit";
+}
+
+// The frequency change dialog: its form's texts, its two choices, Cancel as
+// the default (so Enter cancels), the smallest size it opens at.
+TEST(GRxFreqChangeDlg, PreselectsOnlyItsOwnChoicesAndEnterCancels)
+{
+    KXEFreqChangeDlg dialog(nullptr, nullptr, true, Qt::Dialog);
+    dialog.languageChange();
+    ASSERT_EQ(dialog.m_comboBoxFreq->count(), 2) << "a second languageChange keeps two items";
+    EXPECT_EQ(dialog.m_comboBoxFreq->itemText(1), "10Hz(Low) & 20kHz(High)");
+    EXPECT_GE(dialog.width(), 366);
+    EXPECT_GE(dialog.height(), 150);
+    EXPECT_EQ(dialog.objectName(), "KXEFreqChangeDlg");
+    EXPECT_TRUE(textsAreTheForms(dialog, formTexts<Ui::KXEFreqChangeDlg>(), {}));
+    const std::pair<int, int> presets[] = {{1, 1}, {2, 1}, {-1, 1}, {0, 0}, {7, 0}};
+    for (const auto& [given, chosen] : presets) {
+        dialog.setFreqType(given);
+        EXPECT_EQ(dialog.freqType(), chosen) << given;
+    }
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.show();
+    const QString folder = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog.grab().save(folder + "/grx-freqchange.png"));
+    dialog.m_comboBoxFreq->setFocus();
+    QTest::keyClick(dialog.m_comboBoxFreq, Qt::Key_Return);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_EQ(accepted.count(), 0);
+}
+
+// "Change..." preselects the amplifier's type and writes the accepted one
+// once, as final, starting no timer; Cancel writes nothing. Its access state
+// takes the button along when it disables the edit, not when it hides it,
+// and then the slot writes nothing.
+TEST_F(GRxPropDlgs, TheFrequencyTypeIsChangedThroughItsDialog)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    setValue(dialog, "m_lineEdit6_21", 1);
+    int opened = 0;
+    int preselected = -1;
+    QString caption;
+    int answer = QDialog::Accepted;
+    dialog->setFreqDialogRunner([&](QDialog* shown) {
+        ++opened;
+        auto* freq = static_cast<KXEFreqChangeDlg*>(shown);
+        preselected = freq->freqType();
+        caption = freq->windowTitle();
+        return answer;
+    });
+    recordWrites();
+    dialog->m_button6_21->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(preselected, 1);
+    EXPECT_EQ(caption, dialog->windowTitle());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(sameId(written[0].id, idOf(dialog, "m_lineEdit6_21")));
+    EXPECT_EQ(written[0].value, 1);
+    EXPECT_FALSE(anyPending()) << "a single final write";
+    EXPECT_EQ(dialog->bindings().value("m_lineEdit6_21").commitState, PropCommit::Committed);
+
+    answer = QDialog::Rejected;
+    recordWrites();
+    dialog->openFreqChangeDlg();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(written.empty());
+
+    answer = QDialog::Accepted;
+    dialog->show();
+    dialog->tabWidget->setCurrentWidget(dialog->tabOutputCheck);
+    announceAccess(dialog, "m_lineEdit6_21", 1);
+    EXPECT_FALSE(dialog->m_lineEdit6_21->isEnabled());
+    EXPECT_FALSE(dialog->m_button6_21->isEnabled());
+    dialog->openFreqChangeDlg();
+    announceAccess(dialog, "m_lineEdit6_21", 0);
+    EXPECT_TRUE(dialog->m_button6_21->isEnabled());
+    announceAccess(dialog, "m_lineEdit6_21", 2);
+    EXPECT_TRUE(dialog->m_lineEdit6_21->isHidden());
+    EXPECT_TRUE(dialog->m_button6_21->isVisible());
+    dialog->openFreqChangeDlg();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(written.empty());
+    dialog->hide();
+}
+
+// A frequency type the document never gave a value has no type to write
+// the choice in: a warning, no dialog, no write.
+TEST_F(GRxPropDlgs, ANeverLoadedFrequencyTypeOpensNothing)
+{
+    // An amplifier of another series: none of the bound parameters exists.
+    CGRxPropDlg dialog(pm, ampPath(kOther), nullptr, nullptr, CPropertyMng::dialogWindowFlags(), false,
+                       QStringLiteral("GR8x"));
+    ASSERT_EQ(dialog.bindings().value("m_lineEdit6_21").valueType, 0);
+    int opened = 0;
+    dialog.setFreqDialogRunner([&](QDialog*) {
+        ++opened;
+        return int(QDialog::Accepted);
+    });
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    recordWrites();
+    dialog.openFreqChangeDlg();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(written.empty());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("ASSERT: \"freqType.info()->val.type != KXVAL_TYPE_NONE\" in "))
+        << qPrintable(warnings[0]);
+}
+
+// Output Signal Chain Check: "Speaker Output" reaches the twelve levels and
+// nothing else of the page; an undetected tone reads minus infinity in dBu;
+// an impedance Min stops at its Max; the low tone asks before it goes on.
+TEST_F(GRxPropDlgs, TheOutputCheckPageFollowsTheSpeakerUnitAndAsksForTheLowTone)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    const auto pageTexts = [dialog] {
+        QMap<QString, QString> texts;
+        for (QSpinBox* spin : dialog->tabOutputCheck->findChildren<QSpinBox*>())
+            texts[spin->objectName()] = spin->text();
+        for (QLineEdit* edit : dialog->tabOutputCheck->findChildren<QLineEdit*>())
+            texts[edit->objectName()] = edit->text();
+        return texts;
+    };
+    setPreference(DocGuid::SpeakerOutMeterPoint[0], 0);
+    const QMap<QString, QString> volts = pageTexts();
+    const KXPRM_ID level = idOf(dialog, "m_spinBox6_31");
+    const int stored = value(dialog, "m_spinBox6_31");
+    setPreference(DocGuid::SpeakerOutMeterPoint[0], 1);
+    const QMap<QString, QString> dbu = pageTexts();
+    QStringList changed;
+    for (auto it = volts.cbegin(); it != volts.cend(); ++it) {
+        if (dbu.value(it.key()) != it.value())
+            changed << it.key();
+    }
+    changed.sort();
+    EXPECT_EQ(changed, QStringList({"m_lineEdit6_51", "m_lineEdit6_61", "m_lineEdit6_81", "m_lineEdit6_91",
+                                    "m_spinBox6_31", "m_spinBox6_32", "m_spinBox6_33", "m_spinBox6_34", "m_spinBox6_51",
+                                    "m_spinBox6_61", "m_spinBox6_81", "m_spinBox6_91"}));
+    EXPECT_TRUE(sameId(idOf(dialog, "m_spinBox6_31"), level));
+    EXPECT_EQ(value(dialog, "m_spinBox6_31"), stored) << "the unit changes only the display";
+
+    const QString minusInfinity = QStringLiteral("-") + QChar(0x221E);
+    EXPECT_EQ(dialog->m_lineEdit6_51->text(), minusInfinity + "dBu");
+    setValue(dialog, "m_lineEdit6_51", 1);
+    EXPECT_EQ(dialog->m_lineEdit6_51->text(), "-17.8dBu") << "0.1 V";
+
+    dialog->m_groupBox6_51->setChecked(true);
+    setValue(dialog, "m_spinBox6_52", 80);
+    type(dialog->m_spinBox6_53, "9.5");
+    EXPECT_EQ(dialog->m_spinBox6_53->cleanText(), "8.0");
+    EXPECT_EQ(value(dialog, "m_spinBox6_53"), 80);
+
+    bool asked = false;
+    recordWrites();
+    answerNextBox(MyButton::No, &asked);
+    dialog->m_groupBox6_61->setChecked(true);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(dialog->m_groupBox6_61->isChecked());
+    EXPECT_TRUE(written.empty());
+    answerNextBox(MyButton::Yes, &asked);
+    dialog->m_groupBox6_91->setChecked(true);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialog->m_groupBox6_91->isChecked());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(sameId(written[0].id, idOf(dialog, "m_groupBox6_91")));
+    EXPECT_EQ(written[0].value, 1);
 }
 
 // The window as the user sees it, page by page.

@@ -57,18 +57,6 @@ protected:
         }
         return names;
     }
-    // Answers the next message box with the button of `code`; `asked` tells
-    // whether one came.
-    static void answerNextBox(int code, bool* asked)
-    {
-        *asked = false;
-        QTimer::singleShot(0, [code, asked] {
-            if (auto* box = qobject_cast<MyMessageBox*>(QApplication::activeModalWidget())) {
-                *asked = true;
-                box->codedButton(code)->click();
-            }
-        });
-    }
     // The channels a box pages through, from the first until it comes
     // round again.
     static QStringList pageTexts(CChannelGroupBox* box)
