@@ -24,7 +24,7 @@ inline constexpr GUID LastLibraryFolder = DocGuid::LastLibraryFolder;
 
 // Commands of IKXEditor::Execute.
 inline constexpr GUID ListOpenPanels = DocGuid::CCPanel;
-inline constexpr GUID LoadLibraryPreset = kxGuid("{0FDBB15D-F606-403B-A778-E76C7364047C}");
+inline constexpr GUID LoadLibraryPreset = DocGuid::LoadLibraryPreset;
 inline constexpr GUID QueryCptForm = DocGuid::QueryCptForm;
 
 // Broadcasts through the document's notify operation.

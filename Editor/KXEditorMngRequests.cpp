@@ -151,9 +151,9 @@ HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void* data)
 HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
 {
     auto* preset = static_cast<tagKXCPT_PRESET*>(data);
-    // "<model>/<memory>/<component type>/<database>/<library file...>": the
-    // file keeps its own separators. The document makes the off-line
-    // component from the model's description for "<model>/<memory>/<number>".
+    // "<model>/<memory>/<component type>/<database>/<library file>". The
+    // document makes the off-line component from the model's description for
+    // "<model>/<memory>/<number>".
     const QString text = DocPath::text(path);
     const QString request = appendPath(pathHead(2, text), QString::number(preset->number));
     KXStrInfo wide(request);
@@ -169,6 +169,9 @@ HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
     QString libraryFile = text;
     for (int i = 0; i < 4; ++i)
         libraryFile = removeFirstPathPart(libraryFile);
+    // The library image names its entry's file as one section, with "\" for
+    // each "/" of the path.
+    libraryFile.replace(QLatin1Char('\\'), QLatin1Char('/'));
     CLibMng library(object.get(), request, pathPart(text, 2), pathPart(text, 3), preset);
     library.recallLibraryFile(libraryFile);
     return S_OK;

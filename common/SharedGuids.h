@@ -138,6 +138,9 @@ inline constexpr GUID ShowDevice = kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25
 inline constexpr GUID ExitApp = kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}");
 // The editor's command that asks whether a component has a form.
 inline constexpr GUID QueryCptForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
+// The editor's command that recalls a component library file into an
+// off-line component and hands back its preset: the library image's entries.
+inline constexpr GUID LoadLibraryPreset = kxGuid("{0FDBB15D-F606-403B-A778-E76C7364047C}");
 inline constexpr GUID DeviceChanged = kxGuid("{6B5551F5-C6FF-4064-9F54-33F02C26B083}");
 inline constexpr GUID AmpChanged = kxGuid("{9D1BDAA5-83B8-4019-9891-2E7D89B59C4F}");
 // A device's 32-bit word; the Translator writes a bound device's record a

@@ -6,12 +6,15 @@
 #include "AutoIpAssignDlg.h"
 #include "CustomPanelMenu.h"
 #include "DeviceInformationDlg.h"
+#include "DialogFrames.h"
 #include "DialogLauncher.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "EventLogDlg.h"
 #include "KXInfo.h"
+#include "GuardedRun.h"
 #include "LibraryCopy.h"
+#include "LibrarySelectDlg.h"
 #include "MainEvents.h"
 #include "MainLog.h"
 #include "MyMessageBox.h"
@@ -1048,8 +1051,15 @@ bool MainPanel::askOpenSetupAsItIs(const QString& reason)
 
 QStringList MainPanel::selectLibraryFiles()
 {
-    qCInfo(lcMain) << "no library selection is available yet: no library file is copied";
-    return {};
+    GuardedRun<LibrarySelectDlg> dialog(new LibrarySelectDlg(this, nullptr, false, frameOf(0x1B0)));
+    if (!dialog->setup(clientServices.get()))
+        return {};
+    QStringList chosen;
+    dialog.exec([&chosen](LibrarySelectDlg& ran, int result) {
+        if (result == QDialog::Accepted)
+            chosen = ran.selectedLibraries();
+    });
+    return chosen;
 }
 
 bool MainPanel::loadRecentFiles()

@@ -1,6 +1,6 @@
 // The overwrite question and the result box: their forms as stock tools read
-// them, the answers of the four buttons and of Escape, the texts they are
-// given, and a picture of each for a person to look at.
+// them, the answers of the four buttons, of Escape and of the close button,
+// the texts they are given, and a picture of each for a person to look at.
 #include "OverwriteMessageBox.h"
 #include "ResultMessageDlg.h"
 #include "TestPaths.h"
@@ -72,6 +72,7 @@ TEST(LibraryBoxes, EachWayOfClosingTheOverwriteBoxGivesItsAnswer)
         {"No", [&] { box.noButton->click(); }, OverwriteMessageBox::No, QDialog::Rejected},
         {"Cancel", [&] { box.cancelButton->click(); }, OverwriteMessageBox::Cancel, QDialog::Rejected},
         {"Escape", [&] { QTest::keyClick(&box, Qt::Key_Escape); }, OverwriteMessageBox::Cancel, QDialog::Rejected},
+        {"the close button", [&] { box.close(); }, OverwriteMessageBox::Cancel, QDialog::Rejected},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

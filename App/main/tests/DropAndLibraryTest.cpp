@@ -2,7 +2,9 @@
 // the setup folder, with the real document in temporary folders.
 #include "MainTestSupport.h"
 
+#include "CustomCheckListItem.h"
 #include "KXInfo.h"
+#include "LibrarySelectDlg.h"
 #include "MainEvents.h"
 #include "MyMessageBox.h"
 #include "NotifyEvent.h"
@@ -14,6 +16,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 namespace {
@@ -219,4 +222,35 @@ TEST_F(DropAndLibraryTest, TextConversionsUseWindows1252)
     ASSERT_TRUE(MainPanel::multiByteToWide("", 1, wide));
     EXPECT_EQ(wide, nullptr);
     EXPECT_EQ(MainPanel::wideToMultiByte(nullptr, 0, nullptr), 0);
+}
+
+TEST_F(DropAndLibraryTest, SaveAsCopiesTheLibraryFilesTheUserLeavesTicked)
+{
+    const QString user = dir.filePath(QStringLiteral("user"));
+    ASSERT_TRUE(writeFile(user + "/Library/SpkProc/Kept.ce2", "kept"));
+    ASSERT_TRUE(writeFile(user + "/Library/SpkProc/Dropped.ce2", "dropped"));
+    ASSERT_TRUE(writeFile(user + "/Library/notes.txt", "not a library"));
+    ASSERT_TRUE(setPreferenceText(window->clientServices.get(), DocGuid::LibraryFolder, user + "/"));
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    window->choosesLibraries = true;
+
+    QStringList offered;
+    const ModalScript::Step choose = [&offered](QWidget* w) {
+        auto* dialog = qobject_cast<LibrarySelectDlg*>(w);
+        ASSERT_TRUE(dialog);
+        for (QTreeWidgetItemIterator it(dialog->listViewLibrary); *it; ++it) {
+            offered << (*it)->text(0);
+            if ((*it)->text(0) == QLatin1String("Dropped.ce2"))
+                static_cast<CCustomCheckListItem*>(*it)->setOn(false);
+        }
+        dialog->pushButtonOK->click();
+    };
+    ModalScript script({ModalScript::name(QStringLiteral("Show"), true), choose, ModalScript::folder(shows)});
+    ASSERT_TRUE(window->saveProjectAs());
+    EXPECT_EQ(script.seen.value(1), QStringLiteral("dialog:Select Library"));
+    EXPECT_EQ(offered, (QStringList{"Library", "SpkProc", "Dropped.ce2", "Kept.ce2"}));
+    const QString setup = setupFolder();
+    EXPECT_EQ(readFile(QDir(setup).filePath(QStringLiteral("Library/SpkProc/Kept.ce2"))), "kept");
+    EXPECT_FALSE(QFileInfo::exists(QDir(setup).filePath(QStringLiteral("Library/SpkProc/Dropped.ce2"))));
 }

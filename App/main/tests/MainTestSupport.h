@@ -131,7 +131,8 @@ private:
 };
 
 // The program's main window with the state the tests look at in reach; the
-// library picking gives the files the test names.
+// library picking gives the files the test names unless the test lets the
+// window ask.
 class DocumentWindow : public Velmora2MainWindow {
 public:
     using MainPanel::autoSaveTimer;
@@ -147,10 +148,15 @@ public:
     DocumentWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
 
     QStringList libraries;
+    // The window's own library choice instead of `libraries`.
+    bool choosesLibraries = false;
     QStringList treeToggles;
 
 protected:
-    QStringList selectLibraryFiles() override { return libraries; }
+    QStringList selectLibraryFiles() override
+    {
+        return choosesLibraries ? Velmora2MainWindow::selectLibraryFiles() : libraries;
+    }
     void actionTree_toggled(bool on) override { treeToggles << QStringLiteral("tree:%1").arg(on); }
 };
 

@@ -5,7 +5,9 @@
 // through IKXEditor::Execute.
 
 #include "EditorGuids.h"
+#include "ForwardingDoubles.h"
 #include "KXELibStoreDlg.h"
+#include "LibraryData.h"
 #include "LibMng.h"
 #include "ListFixture.h"
 #include "MyMessageBox.h"
@@ -548,6 +550,71 @@ TEST_F(LibraryOnDocument, OfflineRecallHandsTheObjectsPresetBack)
     KXCptPresetInfo none;
     EXPECT_EQ(recallOffline("NoSuchModel", userFolder() + "offline.cep", none), S_FALSE);
     EXPECT_EQ(none.record()->name, nullptr);
+}
+
+// The document as the library image asks it for the editor server: the
+// editor of this process, which the test's document did not make itself.
+class EditorServices final : public ForwardingServices {
+public:
+    EditorServices(IKXClientServices* services, IKXEditor* server) : ForwardingServices(services), m_server(server) {}
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        if (!key || *key != DocGuid::EditorInterface)
+            return ForwardingServices::Get(key, path, size, data);
+        m_server->AddRef();
+        IUnknown* handed = m_server;
+        std::memcpy(data, &handed, sizeof handed);
+        return S_OK;
+    }
+
+private:
+    IKXEditor* m_server;
+};
+
+TEST_F(LibraryOnDocument, TheLibraryImageTakesItsEntriesFromTheOfflineRecall)
+{
+    CWidgetMng* window = openComponent(1);
+    setValues(1, {"41", "42", "43", "44", "45"});
+    store(window, userFolder() + "entry", true, {1, 2, 0});
+    ASSERT_TRUE(warnings.isEmpty());
+    const QString file = userFolder() + "entry.cep";
+
+    KXComPtr<IKXEditor> execute = editor.query<IKXEditor>();
+    ASSERT_TRUE(execute);
+    KXCptPresetInfo direct;
+    direct.record()->number = 1;
+    DocPath path("LibLists/1/Fixture Channel/ListFixture/" + file);
+    ASSERT_EQ(
+        execute->Execute(&EditorGuid::LoadLibraryPreset, path.record(), LONG(kxCptPresetRecordSize), direct.record()),
+        S_OK);
+    const QByteArray expected(reinterpret_cast<const char*>(direct.record()->preset.data),
+                              qsizetype(direct.record()->preset.size));
+    ASSERT_FALSE(expected.isEmpty());
+
+    // The image names the file as one section, "\" for each "/".
+    EditorServices host(services.get(), execute.get());
+    host.AddRef();
+    CLibraryData image;
+    ASSERT_TRUE(image.connectEditor(&host));
+    CLibListManager list;
+    list.append(new CLibListConrol(file));
+    list.append(new CLibListConrol(file));
+    LibraryEntryCache cache;
+    BYTE* block = nullptr;
+    DWORD length = 0;
+    ASSERT_TRUE(image.makeImage("LibLists/1/Fixture Channel/ListFixture", 1, &list, cache, &block, &length));
+    CLibraryData reader;
+    const bool read = reader.readImage(block, length);
+    CoTaskMemFree(block);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(reader.itemCount(), 2);
+    EXPECT_EQ(reader.itemName(1), "entry");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(reader.copyItemData(i, &block, &length));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)), expected) << i;
+        CoTaskMemFree(block);
+    }
 }
 
 TEST_F(LibraryOnDocument, ALibraryTheConverterWroteRecallsIntoItsComponent)
