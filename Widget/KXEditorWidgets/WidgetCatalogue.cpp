@@ -27,7 +27,9 @@
 #include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
+#include "SceneButtons.h"
 #include "SignalPathButton.h"
+#include "SoloModeButton.h"
 #include "SnapArea.h"
 #include "StepButton.h"
 #include "TotalButton.h"
@@ -84,7 +86,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDeviceDetailButton", &make<KXEDeviceDetailButton>, 80, 20},
     {"KXEDevicePropertyButton", &make<KXEDevicePropertyButton>, 80, 20},
     {"KXESlotOutButton", &make<KXESlotOutButton>, 80, 20},
-    {"KXESoloModeButton", nullptr, 0, 0},
+    {"KXESoloModeButton", &make<KXESoloModeButton>, 60, 20},
     {"KXEExitButton", &make<KXEExitButton>, 60, 20},
     {"KXEOnlineButton", &make<KXEOnlineButton>, 60, 20},
     {"KXEAttLinkButton", nullptr, 0, 0},
@@ -104,8 +106,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},
-    {"KXESceneStoreButton", nullptr, 0, 0},
-    {"KXESceneRecallButton", nullptr, 0, 0},
+    {"KXESceneStoreButton", &make<KXESceneStoreButton>, 80, 20},
+    {"KXESceneRecallButton", &make<KXESceneRecallButton>, 80, 20},
     {"KXEUnitText", &make<KXEUnitText>, 30, 14},
     {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
     {"KXEPlacard", nullptr, 0, 0},
