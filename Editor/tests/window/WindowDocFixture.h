@@ -192,8 +192,14 @@ protected:
     }
     void setGain(const QString& device, const QString& value, DWORD select = 0x10, DWORD exFlags = 0)
     {
+        setValueOf(device, kGain, value, select, exFlags);
+    }
+    // A parameter of the device's component 1 of memory 1.
+    void setValueOf(const QString& device, const KXPRM_ID& prm, const QString& value, DWORD select = 0x10,
+                    DWORD exFlags = 0)
+    {
         KXPrmInfo record;
-        record.record()->id = kGain;
+        record.record()->id = prm;
         record.record()->select = ParameterFlag::ReadAll;
         ASSERT_TRUE(mng->getPrm(ampOf(device) + "/1", record.record()));
         ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));
@@ -202,8 +208,9 @@ protected:
         mng->setPrm(ampOf(device) + "/1", record.record(), true);
     }
 
-    // The group link "G/1" over both gains, switched on.
-    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2)
+    // The group link "G/1" over both gains (or another parameter of the
+    // component), switched on.
+    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2, const KXPRM_ID& prm = kGain)
     {
         ASSERT_EQ(insertInWrite(DocGuid::GroupLinkSet, "G", nullptr, 0), S_OK);
         tagKXLINK link{};
@@ -214,8 +221,8 @@ protected:
             tagKXLINK_ITEM item{};
             stringToGuid(device, item.device);
             item.mem = 1;
-            item.prm = kGain;
-            const QString member = QStringLiteral("G/1/%1/1/%2").arg(ampOf(device), prmIdToString(kGain));
+            item.prm = prm;
+            const QString member = QStringLiteral("G/1/%1/1/%2").arg(ampOf(device), prmIdToString(prm));
             ASSERT_EQ(insertInWrite(DocGuid::GroupLinkMember, member, &item, sizeof item), S_OK);
         }
         ASSERT_TRUE(mng->clearGpLink("G/1"));
