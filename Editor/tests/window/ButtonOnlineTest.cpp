@@ -88,7 +88,9 @@ TEST_F(WindowOnline, AGroupToggleShowsTheMixAndAllOnReachesBothThroughTheLink)
         QCoreApplication::processEvents();
         return simMute(0) == 1 && simMute(1) == 0;
     }));
-    linkBothGains(devices[0], devices[1], kMute);
+    // As the window makes it for a group toggle (type 1, flags 16): the link
+    // takes a value as it is, not as a step.
+    linkBothGains(devices[0], devices[1], kMute, 1, 16);
     CWidgetMng* window = openPanel("GroupTogglePanel.ui", devices[0], devices[1]);
     QWidget* toggle = control<QWidget>(window, "mutes");
     ASSERT_NE(toggle, nullptr);

@@ -209,11 +209,14 @@ protected:
     }
 
     // The group link "G/1" over both gains (or another parameter of the
-    // component), switched on.
-    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2, const KXPRM_ID& prm = kGain)
+    // component, with the link record's type and flags), switched on.
+    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2, const KXPRM_ID& prm = kGain,
+                       LONG type = 0, DWORD flags = 0)
     {
         ASSERT_EQ(insertInWrite(DocGuid::GroupLinkSet, "G", nullptr, 0), S_OK);
         tagKXLINK link{};
+        link.type = type;
+        link.flags = flags;
         int index[2] = {0, 0};
         ASSERT_EQ(insertInWrite(DocGuid::GroupLink, "G", &link, sizeof link, index), S_OK);
         ASSERT_EQ(index[0], 1);
