@@ -56,12 +56,13 @@ bool KXECrossoverGraph::lineVisible(int way) const
 
 QColor KXECrossoverGraph::brightColour(int ways, int way)
 {
-    return ways == 1 ? kSingleWay.lighter(150) : kBright[paletteIndex(ways, way)];
+    // In 8-bit channels, as the picture holds it.
+    return ways == 1 ? QColor(kSingleWay.lighter(150).rgb()) : kBright[paletteIndex(ways, way)];
 }
 
 QColor KXECrossoverGraph::darkColour(int ways, int way)
 {
-    return ways == 1 ? kSingleWay.darker(200) : kDark[paletteIndex(ways, way)];
+    return ways == 1 ? QColor(kSingleWay.darker(200).rgb()) : kDark[paletteIndex(ways, way)];
 }
 
 void KXECrossoverGraph::setGraphType(const GraphType type)

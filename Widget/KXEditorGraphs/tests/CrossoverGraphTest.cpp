@@ -44,8 +44,9 @@ TEST_F(CrossoverGraphTest, ThePalettesByWayCount)
         EXPECT_EQ(KXECrossoverGraph::brightColour(c.ways, c.way), c.bright);
         EXPECT_EQ(KXECrossoverGraph::darkColour(c.ways, c.way), c.dark);
     }
-    EXPECT_EQ(KXECrossoverGraph::brightColour(1, 0), QColor(131, 204, 225).lighter(150));
-    EXPECT_EQ(KXECrossoverGraph::darkColour(1, 0), QColor(131, 204, 225).darker(200));
+    // A single way: 131, 204, 225 lightened by half and darkened to half.
+    EXPECT_EQ(KXECrossoverGraph::brightColour(1, 0), QColor(231, 250, 255));
+    EXPECT_EQ(KXECrossoverGraph::darkColour(1, 0), QColor(65, 102, 112));
 
     // Four ways drawn: each way in its bright colour with its dark colour
     // down the middle.
