@@ -95,21 +95,22 @@ KXELevelGraph::~KXELevelGraph() = default;
 
 // ---- addresses -----------------------------------------------------------------------------------------------
 
-int KXELevelGraph::calcWayNumberFromAddressListSize(int size, bool& withEq)
+int KXELevelGraph::waysOfSize(int size, const int* plain, const int* full, bool& withEq)
 {
-    static constexpr int kPlain[kMaxWays] = {8, 14, 23, 32, 41, 50};
-    static constexpr int kWithEqualiser[kMaxWays] = {39, 76, 116, 156, 196, 236};
     for (int w = 0; w < kMaxWays; ++w) {
-        if (size == kPlain[w]) {
-            withEq = false;
-            return w + 1;
-        }
-        if (size == kWithEqualiser[w]) {
-            withEq = true;
+        if (size == plain[w] || size == full[w]) {
+            withEq = size == full[w];
             return w + 1;
         }
     }
     return 0;
+}
+
+int KXELevelGraph::calcWayNumberFromAddressListSize(int size, bool& withEq)
+{
+    static constexpr int kPlain[kMaxWays] = {8, 14, 23, 32, 41, 50};
+    static constexpr int kWithEqualiser[kMaxWays] = {39, 76, 116, 156, 196, 236};
+    return waysOfSize(size, kPlain, kWithEqualiser, withEq);
 }
 
 QStringList KXELevelGraph::equaliserAddresses(int ways)
@@ -126,27 +127,26 @@ QStringList KXELevelGraph::equaliserAddresses(int ways)
     return addresses;
 }
 
-void KXELevelGraph::takeAddresses(QStringList addresses, int ways, bool withEq, const QStringList& generated)
+QStringList KXELevelGraph::generatedAddresses(int ways) const
 {
-    m_wayCount = ways;
-    m_withEqualiser = withEq;
-    if (!withEq)
-        addresses += generated;
-    setNamedAddressList(addresses);
-    // The list the window binds and writes back with the form. Its first
-    // entry is the named address's own only when that one leads the list:
-    // otherwise dropping it would lose a parameter of the form.
-    m_namedAddressList = (namedAddressLeads() ? m_addressList.mid(1) : m_addressList).join(QLatin1Char(','));
+    return equaliserAddresses(ways);
 }
 
 void KXELevelGraph::setAddressList(const QString& list)
 {
     if (list.isEmpty())
         return;
-    const QStringList addresses = candidateAddresses(list);
+    QStringList addresses = candidateAddresses(list);
     bool withEq = false;
-    const int ways = calcWayNumberFromAddressListSize(int(addresses.size()), withEq);
-    takeAddresses(addresses, ways, withEq, equaliserAddresses(ways));
+    m_wayCount = calcWayNumberFromAddressListSize(int(addresses.size()), withEq);
+    m_withEqualiser = withEq;
+    if (!withEq)
+        addresses += generatedAddresses(m_wayCount);
+    setNamedAddressList(addresses);
+    // The list the window binds and writes back with the form. Its first
+    // entry is the named address's own only when that one leads the list:
+    // otherwise dropping it would lose a parameter of the form.
+    m_namedAddressList = (namedAddressLeads() ? m_addressList.mid(1) : m_addressList).join(QLatin1Char(','));
 }
 
 // ---- values --------------------------------------------------------------------------------------------------
@@ -269,20 +269,10 @@ void KXELevelGraph::areaResponse(XOVR_RESPONSE_AREA& area)
     }
 }
 
-void KXELevelGraph::evaluateArea(XOVR_RESPONSE_AREA& area, int point)
-{
-    area.frequency = float(FilterResponse::frequencyPoints()[size_t(point)]);
-    areaResponse(area);
-}
-
 void KXELevelGraph::calcParam(unsigned char highPass, unsigned char type, unsigned char qShape, unsigned long frequency,
                               unsigned char, int combine)
 {
-    frequency = std::clamp<unsigned long>(frequency, FilterResponse::kLowestPoint, FilterResponse::kHighestPoint);
-    XOVR_RESPONSE_AREA area;
-    setupParam(highPass, type, qShape, float(frequency), area);
-    for (int p = 0; p < kPoints; ++p) {
-        evaluateArea(area, p);
+    evaluateFilter(highPass, type, qShape, frequency, [&](int p, const XOVR_RESPONSE_AREA& area) {
         m_work[p] = toTenths(area.level);
         if (combine == 1 && highPass)
             m_stored[p] = m_work[p];
@@ -290,7 +280,7 @@ void KXELevelGraph::calcParam(unsigned char highPass, unsigned char type, unsign
             m_result[p] = qint16(std::min(m_work[p] + m_stored[p], kTopLevel));
         else
             m_result[p] = std::min<qint16>(m_work[p], kTopLevel);
-    }
+    });
 }
 
 void KXELevelGraph::calcPeqParam(float q, long frequency, long gain, long type, unsigned char)

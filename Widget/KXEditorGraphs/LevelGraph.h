@@ -21,6 +21,8 @@
 #include "CrossoverGraph.h"
 #include "FilterResponse.h"
 
+#include <algorithm>
+
 // One crossover filter of one way, as it is evaluated.
 struct XOVR_RESPONSE_AREA {
     quint8 highPass = 0; // 1 high-pass, 0 low-pass
@@ -89,13 +91,15 @@ protected:
     // the address list; 0 ways, withEq untouched, for any other size.
     virtual int calcWayNumberFromAddressListSize(int size, bool& withEq);
 
+    // The ways of a list size found in one of two tables of kMaxWays sizes:
+    // without and with the equaliser block.
+    static int waysOfSize(int size, const int* plain, const int* full, bool& withEq);
     // The relative addresses appended to a list without its equaliser block:
     // the blocks are made from the highest way number down, and read in list
     // order, so the block of way number count - 1 feeds way 0.
     [[nodiscard]] static QStringList equaliserAddresses(int ways);
-    // Takes the address list for `ways` ways, appending `generated` when the
-    // list lacks the equaliser block.
-    void takeAddresses(QStringList addresses, int ways, bool withEq, const QStringList& generated);
+    // What a list without its equaliser block gets appended.
+    [[nodiscard]] virtual QStringList generatedAddresses(int ways) const;
     // Reads the crossover and equaliser blocks from the first control on,
     // polarity after mute when polarity is given; the index past them.
     int collectWays(int* polarity);
@@ -105,8 +109,22 @@ protected:
     // Adds to sum the band curve (m_bandLevel or m_bandPhase) of each band
     // of way w that is on, when the equalisers are shown and the way's is on.
     void sumEqualiser(int w, float* sum, const float* band);
-    // The area at frequency point p.
-    static void evaluateArea(XOVR_RESPONSE_AREA& area, int point);
+    // Sets up the area of a filter, its frequency limited to the frequency
+    // points' range, and hands take(p, area) its response at each point.
+    template <class Take>
+    static void evaluateFilter(unsigned char highPass, unsigned char type, unsigned char qShape,
+                               unsigned long frequency, Take take)
+    {
+        frequency = std::clamp<unsigned long>(frequency, FilterResponse::kLowestPoint, FilterResponse::kHighestPoint);
+        XOVR_RESPONSE_AREA area;
+        setupParam(highPass, type, qShape, float(frequency), area);
+        const auto& points = FilterResponse::frequencyPoints();
+        for (int p = 0; p < kPoints; ++p) {
+            area.frequency = float(points[size_t(p)]);
+            areaResponse(area);
+            take(p, area);
+        }
+    }
 
     qint16 m_result[kPoints] = {};
     qint16 m_work[kPoints] = {};

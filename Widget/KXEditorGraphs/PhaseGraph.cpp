@@ -1,5 +1,7 @@
 #include "PhaseGraph.h"
 
+#include "DelayUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,66 +22,29 @@ KXEPhaseGraph::~KXEPhaseGraph() = default;
 
 int KXEPhaseGraph::fsType() const
 {
-    switch (m_fsCode) {
-    case 0:
-        return 44100;
-    case 2:
-        return 88200;
-    case 3:
-        return 96000;
-    default:
-        return 48000;
-    }
+    return KXWidgets::sampleRateOfCode(m_fsCode);
 }
 
 void KXEPhaseGraph::setFsType(const int type)
 {
-    switch (type) {
-    case 44100:
-        m_fsCode = 0;
-        break;
-    case 88200:
-        m_fsCode = 2;
-        break;
-    case 96000:
-        m_fsCode = 3;
-        break;
-    default:
-        m_fsCode = 1;
-        break;
-    }
+    m_fsCode = KXWidgets::sampleRateCode(type);
 }
 
 int KXEPhaseGraph::calcWayNumberFromAddressListSize(int size, bool& withEq)
 {
     static constexpr int kPlain[kMaxWays] = {9, 16, 26, 36, 46, 56};
     static constexpr int kWithEqualiserAndDelay[kMaxWays] = {42, 82, 125, 168, 211, 254};
-    for (int w = 0; w < kMaxWays; ++w) {
-        if (size == kPlain[w]) {
-            withEq = false;
-            return w + 1;
-        }
-        if (size == kWithEqualiserAndDelay[w]) {
-            withEq = true;
-            return w + 1;
-        }
-    }
-    return 0;
+    return waysOfSize(size, kPlain, kWithEqualiserAndDelay, withEq);
 }
 
-void KXEPhaseGraph::setAddressList(const QString& list)
+QStringList KXEPhaseGraph::generatedAddresses(int ways) const
 {
-    if (list.isEmpty())
-        return;
-    const QStringList addresses = candidateAddresses(list);
-    bool withEq = false;
-    const int ways = calcWayNumberFromAddressListSize(int(addresses.size()), withEq);
     QStringList generated = equaliserAddresses(ways);
     for (int v = ways - 1; v >= 0; --v) {
         generated.append(QStringLiteral("_1_%1_0_0_").arg(v));
         generated.append(QStringLiteral("_1_%1_0_1_").arg(v));
     }
-    takeAddresses(addresses, ways, withEq, generated);
+    return generated;
 }
 
 void KXEPhaseGraph::collectValue()
@@ -102,11 +67,7 @@ void KXEPhaseGraph::collectValue()
 void KXEPhaseGraph::calcParam(unsigned char highPass, unsigned char type, unsigned char qShape, unsigned long frequency,
                               unsigned char, int combine)
 {
-    frequency = std::clamp<unsigned long>(frequency, FilterResponse::kLowestPoint, FilterResponse::kHighestPoint);
-    XOVR_RESPONSE_AREA area;
-    setupParam(highPass, type, qShape, float(frequency), area);
-    for (int p = 0; p < kPoints; ++p) {
-        evaluateArea(area, p);
+    evaluateFilter(highPass, type, qShape, frequency, [&](int p, const XOVR_RESPONSE_AREA& area) {
         m_phaseWork[p] = std::isnan(area.phase) ? 0.0f : area.phase * 10;
         if (combine == 1 && highPass)
             m_phaseStored[p] = m_phaseWork[p];
@@ -114,7 +75,7 @@ void KXEPhaseGraph::calcParam(unsigned char highPass, unsigned char type, unsign
             m_phaseResult[p] = wrapPhase(m_phaseWork[p] + m_phaseStored[p]);
         else
             m_phaseResult[p] = wrapPhase(m_phaseWork[p]);
-    }
+    });
 }
 
 void KXEPhaseGraph::calcDelayParam(float delay)

@@ -24,8 +24,6 @@ public:
 
     [[nodiscard]] int fsType() const;
 
-    void setAddressList(const QString& list) override;
-
     // What the tests read back.
     [[nodiscard]] float delayTime(int way) const { return way >= 0 && way < kMaxWays ? m_delayTime[way] : 0; }
     [[nodiscard]] const float* phaseResult() const { return m_phaseResult; }
@@ -42,6 +40,8 @@ protected:
     void calcParam(unsigned char highPass, unsigned char type, unsigned char qShape, unsigned long frequency,
                    unsigned char way, int combine) override;
     int calcWayNumberFromAddressListSize(int size, bool& withEq) override;
+    // The equaliser addresses, then the delays' from the highest way down.
+    [[nodiscard]] QStringList generatedAddresses(int ways) const override;
     virtual void calcDelayParam(float delay);
 
 private:
