@@ -68,10 +68,9 @@ public:
     // sections; none for an area out of range.
     static void areaResponse(XOVR_RESPONSE_AREA& area);
 
-    // What the tests read back: the last computed curves in tenths of a dB.
+    // What the tests read back: the last computed crossover curve, tenths of
+    // a dB.
     [[nodiscard]] const qint16* resultCurve() const { return m_result; }
-    [[nodiscard]] const float* bandLevel() const { return m_bandLevel; }
-    [[nodiscard]] int wayGain(int way) const { return m_gain[way]; }
 
 public slots:
     virtual void setViewPeqParam(bool flg);

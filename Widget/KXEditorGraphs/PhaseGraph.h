@@ -26,7 +26,6 @@ public:
 
     // What the tests read back.
     [[nodiscard]] float delayTime(int way) const { return way >= 0 && way < kMaxWays ? m_delayTime[way] : 0; }
-    [[nodiscard]] const float* phaseResult() const { return m_phaseResult; }
     [[nodiscard]] const float* delayPhase() const { return m_delayPhase; }
 
 public slots:
