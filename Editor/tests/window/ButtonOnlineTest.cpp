@@ -81,8 +81,8 @@ TEST_F(WindowOnline, AGroupToggleShowsTheMixAndAllOnReachesBothThroughTheLink)
     ASSERT_EQ(devices.size(), 2);
     for (const QString& device : devices)
         goOnline(device);
-    setValueOf(devices[0], kMute, "1");
-    setValueOf(devices[1], kMute, "0");
+    setPrmValue(kMute, devices[0], "1");
+    setPrmValue(kMute, devices[1], "0");
     auto simMute = [&](int n) { return simValue(n, kMuteElement, 0, 0, kMuteParameter); };
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
