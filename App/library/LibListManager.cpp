@@ -115,6 +115,14 @@ void CLibListManager::setCategoryList(int kind, int index, const QStringList& na
         categories[index]->series = names;
 }
 
+int CLibListManager::categoryCount(int kind, int index) const
+{
+    if (kind == Makers)
+        return int(categories.size());
+    const CCategoryManager* category = kind == Series ? makerAt(index) : nullptr;
+    return category ? int(category->series.size()) : 0;
+}
+
 const CCategoryManager* CLibListManager::makerAt(int maker) const
 {
     return maker >= 0 && maker < categories.size() ? categories.at(maker) : nullptr;

@@ -71,6 +71,10 @@ public:
     // become names. Anything else changes nothing.
     void setCategoryList(int kind, int index, const QStringList& names);
 
+    // Makers: the number of makers; Series with index a maker: the number of
+    // its series names. Anything else: 0.
+    [[nodiscard]] int categoryCount(int kind, int index) const;
+
     [[nodiscard]] int makerCount() const { return int(categories.size()); }
 
 private:
