@@ -206,6 +206,9 @@ public:
     // access management; hasDesignRight never does.
     bool mayDesign();
     bool hasDesignRight();
+    // The right to change links: the design right, which a missing role
+    // record never grants.
+    bool mayEditLinks();
     // Scene rights. Without a readable record, recall is allowed and store is
     // left to the scene's own protection only while the project uses no
     // access management; otherwise both are refused.

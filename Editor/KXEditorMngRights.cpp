@@ -57,6 +57,11 @@ bool CKXEditorMngCore::hasDesignRight()
 // Without a role part, granting is safe only where nobody's rights are
 // managed: with users or an administrator password a missing record means a
 // user whose role cannot be read.
+bool CKXEditorMngCore::mayEditLinks()
+{
+    return hasDesignRight();
+}
+
 bool CKXEditorMngCore::mayRecallScenes()
 {
     KXCurInfo cur;

@@ -30,10 +30,10 @@ void linkAssert(bool condition, const char* text, int line)
 }
 #define LINK_ASSERT(condition) linkAssert((condition), #condition, __LINE__)
 
-// The current state's request word: 1 the current area, 64 the edit flag.
+// The current state's request word: 1 the current area.
 constexpr DWORD kCurrentArea = 1;
-constexpr DWORD kCurrentEditFlag = 64;
-constexpr DWORD kEditAllowed = 0x1;
+// The device state in which links are only shown.
+constexpr int kDevStateReadOnly = 2;
 // The parameter record's request words and the reversed attribute.
 constexpr DWORD kPrmRange = 0x8B;
 constexpr DWORD kPrmValueText = 32;
@@ -237,12 +237,20 @@ void CPrmLinkMng::updateEditable()
 {
     if (!m_pPrmLinkDlg)
         return;
-    KXCurInfo current;
-    current.record()->flags = kCurrentEditFlag;
-    // The role's security word carries the edit permission in bit 0.
-    const bool flag = m_pEditorMngCore && m_pEditorMngCore->getCur(QString(), current.record())
-                      && (current.record()->role.security & kEditAllowed);
+    const bool flag = m_pEditorMngCore && m_pEditorMngCore->mayEditLinks();
     m_pPrmLinkDlg->setEditable(m_nDevState != 2 && flag);
+}
+
+bool CPrmLinkMng::linkWritesAllowed(const QString& path, bool local)
+{
+    if (!m_pEditorMngCore || m_nDevState == kDevStateReadOnly || !m_pEditorMngCore->mayEditLinks())
+        return false;
+    if (!local)
+        return true;
+    DWORD state = 0;
+    // A local link lives in one amplifier, whose own state counts.
+    const QString amp = path.section(QLatin1Char('/'), 0, 1);
+    return !m_pEditorMngCore->getDevState(amp, &state) || state != DWORD(kDevStateReadOnly);
 }
 
 void CPrmLinkMng::post(KXEPrmLinkCustomEvent* event, bool always)
@@ -750,7 +758,7 @@ bool CPrmLinkMng::readLocalLink(const QString& dev, const QString& amp, int memo
 
 bool CPrmLinkMng::writePrmLink(const QString& linkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(linkPath, local))
         return false;
     tagKXLINK link{};
     link.id = DWORD(linkPath.section(QLatin1Char('/'), -1).toInt());
@@ -781,7 +789,7 @@ bool CPrmLinkMng::setPrmLinkAbsolute(const QString& linkPath, bool absolute, boo
 bool CPrmLinkMng::writeCptLink(const QString& path, int row, int cptLink, DWORD mode, bool local,
                                const tagKXLINK_ITEM* source, GlobalLinkSet globalSet)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(path, local))
         return false;
     tagKXLINK link{};
     link.id = DWORD(row);
@@ -819,21 +827,21 @@ bool CPrmLinkMng::setCptLinkMode(const QString& cptLinkPath, DWORD mode, bool lo
 
 bool CPrmLinkMng::removePrmLink(const QString& linkPath, const tagKXLINK& link, bool local)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(linkPath, local))
         return false;
     return local ? m_pEditorMngCore->removeLink(linkPath, &link) : m_pEditorMngCore->removePathLink(linkPath, &link);
 }
 
 bool CPrmLinkMng::removePrmLinkItem(const QString& memberPath, bool local)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(memberPath, local))
         return false;
     return local ? m_pEditorMngCore->removeLinkItem(memberPath) : m_pEditorMngCore->removePathLinkItem(memberPath);
 }
 
 bool CPrmLinkMng::removeCptLink(const QString& cptLinkPath, const tagKXLINK& link, bool local)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(cptLinkPath, local))
         return false;
     return local ? m_pEditorMngCore->removeCLink(cptLinkPath, &link)
                  : m_pEditorMngCore->removeCptLink(cptLinkPath, &link);
@@ -847,7 +855,7 @@ void CPrmLinkMng::selectLinkGroup(int kind, const QString& linkPath)
 
 bool CPrmLinkMng::removeCptLinkCpt(const QString& cptPath, bool local)
 {
-    if (!m_pEditorMngCore)
+    if (!linkWritesAllowed(cptPath, local))
         return false;
     if (!local)
         return m_pEditorMngCore->removeCptLinkItem(cptPath);

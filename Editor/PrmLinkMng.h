@@ -204,6 +204,11 @@ protected:
 private:
     void createLinkDialog();
     void updateEditable();
+    // Whether a link write may go to the document now: the user's right and
+    // the device state are read again at every write, since the window's
+    // editable flag may lag behind both. path is the write's path; a local
+    // link's begins with its device and amplifier.
+    [[nodiscard]] bool linkWritesAllowed(const QString& path, bool local);
     void post(KXEPrmLinkCustomEvent* event, bool always = false);
     void deliver(const KXEPrmLinkCustomEvent& event);
     bool writePrmLink(const QString& linkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source);

@@ -45,18 +45,13 @@ function(tarnel_test_paths target)
 endfunction()
 
 # tarnel_test_code(<target> [batch size])
-# Test programs and their support libraries: under the sanitizers they are
-# compiled without optimisation (the code under test keeps -O1), since
-# optimising large test bodies costs several times their compile time and buys
-# nothing at run time; they share the tests' precompiled header; and their
-# sources are compiled in batches, which halves their cost. In a
+# Test programs and their support libraries: they share the tests'
+# precompiled header, and their sources are compiled in batches, which halves
+# their cost. In a
 # batch, names at file scope of one test file meet those of the others: give
 # shared constants to the folder's test support header, and name a file's own
 # ones after its subject.
 function(tarnel_test_code target)
-  if(TARNEL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
   # The shared header holds GoogleTest, which a support library need not link:
   # it only has to be compiled as GoogleTest's users are for the header to apply.
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
@@ -213,10 +208,9 @@ endfunction()
 
 # Precompiled headers. Every source of the suite parses about 120,000 lines of
 # Qt and standard headers before its own code; a few precompiled headers, built
-# once each and reused by every target, take most of that away. The code under
-# test and the test code are compiled with different optimisation, which GCC
-# requires a precompiled header to match, hence one of each, and each again
-# with the widget headers for code that draws.
+# once each and reused by every target, take most of that away: one for the code
+# under test, one that adds GoogleTest for the test code, and each again with
+# the widget headers for code that draws.
 set(TARNEL_PCH_CORE_HEADERS
   <algorithm> <atomic> <cstddef> <cstdint> <cstdlib> <cstring> <functional> <map> <memory> <mutex>
   <new> <string> <vector>
@@ -250,11 +244,6 @@ function(tarnel_add_pch_holders)
   add_library(tarnel_pch_test_widgets STATIC ${empty})
   target_link_libraries(tarnel_pch_test_widgets PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
   target_precompile_headers(tarnel_pch_test_widgets PRIVATE ${TARNEL_PCH_TEST_HEADERS} ${TARNEL_PCH_WIDGETS_HEADERS})
-  if(TARNEL_SANITIZE)
-    target_compile_options(tarnel_pch_test PRIVATE -O0)
-    target_compile_options(tarnel_pch_widgets PRIVATE -O0)
-    target_compile_options(tarnel_pch_test_widgets PRIVATE -O0)
-  endif()
   # Clang refuses a precompiled header built without the coverage
   # instrumentation in code built with it: the fuzzed libraries have their own.
   if(TARNEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -349,29 +338,26 @@ function(tarnel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-# Under the sanitizers, code that draws widgets is compiled without
-# optimisation, as test code is: optimising it took half its compile time,
-# while its tests spend their time in Qt's own, optimised, code. The code
-# that computes (the document, the Translator, the memory engine) keeps -O1.
-function(tarnel_unoptimised_widget_code target)
-  get_target_property(type ${target} TYPE)
-  if(NOT TARNEL_SANITIZE OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
-    return()
-  endif()
-  tarnel_compiles_with_widgets(${target} widgets)
-  if(widgets)
-    target_compile_options(${target} PRIVATE -O0)
+# tarnel_optimised_under_sanitizers(<target>)
+# The sanitizer build is compiled without optimisation, but for a library the
+# tests spend much of their own time in and whose optimisation costs little to
+# compile: there Qt's inline string and container code, left uninlined, took
+# seven times as long in the tests that open forms and dialogs. It goes without
+# the precompiled header, which clang refuses under another optimisation.
+function(tarnel_optimised_under_sanitizers target)
+  if(TARNEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+    set_target_properties(${target} PROPERTIES TARNEL_PCH_KIND NONE)
   endif()
 endfunction()
 
 # Every C++ target below `dir` takes its precompiled header: the one its test
-# code asked for (tarnel_test_code), else the core one; and code that draws
-# widgets its optimisation. Called once, after every folder.
+# code asked for (tarnel_test_code), else the core one. Called once, after
+# every folder.
 function(tarnel_use_pch_below dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     if(NOT target MATCHES "^tarnel_pch_")
-      tarnel_unoptimised_widget_code(${target})
       get_target_property(want ${target} TARNEL_PCH_WANT)
       if(NOT want)
         set(want CORE)

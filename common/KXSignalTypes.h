@@ -37,6 +37,10 @@ enum EDITOR_TYPE {
     EDITOR_AMP_SIMPLE = 7  // built while a custom control panel is generated; no kind name
 };
 
+// How the editor and the main program caption a custom control panel's
+// window, before the panel's name; the total button reads the name back.
+inline constexpr char kPanelCaptionPrefix[] = "Custom Control Panel - ";
+
 // The solo type of the solo mode buttons; passed by value.
 enum KXSOLO_TYPE { KXSOLO_MIX = 0, KXSOLO_LAST = 1 };
 

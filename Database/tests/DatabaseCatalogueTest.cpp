@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <dlfcn.h>
 
 namespace {
@@ -305,6 +306,40 @@ TEST_F(DatabaseCatalogue, RegistrationCanBeRepeatedAndUndone)
     EXPECT_TRUE(classRegistered(kTestDatabases[0].clsid));
     // Nothing left to delete is a failure.
     EXPECT_NE(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
+}
+
+// A registration may be written from what an earlier one of the build left:
+// only one that started from the same registry.
+TEST_F(DatabaseCatalogue, ARegistrationKeepsWhatItsOwnRegistryHeld)
+{
+    const TestDatabase& qn = kTestDatabases[16];
+    const auto markKey = [](const char* name) {
+        return (QStringLiteral("Software\\TarnelTests\\") + QLatin1String(name)).toStdU16String();
+    };
+    const auto hasKey = [](const std::u16string& path) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    };
+    int round = 0;
+    using Marks = std::pair<const char*, const char*>; // this round's key, the other rounds'
+    for (const auto& [mark, other] : {Marks{"First", "Second"}, Marks{"Second", "First"}, Marks{"First", "Second"}}) {
+        SCOPED_TRACE(mark);
+        const QString registry = m_dir.filePath(QStringLiteral("round%1.json").arg(++round));
+        setenv("TARNEL_REGISTRY", registry.toLocal8Bit().constData(), 1);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, markKey(mark).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+        ASSERT_EQ(runRegsvr({"/s", testLibraryPath(qn.library)}), 0);
+        EXPECT_TRUE(classRegistered(qn.clsid));
+        EXPECT_FALSE(classRegistered(kTestDatabases[0].clsid));
+        EXPECT_TRUE(hasKey(markKey(mark)));
+        EXPECT_FALSE(hasKey(markKey(other)));
+    }
 }
 
 TEST_F(DatabaseCatalogue, UnregisteringWithoutTheDatabaseKeyStillRemovesTheClass)

@@ -42,7 +42,6 @@ constexpr DWORD presetWithValues = 4;
 // write as one of a library.
 constexpr DWORD offlineWrite = 0x10;
 constexpr DWORD editorWrite = 0x4000010;
-constexpr int allowsProtectedFlag = 4;
 
 QString translated(const char* text)
 {
@@ -57,8 +56,8 @@ QString libraryNameOf(const QString& path)
 
 } // namespace
 
-CLibMng::CLibMng(CKXEditorMngCore* core, QWidget* parent, const QString& cptPath, EditorWindow* window)
-    : m_core(core), m_parent(parent), m_cptPath(cptPath), m_window(window), m_cptNumber(lastPathPart(cptPath))
+CLibMng::CLibMng(CKXEditorMngCore* core, QWidget* parent, const QString& cptPath)
+    : m_core(core), m_parent(parent), m_cptPath(cptPath), m_cptNumber(lastPathPart(cptPath))
 {
     KXCptInfo cpt;
     if (m_core && m_core->getCpt(m_cptPath, cpt)) {

@@ -41,7 +41,7 @@ public:
 
     // Editor form, for the component at `cptPath`
     // ("<device>/<amplifier>/<memory>/<component>").
-    CLibMng(CKXEditorMngCore* core, QWidget* parent, const QString& cptPath, EditorWindow* window);
+    CLibMng(CKXEditorMngCore* core, QWidget* parent, const QString& cptPath);
     // Off-line form: `request` is the model, the memory and the component
     // number joined by "/"; the caller's preset record (component number set)
     // receives the preset the object holds after a recall.
@@ -98,7 +98,6 @@ private:
     // The window may close while a dialog of the command is up.
     QPointer<QWidget> m_parent;
     QString m_cptPath;
-    EditorWindow* m_window = nullptr;
     IKXMemEngine* m_object = nullptr;
     QString m_request;
     QString m_cptNumber;

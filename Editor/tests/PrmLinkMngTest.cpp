@@ -351,6 +351,7 @@ TEST_F(LinkManager, LinkWritesCarryTheirModeWordKindAndSource)
     } cases[] = {{false, true, DocGuid::SameLink, 0x80008000},
                  {false, false, DocGuid::SameLink, 0x80000000},
                  {true, true, DocGuid::Link, 0x80008000}};
+    allowEditing(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         host.calls.clear();
@@ -368,9 +369,50 @@ TEST_F(LinkManager, LinkWritesCarryTheirModeWordKindAndSource)
     }
 }
 
+// The right and the device state are read again at every write, whatever
+// the window last heard.
+TEST_F(LinkManager, LinkWritesAreRefusedWithoutTheRightOrWhileTheDeviceOnlyShowsLinks)
+{
+    const QString memory = kDev + "/" + kAmp + "/3";
+    const struct {
+        const char* what;
+        bool allowed;
+        int managerState;
+        DWORD ampState;
+        bool written;
+    } cases[] = {
+        {"allowed", true, 0, 1, true},
+        {"without the right", false, 0, 1, false},
+        {"device state 2", true, 2, 1, false},
+        {"the link's amplifier in state 2", true, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        links()->setDeviceState(c.managerState);
+        host.onGet = [&c](const GUID& type, const QString&, void* out) -> HRESULT {
+            if (type == DocGuid::CurrentState) {
+                static_cast<tagKXCUR*>(out)->role.security = c.allowed ? 1 : 0;
+                return S_OK;
+            }
+            if (type == DocGuid::DeviceStatus) {
+                std::memcpy(out, &c.ampState, sizeof c.ampState);
+                return S_OK;
+            }
+            return E_FAIL;
+        };
+        host.setRecords.clear();
+        host.removeRecords.clear();
+        EXPECT_EQ(links()->setPrmLinkOn(memory + "/6", true, true, nullptr), c.written);
+        EXPECT_EQ(links()->setCptLinkMode(memory + "/2", 0x00010001, true, nullptr), c.written);
+        EXPECT_EQ(links()->removePrmLinkItem(memory + "/6/" + kDev + "/" + kAmp + "/3/1/1/0/0/1/0", true), c.written);
+        EXPECT_EQ(host.setRecords.size() + host.removeRecords.size(), c.written ? 3 : 0);
+    }
+}
+
 TEST_F(LinkManager, AComponentOfALocalComponentLinkIsRemovedAtItsLink)
 {
     const QString memory = kDev + "/" + kAmp + "/3";
+    allowEditing(true);
     ASSERT_TRUE(links()->removeCptLinkCpt(memory + "/2/5", true));
     EXPECT_TRUE(host.calls.contains("Remove " + guidText(DocGuid::LinkEntry) + " " + memory + "/2"));
     ASSERT_EQ(host.removeRecords.size(), 1);
@@ -507,6 +549,7 @@ TEST_F(LinkManager, ServicesCallTheDocumentAtTheirPaths)
         {"global component link removed", [&] { return links()->removeCptLink(kArea + "/4", given, false); },
          "Remove " + guidText(DocGuid::SameCptLink) + " " + kArea + "/4", 6, 0, 0x1234, 0, 0},
     };
+    allowEditing(true);
     for (const auto& c : writes) {
         SCOPED_TRACE(c.what);
         host.calls.clear();

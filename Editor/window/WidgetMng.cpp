@@ -48,7 +48,7 @@ const char* captionPrefix(int kind)
     case EDITOR_AMP_SGPR:
         return "Signal Path - ";
     case EDITOR_CCPANEL:
-        return "Custom Control Panel - ";
+        return kPanelCaptionPrefix;
     default:
         return "";
     }

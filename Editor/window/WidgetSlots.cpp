@@ -168,7 +168,7 @@ void CWidgetMng::loadLibrary(QPoint at)
     if (!m_core || m_core->editMode() || !m_core->canUseLibrary(1))
         return;
     // A component editor of one element's form recalls into its component.
-    CLibMng library(m_core, m_window, pathHead(4, m_path), this);
+    CLibMng library(m_core, m_window, pathHead(4, m_path));
     library.setRunners(m_menuRunner, m_modalRunner);
     library.openLibraryMenu(at, this);
 }
@@ -177,7 +177,7 @@ void CWidgetMng::storeLibrary(QPoint)
 {
     if (!m_core || m_core->editMode() || !m_core->canUseLibrary(0))
         return;
-    CLibMng library(m_core, m_window, pathHead(4, m_path), this);
+    CLibMng library(m_core, m_window, pathHead(4, m_path));
     library.setRunners(m_menuRunner, m_modalRunner);
     library.storeLibrary(m_window, this);
 }

@@ -159,7 +159,8 @@ std::optional<ChosenParameter> chooseParameter(KXEPrmAssignDialog* dialog, const
         if (run->selectedParameter(p.cptAddress, p.prmKey, p.label))
             chosen = p;
     }
-    run.release();
+    // Ownership stays with the property dialog that keeps it.
+    static_cast<void>(run.release());
     return chosen;
 }
 

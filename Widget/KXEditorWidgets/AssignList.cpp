@@ -1,6 +1,7 @@
 #include "AssignList.h"
 
 #include "GuidPath.h"
+#include "PropDlgHelper.h"
 #include "WidgetsLog.h"
 
 #include <QApplication>
@@ -19,15 +20,6 @@ bool isInternalLabel(const QString& label)
 Qt::ItemFlags rowFlags(bool selectable)
 {
     return selectable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemFlags(Qt::ItemIsEnabled);
-}
-
-// Text that is no GUID gives the null identifier.
-GUID guidOrNull(const QString& text)
-{
-    GUID guid = GUID_NULL;
-    if (!stringToGuid(text, guid))
-        guid = GUID_NULL;
-    return guid;
 }
 
 } // namespace

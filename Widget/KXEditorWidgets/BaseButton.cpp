@@ -13,8 +13,6 @@ constexpr int kScreenResolution = 96;
 const QLatin1String kButtonFontFamily("Sorvek PJN7 Bold");
 constexpr int kButtonFontPoints = 7;
 constexpr char kButtonDialog[] = "KXEButtonPropertyDlg";
-// The descriptor's second flag word: a blank face.
-constexpr DWORD kBlankFace = 0x2000;
 // A solo item's enabled state follows the solo mode, set by the window.
 constexpr int kSoloItem = 1;
 
@@ -135,12 +133,17 @@ void KXEBaseButton::drawControl(QPainter* p)
     m_face->setEnabled(isEnabled() && isValid());
     m_face->setBlank((prmExFlags() & kBlankFace) != 0);
     m_face->setAvailable((prmFlags() & KXPrmFlag::Disabled) == 0);
+    drawFaceState(p, buttonState());
+}
+
+void KXEBaseButton::drawFaceState(QPainter* p, int state)
+{
     QFont face = font();
     const int resolution = paintResolution();
     if (resolution != kScreenResolution && resolution > 0)
         face.setPointSizeF(face.pointSizeF() * kScreenResolution / resolution);
     p->setFont(face);
-    m_face->drawState(p, size(), buttonState(), m_pressed);
+    m_face->drawState(p, size(), state, m_pressed);
     drawFrames(p);
 }
 

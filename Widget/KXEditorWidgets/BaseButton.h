@@ -35,6 +35,10 @@ class KXEBaseButton : public KXERangeControlWidget {
     Q_DISABLE_COPY(KXEBaseButton)
 
 public:
+    // The window's online state of a device in which the buttons that follow
+    // it may switch.
+    static constexpr int kOnline = 3;
+
     // The description of a button bound to no device parameter: an 8-bit
     // value from 0 to 1, step 1, at 0, no flags.
     [[nodiscard]] static QStringList fixedDescription();
@@ -82,6 +86,9 @@ signals:
     void prepareProperty();
 
 protected:
+    // The descriptor's second flag word: a blank face.
+    static constexpr DWORD kBlankFace = 0x2000;
+
     // Takes ownership; the subclass constructor sets the face once.
     void setFace(std::unique_ptr<ButtonFace> face);
     [[nodiscard]] ButtonFace& mutableFace() { return *m_face; }
@@ -110,6 +117,9 @@ protected:
     [[nodiscard]] bool isClickRelease(QMouseEvent* e) const;
     // Ends the press and repaints.
     void releasePress();
+    // The face in state (1 on, 0 off) with the widget's font sized for the
+    // paint device, then the frames; the face's flags are the caller's.
+    void drawFaceState(QPainter* p, int state);
 
     void mousePress(QMouseEvent* e) override;
     void mouseRelease(QMouseEvent* e) override;

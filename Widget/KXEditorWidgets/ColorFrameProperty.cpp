@@ -212,9 +212,6 @@ void KXEColorFrameProperty::bottomWidthChanged()
 
 void KXEColorFrameProperty::fillingChanged()
 {
-    // The colour button inside the group takes the group's font: it keeps
-    // its own weight, so that only the title shows the change.
-    const QFont::Weight before = pushButtonFillColor->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal;
-    recordChange(QStringLiteral("filling"), groupBoxFilling->isChecked(), groupBoxFilling);
-    restoreFontWeight(pushButtonFillColor, before);
+    // Only the title shows the change.
+    recordGroupChange(QStringLiteral("filling"), groupBoxFilling, {pushButtonFillColor});
 }

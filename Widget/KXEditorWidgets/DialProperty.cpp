@@ -57,10 +57,7 @@ void KXEDialProperty::showMinMaxValueChanged()
 
 void KXEDialProperty::fillBackgroundChanged()
 {
-    // The bold title would be handed on to the colour button inside.
-    const QFont::Weight button = pushButtonBkColor->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal;
-    if (recordChange(QStringLiteral("fillBackground"), groupBoxFillBackground->isChecked(), groupBoxFillBackground))
-        restoreFontWeight(pushButtonBkColor, button);
+    recordGroupChange(QStringLiteral("fillBackground"), groupBoxFillBackground, {pushButtonBkColor});
 }
 
 void KXEDialProperty::openBackgroundColorDlg()

@@ -87,13 +87,7 @@ void KXEFaderPropertyDlg::directionChanged()
 
 void KXEFaderPropertyDlg::backgroundColorStatusChanged()
 {
-    if (!pMap || !pMap->contains(QStringLiteral("fillBackground")))
-        return;
-    // A bold title passes to the button, which keeps the weight it had.
-    const QFont::Weight buttonWeight =
-        pushButtonBackgroundColor->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal;
-    recordChange(QStringLiteral("fillBackground"), groupBoxBackgroundColor->isChecked(), groupBoxBackgroundColor);
-    restoreFontWeight(pushButtonBackgroundColor, buttonWeight);
+    recordGroupChange(QStringLiteral("fillBackground"), groupBoxBackgroundColor, {pushButtonBackgroundColor});
 }
 
 void KXEFaderPropertyDlg::notchNumberChanged()

@@ -1,14 +1,5 @@
 #include "MeterPropertyDlg.h"
 
-namespace {
-
-[[nodiscard]] QFont::Weight weightOf(const QWidget* widget)
-{
-    return widget->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal;
-}
-
-} // namespace
-
 KXEMeterPropertyDlg::KXEMeterPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
@@ -61,10 +52,7 @@ void KXEMeterPropertyDlg::heightChanged()
 
 void KXEMeterPropertyDlg::backgroundColorStatusChanged()
 {
-    // The bold title would be handed on to the colour button inside.
-    const QFont::Weight button = weightOf(pushButtonBackgroundColor);
-    if (recordChange(QStringLiteral("fillBackground"), groupBoxBackgroundColor->isChecked(), groupBoxBackgroundColor))
-        restoreFontWeight(pushButtonBackgroundColor, button);
+    recordGroupChange(QStringLiteral("fillBackground"), groupBoxBackgroundColor, {pushButtonBackgroundColor});
 }
 
 void KXEMeterPropertyDlg::openBackgroundColorDlg()
@@ -76,14 +64,8 @@ void KXEMeterPropertyDlg::showScaleChanged()
 {
     // Only the title turns bold: the labels keep their own marks and the
     // combo boxes never carry one.
-    const QFont::Weight type = weightOf(textLabelScaleType);
-    const QFont::Weight position = weightOf(textLabelScalePos);
-    if (!recordChange(QStringLiteral("showScale"), groupBoxShowScale->isChecked(), groupBoxShowScale))
-        return;
-    restoreFontWeight(textLabelScaleType, type);
-    restoreFontWeight(textLabelScalePos, position);
-    restoreFontWeight(comboBoxScaleType, QFont::Normal);
-    restoreFontWeight(comboBoxScalePos, QFont::Normal);
+    recordGroupChange(QStringLiteral("showScale"), groupBoxShowScale,
+                      {textLabelScaleType, textLabelScalePos, comboBoxScaleType, comboBoxScalePos});
 }
 
 void KXEMeterPropertyDlg::scaleTypeChanged()

@@ -5,26 +5,17 @@
 // also hands "devAmp", which no control shows and the dialog hands back as
 // it came.
 
-#include "FormDialog.h"
-#include "PropertyMapDialog.h"
+#include "ButtonStateDialog.h"
 #include "ui_OnlineButtonPropertyDlg.h"
 
-class KXEOnlineButtonPropertyDlg : public FormDialog<Ui_KXEOnlineButtonPropertyDlg, PropertyMapDialog> {
+// Its rows and their slots all come from the shared base.
+class KXEOnlineButtonPropertyDlg : public ButtonStateDialog<Ui_KXEOnlineButtonPropertyDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEOnlineButtonPropertyDlg)
 
 public:
     explicit KXEOnlineButtonPropertyDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
                                         Qt::WindowFlags flags = {});
-
-public slots:
-    virtual void widthChanged();
-    virtual void heightChanged();
-    virtual void offTextChanged();
-    virtual void onTextChanged();
-    virtual void openTextFontDlg();
-    virtual void openOffColorDlg();
-    virtual void openOnColorDlg();
 
 protected:
     void fillControls(const PropertyMap& map) override;

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <vector>
 
 namespace {
 
@@ -229,22 +227,6 @@ void KXEParameterTextProperty::lineWidthChanged()
 void KXEParameterTextProperty::lineTypeChanged()
 {
     recordChange(QStringLiteral("lineType"), comboBoxLineType->currentIndex(), textLabelLineType);
-}
-
-void KXEParameterTextProperty::recordGroupChange(const QString& key, QGroupBox* group,
-                                                 std::initializer_list<QWidget*> inside)
-{
-    if (!pMap || !pMap->contains(key))
-        return;
-    // A bold title passes to the children without a font of their own: each
-    // keeps the weight it had before.
-    std::vector<QFont::Weight> weights;
-    for (QWidget* w : inside)
-        weights.push_back(w->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal);
-    recordChange(key, group->isChecked(), group);
-    auto weight = weights.cbegin();
-    for (QWidget* w : inside)
-        restoreFontWeight(w, *weight++);
 }
 
 void KXEParameterTextProperty::fillBackgroundChanged()

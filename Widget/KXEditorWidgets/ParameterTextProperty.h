@@ -59,9 +59,6 @@ protected:
 
 private:
     void showPictures();
-    // Marks the group's title for key's change and gives the widgets inside
-    // back the weight they had.
-    void recordGroupChange(const QString& key, QGroupBox* group, std::initializer_list<QWidget*> inside);
 
     QPointer<KXECptAssignDialog> m_componentDialog;
 };

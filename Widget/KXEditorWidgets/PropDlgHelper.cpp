@@ -1,5 +1,7 @@
 #include "PropDlgHelper.h"
 
+#include "GuidPath.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFontDialog>
@@ -131,6 +133,14 @@ Qt::Alignment widgetAlignV(int dialogFlag)
     default:
         return {};
     }
+}
+
+GUID guidOrNull(const QString& text)
+{
+    GUID guid = GUID_NULL;
+    if (!stringToGuid(text, guid))
+        guid = GUID_NULL;
+    return guid;
 }
 
 void splitChosenParameter(const QString& address, QString* component, QString* parameter)

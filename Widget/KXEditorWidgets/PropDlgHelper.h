@@ -8,6 +8,7 @@
 // (25) QFont::Light, demi-bold (63) QFont::DemiBold, bold (75) QFont::Bold.
 
 #include "GuardedRun.h"
+#include "WinTypes.h"
 
 #include <QFont>
 #include <QMap>
@@ -74,6 +75,9 @@ const PropertyValue* takeChangedEntry(const PropertyMap& map, const char* key, Q
 // flag of neither gives 0 (Qt) or no alignment (dialog).
 [[nodiscard]] int dialogAlignV(Qt::Alignment alignment);
 [[nodiscard]] Qt::Alignment widgetAlignV(int dialogFlag);
+// The identifier of a GUID text (braced, either case); a text that is none,
+// an empty one included, gives the null identifier.
+[[nodiscard]] GUID guidOrNull(const QString& text);
 // A parameter a dialog chose, "/"-separated in nine parts: the component path
 // of the first four and the parameter path of the last five, each joined by
 // "/" again (missing parts empty).

@@ -1,7 +1,9 @@
 #include "PropertyDialogRegistry.h"
 
 #include "AlertPropertyDlg.h"
+#include "BlinkButtonPropertyDlg.h"
 #include "BoxPropertyDlg.h"
+#include "ButtonPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
 #include "DialProperty.h"
@@ -17,8 +19,12 @@
 #include "ParameterTextProperty.h"
 #include "PropertyMapDialog.h"
 #include "PullDownMenuProperty.h"
+#include "PushButtonPropertyDlg.h"
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
+#include "SoloModeButtonPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 #include "WidgetsLog.h"
@@ -65,6 +71,12 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},
     {"KXEPullDownMenuProperty", &makeDialog<KXEPullDownMenuProperty>},
     {"KXERouterPropertyDlg", &makeDialog<KXERouterPropertyDlg>},
+    {"KXEButtonPropertyDlg", &makeDialog<KXEButtonPropertyDlg>},
+    {"KXESoloModeButtonPropertyDlg", &makeDialog<KXESoloModeButtonPropertyDlg>},
+    {"KXEPushButtonPropertyDlg", &makeDialog<KXEPushButtonPropertyDlg>},
+    {"KXEBlinkButtonPropertyDlg", &makeDialog<KXEBlinkButtonPropertyDlg>},
+    {"KXESceneRecallButtonProperty", &makeDialog<KXESceneRecallButtonProperty>},
+    {"KXESceneStoreButtonProperty", &makeDialog<KXESceneStoreButtonProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

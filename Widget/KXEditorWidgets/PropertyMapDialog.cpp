@@ -5,9 +5,12 @@
 #include "GuardedRun.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <vector>
 
 void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {
@@ -55,8 +58,10 @@ void PropertyMapDialog::setProperty(PropertyMap* map)
     const bool wasBlocked = blockSignals(true);
     if (map)
         fillControls(*map);
-    pMap = map;
     blockSignals(wasBlocked);
+    if (map)
+        fillFromOpener(*map);
+    pMap = map;
 }
 
 bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, QWidget* label)
@@ -69,6 +74,19 @@ bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, 
     it->changed = true;
     it->value = value;
     makeFontBold(label);
+    return true;
+}
+
+bool PropertyMapDialog::recordGroupChange(const QString& key, QGroupBox* box, std::initializer_list<QWidget*> inside)
+{
+    QList<QFont::Weight> weights;
+    for (const QWidget* w : inside)
+        weights << (w->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal);
+    if (!recordChange(key, box->isChecked(), box))
+        return false;
+    auto weight = weights.cbegin();
+    for (QWidget* w : inside)
+        restoreFontWeight(w, *weight++);
     return true;
 }
 

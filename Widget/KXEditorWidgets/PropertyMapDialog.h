@@ -11,10 +11,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 
 class KXECptAssignDialog;
 class KXEPrmAssignDialog;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -51,11 +53,19 @@ public:
 
 protected:
     virtual void fillControls(const PropertyMap& map) = 0;
+    // Filling that asks the opener through the dialog's own signals: runs
+    // once the controls are filled and the signals unblocked, while no map
+    // is held yet.
+    virtual void fillFromOpener(const PropertyMap& map) { Q_UNUSED(map) }
     void init() { pMap = nullptr; }
     // A change slot's work: flags the entry, stores the value and marks the
     // label; nothing without a map or without the key. Never compares: a
     // change back to the first value is a change too. True when recorded.
     bool recordChange(const QString& key, const QVariant& value, QWidget* label);
+    // The change slot of a checkable group box: records whether it is
+    // checked with the box as the label, while the widgets inside that would
+    // take the bold title's font keep the weight they had, their own marks.
+    bool recordGroupChange(const QString& key, QGroupBox* box, std::initializer_list<QWidget*> inside);
     // A colour chooser slot's work on the entry of key: a new colour goes on
     // the button's swatch and marks mark (the button itself when null).
     void chooseColorEntry(const QString& key, QPushButton* button, QWidget* mark = nullptr);

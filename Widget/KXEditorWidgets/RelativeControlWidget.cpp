@@ -527,5 +527,27 @@ void KXERelativeStepButton::drawControl(QPainter* p)
 
 void KXERelativeStepButton::openProperty()
 {
-    logNoPropertyDialog(this);
+    // A step button has neither a text nor a picture: only its size and
+    // colour are offered.
+    PropertyMap map;
+    map.insert(QStringLiteral("width"), {width(), false});
+    map.insert(QStringLiteral("height"), {height(), false});
+    map.insert(QStringLiteral("color"), {offColor(), false});
+    if (!PropertyDialogRegistry::execMapDialog("KXEPushButtonPropertyDlg", this, &map,
+                                               [this] { emit prepareProperty(); }))
+        return;
+
+    QStringList changed;
+    setUpdatesEnabled(false);
+    if (applySizeEntries(this, map))
+        changed << QStringLiteral("size");
+    if (const PropertyValue* e = takeChangedEntry(map, "color", nullptr)) {
+        setOffColor(e->value.value<QColor>());
+        changed << QStringLiteral("offButtonColor");
+    }
+    setUpdatesEnabled(true);
+    if (changed.isEmpty())
+        return;
+    update();
+    emitPropertiesChanged(changed);
 }

@@ -116,8 +116,9 @@ void KXESceneStoreComboBox::setSceneStoreList(const SCENE_STORE_LIST* list)
         m_pSceneList = new KXEStoreSceneList(m_pFrame, "m_pSceneList");
         m_pSceneList->setGeometry(2, 2, 246, 346);
         m_pSceneList->setColumnWidth(0, 242);
-        connect(m_pSceneList, &KXEStoreSceneList::selectionItem, m_pFrame, &QWidget::hide);
-        connect(m_pSceneList, &KXEStoreSceneList::selectionItem, this, &KXESceneStoreComboBox::itemSelected);
+        connect(m_pSceneList, qOverload<>(&KXEStoreSceneList::selectionItem), m_pFrame, &QWidget::hide);
+        connect(m_pSceneList, qOverload<>(&KXEStoreSceneList::selectionItem), this,
+                &KXESceneStoreComboBox::itemSelected);
     }
     if (list)
         m_pSceneList->setSceneStoreList(*list);

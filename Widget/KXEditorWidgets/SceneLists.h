@@ -1,13 +1,18 @@
 #pragma once
-// The scene trees that the scene selection dialogs show: KXERecallSceneList
-// (device, amplifier and scene rows of a recall list) and KXEStoreSceneList
-// (device and amplifier rows of a store list). They offer what the dialogs
-// and the scene buttons need: build from a list, select an entry, read the
-// chosen entry back.
+// The scene trees from which a scene button's dialogs pick what the button
+// is bound to: KXERecallSceneList (the area's scene links, then per device
+// and amplifier the amplifier's scenes) and KXEStoreSceneList (the devices
+// and amplifiers scenes can be stored to). Both are filled from the lists
+// the editor window builds and keep a copy of every record beside the row
+// that shows it, in the order the records came; neither talks to the
+// document. Rows are sorted by their text, ascending.
+//
+// GUI thread only.
 
 #include "KXSignalTypes.h"
 
-#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QTreeWidget>
 
 class KXERecallSceneList : public QTreeWidget {
@@ -17,17 +22,23 @@ class KXERecallSceneList : public QTreeWidget {
 public:
     explicit KXERecallSceneList(QWidget* parent = nullptr, const char* name = nullptr);
 
+    // A scene row's text: the number, one digit written with a leading 0,
+    // " : " and the name.
+    [[nodiscard]] static QString sceneText(int number, const QString& name);
+
     using QTreeWidget::setCurrentItem;
-    // Rebuilds the tree; an empty list changes nothing.
+    // Rebuilds the tree; an empty list leaves the tree as it was.
     void setSceneRecallList(const SCENE_RECALL_LIST& list);
-    // Makes the row of the equal entry (isSameScene) current.
-    virtual void setCurrentItem(const SCENE_RECALL_INFO& info);
-    // The entry of the current row when it is selected and stands for one.
+    // The record of the current row when that row is selected and is a
+    // scene or scene link.
     bool getSceneRecallInfo(SCENE_RECALL_INFO& info) const;
 
+public slots:
+    // Makes the row of the first equal record (isSameScene) current.
+    virtual void setCurrentItem(const SCENE_RECALL_INFO& info);
+
 private:
-    SCENE_RECALL_LIST m_list;
-    QHash<QTreeWidgetItem*, int> m_entries;
+    QList<QPair<SCENE_RECALL_INFO, QTreeWidgetItem*>> m_entries;
 };
 
 class KXEStoreSceneList : public QTreeWidget {
@@ -38,23 +49,29 @@ public:
     explicit KXEStoreSceneList(QWidget* parent = nullptr, const char* name = nullptr);
 
     using QTreeWidget::setCurrentItem;
-    // Rebuilds the tree: a device row per device, its amplifiers below; an
-    // empty list changes nothing.
+    // Rebuilds the tree: a row per device, holding its first record and
+    // selectable only when that record has no amplifiers of its own to
+    // count, and below it a row per amplifier; an empty list leaves the
+    // tree as it was.
     void setSceneStoreList(const SCENE_STORE_LIST& list);
-    // Selects the row whose entry has the same device and amplifier.
-    virtual void setCurrentItem(const SCENE_STORE_INFO& info);
     bool getSceneStoreInfo(SCENE_STORE_INFO& info) const;
 
+public slots:
+    // Selects the row of the first record with the same device and
+    // amplifier.
+    virtual void setCurrentItem(const SCENE_STORE_INFO& info);
+    // A click or Return on the current, selected row of a record reports
+    // that record.
+    void checkSelectionItem(QTreeWidgetItem* item);
+
 signals:
-    // A click or Return on the current, selected row of an entry.
+    // Every emission of the first is followed by the second.
+    void selectionItem(SCENE_STORE_INFO& info);
     void selectionItem();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void checkSelectionItem(QTreeWidgetItem* item);
-
-    SCENE_STORE_LIST m_list;
-    QHash<QTreeWidgetItem*, int> m_entries;
+    QList<QPair<SCENE_STORE_INFO, QTreeWidgetItem*>> m_entries;
 };

@@ -47,9 +47,6 @@ class KXEOnlineButton : public KXEBaseButton {
     Q_DISABLE_COPY(KXEOnlineButton)
 
 public:
-    // The window's online state of its device.
-    static constexpr int kOnline = 3;
-
     explicit KXEOnlineButton(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEOnlineButton() override;
 

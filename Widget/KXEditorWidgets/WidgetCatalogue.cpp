@@ -23,11 +23,16 @@
 #include "NumberBox.h"
 #include "ParameterText.h"
 #include "PullDownMenu.h"
+#include "RadioButtons.h"
 #include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
+#include "SceneButtons.h"
 #include "SignalPathButton.h"
+#include "SoloModeButton.h"
 #include "SnapArea.h"
+#include "StepButton.h"
+#include "TotalButton.h"
 #include "UserPicture.h"
 
 #include <iterator>
@@ -52,9 +57,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
     {"KXEViewDelayButton", &make<KXEViewDelayButton>, 40, 16},
     {"KXEViewPEQButton", &make<KXEViewPEQButton>, 40, 16},
-    {"KXEMessageToggleButton", nullptr, 0, 0},
+    {"KXEMessageToggleButton", &make<KXEMessageToggleButton>, 60, 20},
     {"KXELinkButton", &make<KXELinkButton>, 60, 20},
-    {"KXERadioButton", nullptr, 0, 0},
+    {"KXERadioButton", &make<KXERadioButton>, 40, 16},
     {"KXENumberBox", &make<KXENumberBox>, 48, 16},
     {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
     {"KXEPullDownMenu", &make<KXEPullDownMenu>, 60, 20},
@@ -81,7 +86,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDeviceDetailButton", &make<KXEDeviceDetailButton>, 80, 20},
     {"KXEDevicePropertyButton", &make<KXEDevicePropertyButton>, 80, 20},
     {"KXESlotOutButton", &make<KXESlotOutButton>, 80, 20},
-    {"KXESoloModeButton", nullptr, 0, 0},
+    {"KXESoloModeButton", &make<KXESoloModeButton>, 60, 20},
     {"KXEExitButton", &make<KXEExitButton>, 60, 20},
     {"KXEOnlineButton", &make<KXEOnlineButton>, 60, 20},
     {"KXEAttLinkButton", nullptr, 0, 0},
@@ -101,8 +106,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},
-    {"KXESceneStoreButton", nullptr, 0, 0},
-    {"KXESceneRecallButton", nullptr, 0, 0},
+    {"KXESceneStoreButton", &make<KXESceneStoreButton>, 80, 20},
+    {"KXESceneRecallButton", &make<KXESceneRecallButton>, 80, 20},
     {"KXEUnitText", &make<KXEUnitText>, 30, 14},
     {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
     {"KXEPlacard", nullptr, 0, 0},
@@ -113,13 +118,13 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDelayDial", &make<KXEDelayDial>, 33, 38},
     {"KXEFsDial", &make<KXEFsDial>, 33, 38},
     {"KXERelativeFader", &make<KXERelativeFader>, 40, 160},
-    {"KXEStepButton", nullptr, 0, 0},
+    {"KXEStepButton", &make<KXEStepButton>, 20, 20},
     {"KXEAmpName", &make<KXEAmpName>, 120, 20},
     {"KXEGroupName", &make<KXEGroupName>, 120, 20},
     {"KXESceneName", &make<KXESceneName>, 160, 20},
     {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
     {"KXEMeterValueText", &make<KXEMeterValueText>, 50, 14},
-    {"KXETotalButton", nullptr, 0, 0},
+    {"KXETotalButton", &make<KXETotalButton>, 60, 20},
     {"KXEBlinkButton", nullptr, 0, 0},
     {"KXELampMeter", &make<KXELampMeter>, 40, 14},
     {"KXEOutputLevelMeter2", &make<KXEOutputLevelMeter2>, 70, 120},

@@ -76,11 +76,6 @@ int runProgram(const char* program, const QStringList& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runRegsvr(const QStringList& args)
-{
-    return runProgram(TARNEL_DATABASES_REGSVR, args);
-}
-
 namespace {
 
 // A file's identity for the registration cache: its path, size and
@@ -104,24 +99,19 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-bool registerTestDatabases(const QStringList& servers)
+// regsvr loads each library it registers, a child process of a fraction of
+// a second of processor time under the sanitizers (five seconds for the
+// thirty databases), which the tests paid again in every case that sets up
+// its servers, over a thousand times a run. What a registration leaves in
+// the registry depends only on the registry it started from, regsvr and the
+// libraries, so one run per such start is kept in the build tree and later
+// ones copy its result. Unregistering, and registering without a registry
+// file of the test's own to copy into, run regsvr.
+int runRegsvr(const QStringList& args)
 {
-    QStringList args{QStringLiteral("/s")};
-    for (const QString& server : servers)
-        args << testLibraryPath(server.toLatin1().constData());
-    for (const TestDatabase& db : kTestDatabases)
-        args << testLibraryPath(db.library);
-
-    // regsvr loads each of some thirty libraries to register it, about five
-    // seconds of processor time under the sanitizers, which every test that
-    // needs the databases would pay again. What it leaves in the registry
-    // depends only on the registry it started from, regsvr and the
-    // libraries, so one run per such start is kept in the build tree and
-    // later runs copy its result. Without a registry file of the test's own
-    // there is nothing to copy into: regsvr runs.
     const QString registry = qEnvironmentVariable("TARNEL_REGISTRY");
-    if (registry.isEmpty())
-        return runRegsvr(args) == 0;
+    if (registry.isEmpty() || args.contains(QStringLiteral("/u")) || args.contains(QStringLiteral("-u")))
+        return runProgram(TARNEL_DATABASES_REGSVR, args);
     QCryptographicHash key(QCryptographicHash::Sha256);
     addFileToKey(key, QString::fromUtf8(TARNEL_DATABASES_REGSVR));
     for (const QString& arg : args)
@@ -137,11 +127,22 @@ bool registerTestDatabases(const QStringList& servers)
 
     QFile hit(cached);
     if (hit.open(QIODevice::ReadOnly))
-        return writeWhole(registry, hit.readAll());
-    if (runRegsvr(args) != 0)
-        return false;
+        return writeWhole(registry, hit.readAll()) ? 0 : -1;
+    const int status = runProgram(TARNEL_DATABASES_REGSVR, args);
+    if (status != 0)
+        return status;
     QFile after(registry);
     if (after.open(QIODevice::ReadOnly) && QDir().mkpath(QString::fromUtf8(TARNEL_DATABASES_REGISTRY_CACHE)))
         writeWhole(cached, after.readAll()); // a cache that cannot be written only costs time
-    return true;
+    return 0;
+}
+
+bool registerTestDatabases(const QStringList& servers)
+{
+    QStringList args{QStringLiteral("/s")};
+    for (const QString& server : servers)
+        args << testLibraryPath(server.toLatin1().constData());
+    for (const TestDatabase& db : kTestDatabases)
+        args << testLibraryPath(db.library);
+    return runRegsvr(args) == 0;
 }

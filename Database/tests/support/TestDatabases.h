@@ -21,12 +21,12 @@ QString testLibraryPath(const char* name);
 // Runs `program` with `args` in this process's environment and waits for it;
 // its exit code, or -1 when it could not start or did not finish normally.
 int runProgram(const char* program, const QStringList& args);
-// runProgram with the build's regsvr.
+// runProgram with the build's regsvr. A registration into the registry file
+// TARNEL_REGISTRY names, from the same registry, by the same regsvr, of the
+// same libraries, runs once per build: later ones write what the first left.
 int runRegsvr(const QStringList& args);
 
 // Registers the servers named in `servers` (library base names, such as
 // "KXMemEngine") and every database into the registry file TARNEL_REGISTRY
-// names. False when regsvr fails. A registration from the same registry, by
-// the same regsvr, of the same libraries is done once per build: later ones
-// write what the first left.
+// names. False when regsvr fails.
 [[nodiscard]] bool registerTestDatabases(const QStringList& servers = {});

@@ -94,7 +94,7 @@ void DocServerFixture::TearDown()
 
 void DocServerFixture::registerServer(const QString& library)
 {
-    ASSERT_EQ(runProgram(TARNEL_REGSVR, {"/s", library}), 0);
+    ASSERT_EQ(runRegsvr({"/s", library}), 0);
 }
 
 void DocServerFixture::registerServers(Servers servers)

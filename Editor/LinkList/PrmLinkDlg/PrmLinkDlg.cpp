@@ -6,15 +6,20 @@
 #include "KXEListViewStateRecorder.h"
 #include "KXInfo.h"
 #include "KXMemData.h"
+#include "PrmValue.h"
 #include "PrmLinkMng.h"
 #include "PrmLinkSelDlg.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+
+#include <cstring>
 
 namespace {
 
@@ -57,6 +62,15 @@ QString linkName(const tagKXLINK& link, DWORD number)
 QString ampText(const tagKXAMP& amp)
 {
     return QStringLiteral("%1:%2").arg(int(amp.no) - 1).arg(wideToString(amp.label));
+}
+
+// A link record read from the document holds every property in its low half
+// and no change flags, which only a write carries: applied to a row, it
+// changes them all.
+quint32 readState(DWORD flags)
+{
+    constexpr quint32 kEveryChange = 0x80000000u | 0x00010000u | 0x00040000u | 0x00100000u;
+    return (flags & 0xFFFFu) | kEveryChange;
 }
 
 // A restriction that cannot be read yet (-1) limits nothing.
@@ -118,6 +132,8 @@ KXEPrmLinkDlg::KXEPrmLinkDlg(CPrmLinkMng* manager, QWidget* parent, const char* 
     });
     // A form cannot align a widget's own layout.
     m_pButtonGroupLayout->setAlignment(Qt::AlignTop);
+    if (manager)
+        connect(this, &KXEPrmLinkDlg::accelKeyEvent, manager, &CPrmLinkMng::accelKeyEvent);
     m_pButtonGroup->setId(m_pPushButtonGPLink, kGP);
     m_pButtonGroup->setId(m_pPushButtonLPLink, kLP);
     m_pButtonGroup->setId(m_pPushButtonGCLink, kGC);
@@ -157,6 +173,14 @@ KXEPrmLinkDlg::KXEPrmLinkDlg(CPrmLinkMng* manager, QWidget* parent, const char* 
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
             const QList<QTreeWidgetItem*> rows = list->selectedItems();
             itemSelected(rows.isEmpty() ? nullptr : rows.first());
+        });
+        // Clicks are read at the viewport, where the button and the column
+        // are known; keys at the list view, which has the focus.
+        list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+            itemContextMenuRequested(list->itemAt(pos), list->viewport()->mapToGlobal(pos), list->columnAt(pos.x()));
         });
     }
 }
@@ -327,7 +351,7 @@ void KXEPrmLinkDlg::buildGPLinkTree()
             auto* linkRow = new KXEListViewItem(list, linkName(link, link.id), LinkTreeRow::KindLink, true, false, id,
                                                 kNullGuid, kNullGuid, 0, 0, QString(), 0);
             map.insert(linkKey, linkRow);
-            linkRow->setModeWord(link.flags);
+            linkRow->setModeWord(readState(link.flags));
             KXLinkItemData members;
             if (!m_pPrmLinkMng->getGPLinkItems(m_strAreaId, id, members))
                 continue;
@@ -427,7 +451,7 @@ void KXEPrmLinkDlg::buildLPLinkTree()
             auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp,
                                                 memory, 0, QString(), 0);
             map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
-            linkRow->setModeWord(link.flags);
+            linkRow->setModeWord(readState(link.flags));
             KXLinkItemData members;
             if (!m_pPrmLinkMng->getLocalLinkItems(dev, amp, memory, id, members))
                 return;
@@ -518,7 +542,7 @@ void KXEPrmLinkDlg::buildGCLinkTree()
                     if (j == 0) {
                         if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory,
                                                                                 member.prm, int(subLink.id), group))
-                            row->setModeWord(subLink.flags);
+                            row->setModeWord(readState(subLink.flags));
                     }
                 }
             }
@@ -575,7 +599,7 @@ void KXEPrmLinkDlg::buildLCLinkTree()
                     }
                     if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory,
                                                                             member.prm, int(record.id), group)) {
-                        row->setModeWord(record.flags);
+                        row->setModeWord(readState(record.flags));
                         row->setRestrictions(restrictions);
                     }
                 }
@@ -698,5 +722,1051 @@ void KXEPrmLinkDlg::showEvent(QShowEvent* event)
 void KXEPrmLinkDlg::hideEvent(QHideEvent* event)
 {
     FormDialog::hideEvent(event);
+    itemSelected(nullptr);
+}
+
+// ---- clicks, the context menu and the source dialog -------------------------------------------------------
+
+namespace {
+
+// The mode words the commands write: change mask above, values below.
+constexpr int kModeOn = int(0x80008000u);
+constexpr int kModeOff = int(0x80000000u);
+constexpr int kModeAbsolute = 0x100010;
+constexpr int kModeRelative = 0x100000;
+constexpr int kModeKeepOffsetOn = 0x10001;
+constexpr int kModeKeepOffsetOff = 0x10000;
+
+// The menu's ids.
+constexpr int kMenuLinkOff = 256;
+constexpr int kMenuLinkOn = 257;
+constexpr int kMenuType = 0;
+constexpr int kMenuRelative = 16;
+constexpr int kMenuKeepOffsetOn = 17;
+constexpr int kMenuKeepOffsetOff = 18;
+constexpr int kMenuAbsolute = 32;
+constexpr int kMenuDelete = 512;
+
+// Restriction bits of a component link's rows.
+constexpr int kKeepOffsetFixedOn = 0x100;
+constexpr int kKeepOffsetFixedOff = 0x200;
+constexpr int kNoAbsolute = 0x400;
+
+constexpr int kTypeKeepOffset = 1;
+constexpr int kTypeAbsolute = 2;
+
+enum Column { ColumnName = 0, ColumnLink = 1, ColumnType = 2, ColumnKeepOffset = 3 };
+
+KXEListViewItem* linkRowOf(QTreeWidgetItem* item)
+{
+    return dynamic_cast<KXEListViewItem*>(item);
+}
+
+// The component rows directly below a component link row.
+int componentCount(const QTreeWidgetItem* link)
+{
+    int count = 0;
+    for (int i = 0; link && i < link->childCount(); ++i) {
+        const auto* child = dynamic_cast<const KXEListViewItem*>(link->child(i));
+        if (child && child->m_nKind == LinkTreeRow::KindComponent)
+            ++count;
+    }
+    return count;
+}
+
+// The members of a parameter link: the children of its component rows.
+int memberCount(const QTreeWidgetItem* link)
+{
+    int count = 0;
+    for (int i = 0; i < link->childCount(); ++i)
+        count += link->child(i)->childCount();
+    return count;
+}
+
+// The link row of a component link's parameter row: its grandparent.
+const QTreeWidgetItem* grandparent(const QTreeWidgetItem* row)
+{
+    return row->parent() ? row->parent()->parent() : nullptr;
+}
+
+// The rows under a component link's "Parameter" row.
+QList<const KXEListViewItem*> parameterRows(const QTreeWidgetItem* link)
+{
+    QList<const KXEListViewItem*> rows;
+    for (int i = 0; i < link->childCount(); ++i) {
+        const auto* group = dynamic_cast<const KXEListViewItem*>(link->child(i));
+        if (!group || group->m_nKind != LinkTreeRow::KindGroup)
+            continue;
+        for (int j = 0; j < group->childCount(); ++j) {
+            if (const auto* row = dynamic_cast<const KXEListViewItem*>(group->child(j)))
+                rows << row;
+        }
+    }
+    return rows;
+}
+
+tagKXLINK_ITEM sourceRecord(const KXEListViewItem* from)
+{
+    tagKXLINK_ITEM source{};
+    stringToGuid(from->m_strDevId, source.device);
+    stringToGuid(from->m_strAmpId, source.amp);
+    source.mem = DWORD(from->m_nCptKind);
+    source.prm = LinkTreeOps::parsePrmId(from->m_strPrmAddress);
+    return source;
+}
+
+} // namespace
+
+QString KXEPrmLinkDlg::linkPath(const KXEListViewItem* item) const
+{
+    const int link = item->m_bCptMode ? item->m_nLinkIndex : item->m_nLinkId;
+    if (item->m_bGlobal)
+        return joinKey({m_strAreaId, number(link)});
+    return joinKey({item->m_strDevId, item->m_strAmpId, number(item->m_nCptKind), number(link)});
+}
+
+QString KXEPrmLinkDlg::basePath(const KXEListViewItem* item) const
+{
+    return item->m_bGlobal ? m_strAreaId : joinKey({item->m_strDevId, item->m_strAmpId, number(item->m_nCptKind)});
+}
+
+QString KXEPrmLinkDlg::memberPath(const KXEListViewItem* item) const
+{
+    return joinKey(
+        {linkPath(item), item->m_strDevId, item->m_strAmpId, number(item->m_nCptKind), item->m_strPrmAddress});
+}
+
+QString KXEPrmLinkDlg::componentPath(const KXEListViewItem* item) const
+{
+    if (item->m_bGlobal)
+        return joinKey({m_strAreaId, number(item->m_nLinkIndex), item->m_strDevId, item->m_strAmpId,
+                        number(item->m_nCptKind), number(item->m_nCptIndex)});
+    return joinKey({linkPath(item), number(item->m_nCptIndex)});
+}
+
+void KXEPrmLinkDlg::itemClicked(int button, QTreeWidgetItem* clicked, const QPoint&, int column)
+{
+    if (!clicked) {
+        itemSelected(nullptr);
+        return;
+    }
+    KXEListViewItem* row = linkRowOf(clicked);
+    // Every click writes; a window that may not edit writes nothing.
+    if (button != Qt::LeftButton || !row || !row->isLinkRow() || !m_bEditable || !m_pPrmLinkMng)
+        return;
+    const bool absolute = row->m_nType == kTypeAbsolute;
+    switch (column) {
+    case ColumnLink:
+        toggleLinkOn(row);
+        return;
+    case ColumnType: {
+        if (row->m_bGlobal || ((row->m_nRestrict & kNoAbsolute) && !absolute))
+            return;
+        if ((row->m_nRestrict & kKeepOffsetFixedOn) && (row->m_nRestrict & kKeepOffsetFixedOff) && absolute)
+            return;
+        if (row->m_bCptMode) {
+            if (row->m_nOn && !absolute && componentCount(grandparent(row)) > 1) {
+                selectAbsoluteSource(row, -1);
+                return;
+            }
+            int word = absolute ? kModeRelative : kModeAbsolute;
+            if (word == kModeRelative && (row->m_nRestrict & kKeepOffsetFixedOn))
+                word |= kModeKeepOffsetOn;
+            setLinkMode(row, word);
+            return;
+        }
+        const bool toAbsolute = (row->m_nFlags & LinkMode::Absolute) == 0;
+        if (row->m_nOn && toAbsolute && memberCount(row) > 1) {
+            selectAbsoluteSource(row, -1);
+            return;
+        }
+        m_pPrmLinkMng->setPrmLinkAbsolute(linkPath(row), toAbsolute, true, nullptr);
+        return;
+    }
+    case ColumnKeepOffset:
+        if (row->m_bGlobal || row->m_bTwoState || absolute)
+            return;
+        if (((row->m_nRestrict & kKeepOffsetFixedOff) && row->m_nType == 0)
+            || ((row->m_nRestrict & kKeepOffsetFixedOn) && row->m_nType == kTypeKeepOffset))
+            return;
+        if (row->m_bCptMode) {
+            setLinkMode(row, row->m_nType != kTypeKeepOffset ? kModeKeepOffsetOn : kModeKeepOffsetOff);
+            return;
+        }
+        m_pPrmLinkMng->setPrmLinkKeepOffset(linkPath(row), (row->m_nFlags & LinkMode::KeepOffset) == 0, true);
+        return;
+    default:
+        return;
+    }
+}
+
+void KXEPrmLinkDlg::itemContextMenuRequested(QTreeWidgetItem* clicked, const QPoint& point, int column)
+{
+    KXEListViewItem* row = linkRowOf(clicked);
+    if (!m_bEditable || !row || column != ColumnName)
+        return;
+    const int kind = row->m_nKind;
+    const bool offered = row->m_bCptMode ? kind == LinkTreeRow::KindLink || kind == LinkTreeRow::KindComponent
+                                         : kind == LinkTreeRow::KindLink || kind == LinkTreeRow::KindParameter;
+    if (offered)
+        showLinkTreeMenu(row, point);
+}
+
+void KXEPrmLinkDlg::makeLinkTreeMenu()
+{
+    // The entries are the same in every language.
+    m_pLinkTreeMenu = new QMenu(this);
+    auto entry = [this](QMenu* menu, const QString& text, int id) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { linkTreeMenuSelected(id); });
+        return action;
+    };
+    auto submenu = [](QMenu* menu, const QString& text, int id) {
+        QMenu* sub = menu->addMenu(text);
+        sub->menuAction()->setData(id);
+        return sub;
+    };
+    QMenu* link = submenu(m_pLinkTreeMenu, QStringLiteral("Link"), kMenuLinkOff);
+    entry(link, QStringLiteral("ON"), kMenuLinkOn);
+    entry(link, QStringLiteral("OFF"), kMenuLinkOff);
+    QMenu* type = submenu(m_pLinkTreeMenu, QStringLiteral("Type"), kMenuType);
+    QMenu* relative = submenu(type, QStringLiteral("Relative"), kMenuRelative);
+    entry(relative, QStringLiteral("Keep Offset ON"), kMenuKeepOffsetOn);
+    entry(relative, QStringLiteral("Keep Offset OFF"), kMenuKeepOffsetOff);
+    entry(type, QStringLiteral("Absolute"), kMenuAbsolute);
+    m_pLinkTreeMenu->addSeparator();
+    entry(m_pLinkTreeMenu, QStringLiteral("Delete"), kMenuDelete);
+}
+
+QAction* KXEPrmLinkDlg::menuAction(int id) const
+{
+    if (!m_pLinkTreeMenu)
+        return nullptr;
+    QList<QMenu*> menus{m_pLinkTreeMenu};
+    while (!menus.isEmpty()) {
+        const QMenu* menu = menus.takeFirst();
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == id)
+                return action;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                menus << action->menu();
+        }
+    }
+    return nullptr;
+}
+
+void KXEPrmLinkDlg::showLinkTreeMenu(KXEListViewItem* row, const QPoint& point)
+{
+    if (!m_bEditable || !row)
+        return;
+    if (!m_pLinkTreeMenu)
+        makeLinkTreeMenu();
+    const bool cptLink = row->m_bCptMode && row->m_nKind == LinkTreeRow::KindLink;
+    QAction* link = menuAction(kMenuLinkOff);
+    QAction* type = menuAction(kMenuType);
+    link->setVisible(cptLink);
+    type->setVisible(cptLink && !row->m_bGlobal);
+    if (cptLink) {
+        const bool enabled = LinkTreeOps::allMembersEnabled(row);
+        link->setEnabled(enabled);
+        type->setEnabled(enabled);
+        const bool keepOn = (row->m_nRestrict & kKeepOffsetFixedOff) == 0;
+        const bool keepOff = (row->m_nRestrict & kKeepOffsetFixedOn) == 0;
+        menuAction(kMenuKeepOffsetOn)->setEnabled(keepOn);
+        menuAction(kMenuKeepOffsetOff)->setEnabled(keepOff);
+        menuAction(kMenuAbsolute)->setEnabled((row->m_nRestrict & kNoAbsolute) == 0);
+        menuAction(kMenuRelative)->setEnabled(keepOn || keepOff);
+    }
+    for (QAction* action : m_pLinkTreeMenu->actions()) {
+        if (action->isSeparator())
+            action->setVisible(link->isVisible() || type->isVisible());
+    }
+    m_pMenuItem = row;
+    m_pLinkTreeMenu->popup(point);
+}
+
+void KXEPrmLinkDlg::linkTreeMenuSelected(int id)
+{
+    KXEListViewItem* row = m_pMenuItem;
+    if (!row)
+        return;
+    if (row->m_bCptMode && !row->m_bGlobal && row->m_nKind == LinkTreeRow::KindLink && row->childCount() > 2) {
+        bool ask = false;
+        for (const KXEListViewItem* member : parameterRows(row)) {
+            const bool absolute = member->m_nType == kTypeAbsolute;
+            if ((id == kMenuLinkOn && !member->m_nOn && absolute)
+                || (id == kMenuAbsolute && member->m_nOn && !absolute))
+                ask = true;
+        }
+        if (ask) {
+            selectAbsoluteSource(row, id);
+            return;
+        }
+    }
+    switch (id) {
+    case kMenuKeepOffsetOn:
+        setLinkMode(row, kModeKeepOffsetOn);
+        return;
+    case kMenuKeepOffsetOff:
+        setLinkMode(row, kModeKeepOffsetOff);
+        return;
+    case kMenuAbsolute:
+        setLinkMode(row, kModeAbsolute);
+        return;
+    case kMenuLinkOff:
+        setLinkMode(row, kModeOff);
+        return;
+    case kMenuLinkOn:
+        setLinkMode(row, kModeOn);
+        return;
+    case kMenuDelete:
+        deleteLinkItem(row);
+        return;
+    default:
+        return;
+    }
+}
+
+void KXEPrmLinkDlg::selectAbsoluteSource(KXEListViewItem* row, int request)
+{
+    if (!m_bEditable || !row)
+        return;
+    if (!m_pPrmLinkSelDlg) {
+        // Shown, not run: the choice comes back through selectOK while the
+        // window goes on taking link events.
+        m_pPrmLinkSelDlg =
+            new KXEPrmLinkSelDlg(this, nullptr, true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+        connect(m_pPrmLinkSelDlg, &KXEPrmLinkSelDlg::selectOK, this, &KXEPrmLinkDlg::absSrcSelected);
+    }
+    m_pPrmLinkSelDlg->setLinkItem(row);
+    m_pPrmLinkSelDlg->m_nRequest = request;
+    m_pMenuItem = row;
+    m_pPrmLinkSelDlg->show();
+}
+
+// ---- the commands -----------------------------------------------------------------------------------------
+
+void KXEPrmLinkDlg::toggleLinkOn(KXEListViewItem* item)
+{
+    if (!m_bEditable || !item || !m_pPrmLinkMng)
+        return;
+    if (!item->m_bGlobal) {
+        int count = 0;
+        if (!item->m_bCptMode && item->m_nKind == LinkTreeRow::KindLink)
+            count = memberCount(item);
+        else if (item->m_bCptMode && item->m_nKind == LinkTreeRow::KindParameter)
+            count = componentCount(grandparent(item));
+        if (!item->m_nOn && item->m_nType == kTypeAbsolute && count > 1) {
+            selectAbsoluteSource(item, -1);
+            return;
+        }
+    }
+    const bool on = item->m_nOn == 0;
+    const bool local = !item->m_bGlobal;
+    if (!item->m_bCptMode && item->m_nKind == LinkTreeRow::KindLink)
+        m_pPrmLinkMng->setPrmLinkOn(linkPath(item), on, local, nullptr);
+    else if (item->m_bCptMode && item->m_nKind == LinkTreeRow::KindParameter)
+        m_pPrmLinkMng->setCptRowOn(basePath(item), item->m_nLinkIndex, item->m_nLinkId, on, local, nullptr);
+}
+
+void KXEPrmLinkDlg::setLinkMode(KXEListViewItem* item, int modeWord)
+{
+    // Every caller writes; a window that may not edit writes nothing.
+    if (!m_bEditable || !item || !item->m_bCptMode || !m_pPrmLinkMng)
+        return;
+    const bool local = !item->m_bGlobal;
+    if (item->m_nKind == LinkTreeRow::KindLink)
+        m_pPrmLinkMng->setCptLinkMode(linkPath(item), DWORD(modeWord), local, nullptr);
+    else if (item->m_nKind == LinkTreeRow::KindParameter)
+        m_pPrmLinkMng->setCptRowMode(basePath(item), item->m_nLinkIndex, item->m_nLinkId, DWORD(modeWord), local,
+                                     nullptr);
+}
+
+void KXEPrmLinkDlg::absSrcSelected()
+{
+    KXEListViewItem* target = m_pMenuItem;
+    if (!target || target->m_bGlobal || !m_pPrmLinkSelDlg || !m_pPrmLinkMng || !m_bEditable)
+        return;
+    const auto* chosen = dynamic_cast<const KXEListViewItem*>(m_pPrmLinkSelDlg->selectedItem());
+    if (!chosen)
+        return;
+    const bool off = target->m_nOn == 0;
+    const bool absolute = target->m_nType == kTypeAbsolute;
+    if (!target->m_bCptMode) {
+        if (target->m_nKind != LinkTreeRow::KindLink)
+            return;
+        const tagKXLINK_ITEM source = sourceRecord(chosen);
+        if (absolute && off)
+            m_pPrmLinkMng->setPrmLinkOn(linkPath(target), true, true, &source);
+        else
+            m_pPrmLinkMng->setPrmLinkAbsolute(linkPath(target), true, true, &source);
+        return;
+    }
+    if (target->m_nKind == LinkTreeRow::KindParameter) {
+        tagKXLINK_ITEM source = sourceRecord(target);
+        source.prm.cpt = WORD(chosen->m_nCptIndex);
+        if (off && absolute)
+            m_pPrmLinkMng->setCptRowOn(basePath(target), target->m_nLinkIndex, target->m_nLinkId, true, true, &source);
+        else if (!off && !absolute)
+            m_pPrmLinkMng->setCptRowMode(basePath(target), target->m_nLinkIndex, target->m_nLinkId,
+                                         DWORD(kModeAbsolute), true, &source);
+        return;
+    }
+    if (target->m_nKind == LinkTreeRow::KindLink) {
+        tagKXLINK_ITEM source = sourceRecord(chosen);
+        source.prm.cpt = WORD(chosen->m_nCptIndex);
+        const int request = m_pPrmLinkSelDlg->m_nRequest;
+        if (request != kMenuAbsolute && request != kMenuLinkOn)
+            return;
+        const int word = request == kMenuAbsolute ? kModeAbsolute : kModeOn;
+        m_pPrmLinkMng->setCptLinkMode(linkPath(target), DWORD(word), true, &source);
+    }
+}
+
+void KXEPrmLinkDlg::deleteLinkItem(KXEListViewItem* item)
+{
+    if (!m_bEditable || !item || !m_pPrmLinkMng)
+        return;
+    const bool local = !item->m_bGlobal;
+    if (!item->m_bCptMode) {
+        if (item->m_nKind == LinkTreeRow::KindLink) {
+            tagKXLINK link{};
+            link.id = DWORD(item->m_nLinkId);
+            m_pPrmLinkMng->removePrmLink(linkPath(item), link, local);
+        } else if (item->m_nKind == LinkTreeRow::KindParameter) {
+            m_pPrmLinkMng->removePrmLinkItem(memberPath(item), local);
+        }
+        return;
+    }
+    if (item->m_nKind == LinkTreeRow::KindLink) {
+        tagKXLINK link{};
+        link.cLinkId = DWORD(item->m_nLinkIndex);
+        if (local) {
+            link.type = 1;
+            stringToGuid(item->m_strDevId, link.componentItem.device);
+            stringToGuid(item->m_strAmpId, link.componentItem.amp);
+            link.componentItem.mem = DWORD(item->m_nCptKind);
+        }
+        m_pPrmLinkMng->removeCptLink(linkPath(item), link, local);
+    } else if (item->m_nKind == LinkTreeRow::KindComponent) {
+        m_pPrmLinkMng->removeCptLinkCpt(componentPath(item), local);
+    }
+}
+
+bool KXEPrmLinkDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int page : {kGP, kLP, kGC, kLC}) {
+        QTreeWidget* list = listView(page);
+        if (event->type() == QEvent::MouseButtonRelease && watched == list->viewport()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint pos = mouse->position().toPoint();
+            // A click beside the rows selects none, in the view as in the
+            // report.
+            if (!list->itemAt(pos))
+                list->clearSelection();
+            itemClicked(int(mouse->button()), list->itemAt(pos), mouse->globalPosition().toPoint(),
+                        list->columnAt(pos.x()));
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && watched == list) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QList<QTreeWidgetItem*> rows = list->selectedItems();
+            KXEListViewItem* selected = rows.isEmpty() ? nullptr : linkRowOf(rows.first());
+            const bool consumed = key->key() == Qt::Key_Delete && selected;
+            if (consumed)
+                deleteLinkItem(selected);
+            emit accelKeyEvent(key);
+            return consumed;
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+// ---- link events ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The events that name a global link by area and number warn on another
+// form of path and go on with what they have.
+bool twoParts(const QStringList& ids, int line)
+{
+    if (ids.count() != 2) {
+        const char* file = std::strrchr(__FILE__, '/');
+        qWarning("ASSERT: \"%s\" in %s (%d)", "ids.count() == 2", file ? file + 1 : __FILE__, line);
+    }
+    return ids.count() >= 2;
+}
+#define TWO_PARTS(ids) twoParts((ids), __LINE__)
+
+// A component link record names its component in its component item.
+int cptNumber(const tagKXLINK& link)
+{
+    return int(link.componentItem.prm.cpt);
+}
+
+KXEListViewItem* childOfKind(const QTreeWidgetItem* parent, int kind)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        auto* child = dynamic_cast<KXEListViewItem*>(parent->child(i));
+        if (child && child->m_nKind == kind)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool KXEPrmLinkDlg::takeEvent(const QString& path, QStringList& ids)
+{
+    if (!isVisible()) {
+        m_bNeedRefresh = true;
+        return false;
+    }
+    ids = path.split(QLatin1Char('/'));
+    // The rows are keyed by the GUID texts the reads give; the document's
+    // paths may spell them in the other case.
+    for (QString& part : ids) {
+        if (part.startsWith(QLatin1Char('{')))
+            part = part.toUpper();
+    }
+    return true;
+}
+
+bool KXEPrmLinkDlg::isCurrentArea(const QString& area) const
+{
+    return area.compare(m_strAreaId, Qt::CaseInsensitive) == 0;
+}
+
+KXEListViewItem* KXEPrmLinkDlg::newDeviceRow(QTreeWidget* list, KXEListViewItem* parent, const QString& dev,
+                                             bool cptMode)
+{
+    QString name = m_deviceNames.value(dev);
+    QString model = m_deviceModels.value(dev);
+    if (!m_deviceNames.contains(dev)) {
+        KXDevInfo record;
+        if (m_pPrmLinkMng->getDev(dev, record)) {
+            name = wideToString(record.record()->label);
+            model = wideToString(record.record()->desc);
+            m_deviceNames.insert(dev, name);
+            m_deviceModels.insert(dev, model);
+        }
+    }
+    if (parent)
+        return new KXEListViewItem(parent, name, dev, model);
+    return new KXEListViewItem(list, name, dev, model, cptMode);
+}
+
+KXEListViewItem* KXEPrmLinkDlg::newAmpRow(KXEListViewItem* parent, const QString& dev, const QString& amp)
+{
+    // A failed read leaves a zeroed record, as in the full build.
+    KXAmpInfo record;
+    m_pPrmLinkMng->getAmp(dev, amp, record);
+    return new KXEListViewItem(parent, ampText(*record.record()), amp, wideToString(record.record()->desc));
+}
+
+void KXEPrmLinkDlg::updateGPLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
+        return;
+    if (KXEListViewItem* row = found(m_itemMapGP, ids[1]))
+        row->setModeWord(link.flags);
+}
+
+void KXEPrmLinkDlg::updateLPLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    if (KXEListViewItem* row = found(m_itemMapLP, joinKey(ids)))
+        row->setModeWord(readState(link.flags));
+}
+
+void KXEPrmLinkDlg::updateGCLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 2 || !isCurrentArea(ids[0]))
+        return;
+    // Only a write of the on state changes the rows here.
+    if ((link.flags & (LinkMode::On << LinkMode::ChangeShift)) == 0)
+        return;
+    const int on = (link.flags & LinkMode::On) ? 1 : 0;
+    KXEListViewItem* group = found(m_itemMapGC, joinKey({ids[1], kParameterRow}));
+    if (!group || ids.count() > 3)
+        return;
+    for (int i = 0; i < group->childCount(); ++i) {
+        auto* row = static_cast<KXEListViewItem*>(group->child(i));
+        if (ids.count() == 2) {
+            row->setOn(on);
+        } else if (row->m_nLinkId == ids[2].toInt()) {
+            row->setOn(on);
+            m_treeOps.refreshMemberStates(row);
+        }
+    }
+}
+
+void KXEPrmLinkDlg::updateLCLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    if (ids.count() == 5) {
+        if (KXEListViewItem* row = found(m_itemMapLC, joinKey({ids[3], ids[4], ids[0], ids[1], ids[2]}))) {
+            row->setModeWord(readState(link.flags));
+            m_treeOps.refreshMemberStates(row);
+        }
+        return;
+    }
+    if (ids.count() != 4)
+        return;
+    KXEListViewItem* group = childOfKind(found(m_itemMapLC, joinKey(ids)), LinkTreeRow::KindGroup);
+    KXLinkData records;
+    if (!group || !m_pPrmLinkMng->getLCLinkRecords(ids[0], ids[1], ids[2].toInt(), records))
+        return;
+    for (int i = 0; i < group->childCount(); ++i) {
+        auto* row = static_cast<KXEListViewItem*>(group->child(i));
+        if (row->m_nKind != LinkTreeRow::KindParameter)
+            continue;
+        for (ULONG r = 0; r < records.count(); ++r) {
+            const tagKXLINK& record = records.items()[r];
+            if (record.cLinkId != 0 && int(record.id) == row->m_nLinkId && int(record.cLinkId) == row->m_nLinkIndex)
+                row->setModeWord(readState(record.flags));
+        }
+    }
+}
+
+void KXEPrmLinkDlg::updateDeviceName(const QString& path, const tagKXDEV& device)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    m_deviceNames.insert(joinKey(ids), wideToString(device.label));
+    for (int page : {kGP, kLP, kGC, kLC})
+        LinkTreeOps::setNodeTexts(listView(page), joinKey(ids), 1, wideToString(device.label));
+}
+
+void KXEPrmLinkDlg::updateAmpName(const QString& path, const tagKXAMP& amp)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    for (int page : {kGP, kLP, kGC, kLC})
+        LinkTreeOps::setNodeTexts(listView(page), joinKey(ids), 2, ampText(amp));
+}
+
+void KXEPrmLinkDlg::addGPLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]) || found(m_itemMapGP, ids[1]))
+        return;
+    auto* row = new KXEListViewItem(m_pListViewGPLink, linkName(link, link.id), LinkTreeRow::KindLink, true, false,
+                                    int(link.id), kNullGuid, kNullGuid, 0, 0, QString(), 0);
+    m_itemMapGP.insert(ids[1], row);
+    row->setModeWord(readState(link.flags));
+    showItem(row);
+}
+
+void KXEPrmLinkDlg::addGPLinkItem(const QString& path, const tagKXLINK_ITEM& item)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 2 || !isCurrentArea(ids[0]))
+        return;
+    ItemMap& map = m_itemMapGP;
+    const int id = ids[1].toInt();
+    const QString linkKey = number(id);
+    KXEListViewItem* linkRow = found(map, linkKey);
+    if (!linkRow)
+        return;
+    const QString dev = guidToString(item.device);
+    const QString amp = guidToString(item.amp);
+    const int memory = int(item.mem);
+    KXEListViewItem* parent = found(map, joinKey({dev, linkKey}));
+    if (!parent) {
+        parent = newDeviceRow(nullptr, linkRow, dev, false);
+        map.insert(joinKey({dev, linkKey}), parent);
+    }
+    if (amp != kNullGuid) {
+        const QString ampKey = joinKey({dev, amp, linkKey});
+        KXEListViewItem* ampRow = found(map, ampKey);
+        if (!ampRow) {
+            ampRow = newAmpRow(parent, dev, amp);
+            map.insert(ampKey, ampRow);
+        }
+        parent = ampRow;
+    }
+    const QString cptKey = joinKey({dev, amp, number(memory), number(item.prm.cpt), linkKey});
+    KXEListViewItem* cptRow = found(map, cptKey);
+    if (!cptRow) {
+        cptRow = new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, item.prm.cpt),
+                                     LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
+        map.insert(cptKey, cptRow);
+    }
+    KXEListViewItem* older =
+        found(map, joinKey({linkKey, dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
+    bool hide = false;
+    KXEListViewItem* member = addMemberRow(map, cptRow, linkKey, dev, amp, memory, item.prm, hide);
+    if (older)
+        m_treeOps.removeItemTree(map, older);
+    // As in the full build, a link holding a parameter the device keeps to
+    // itself is not shown.
+    if (hide) {
+        m_treeOps.removeItemTree(map, linkRow);
+        itemSelected(nullptr);
+        return;
+    }
+    showItem(member);
+}
+
+void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 3)
+        return;
+    ItemMap& map = m_itemMapLP;
+    const QString& dev = ids[0];
+    const QString& amp = ids[1];
+    const int memory = ids[2].toInt();
+    const int id = int(link.id);
+    KXEListViewItem* parent = found(map, dev);
+    if (!parent) {
+        parent = newDeviceRow(m_pListViewLPLink, nullptr, dev, false);
+        map.insert(dev, parent);
+    }
+    if (amp != kNullGuid) {
+        const QString ampKey = joinKey({dev, amp});
+        KXEListViewItem* ampRow = found(map, ampKey);
+        if (!ampRow) {
+            ampRow = newAmpRow(parent, dev, amp);
+            map.insert(ampKey, ampRow);
+        }
+        parent = ampRow;
+    }
+    const QString linkKey = joinKey({dev, amp, number(memory), number(id)});
+    KXEListViewItem* linkRow = found(map, linkKey);
+    if (!linkRow) {
+        linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp, memory, 0,
+                                      QString(), 0);
+        map.insert(linkKey, linkRow);
+    }
+    linkRow->setModeWord(readState(link.flags));
+    showItem(linkRow);
+}
+
+void KXEPrmLinkDlg::addLPLinkItem(const QString& path, const tagKXLINK_ITEM& item)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 4)
+        return;
+    ItemMap& map = m_itemMapLP;
+    KXEListViewItem* linkRow = found(map, joinKey(ids.mid(0, 4)));
+    if (!linkRow)
+        return;
+    const QString& dev = ids[0];
+    const QString& amp = ids[1];
+    const int memory = ids[2].toInt();
+    const int id = ids[3].toInt();
+    const int cpt = item.prm.cpt;
+    const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
+    KXEListViewItem* cptRow = found(map, cptKey);
+    if (!cptRow) {
+        cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
+                                     id, dev, amp, memory, cpt, QString(), 0);
+        map.insert(cptKey, cptRow);
+    }
+    KXEListViewItem* older =
+        found(map, joinKey({number(id), dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
+    bool hide = false;
+    KXEListViewItem* member = addMemberRow(map, cptRow, number(id), dev, amp, memory, item.prm, hide);
+    if (older)
+        m_treeOps.removeItemTree(map, older);
+    if (hide) {
+        m_treeOps.removeItemTree(map, linkRow);
+        itemSelected(nullptr);
+        return;
+    }
+    linkRow->setTwoState(member->m_bTwoState);
+    showItem(member);
+}
+
+void KXEPrmLinkDlg::addGCLink(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]) || found(m_itemMapGC, ids[1]))
+        return;
+    auto* row = new KXEListViewItem(m_pListViewGCLink, linkName(link, link.cLinkId), LinkTreeRow::KindLink, true, true,
+                                    0, kNullGuid, kNullGuid, 0, 0, QString(), int(link.cLinkId));
+    m_itemMapGC.insert(ids[1], row);
+    showItem(row);
+}
+
+void KXEPrmLinkDlg::addGCComponent(const QString& path, const tagKXLINK_ITEM& item)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
+        return;
+    ItemMap& map = m_itemMapGC;
+    const int link = ids[1].toInt();
+    const QString linkKey = number(link);
+    KXEListViewItem* linkRow = found(map, linkKey);
+    if (!linkRow)
+        return;
+    // The tree sorts its rows, so the group row is looked for among all.
+    KXEListViewItem* group = childOfKind(linkRow, LinkTreeRow::KindGroup);
+    if (!group && linkRow->childCount() == 0) {
+        group = new KXEListViewItem(linkRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid, kNullGuid, 0, 0,
+                                    QString(), link);
+        map.insert(joinKey({linkKey, kParameterRow}), group);
+    }
+    const QString dev = guidToString(item.device);
+    const QString amp = guidToString(item.amp);
+    const int memory = int(item.mem);
+    const int cpt = item.prm.cpt;
+    const QString devKey = joinKey({dev, amp, linkKey});
+    KXEListViewItem* devRow = found(map, devKey);
+    if (!devRow) {
+        devRow = newDeviceRow(nullptr, linkRow, dev, true);
+        devRow->m_nLinkIndex = link;
+        map.insert(devKey, devRow);
+    }
+    const QString cptKey = joinKey({linkKey, dev, amp, number(memory), number(cpt)});
+    KXEListViewItem* cptRow = found(map, cptKey);
+    if (!cptRow) {
+        cptRow = new KXEListViewItem(devRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
+                                     0, dev, amp, memory, cpt, QString(), link);
+        map.insert(cptKey, cptRow);
+    }
+    showItem(cptRow);
+    m_treeOps.refreshMemberStates(cptRow);
+    if (!group || group->childCount() > 0)
+        return;
+    KXLinkData records;
+    if (!m_pPrmLinkMng->getGCLinkRecords(m_strAreaId, link, records))
+        return;
+    for (ULONG r = 0; r < records.count(); ++r) {
+        const tagKXLINK& record = records.items()[r];
+        KXLinkItemData members;
+        if (!m_pPrmLinkMng->getGCLinkRecordItems(m_strAreaId, link, int(record.id), members))
+            continue;
+        for (ULONG j = 0; j < members.count(); ++j) {
+            if (KXEListViewItem* row = m_treeOps.insertParameterRow(group, map, dev, amp, memory,
+                                                                    members.items()[j].prm, int(record.id), link))
+                row->setModeWord(readState(record.flags));
+        }
+    }
+}
+
+void KXEPrmLinkDlg::addLCComponent(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    if (ids.count() == 5) {
+        addLCComponentNode(ids, link);
+        return;
+    }
+    if (ids.count() != 4)
+        return;
+    ItemMap& map = m_itemMapLC;
+    const QString& dev = ids[0];
+    const QString& amp = ids[1];
+    const int memory = ids[2].toInt();
+    const int group = ids[3].toInt();
+    const QString groupNumber = number(group);
+    const int cpt = cptNumber(link);
+    const int restrictions = restrictionBits(m_pPrmLinkMng->cptRestrictions(dev, memory, cpt));
+    KXEListViewItem* linkRow = found(map, joinKey(ids));
+    if (!linkRow) {
+        KXEListViewItem* devRow = found(map, joinKey({dev, amp}));
+        if (!devRow) {
+            devRow = newDeviceRow(m_pListViewLCLink, nullptr, dev, true);
+            map.insert(joinKey({dev, amp}), devRow);
+        }
+        linkRow = new KXEListViewItem(devRow, QStringLiteral("Link%1").arg(group), LinkTreeRow::KindLink, 0, dev, amp,
+                                      memory, 0, QString(), group);
+        map.insert(joinKey(ids), linkRow);
+    }
+    const QString cptKey = joinKey({groupNumber, dev, amp, number(memory), number(cpt)});
+    KXEListViewItem* cptRow = found(map, cptKey);
+    if (!cptRow) {
+        cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
+                                     0, dev, amp, memory, cpt, QString(), group);
+        map.insert(cptKey, cptRow);
+        linkRow->setRestrictions(restrictions);
+    }
+    showItem(cptRow);
+    const QString parameterKey = joinKey({groupNumber, dev, amp, kParameterRow});
+    if (!found(map, parameterKey)) {
+        auto* parameterRow = new KXEListViewItem(linkRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid,
+                                                 kNullGuid, 0, 0, QString(), group);
+        map.insert(parameterKey, parameterRow);
+        KXLinkData records;
+        if (!m_pPrmLinkMng->getLCLinkRecords(dev, amp, memory, records))
+            return;
+        for (ULONG r = 0; r < records.count(); ++r) {
+            const tagKXLINK& record = records.items()[r];
+            // Only this link's rows: a memory may hold several component
+            // links.
+            if (int(record.cLinkId) != group)
+                continue;
+            KXLinkItemData members;
+            if (!m_pPrmLinkMng->getLCLinkRecordItems(dev, amp, memory, int(record.id), members))
+                continue;
+            for (ULONG j = 0; j < members.count(); ++j) {
+                const tagKXLINK_ITEM& member = members.items()[j];
+                if (member.prm.cpt != cpt)
+                    continue;
+                if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory, member.prm,
+                                                                        int(record.id), group)) {
+                    row->setModeWord(readState(record.flags));
+                    row->setRestrictions(restrictions);
+                }
+            }
+        }
+    }
+    m_treeOps.refreshMemberStates(cptRow);
+}
+
+void KXEPrmLinkDlg::addLCComponentNode(const QStringList& ids, const tagKXLINK& link)
+{
+    ItemMap& map = m_itemMapLC;
+    KXEListViewItem* linkRow = found(map, joinKey(ids.mid(0, 4)));
+    if (!linkRow)
+        return;
+    const int cpt = cptNumber(link);
+    const int memory = ids[2].toInt();
+    const QString cptKey = joinKey({ids[3], ids[0], ids[1], ids[2], number(cpt)});
+    KXEListViewItem* cptRow = found(map, cptKey);
+    if (!cptRow) {
+        cptRow =
+            new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(ids[0], ids[1], memory, cpt),
+                                LinkTreeRow::KindComponent, 0, ids[0], ids[1], memory, cpt, QString(), ids[3].toInt());
+        map.insert(cptKey, cptRow);
+    }
+    showItem(cptRow);
+    m_treeOps.refreshMemberStates(cptRow);
+}
+
+void KXEPrmLinkDlg::removeKeyedRow(ItemMap& map, const QString& key)
+{
+    if (KXEListViewItem* row = found(map, key))
+        m_treeOps.removeItemTree(map, row);
+    itemSelected(nullptr);
+}
+
+void KXEPrmLinkDlg::removeGPLink(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
+        return;
+    removeKeyedRow(m_itemMapGP, ids[1]);
+}
+
+void KXEPrmLinkDlg::removeGPLinkItem(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !isCurrentArea(ids[0]))
+        return;
+    removeKeyedRow(m_itemMapGP, joinKey(ids.mid(1)));
+}
+
+void KXEPrmLinkDlg::removeLPLink(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    removeKeyedRow(m_itemMapLP, joinKey(ids));
+}
+
+void KXEPrmLinkDlg::removeLPLinkItem(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 8)
+        return;
+    removeKeyedRow(m_itemMapLP, joinKey(QStringList{ids[3], ids[0], ids[1], ids[2]} + ids.mid(7)));
+}
+
+void KXEPrmLinkDlg::removeGCLink(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || !TWO_PARTS(ids) || !isCurrentArea(ids[0]))
+        return;
+    removeKeyedRow(m_itemMapGC, ids[1]);
+}
+
+void KXEPrmLinkDlg::removeGCComponent(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 2 || !isCurrentArea(ids[0]))
+        return;
+    ItemMap& map = m_itemMapGC;
+    KXEListViewItem* cptRow = found(map, joinKey(ids.mid(1)));
+    if (cptRow) {
+        m_treeOps.removeItemTree(map, cptRow);
+        if (KXEListViewItem* linkRow = found(map, ids[1])) {
+            auto* only = linkRow->childCount() == 1 ? static_cast<KXEListViewItem*>(linkRow->child(0)) : nullptr;
+            if (only && only->m_nKind == LinkTreeRow::KindGroup) {
+                // A global component link outlives its last component.
+                m_treeOps.removeItemTree(map, only);
+            } else {
+                for (int i = 0; i < linkRow->childCount(); ++i) {
+                    auto* child = static_cast<KXEListViewItem*>(linkRow->child(i));
+                    if (child->m_nKind == LinkTreeRow::KindGroup)
+                        m_treeOps.refreshMemberStates(child);
+                }
+            }
+        }
+    }
+    itemSelected(nullptr);
+}
+
+void KXEPrmLinkDlg::removeLCLinkItem(const QString& path, const tagKXLINK& link)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids) || ids.count() < 4)
+        return;
+    if (cptNumber(link) != 0)
+        removeLCComponent(joinKey({ids[3], ids[0], ids[1], ids[2], number(cptNumber(link))}));
+    else if (KXEListViewItem* row = found(m_itemMapLC, joinKey(ids)))
+        m_treeOps.removeItemTree(m_itemMapLC, row);
+    itemSelected(nullptr);
+}
+
+void KXEPrmLinkDlg::removeLCComponent(const QString& key)
+{
+    ItemMap& map = m_itemMapLC;
+    KXEListViewItem* cptRow = found(map, key);
+    if (!cptRow)
+        return;
+    auto* linkRow = static_cast<KXEListViewItem*>(cptRow->parent());
+    m_treeOps.removeItemTree(map, cptRow);
+    if (!linkRow)
+        return;
+    // A local component link goes with its last component.
+    if (linkRow->childCount() == 1 && childOfKind(linkRow, LinkTreeRow::KindGroup))
+        m_treeOps.removeItemTree(map, linkRow);
+    else if (linkRow->childCount() > 0)
+        m_treeOps.refreshMemberStates(static_cast<KXEListViewItem*>(linkRow->child(0)));
+}
+
+void KXEPrmLinkDlg::removeDevice(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    for (int page : {kGP, kLP, kGC, kLC})
+        m_treeOps.removeDeviceNodes(*itemMap(page), listView(page), joinKey(ids));
+    itemSelected(nullptr);
+}
+
+void KXEPrmLinkDlg::removeAmp(const QString& path)
+{
+    QStringList ids;
+    if (!takeEvent(path, ids))
+        return;
+    for (int page : {kGP, kLP, kGC, kLC})
+        m_treeOps.removeAmpNodes(*itemMap(page), listView(page), joinKey(ids));
     itemSelected(nullptr);
 }

@@ -18,6 +18,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,10 @@
 class CPrmLinkMng;
 class KXEListViewItem;
 class KXEPrmLinkSelDlg;
+class QAction;
+class QKeyEvent;
 class QMenu;
+class QPoint;
 class QTreeWidget;
 
 class KXEPrmLinkDlg : public FormDialog<Ui::KXEPrmLinkDlg>, public KXEPrmLinkDlgOps {
@@ -66,37 +70,64 @@ public:
     void hidePopups() override;
     void reselectCurrentPage() override;
     void currentChanged(const QString& areaId) override;
-    void updateGPLink(const QString&, const tagKXLINK&) override { linksChanged(kGP); }
-    void updateLPLink(const QString&, const tagKXLINK&) override { linksChanged(kLP); }
-    void updateGCLink(const QString&, const tagKXLINK&) override { linksChanged(kGC); }
-    void updateLCLink(const QString&, const tagKXLINK&) override { linksChanged(kLC); }
-    void updateDeviceName(const QString&, const tagKXDEV&) override { linksChanged(kAll); }
-    void updateAmpName(const QString&, const tagKXAMP&) override { linksChanged(kAll); }
-    void reloadLocalLinks(const QString&) override;
-    void addGPLink(const QString&, const tagKXLINK&) override { linksChanged(kGP); }
-    void addGPLinkItem(const QString&, const tagKXLINK_ITEM&) override { linksChanged(kGP); }
-    void addLPLink(const QString&, const tagKXLINK&) override { linksChanged(kLP); }
-    void addLPLinkItem(const QString&, const tagKXLINK_ITEM&) override { linksChanged(kLP); }
-    void addGCLink(const QString&, const tagKXLINK&) override { linksChanged(kGC); }
-    void addGCComponent(const QString&, const tagKXLINK_ITEM&) override { linksChanged(kGC); }
-    void addLCComponent(const QString&, const tagKXLINK&) override { linksChanged(kLC); }
-    void removeGPLink(const QString&) override { linksChanged(kGP); }
-    void removeGPLinkItem(const QString&) override { linksChanged(kGP); }
-    void removeLPLink(const QString&) override { linksChanged(kLP); }
-    void removeLPLinkItem(const QString&) override { linksChanged(kLP); }
-    void removeGCLink(const QString&) override { linksChanged(kGC); }
-    void removeGCComponent(const QString&) override { linksChanged(kGC); }
-    void removeLCLinkItem(const QString&, const tagKXLINK&) override { linksChanged(kLC); }
-    void removeDevice(const QString&) override { linksChanged(kAll); }
-    void removeAmp(const QString&) override { linksChanged(kAll); }
+    // ---- link events: each changes, adds or removes only its rows; while
+    // the window is hidden they only mark the trees stale ----
+    void updateGPLink(const QString& path, const tagKXLINK& link) override;
+    void updateLPLink(const QString& path, const tagKXLINK& link) override;
+    void updateGCLink(const QString& path, const tagKXLINK& link) override;
+    void updateLCLink(const QString& path, const tagKXLINK& link) override;
+    void updateDeviceName(const QString& path, const tagKXDEV& device) override;
+    void updateAmpName(const QString& path, const tagKXAMP& amp) override;
+    void reloadLocalLinks(const QString& path) override;
+    void addGPLink(const QString& path, const tagKXLINK& link) override;
+    void addGPLinkItem(const QString& path, const tagKXLINK_ITEM& item) override;
+    void addLPLink(const QString& path, const tagKXLINK& link) override;
+    void addLPLinkItem(const QString& path, const tagKXLINK_ITEM& item) override;
+    void addGCLink(const QString& path, const tagKXLINK& link) override;
+    void addGCComponent(const QString& path, const tagKXLINK_ITEM& item) override;
+    void addLCComponent(const QString& path, const tagKXLINK& link) override;
+    void removeGPLink(const QString& path) override;
+    void removeGPLinkItem(const QString& path) override;
+    void removeLPLink(const QString& path) override;
+    void removeLPLinkItem(const QString& path) override;
+    void removeGCLink(const QString& path) override;
+    void removeGCComponent(const QString& path) override;
+    void removeLCLinkItem(const QString& path, const tagKXLINK& link) override;
+    void removeDevice(const QString& path) override;
+    void removeAmp(const QString& path) override;
+
+    // ---- the commands: each only asks the manager to write; the trees
+    // change when the write comes back as a link event ----
+    void toggleLinkOn(KXEListViewItem* item);
+    void setLinkMode(KXEListViewItem* item, int modeWord);
+    void deleteLinkItem(KXEListViewItem* item);
+    void showLinkTreeMenu(KXEListViewItem* row, const QPoint& point);
+    // Asks which member the others of a local link follow; request is the
+    // menu id that asked (-1 for a click).
+    void selectAbsoluteSource(KXEListViewItem* row, int request);
+    // The context menu and the source dialog once made, for who drives them
+    // without a mouse; none before the first use.
+    [[nodiscard]] QMenu* linkTreeMenu() const { return m_pLinkTreeMenu; }
+    [[nodiscard]] KXEPrmLinkSelDlg* sourceDialog() const { return m_pPrmLinkSelDlg; }
+    // The menu's entry of an id, looked up from the top menu down.
+    [[nodiscard]] QAction* menuAction(int id) const;
+
+signals:
+    // Every key pressed in a tree, for the editor's accelerators.
+    void accelKeyEvent(QKeyEvent* event);
 
 public slots:
+    void itemClicked(int button, QTreeWidgetItem* row, const QPoint& point, int column);
+    void itemContextMenuRequested(QTreeWidgetItem* row, const QPoint& point, int column);
     // Tells the manager which link the row stands for (kind 4 and an empty
     // path for any other row or none).
     void itemSelected(QTreeWidgetItem* row);
     void buttonClicked(int id);
+    void linkTreeMenuSelected(int id);
+    void absSrcSelected();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -125,6 +156,18 @@ private:
     // A change of the links of the pages: the trees are rebuilt now while
     // shown, at the next show while hidden.
     void linksChanged(int pages);
+    // The parts of an event's path, or none (and the trees marked stale)
+    // while the window is hidden.
+    [[nodiscard]] bool takeEvent(const QString& path, QStringList& ids);
+    [[nodiscard]] bool isCurrentArea(const QString& area) const;
+    void addLCComponentNode(const QStringList& ids, const tagKXLINK& link);
+    void removeLCComponent(const QString& key);
+    // The row of the key with its subtree, then no selection is reported.
+    void removeKeyedRow(ItemMap& map, const QString& key);
+    // A device row under parent (a top row of list when parent is none),
+    // named by the device's record.
+    KXEListViewItem* newDeviceRow(QTreeWidget* list, KXEListViewItem* parent, const QString& dev, bool cptMode);
+    KXEListViewItem* newAmpRow(KXEListViewItem* parent, const QString& dev, const QString& amp);
     // One tree's rebuild: the recorder keeps its view state around clearing
     // it (startBuild) and filling it again, then the tree sorts once.
     void rebuild(QTreeWidget* list, ItemMap& map, const std::function<void()>& fill);
@@ -143,6 +186,12 @@ private:
     KXEListViewItem* addMemberRow(ItemMap& map, KXEListViewItem* cptRow, const QString& linkKey, const QString& dev,
                                   const QString& amp, int memory, const KXPRM_ID& id, bool& hideLink);
     void dropMenuItemWithin(QTreeWidgetItem* root);
+    void makeLinkTreeMenu();
+    // The paths of the manager's writes for a row (numbers decimal).
+    [[nodiscard]] QString linkPath(const KXEListViewItem* item) const;
+    [[nodiscard]] QString basePath(const KXEListViewItem* item) const;
+    [[nodiscard]] QString memberPath(const KXEListViewItem* item) const;
+    [[nodiscard]] QString componentPath(const KXEListViewItem* item) const;
     // The names and range columns fitted to the rows shown.
     static void fitColumns(QTreeWidget* list);
     // The id of a page's stack page and back.

@@ -1,5 +1,8 @@
 #include "GRxPropDlg.h"
 
+#include "CalibrationByPilotToneDlg.h"
+#include "CalibrationByProgramSourceDlg.h"
+#include "CalibrationTexts.h"
 #include "DialogFlags.h"
 #include "GRxBindings.h"
 #include "GRxValidators.h"
@@ -37,6 +40,40 @@ constexpr int limitScale = 10;
 constexpr int freqTypePrmNo = 1;
 constexpr int freqTypePrmIdHead = 1;
 constexpr const char freqTypeAddress[] = "_0_22_0_0_0_";
+
+// The calibration results are read from, and their thresholds written to,
+// the amplifier's setting block.
+constexpr int calibrationPrmNo = 1;
+constexpr int resultPrmIdHead = 1;
+// The pilot tones' settings are in the amplifier's own component, the
+// Output Alert impedance windows in the series' one.
+constexpr int pilotTargetPrmIdHead = 1;
+constexpr int alertTargetPrmIdHead = 2;
+
+struct CalibrationStep {
+    const char* source;
+    const char* first;  // the level, or the impedance maximum
+    const char* second; // the detection threshold, or the impedance minimum
+};
+
+// clang-format off
+const CalibrationStep pilotLevelSteps[] = {
+    {"_0_18_0_0_2_", "_0_17_0_0_2_", "_0_17_0_0_8_"},
+    {"_0_18_0_0_3_", "_0_17_0_0_3_", "_0_17_0_0_9_"},
+    {"_0_18_1_0_2_", "_0_17_1_0_2_", "_0_17_1_0_8_"},
+    {"_0_18_1_0_3_", "_0_17_1_0_3_", "_0_17_1_0_9_"},
+};
+const CalibrationStep pilotImpedanceSteps[] = {
+    {"_0_18_0_0_4_", "_0_17_0_0_4_", "_0_17_0_0_5_"},
+    {"_0_18_0_0_5_", "_0_17_0_0_6_", "_0_17_0_0_7_"},
+    {"_0_18_1_0_4_", "_0_17_1_0_4_", "_0_17_1_0_5_"},
+    {"_0_18_1_0_5_", "_0_17_1_0_6_", "_0_17_1_0_7_"},
+};
+const CalibrationStep programImpedanceSteps[] = {
+    {"_0_18_0_0_6_", "_0_4_0_0_0_", "_0_4_0_0_1_"},
+    {"_0_18_1_0_6_", "_0_4_1_0_0_", "_0_4_1_0_1_"},
+};
+// clang-format on
 
 // The calculator's voltage in tenths of a volt, 0.1 V to 10000 V for its
 // level; 0 dBu is 0.775 V.
@@ -179,7 +216,8 @@ CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* pa
     // The device reports an undetected tone as the bottom of the range.
     for (CVLineEdit* detected : {m_lineEdit6_51, m_lineEdit6_61, m_lineEdit6_81, m_lineEdit6_91})
         detected->m_infinityAtMin = true;
-    if (hasLimiterMemory(model)) {
+    m_limiterMemory = hasLimiterMemory(model);
+    if (m_limiterMemory) {
         for (PrmBinding& binding : m_bindings) {
             seriesBinding(binding.prmNo, binding.prmIdHead, binding.address);
             if (binding.offsetLink)
@@ -193,6 +231,8 @@ CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* pa
     connect(buttonApplyB, &QPushButton::clicked, this, &CGRxPropDlg::applyChBThreshold);
     connect(m_groupBox7_71, &QGroupBox::toggled, this, &CGRxPropDlg::applyButtonCheck);
     connect(m_groupBox7_72, &QGroupBox::toggled, this, &CGRxPropDlg::applyButtonCheck);
+    connect(buttonCalibrationPilotTone, &QPushButton::clicked, this, &CGRxPropDlg::calibrationByPilotTone);
+    connect(buttonCalibrationProgramSource, &QPushButton::clicked, this, &CGRxPropDlg::calibrationByProgramSource);
     finishConstruction(deferLoad);
 }
 
@@ -267,6 +307,8 @@ void CGRxPropDlg::refresh()
         level->setUnitMode(speaker);
     for (CVLineEdit* detected : {m_lineEdit6_51, m_lineEdit6_61, m_lineEdit6_81, m_lineEdit6_91})
         detected->setUnitMode(speaker);
+    if (m_pilotToneDlg)
+        m_pilotToneDlg->setLevelUnit(speaker);
     if (!editOutputVoltage->text().isEmpty())
         calcOutputVoltage();
 }
@@ -348,4 +390,174 @@ void CGRxPropDlg::applyButtonCheck()
     const bool result = !editOutputVoltage->text().isEmpty();
     buttonApplyA->setEnabled(m_groupBox7_71->isChecked() && result);
     buttonApplyB->setEnabled(m_groupBox7_72->isChecked() && result);
+}
+
+// ---- calibration ---------------------------------------------------------------------------------------
+
+void CGRxPropDlg::registerControl(const QString& name, QWidget* control)
+{
+    m_bindings[name].control = control;
+}
+
+void CGRxPropDlg::registerControls(QObject* frame, const QWidget* dialog, const PropBindingTable& table)
+{
+    auto* grx = qobject_cast<CGRxPropDlg*>(frame);
+    if (!grx)
+        return;
+    for (const PropBindingRow& row : table) {
+        const QString name = QString::fromLatin1(row.objectName);
+        grx->registerControl(name, dialog->findChild<QWidget*>(name));
+    }
+}
+
+void CGRxPropDlg::loadControl(const QString& name, int parts)
+{
+    const auto found = m_bindings.find(name);
+    if (found == m_bindings.end())
+        return;
+    updateAccessLevel();
+    loadControlOf(found.value(), parts);
+}
+
+void CGRxPropDlg::bindCalibrationTable(const PropBindingTable& table)
+{
+    for (const PropBindingRow& row : table) {
+        PrmBinding binding;
+        if (parseBindingText(QString::fromLatin1(row.binding), binding))
+            m_bindings.insert(QString::fromLatin1(row.objectName), binding);
+    }
+}
+
+void CGRxPropDlg::loadCalibrationTable(const PropBindingTable& table, int parts)
+{
+    for (const PropBindingRow& row : table)
+        loadControl(QString::fromLatin1(row.objectName), parts);
+}
+
+void CGRxPropDlg::calibrationByPilotTone()
+{
+    const PropBindingTable table = CCalibrationByPilotToneDlg::controlTable();
+    if (!m_pilotToneDlg) {
+        m_pilotToneDlg = new CCalibrationByPilotToneDlg(this, nullptr, true, kDialogFrameFlags);
+        bindCalibrationTable(table);
+        m_pilotToneDlg->registerControls(this);
+        loadCalibrationTable(table, PropParts::All);
+        // The detected levels show the project's speaker unit from the start.
+        const int speaker = m_propertyMng ? m_propertyMng->preferenceValue(DocGuid::SpeakerOutMeterPoint[0]) : -1;
+        if (speaker != -1)
+            m_pilotToneDlg->setLevelUnit(speaker);
+        connect(m_pilotToneDlg, &CCalibrationByPilotToneDlg::emitCalibrationStart, this,
+                &CGRxPropDlg::startCalibrationByPilotTone);
+        connect(m_pilotToneDlg, &CCalibrationByPilotToneDlg::emitApply, this,
+                &CGRxPropDlg::applyCalibrationByPilotTone);
+    } else {
+        loadCalibrationTable(table, PropParts::Value);
+    }
+    m_pilotToneDlg->show();
+}
+
+void CGRxPropDlg::calibrationByProgramSource()
+{
+    const PropBindingTable table = CCalibrationByProgramSourceDlg::controlTable();
+    if (!m_programSourceDlg) {
+        m_programSourceDlg = new CCalibrationByProgramSourceDlg(this, nullptr, true, kDialogFrameFlags);
+        bindCalibrationTable(table);
+        m_programSourceDlg->registerControls(this);
+        loadCalibrationTable(table, PropParts::All);
+        connect(m_programSourceDlg, &CCalibrationByProgramSourceDlg::emitCalibrationStart, this,
+                &CGRxPropDlg::startCalibrationByProgramSource);
+        connect(m_programSourceDlg, &CCalibrationByProgramSourceDlg::emitApply, this,
+                &CGRxPropDlg::applyCalibrationByProgramSource);
+    } else {
+        loadCalibrationTable(table, PropParts::Value);
+    }
+    m_programSourceDlg->show();
+}
+
+void CGRxPropDlg::startCalibrationByPilotTone()
+{
+    if (m_propertyMng)
+        m_propertyMng->requestCalibration(m_path, true, true);
+}
+
+void CGRxPropDlg::startCalibrationByProgramSource()
+{
+    if (m_propertyMng)
+        m_propertyMng->requestCalibration(m_path, false, true);
+}
+
+void CGRxPropDlg::applyCalibrationByPilotTone()
+{
+    // The role may have changed since the last load.
+    updateAccessLevel();
+    for (const CalibrationStep& step : pilotLevelSteps)
+        applyLevelResult(calibrationPrmNo, resultPrmIdHead, QString::fromLatin1(step.source), calibrationPrmNo,
+                         pilotTargetPrmIdHead, QString::fromLatin1(step.first), QString::fromLatin1(step.second));
+    for (const CalibrationStep& step : pilotImpedanceSteps)
+        applyImpedanceResult(calibrationPrmNo, resultPrmIdHead, QString::fromLatin1(step.source), calibrationPrmNo,
+                             pilotTargetPrmIdHead, QString::fromLatin1(step.first), QString::fromLatin1(step.second));
+}
+
+void CGRxPropDlg::applyCalibrationByProgramSource()
+{
+    updateAccessLevel();
+    for (const CalibrationStep& step : programImpedanceSteps)
+        applyImpedanceResult(calibrationPrmNo, resultPrmIdHead, QString::fromLatin1(step.source), calibrationPrmNo,
+                             alertTargetPrmIdHead, QString::fromLatin1(step.first), QString::fromLatin1(step.second));
+}
+
+PrmBinding* CGRxPropDlg::findBinding(int prmNo, int prmIdHead, const QString& address)
+{
+    int no = prmNo;
+    int head = prmIdHead;
+    QString at = address;
+    if (m_limiterMemory)
+        seriesBinding(no, head, at);
+    for (PrmBinding& b : m_bindings) {
+        if (b.prmNo == no && b.prmIdHead == head && b.address == at)
+            return &b;
+    }
+    return nullptr;
+}
+
+void CGRxPropDlg::writeResult(int prmNo, int prmIdHead, const QString& address, int value)
+{
+    const PrmBinding* target = findBinding(prmNo, prmIdHead, address);
+    // Never loaded, disabled or hidden: the user could not set it either.
+    if (!target || target->valueType == 0 || accessBits(target->access) != 0)
+        return;
+    if (target->min <= target->max)
+        value = std::clamp(value, target->min, target->max);
+    writeValue(*target, value, PropFlag::Final | PropFlag::Value);
+}
+
+void CGRxPropDlg::applyLevelResult(int srcPrmNo, int srcPrmIdHead, const QString& srcAddress, int prmNo, int prmIdHead,
+                                   const QString& first, const QString& second)
+{
+    const PrmBinding* source = findBinding(srcPrmNo, srcPrmIdHead, srcAddress);
+    if (!source || source->value == CalibrationText::kNoLevel)
+        return;
+    const int level = source->value;
+    writeResult(prmNo, prmIdHead, first, level);
+    writeResult(prmNo, prmIdHead, second, CalibrationText::thresholdLevel(level));
+}
+
+void CGRxPropDlg::applyImpedanceResult(int srcPrmNo, int srcPrmIdHead, const QString& srcAddress, int prmNo,
+                                       int prmIdHead, const QString& maxAddress, const QString& minAddress)
+{
+    const PrmBinding* source = findBinding(srcPrmNo, srcPrmIdHead, srcAddress);
+    if (!source || source->value == CalibrationText::kNoImpedance)
+        return;
+    // The maximum the dialog showed, not twice the impedance beyond it.
+    const int max = CalibrationText::impedanceMax(source->value);
+    const int min = CalibrationText::impedanceMin(source->value);
+    // The minimum never rises above the maximum in between.
+    const PrmBinding* currentMin = findBinding(prmNo, prmIdHead, minAddress);
+    if (currentMin && max < currentMin->value) {
+        writeResult(prmNo, prmIdHead, minAddress, min);
+        writeResult(prmNo, prmIdHead, maxAddress, max);
+    } else {
+        writeResult(prmNo, prmIdHead, maxAddress, max);
+        writeResult(prmNo, prmIdHead, minAddress, min);
+    }
 }

@@ -10,7 +10,10 @@
 // units of the input levels and of the speaker levels. The Limiter page holds
 // an output voltage calculator whose result its "Apply" buttons write to a
 // channel's voltage limiter threshold; "Change..." on the Output Signal Chain
-// Check page picks the pilot tones' frequency type.
+// Check page picks the pilot tones' frequency type. The two calibration
+// dialogs, made at their first opening and kept, bind their controls here
+// (registerControl, loadControl): the window starts their measurement and
+// writes the thresholds their results recommend.
 //
 // The binding table names the series' own component (amp mode, gain mode,
 // sensitivities and the reference levels of the dBFS controls, the speaker
@@ -24,6 +27,9 @@
 #include "GuardedRun.h"
 
 #include "ui_GRxPropDlg.h"
+
+class CCalibrationByPilotToneDlg;
+class CCalibrationByProgramSourceDlg;
 
 class CGRxPropDlg : public FamilyPropDlg<Ui::CGRxPropDlg> {
     Q_OBJECT
@@ -43,6 +49,27 @@ public:
     bool deviceStateChanged(const QString& path, int state) override;
     void refresh() override;
     void loadPrms(int parts) override;
+
+    // The control of the binding record `name` (made empty when there is
+    // none); loading one such record alone, with the parts of loadPrms.
+    void registerControl(const QString& name, QWidget* control);
+    void loadControl(const QString& name, int parts);
+    // A calibration dialog's controls of `table`, registered with `frame`
+    // when it is a GRx window; any other object leaves them unregistered.
+    static void registerControls(QObject* frame, const QWidget* dialog, const PropBindingTable& table);
+    // One result turned into its two targets under the amplifier's path and
+    // `prmNo`: a level (0 not measured) writes itself and sqrt(2) x level /
+    // 2; an impedance (-1 not measured) twice itself, at most 2500, as the
+    // maximum and half of it as the minimum, the minimum first when the new
+    // maximum is below the current minimum. Values are held to the target's
+    // range; a target the user may not change is skipped.
+    void applyLevelResult(int srcPrmNo, int srcPrmIdHead, const QString& srcAddress, int prmNo, int prmIdHead,
+                          const QString& first, const QString& second);
+    void applyImpedanceResult(int srcPrmNo, int srcPrmIdHead, const QString& srcAddress, int prmNo, int prmIdHead,
+                              const QString& maxAddress, const QString& minAddress);
+
+    [[nodiscard]] CCalibrationByPilotToneDlg* pilotToneDlg() const { return m_pilotToneDlg; }
+    [[nodiscard]] CCalibrationByProgramSourceDlg* programSourceDlg() const { return m_programSourceDlg; }
 
     // Answers the frequency change dialog instead of its modal loop (tests).
     void setFreqDialogRunner(const ModalRunner& runner) { m_freqDialogRunner = runner; }
@@ -64,11 +91,33 @@ public slots:
     void applyChBThreshold();
     // An "Apply" is usable while its limiter is on and a result is shown.
     void applyButtonCheck();
+    // The calibration dialogs, shown without waiting; their controls are
+    // bound at the first opening and refreshed at every later one.
+    void calibrationByPilotTone();
+    void calibrationByProgramSource();
+    // Asks the amplifier to start the measurement; a failed request changes
+    // nothing.
+    void startCalibrationByPilotTone();
+    void startCalibrationByProgramSource();
+    // The recommended thresholds of every measured result: pilot tones into
+    // the Output Signal Chain Check settings, the program source into the
+    // Output Alert impedance windows.
+    void applyCalibrationByPilotTone();
+    void applyCalibrationByProgramSource();
 
 private:
     void enableCalibration(bool on);
     void applyThreshold(QWidget* threshold);
+    // The records of a calibration dialog's table, made once.
+    void bindCalibrationTable(const PropBindingTable& table);
+    void loadCalibrationTable(const PropBindingTable& table, int parts);
+    PrmBinding* findBinding(int prmNo, int prmIdHead, const QString& address);
+    // One target of an apply, when the user may change it.
+    void writeResult(int prmNo, int prmIdHead, const QString& address, int value);
 
     double m_outputLevel = 0;
+    bool m_limiterMemory = false;
+    CCalibrationByPilotToneDlg* m_pilotToneDlg = nullptr;
+    CCalibrationByProgramSourceDlg* m_programSourceDlg = nullptr;
     ModalRunner m_freqDialogRunner;
 };

@@ -194,21 +194,24 @@ bool CPropDlg::readBinding(int prmNo, int prmIdHead, const QString& address, tag
 void CPropDlg::loadPrms(int parts)
 {
     updateAccessLevel();
-    for (auto it = m_bindings.begin(); it != m_bindings.end(); ++it) {
-        PrmBinding& b = it.value();
-        int mode = 0;
-        if (loadBinding(b, parts, nullptr, &mode))
-            applyAccessMode(b.control, mode);
-        // A parameter the document never gave a value has no type to write
-        // in: its control stays off until one arrives.
-        if (b.valueType == 0 && b.control)
-            enableControl(b.control, false);
-        if (b.offsetLink) {
-            KXPrmInfo linked;
-            const OffsetLink& link = *b.offsetLink;
-            if (readBinding(link.prmNo, link.prmIdHead, link.address, linked.record()))
-                setControlOffset(b.control, prmValToInt(linked.record()->vals[kxPrmValueSlot]), true);
-        }
+    for (auto it = m_bindings.begin(); it != m_bindings.end(); ++it)
+        loadControlOf(it.value(), parts);
+}
+
+void CPropDlg::loadControlOf(PrmBinding& b, int parts)
+{
+    int mode = 0;
+    if (loadBinding(b, parts, nullptr, &mode))
+        applyAccessMode(b.control, mode);
+    // A parameter the document never gave a value has no type to write
+    // in: its control stays off until one arrives.
+    if (b.valueType == 0 && b.control)
+        enableControl(b.control, false);
+    if (b.offsetLink) {
+        KXPrmInfo linked;
+        const OffsetLink& link = *b.offsetLink;
+        if (readBinding(link.prmNo, link.prmIdHead, link.address, linked.record()))
+            setControlOffset(b.control, prmValToInt(linked.record()->vals[kxPrmValueSlot]), true);
     }
 }
 

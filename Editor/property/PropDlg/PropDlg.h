@@ -197,6 +197,9 @@ protected:
     // value as the control shows it (mirrored for an inverted parameter),
     // `mode` the record's access mode, which is not applied here.
     bool loadBinding(PrmBinding& binding, int parts, int* shown, int* mode);
+    // One binding's load step of loadPrms: the parts asked for, its access
+    // mode (off while never loaded) and its offset.
+    void loadControlOf(PrmBinding& binding, int parts);
     // A notified value (mirrored for an inverted parameter) reaches its
     // control: its value and text, then its access mode.
     virtual void showNotifiedValue(const PrmBinding& binding, int value, const QString& text, int mode);

@@ -411,9 +411,9 @@ int CPropertyMng::preferenceValue(const GUID& key) const
     return m_core->preferenceValue(key, value) ? int(value) : -1;
 }
 
-bool CPropertyMng::calibrate(const QString& path, bool flag, bool start)
+bool CPropertyMng::requestCalibration(const QString& path, bool pilotTone, bool start)
 {
-    return m_core->startCalibration(path, flag, start);
+    return m_core->startCalibration(path, pilotTone, start);
 }
 
 int CPropertyMng::currentAccessLevel()

@@ -107,7 +107,9 @@ public:
     [[nodiscard]] bool isOnline(const QString& path);
     // -1 when the project has no such preference.
     [[nodiscard]] int preferenceValue(const GUID& key) const;
-    bool calibrate(const QString& path, bool flag, bool start);
+    // Starts (or stops) the amplifier's calibration: `pilotTone` by its pilot
+    // tone, else by the program source.
+    bool requestCalibration(const QString& path, bool pilotTone, bool start);
     // The access field the dialogs use: the current user's role value while
     // the project manages access, else 0.
     [[nodiscard]] int currentAccessLevel();

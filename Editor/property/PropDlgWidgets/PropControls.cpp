@@ -97,6 +97,8 @@ void CBaseCheckBox::valueChange(bool on)
     reportToPropDlg(this, on ? 1 : 0, true);
 }
 
+CMsgCheckBox::CMsgCheckBox(QWidget* parent, const char* name) : CBaseCheckBox(parent, name) {}
+
 CMsgCheckBox::CMsgCheckBox(const QString& text, QWidget* parent, const char* name) : CBaseCheckBox(text, parent, name)
 {
 }
@@ -115,6 +117,8 @@ void CMsgCheckBox::valueChange(bool on)
 }
 
 // ---- combo box -------------------------------------------------------------------------------------------
+
+CBaseComboBox::CBaseComboBox(QWidget* parent) : CBaseComboBox(false, parent) {}
 
 CBaseComboBox::CBaseComboBox(bool editable, QWidget* parent, const char* name) : QComboBox(parent)
 {

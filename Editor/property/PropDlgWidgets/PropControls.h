@@ -44,7 +44,9 @@ protected:
 class CMsgCheckBox : public CBaseCheckBox {
     Q_OBJECT
     Q_DISABLE_COPY(CMsgCheckBox)
+    Q_PROPERTY(QString message MEMBER m_message)
 public:
+    explicit CMsgCheckBox(QWidget* parent = nullptr, const char* name = nullptr);
     CMsgCheckBox(const QString& text, QWidget* parent = nullptr, const char* name = nullptr);
     ~CMsgCheckBox() override;
 
@@ -58,6 +60,8 @@ class CBaseComboBox : public QComboBox {
     Q_OBJECT
     Q_DISABLE_COPY(CBaseComboBox)
 public:
+    // Not editable, as a form makes it.
+    explicit CBaseComboBox(QWidget* parent = nullptr);
     CBaseComboBox(bool editable, QWidget* parent = nullptr, const char* name = nullptr);
     ~CBaseComboBox() override;
     virtual void setBoundValue(int index);
@@ -156,6 +160,7 @@ public:
     virtual void setValueText(const QString& text);
     virtual void updateText();
     [[nodiscard]] int boundValue() const { return m_value; }
+    [[nodiscard]] const QString& suffix() const { return m_suffix; }
 
 public slots:
     virtual void setSuffix(const QString& suffix);

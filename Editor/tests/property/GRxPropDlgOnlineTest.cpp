@@ -2,9 +2,12 @@
 // simulator: the amplifier's properties open it, its calibration buttons are
 // usable once the amplifier is online, a detection time stepped in it
 // reaches the device, and a threshold changed at the device shows in it.
+// A pilot-tone calibration starts at the device, its results come back as
+// the device announces them, and "OK" writes the thresholds to it.
 
 #include "../window/WindowOnlineFixture.h"
 
+#include "CalibrationByPilotToneDlg.h"
 #include "GRxPropDlg.h"
 #include "ManualDialogTimer.h"
 #include "PropertyMng.h"
@@ -20,6 +23,12 @@ constexpr KXPRM_ID kDetectionTime{1, 6, 0, 0, 1, 0, 0};
 constexpr KXPRM_ID kSlotOutput16{1, 5, 15, 0, 1, 0, 0};
 // Its value type: a signed 16-bit number.
 constexpr quint16 kSignedWord = 0x0002;
+// CH A's high-tone calibration results (level, impedance) and the Output
+// Signal Chain Check settings they recommend (level, impedance maximum and
+// minimum, detection threshold), in the document's numbering.
+constexpr quint16 kCalibration = 19;
+constexpr quint16 kOutputCheck = 18;
+constexpr quint16 kUnsignedWord = 0x0102;
 
 class GRxPropDlgOnline : public WindowOnline {
 protected:
@@ -98,4 +107,54 @@ TEST_F(GRxPropDlgOnline, TheCalibrationButtonWaitsForTheAmplifierAndADeviceChang
     EXPECT_FALSE(static_cast<ManualTimer*>(dialog->commitTimer())->active) << "nothing to write back";
     EXPECT_FALSE(static_cast<ManualTimer*>(dialog->refreshTimer())->active);
     EXPECT_EQ(simValue(0, kSlotOutput16.elm, kSlotOutput16.x, kSlotOutput16.y, kSlotOutput16.prm), -200);
+}
+
+TEST_F(GRxPropDlgOnline, APilotToneCalibrationStartsAtTheDeviceAndItsThresholdsReachIt)
+{
+    ASSERT_EQ(devices.size(), 1);
+    CGRxPropDlg* dialog = openWindow(firstAmp(), 5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->buttonCalibrationPilotTone->isEnabled());
+    goOnline(devices[0]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog->buttonCalibrationPilotTone->isEnabled());
+    dialog->buttonCalibrationPilotTone->click();
+    CCalibrationByPilotToneDlg* calibration = dialog->pilotToneDlg();
+    ASSERT_NE(calibration, nullptr);
+    EXPECT_FALSE(calibration->m_pButtonOK->isEnabled());
+
+    calibration->m_pButtonStart->click();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        bool started = false;
+        sim.editDevice(0, [&](SimDevice& device) {
+            const QMap<quint8, quint8>& under = device.oneStep().calibrating;
+            started = under.size() == 1 && under.first() == 0;
+        });
+        return started;
+    })) << "the pilot tone's calibration is under way at the device";
+
+    QString error;
+    ASSERT_TRUE(
+        sim.changeAtDevice(0, simAddress(kCalibration, 0, 0, 3), kUnsignedWord, QByteArray::fromHex("0064"), error))
+        << qPrintable(error);
+    ASSERT_TRUE(
+        sim.changeAtDevice(0, simAddress(kCalibration, 0, 0, 5), kSignedWord, QByteArray::fromHex("004B"), error))
+        << qPrintable(error);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return calibration->m_pLineEditResultChAHiFreqLevel->boundValue() == 100
+               && calibration->m_pLineEditResultChAHiFreqImp->boundValue() == 75;
+    }));
+    EXPECT_TRUE(calibration->m_pButtonOK->isEnabled());
+
+    calibration->m_pButtonOK->click();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return simValue(0, kOutputCheck, 0, 0, 3) == 100 && simValue(0, kOutputCheck, 0, 0, 9) == 70
+               && simValue(0, kOutputCheck, 0, 0, 5) == 150 && simValue(0, kOutputCheck, 0, 0, 6) == 37;
+    })) << simValue(0, kOutputCheck, 0, 0, 3)
+        << " " << simValue(0, kOutputCheck, 0, 0, 9) << " " << simValue(0, kOutputCheck, 0, 0, 5) << " "
+        << simValue(0, kOutputCheck, 0, 0, 6);
+    EXPECT_TRUE(calibration->isHidden());
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Controls that the window looks up by class name, as the tests' own: a
-// meter that keeps every value it is given, and the total buttons of the
-// template panels.
+// A control that the window looks up by its properties, as the tests' own:
+// a meter that keeps every value it is given.
 
 #include <QList>
 #include <QString>
@@ -22,11 +21,4 @@ public:
     QString namedAddress;
     QList<int> meters;
     QList<int> peaks;
-};
-
-// Classes the template panels look up by name.
-class KXETotalButton : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
 };

@@ -243,11 +243,11 @@ TEST_F(WindowLayout, ATemplatePanelKeepsTheGroupControlsItsItemOffers)
     const Case cases[] = {{1, true, false}, {3, true, true}, {0, false, false}, {-1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        auto* mute = new KXETotalButton(window->formWidget());
+        QWidget* mute = pluginControl("KXETotalButton", window->formWidget());
         mute->setObjectName("all_mute_1");
-        auto* standby = new KXETotalButton(window->formWidget());
+        QWidget* standby = pluginControl("KXETotalButton", window->formWidget());
         standby->setObjectName("all_stanby_1");
-        auto* other = new KXETotalButton(window->formWidget());
+        QWidget* other = pluginControl("KXETotalButton", window->formWidget());
         other->setObjectName("total");
         window->removeGroupControls(c.flags);
         EXPECT_EQ(mute->objectName().startsWith("qt_dead_widget_"), !c.mute);

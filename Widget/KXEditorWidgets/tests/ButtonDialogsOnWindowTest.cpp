@@ -1,16 +1,24 @@
 // Buttons in a panel of a real editor window on the shipped document: what
 // the online button's dialog changed reaches the window, goes to the other
 // selected buttons of the same class only, and is written with the saved
-// form.
+// form; the toggle, exit and signal path buttons each open their own dialog,
+// and what the user changed there reaches the window and the saved form.
 
 #include "PanelDialogsFixture.h"
 
+#include "AssignDialog.h"
+#include "ButtonPropertyDlg.h"
 #include "MetaDataBase.h"
 #include "OnlineButtonPropertyDlg.h"
+#include "PushButtonPropertyDlg.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
 
 namespace {
+
+const QColor kPicked(10, 200, 30);
 
 class ButtonDialogsOnWindow : public PanelDialogsFixture {
 protected:
@@ -22,6 +30,19 @@ protected:
         window = openPanel("FaderPanel.ui");
         ASSERT_NE(window->formWidget(), nullptr);
         mng->setEditMode(true);
+    }
+    void TearDown() override
+    {
+        setParameterChooser({});
+        PanelDialogsFixture::TearDown();
+    }
+    // The saved form's property element name of the widget named widget.
+    static QString savedProperty(const QString& form, const char* widget, const char* name)
+    {
+        const int at = form.indexOf(QStringLiteral("name=\"%1\"").arg(QLatin1String(widget)));
+        const int property = form.indexOf(QStringLiteral("<property name=\"%1\">").arg(QLatin1String(name)), at);
+        const int end = form.indexOf(QStringLiteral("</property>"), property);
+        return at < 0 || property < 0 || end < 0 ? QString() : form.mid(property, end - property);
     }
 };
 
@@ -46,4 +67,80 @@ TEST_F(ButtonDialogsOnWindow, TheOnlineDialogsChangeGoesToTheSelectedButtonsOfIt
     EXPECT_EQ(MetaDataBase::changedProperties(exit), exitMarks);
     const QString form = savedForm();
     EXPECT_EQ(form.count("<string>LIVE</string>"), 2);
+}
+
+TEST_F(ButtonDialogsOnWindow, WhatEachButtonDialogChangedReachesTheWindowAndTheSavedForm)
+{
+    QWidget* toggle = add("KXEButton", "toggle", QRect(80, 10, 40, 16));
+    QWidget* exit = add("KXEExitButton", "exit", QRect(80, 40, 60, 20));
+    QWidget* path = add("KXESignalPathButton", "path", QRect(80, 70, 80, 20));
+    ASSERT_TRUE(toggle && exit && path);
+    setColorChooser([](const QColor&, QWidget*) { return kPicked; });
+    QSignalSpy toggleReports(toggle, SIGNAL(propertiesChanged(QStringList)));
+
+    // The assignment dialog's requests go through the toggle button to the
+    // window, which maps the form's registration numbers to component
+    // addresses.
+    ASSERT_FALSE(window->addressMap().isEmpty());
+    const QString number = window->addressMap().firstKey();
+    QString relayed;
+    setParameterChooser([&relayed, &number](KXEPrmAssignDialog* assign, const QString&) {
+        emit assign->getID(QStringLiteral("_%1_5_0_0_1_").arg(number), relayed);
+        return std::optional<ChosenParameter>();
+    });
+    using T = KXEButtonPropertyDlg;
+    EXPECT_TRUE(play<T>(toggle, [](T& d) {
+        EXPECT_EQ(d.windowTitle(), "Toggle Button Properties");
+        EXPECT_FALSE(d.lineEditMixText->isEnabled()) << "a toggle button has no mixed state";
+        EXPECT_TRUE(d.groupBoxParameter->isEnabled());
+        d.pushButtonParameter->click();
+        d.lineEditOffText->setText("Mute");
+        d.pushButtonOnColor->click();
+    }));
+    EXPECT_FALSE(relayed.isEmpty());
+    EXPECT_EQ(relayed, window->addressMap().value(number));
+
+    using P = KXEPushButtonPropertyDlg;
+    EXPECT_TRUE(play<P>(exit, &P::pushButtonOk, [](P& d) {
+        EXPECT_EQ(d.windowTitle(), "Exit Button Properties");
+        EXPECT_FALSE(d.radioButtonText->isEnabled()) << "an exit button shows no picture";
+        d.lineEditText->setText("Quit");
+    }));
+    EXPECT_TRUE(play<P>(path, &P::pushButtonOk, [](P& d) {
+        EXPECT_EQ(d.windowTitle(), "Push Button Properties");
+        d.radioButtonPicture->click();
+        EXPECT_FALSE(d.groupBoxText->isEnabled());
+        d.pushButtonColor->click();
+    }));
+
+    ASSERT_EQ(toggleReports.size(), 1);
+    EXPECT_EQ(toggleReports.at(0).at(0).toStringList(), QStringList({"offText", "onButtonColor"}));
+    EXPECT_EQ(toggle->property("offText").toString(), "Mute");
+    EXPECT_EQ(toggle->property("onButtonColor").value<QColor>(), kPicked);
+    EXPECT_EQ(exit->property("offText").toString(), "Quit");
+    EXPECT_EQ(path->property("type").toInt(), 1);
+    EXPECT_EQ(path->property("offButtonColor").value<QColor>(), kPicked);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(MetaDataBase::changedProperties(toggle).contains("onButtonColor"));
+    EXPECT_TRUE(MetaDataBase::changedProperties(exit).contains("offText"));
+    EXPECT_TRUE(MetaDataBase::changedProperties(path).contains("type"));
+
+    const QString form = savedForm();
+    EXPECT_TRUE(savedProperty(form, "toggle", "offText").contains("Mute"));
+    EXPECT_TRUE(savedProperty(form, "toggle", "onButtonColor").contains("<red>10</red>"));
+    EXPECT_TRUE(savedProperty(form, "exit", "offText").contains("Quit"));
+    EXPECT_TRUE(savedProperty(form, "path", "type").contains("<number>1</number>"));
+    EXPECT_TRUE(savedProperty(form, "path", "offButtonColor").contains("<red>10</red>"));
+}
+
+TEST_F(ButtonDialogsOnWindow, CancelChangesNothingAndMarksNothing)
+{
+    QWidget* toggle = add("KXEButton", "toggle", QRect(80, 10, 40, 16));
+    ASSERT_NE(toggle, nullptr);
+    const QString before = toggle->property("offText").toString();
+    using T = KXEButtonPropertyDlg;
+    EXPECT_TRUE(play<T>(
+        toggle, &T::pushButtonOK, [](T& d) { d.lineEditOffText->setText("Mute"); }, false));
+    EXPECT_EQ(toggle->property("offText").toString(), before);
+    EXPECT_FALSE(window->isModified());
 }

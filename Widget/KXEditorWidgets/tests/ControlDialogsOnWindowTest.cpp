@@ -1,9 +1,9 @@
-// The knob, value graph, number boxes, pull-down menu and routing matrix in a
-// panel of a real editor window on the shipped document: each opens its own
-// dialog, the test answers it as the user would through the dialog runner
-// and colour chooser, the window hears what changed, marks it and writes it
-// with the saved form. The controls are built by this process's own catalogue, so
-// the runner answers their dialogs.
+// The knob, value graph, number boxes, pull-down menu, routing matrix and
+// step button in a panel of a real editor window on the shipped document:
+// each opens its own dialog, the test answers it as the user would through
+// the dialog runner and colour chooser, the window hears what changed, marks
+// it and writes it with the saved form. The controls are built by this
+// process's own catalogue, so the runner answers their dialogs.
 
 #include "PanelDialogsFixture.h"
 
@@ -11,6 +11,7 @@
 #include "EditBoxProperty.h"
 #include "MetaDataBase.h"
 #include "PullDownMenuProperty.h"
+#include "PushButtonPropertyDlg.h"
 #include "RouterPropertyDlg.h"
 #include "ValueGraphPropertyDlg.h"
 
@@ -108,4 +109,32 @@ TEST_F(ControlDialogsOnWindow, CancelChangesNothingAndMarksNothing)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(graph->property("fillColor").value<QColor>(), before);
     EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(ControlDialogsOnWindow, AStepButtonOffersItsSizeAndColourOnly)
+{
+    QWidget* step = add("KXERelativeStepButton", "step", QRect(0, 70, 20, 20));
+    ASSERT_NE(step, nullptr);
+    QSignalSpy reports(step, SIGNAL(propertiesChanged(QStringList)));
+    using D = KXEPushButtonPropertyDlg;
+    EXPECT_TRUE(play<D>(step, &D::pushButtonOk, [](D& d) {
+        EXPECT_EQ(d.windowTitle(), "Push Button Properties");
+        EXPECT_FALSE(d.lineEditText->isEnabled());
+        EXPECT_FALSE(d.pushButtonFont->isEnabled());
+        EXPECT_FALSE(d.radioButtonPicture->isEnabled());
+        d.pushButtonColor->click();
+        d.spinBoxWidth->setValue(32);
+    }));
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.at(0).at(0).toStringList(), QStringList({"size", "offButtonColor"}));
+    EXPECT_EQ(step->property("offButtonColor").value<QColor>(), kChosen);
+    EXPECT_EQ(step->size(), QSize(32, 20));
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(MetaDataBase::changedProperties(step).contains("offButtonColor"));
+    const QString form = savedForm();
+    const int at = form.indexOf(QStringLiteral("<property name=\"offButtonColor\">"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(form.mid(at, 120).count(QStringLiteral("<red>10</red>")), 1);
+    EXPECT_TRUE(form.contains("<width>32</width>"));
 }

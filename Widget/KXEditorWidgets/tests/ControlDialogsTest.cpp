@@ -13,15 +13,6 @@
 #include <QGroupBox>
 #include <QSpinBox>
 
-namespace {
-
-const QFont kFont(QStringLiteral("Sans"), 9);
-const QFont kOtherFont(QStringLiteral("Serif"), 14);
-
-const ChosenParameter kChosen{QStringLiteral("a/b/c/d"), QStringLiteral("e/f/g/h/i"), QStringLiteral("Gain")};
-
-} // namespace
-
 // Every dialog: filling marks nothing, a slot without its key or before the
 // map does nothing.
 TEST(ControlDialogs, SlotsBeforeTheMapChangeNothing)

@@ -1,5 +1,7 @@
 #include "AlertPropertyDlg.h"
+#include "BlinkButtonPropertyDlg.h"
 #include "BoxPropertyDlg.h"
+#include "ButtonPropertyDlg.h"
 #include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
@@ -13,8 +15,12 @@
 #include "OnlineButtonPropertyDlg.h"
 #include "ParameterTextProperty.h"
 #include "PullDownMenuProperty.h"
+#include "PushButtonPropertyDlg.h"
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
+#include "SoloModeButtonPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 
@@ -60,5 +66,26 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &formTexts<Ui_KXEOnlineButtonPropertyDlg>,
          {}},
         {"KXERadioButtonProperty", &makeFormDialog<KXERadioButtonProperty>, &formTexts<Ui_KXERadioButtonProperty>, {}},
+        {"KXEButtonPropertyDlg", &makeFormDialog<KXEButtonPropertyDlg>, &formTexts<Ui_KXEButtonPropertyDlg>, {}},
+        {"KXESoloModeButtonPropertyDlg",
+         &makeFormDialog<KXESoloModeButtonPropertyDlg>,
+         &formTexts<Ui_KXESoloModeButtonPropertyDlg>,
+         {}},
+        {"KXEPushButtonPropertyDlg",
+         &makeFormDialog<KXEPushButtonPropertyDlg>,
+         &formTexts<Ui_KXEPushButtonPropertyDlg>,
+         {}},
+        {"KXEBlinkButtonPropertyDlg",
+         &makeFormDialog<KXEBlinkButtonPropertyDlg>,
+         &formTexts<Ui_KXEBlinkButtonPropertyDlg>,
+         {}},
+        {"KXESceneRecallButtonProperty",
+         &makeFormDialog<KXESceneRecallButtonProperty>,
+         &formTexts<Ui_KXESceneRecallButtonProperty>,
+         {}},
+        {"KXESceneStoreButtonProperty",
+         &makeFormDialog<KXESceneStoreButtonProperty>,
+         &formTexts<Ui_KXESceneStoreButtonProperty>,
+         {}},
     });
 }

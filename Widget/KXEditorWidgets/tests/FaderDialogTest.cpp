@@ -38,13 +38,6 @@ PropertyMap faderWithout(std::initializer_list<const char*> keys)
     return map;
 }
 
-std::string faderAfter(PropertyMap map, std::initializer_list<std::pair<const char*, QVariant>> changed)
-{
-    for (const auto& [key, value] : changed)
-        map[QLatin1String(key)] = {value, true};
-    return describe(map);
-}
-
 } // namespace
 
 TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
@@ -75,12 +68,12 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  EXPECT_EQ(d.spinBoxKnobWidth->value(), 12);
                  EXPECT_EQ(d.spinBoxKnobHeight->value(), 30);
              },
-             faderAfter(faderEntries(),
-                        {{"direction", 1}, {"width", 200}, {"height", 40}, {"thumbSize", QSize(12, 30)}}),
+             describeChanged(faderEntries(),
+                             {{"direction", 1}, {"width", 200}, {"height", 40}, {"thumbSize", QSize(12, 30)}}),
              "textLabelDirection textLabelHeight textLabelKnobHeight textLabelKnobWidth textLabelWidth", ""},
             {"a square fader and cap flag only the direction", faderEntries(QSize(50, 50), QSize(20, 20)),
              [](D& d, DialogScript&) { pick(d.comboBoxDirection, 1); },
-             faderAfter(faderEntries(QSize(50, 50), QSize(20, 20)), {{"direction", 1}}), "textLabelDirection", ""},
+             describeChanged(faderEntries(QSize(50, 50), QSize(20, 20)), {{"direction", 1}}), "textLabelDirection", ""},
             {"each slot flags its entry; a step back still flags", faderEntries(),
              [](D& d, DialogScript&) {
                  d.spinBoxNotchNumber->stepUp();
@@ -88,7 +81,7 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.spinBoxKnobHeight->stepDown();
                  d.checkBoxShowScale->click();
              },
-             faderAfter(faderEntries(), {{"notchNumber", 6}, {"thumbSize", QSize(30, 12)}, {"showScale", true}}),
+             describeChanged(faderEntries(), {{"notchNumber", 6}, {"thumbSize", QSize(30, 12)}, {"showScale", true}}),
              "checkBoxShowScale textLabelKnobHeight textLabelNotchNumber", ""},
             {"the same colour flags nothing, a new one bolds its mark", faderEntries(),
              [](D& d, DialogScript& script) {
@@ -99,7 +92,7 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.pushButtonKnobColor->click();
                  d.pushButtonStringColor->click();
              },
-             faderAfter(faderEntries(), {{"thumbColor", kBlue}, {"scaleStringColor", kBlue}}),
+             describeChanged(faderEntries(), {{"thumbColor", kBlue}, {"scaleStringColor", kBlue}}),
              "textLabelStringColor textLabelThumbColor", ""},
             {"the background title bolds and its button keeps its weight", faderEntries(),
              [](D& d, DialogScript& script) {
@@ -110,8 +103,8 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.groupBoxBackgroundColor->setChecked(true);
                  EXPECT_TRUE(isBold(d.pushButtonBackgroundColor));
              },
-             faderAfter(faderEntries(), {{"baseColor", kBlue}, {"fillBackground", true}}), "groupBoxBackgroundColor",
-             ""},
+             describeChanged(faderEntries(), {{"baseColor", kBlue}, {"fillBackground", true}}),
+             "groupBoxBackgroundColor", ""},
             {"a chosen parameter flags only its address and names the button", faderEntries(),
              [](D& d, DialogScript& script) {
                  script.nextParameter = ChosenParameter{"a/b/c/d", "e/f/g/h/i", "Level"};
@@ -120,7 +113,8 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  EXPECT_EQ(script.parameterAsks.at(0).second, "cpt/prm");
                  EXPECT_EQ(d.pushButtonParameter->text(), "Level");
              },
-             faderAfter(faderEntries(), {{"namedAddress", QString("a/b/c/d/e/f/g/h/i")}}), "pushButtonParameter", ""},
+             describeChanged(faderEntries(), {{"namedAddress", QString("a/b/c/d/e/f/g/h/i")}}), "pushButtonParameter",
+             ""},
             {"a parameter dialog left with nothing chosen changes nothing", faderEntries(),
              [](D& d, DialogScript& script) {
                  d.pushButtonParameter->click();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -38,6 +39,14 @@ inline std::string describe(const PropertyMap& map)
         parts << it.key() + "=" + text + (it->changed ? "*" : "");
     }
     return parts.join(' ').toStdString();
+}
+
+// describe() of the map with the entries given changed by the dialog.
+inline std::string describeChanged(PropertyMap map, std::initializer_list<std::pair<const char*, QVariant>> changed)
+{
+    for (const auto& [key, value] : changed)
+        map[QLatin1String(key)] = {value, true};
+    return describe(map);
 }
 
 // The form's widgets that pass the test, by name, sorted; a widget inside
@@ -70,6 +79,15 @@ inline void pick(QComboBox* box, int index)
     emit box->activated(index);
 }
 
+// The user typing into a field and deleting it all again.
+inline void typeAndDelete(QLineEdit* edit, const QString& typed)
+{
+    edit->end(false);
+    edit->insert(typed);
+    for (int i = 0; i < typed.size(); ++i)
+        edit->backspace();
+}
+
 inline QColor swatchOf(const QPushButton* button)
 {
     return button->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
@@ -86,17 +104,25 @@ struct DialogCase {
     std::string disabled;
 };
 
-// Runs each case through the registry's opening on an owner named "shape";
-// ok is the dialog's OK button, pressed after the user's doing.
-template <class Dialog, class Ok>
-void runCases(const char* className, Ok ok, std::initializer_list<DialogCase<Dialog>> cases)
+// Runs each case through the registry's opening on an owner named "shape"
+// (an Owner, handed to attach first when given); ok is the dialog's OK
+// button, pressed after the user's doing.
+template <class Dialog, class Owner = QWidget, class Ok>
+void runCases(const char* className, Ok ok, std::initializer_list<DialogCase<Dialog>> cases,
+              const std::function<void(Owner&)>& attach = {})
 {
     for (const DialogCase<Dialog>& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget owner;
+        Owner owner;
         owner.setObjectName("shape");
+        if (attach)
+            attach(owner);
         PropertyMap map = c.start;
+        int ownRuns = 0;
         DialogScript script([&](QDialog* d) {
+            if (script.inner && !qobject_cast<Dialog*>(d))
+                return script.inner(d);
+            ++ownRuns;
             auto* dialog = qobject_cast<Dialog*>(d);
             EXPECT_NE(dialog, nullptr);
             if (!dialog)
@@ -110,11 +136,14 @@ void runCases(const char* className, Ok ok, std::initializer_list<DialogCase<Dia
             return dialog->result();
         });
         EXPECT_TRUE(PropertyDialogRegistry::execMapDialog(className, &owner, &map, {}));
-        EXPECT_EQ(script.runs, 1);
+        EXPECT_EQ(ownRuns, 1);
         EXPECT_EQ(describe(map), c.after);
     }
 }
 
-// The colours the cases start from and change to.
+// The colours, fonts and parameter the cases start from and change to.
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlue(0, 0, 255);
+inline const QFont kFont(QStringLiteral("Sans"), 9);
+inline const QFont kOtherFont(QStringLiteral("Serif"), 14);
+inline const ChosenParameter kChosen{QStringLiteral("a/b/c/d"), QStringLiteral("e/f/g/h/i"), QStringLiteral("Gain")};

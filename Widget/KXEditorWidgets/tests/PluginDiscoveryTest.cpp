@@ -65,18 +65,21 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXELibraryFileName KXEParameterText KXEVariableText KXEFsText KXESignDial KXEFader KXEFsFader "
-              "KXEDelayFader KXEViewDelayButton KXEViewPEQButton KXELinkButton KXENumberBox KXEDelayNumberBox "
+              "KXEDelayFader KXEViewDelayButton KXEViewPEQButton KXEMessageToggleButton KXELinkButton KXERadioButton "
+              "KXENumberBox KXEDelayNumberBox "
               "KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
               "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter KXELibraryArea "
               "KXEUserPicture KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert "
               "KXEGroupAlert KXEButton KXESignalPathButton KXEDeviceDetailButton KXEDevicePropertyButton "
-              "KXESlotOutButton KXEExitButton KXEOnlineButton KXEValueText KXEImpedanceMeter KXEPowerMeter "
+              "KXESlotOutButton KXESoloModeButton KXEExitButton KXEOnlineButton KXEValueText "
+              "KXEImpedanceMeter KXEPowerMeter "
               "KXEThermalMeter KXEOverLevelMeter "
               "KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGroupImpedanceMeter KXEGroupPowerMeter "
-              "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter KXEUnitText "
+              "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter "
+              "KXESceneStoreButton KXESceneRecallButton KXEUnitText "
               "KXEMeterTypeMenu KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
-              "KXEFsDial KXERelativeFader KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox KXEMeterValueText "
-              "KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
+              "KXEFsDial KXERelativeFader KXEStepButton KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox "
+              "KXEMeterValueText KXETotalButton KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
@@ -480,6 +483,10 @@ TEST(WidgetPlugin, StockLoaderBuildsEveryButton)
                                {"viewDelay", "KXEViewDelayButton", "KXEGraphChangeButton", QRect(10, 70, 40, 16)},
                                {"viewPeq", "KXEViewPEQButton", "KXEGraphChangeButton", QRect(60, 70, 40, 16)},
                                {"outputs", "KXELinkButton", "KXEBaseButton", QRect(110, 70, 60, 20)},
+                               {"allOn", "KXETotalButton", "KXEBaseButton", QRect(10, 95, 60, 20)},
+                               {"up", "KXEStepButton", "KXEBaseButton", QRect(80, 95, 20, 20)},
+                               {"modeB", "KXERadioButton", "KXEBaseButton", QRect(110, 95, 40, 16)},
+                               {"power", "KXEMessageToggleButton", "KXEBaseButton", QRect(160, 95, 60, 20)},
                            });
     auto read = [&](const char* name, const char* property) {
         return top->findChild<QWidget*>(name)->property(property);
@@ -504,4 +511,15 @@ TEST(WidgetPlugin, StockLoaderBuildsEveryButton)
     EXPECT_EQ(read("slot", "subID").toString(), "3");
     EXPECT_EQ(read("viewPeq", "offText").toString(), "PEQ");
     EXPECT_EQ(read("outputs", "layoutFileName").toString(), "Outputs");
+    EXPECT_EQ(read("allOn", "namedID").toString(), "Power/0/0/PowerSwitch/0");
+    EXPECT_EQ(read("allOn", "totalValue").toString(), "1");
+    EXPECT_EQ(read("allOn", "message").toString(), "Switch on every amplifier of %1?");
+    EXPECT_EQ(read("allOn", "dlgCaption").toString(), "Power");
+    EXPECT_EQ(read("up", "stepValue").toInt(), -10);
+    EXPECT_EQ(read("up", "markType").toInt(), 2);
+    EXPECT_EQ(read("modeB", "activeValue").toString(), "2");
+    EXPECT_EQ(read("modeB", "onButtonColor").value<QColor>(), QColor(0xFF, 0x99, 0x00));
+    EXPECT_EQ(read("power", "turnOffMessage").toString(), "Switch off?");
+    EXPECT_EQ(read("power", "turnOnMessage").toString(), "Switch on?");
+    EXPECT_EQ(read("power", "dlgCaption").toString(), "Power");
 }

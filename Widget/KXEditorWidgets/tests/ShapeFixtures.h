@@ -79,6 +79,9 @@ public:
     Q_DISABLE_COPY(DialogScript)
 
     int runs = 0;
+    // Answers the dialogs that a property dialog run by runCases runs
+    // itself (its scene chooser); unset, such a run fails the case.
+    std::function<int(QDialog*)> inner;
     QColor nextColour;
     std::optional<QFont> nextFont;
     std::optional<ChosenParameter> nextParameter;

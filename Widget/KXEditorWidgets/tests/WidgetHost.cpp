@@ -24,6 +24,7 @@ bool WidgetHost::attach(QWidget* control)
         {SIGNAL(online(bool)), SLOT(takeOnline(bool))},
         {SIGNAL(openLinkEditor(QString, QString)), SLOT(takeLinkEditor(QString, QString))},
         {SIGNAL(openPanel(QString, int, int, int)), SLOT(takePanel(QString, int, int, int))},
+        {SIGNAL(valueChanged(QString, QString)), SLOT(takeTotal(QString, QString))},
     };
     bool ok = true;
     for (const auto& w : wiring) {
@@ -39,6 +40,7 @@ bool WidgetHost::attach(QWidget* control)
     } broadcasts[] = {
         {SIGNAL(setCurrentRoleID(DWORD)), SLOT(setCurrentRoleID(DWORD))},
         {SIGNAL(updateParam(int)), SLOT(updateParam(int))},
+        {SIGNAL(setOnlineList(QStringList)), SLOT(setOnlineList(QStringList))},
     };
     for (const auto& b : broadcasts) {
         if (control->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(b.slot + 1)) < 0)
@@ -136,4 +138,9 @@ void WidgetHost::takeLinkEditor(QString id, QString sub)
 void WidgetHost::takePanel(QString name, int a, int b, int c)
 {
     requests.append(QStringLiteral("openPanel(%1,%2,%3,%4)").arg(name).arg(a).arg(b).arg(c));
+}
+
+void WidgetHost::takeTotal(QString names, QString value)
+{
+    requests.append(QStringLiteral("setAll(%1=%2)").arg(names, value));
 }

@@ -53,7 +53,7 @@ public:
     QList<QStringList> assignments;
     // The requests a button makes of its window, in order, as
     // "exitApp()", "online(true)", "openLinkEditor(AmpSgPr,sub)" and
-    // "openPanel(name,-1,-1,-1)".
+    // "openPanel(name,-1,-1,-1)" and "setAll(Power,Mute=1)".
     QStringList requests;
 
     // Connects every signal the control has of the host contract; false when
@@ -68,6 +68,7 @@ signals:
     // What the editor sends every control of a window.
     void setCurrentRoleID(DWORD role);
     void updateParam(int status);
+    void setOnlineList(QStringList states);
 
 public slots:
     void answerEditorType(int& type);
@@ -83,4 +84,5 @@ public slots:
     void takeOnline(bool on);
     void takeLinkEditor(QString id, QString sub);
     void takePanel(QString name, int a, int b, int c);
+    void takeTotal(QString names, QString value);
 };
