@@ -119,6 +119,12 @@ SPLibraryManagerDlg::SPLibraryManagerDlg(QWidget* parent, const char* name, bool
     connect(pushButtonClose, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonClose_clicked);
     connect(comboBox1, &QComboBox::activated, this, &SPLibraryManagerDlg::comboBox1_activated);
     connect(comboBox2, &QComboBox::activated, this, &SPLibraryManagerDlg::comboBox2_activated);
+    connect(pushButtonAdd, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonAdd_clicked);
+    connect(pushButtonDelete, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonDelete_clicked);
+    connect(pushButtonMoveUp, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonMoveUp_clicked);
+    connect(pushButtonMoveDown, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonMoveDown_clicked);
+    connect(pushButtonCopy, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonCopy_clicked);
+    connect(pushButtonPaste, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonPaste_clicked);
     init();
 }
 
@@ -177,6 +183,8 @@ void SPLibraryManagerDlg::init()
     library->header()->setSectionsClickable(false);
     library->setSortingEnabled(false);
     connect(library, &QTreeWidget::itemSelectionChanged, this, &SPLibraryManagerDlg::listViewLibList_selectionChanged);
+    connect(library, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { listViewLibList_doubleClicked(item); });
 
     pushButtonPaste->setEnabled(false);
     pushButtonDownloadList->setCostomIcon(arrowIcon(true));
@@ -505,24 +513,35 @@ void SPLibraryManagerDlg::viewSingleSelection(const QTreeWidgetItem* row)
         return;
     const int c1 = comboBox1->currentIndex();
     const int c2 = comboBox2->currentIndex();
-    // An entry's path begins so when it came from this very device.
-    const QString received = QStringLiteral("%1(%2)").arg(QStringLiteral("Download Data"), row->text(DevAddress));
-    MySortedViewItem* previous = nullptr;
+    QTreeWidgetItem* previous = nullptr;
     for (int i = 0; i < list->size(); ++i) {
         // No category (0xFFFF) reads as -1 and matches no filter.
         const int maker = qint16(list->itemCategoryIndex(i, 0));
         const int series = qint16(list->itemCategoryIndex(i, 1));
         if ((c1 != 0 && c1 != maker + 1) || (c2 != 0 && c2 != series + 1))
             continue;
-        auto* item = previous ? new MySortedViewItem(listViewLibList, previous) : new MySortedViewItem(listViewLibList);
         const QString path = list->itemPath(i);
-        item->setText(0, list->itemName(i));
-        item->setText(1, path);
-        item->setColor(path.startsWith(received) ? QColor(0, 0, 0) : QColor(255, 0, 0));
-        item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
-        m_libraryRows.insert(path, item);
-        previous = item;
+        previous = addLibraryRow(previous, list->itemName(i), path, entryColor(row, path));
     }
+}
+
+QColor SPLibraryManagerDlg::entryColor(const QTreeWidgetItem* device, const QString& path)
+{
+    // An entry's path begins so when it came from this very device.
+    const QString received = QStringLiteral("%1(%2)").arg(QStringLiteral("Download Data"), device->text(DevAddress));
+    return path.startsWith(received) ? QColor(0, 0, 0) : QColor(255, 0, 0);
+}
+
+QTreeWidgetItem* SPLibraryManagerDlg::addLibraryRow(QTreeWidgetItem* after, const QString& title, const QString& path,
+                                                    const QColor& color)
+{
+    auto* item = after ? new MySortedViewItem(listViewLibList, after) : new MySortedViewItem(listViewLibList);
+    item->setText(0, title);
+    item->setText(1, path);
+    item->setColor(color);
+    item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
+    m_libraryRows.insert(path, item);
+    return item;
 }
 
 void SPLibraryManagerDlg::comboBox1_activated(int)
@@ -556,11 +575,7 @@ void SPLibraryManagerDlg::listViewDevList_dropped(QDropEvent* e)
         listViewLibList_Drag(e);
 }
 
-void SPLibraryManagerDlg::listViewLibList_Drag(QDropEvent*) {}
-
-void SPLibraryManagerDlg::listViewDevList_Drag(QDropEvent*) {}
-
-int SPLibraryManagerDlg::runCategoryDialog(QDialog* dialog)
+int SPLibraryManagerDlg::runDialog(QDialog* dialog)
 {
     return dialog->exec();
 }
@@ -576,7 +591,7 @@ void SPLibraryManagerDlg::pushButtonGroupSetting_clicked()
         return;
     GuardedRun<SPLibCategory> dialog(new SPLibCategory(this, nullptr, true, kDialogFrameFlags));
     dialog->initSetup(first);
-    if (dialog.exec([this](QDialog* shown) { return runCategoryDialog(shown); }) != QDialog::Accepted)
+    if (dialog.exec([this](QDialog* shown) { return runDialog(shown); }) != QDialog::Accepted)
         return;
     for (const QTreeWidgetItem* row : std::as_const(rows)) {
         if (CLibListManager* list = libraryList(row->text(DevKey)))
@@ -590,6 +605,12 @@ void SPLibraryManagerDlg::pushButtonGroupSetting_clicked()
 void SPLibraryManagerDlg::pushButtonClose_clicked()
 {
     reject();
+}
+
+void SPLibraryManagerDlg::reject()
+{
+    if (mayLoseChanges())
+        FormDialog::reject();
 }
 
 void SPLibraryManagerDlg::removeProgressDlg()

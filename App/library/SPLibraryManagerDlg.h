@@ -121,6 +121,16 @@ public slots:
     virtual void pushButtonGroupSetting_clicked();
     virtual void pushButtonClose_clicked();
     virtual void libraryTimeOut();
+    virtual void listViewLibList_doubleClicked(QTreeWidgetItem* item);
+    virtual void pushButtonAdd_clicked();
+    virtual void pushButtonDelete_clicked();
+    virtual void pushButtonMoveUp_clicked();
+    virtual void pushButtonMoveDown_clicked();
+    virtual void pushButtonCopy_clicked();
+    virtual void pushButtonPaste_clicked();
+    // Asks before changes not yet sent are lost; Close, Escape and the
+    // title bar all come here.
+    void reject() override;
 
 protected:
     // The edits a drop makes: library rows dropped on a device, a device
@@ -129,8 +139,9 @@ protected:
     virtual void listViewDevList_Drag(QDropEvent* e);
     // The description of a model; a seam for tests that count the reads.
     virtual bool loadDescription(const QString& model, DevDesc& description);
-    // The category dialog's run; a seam for tests, which answer it.
-    virtual int runCategoryDialog(QDialog* dialog);
+    // The run of the category and "Add Item" dialogs; a seam for tests,
+    // which answer them.
+    virtual int runDialog(QDialog* dialog);
     void customEvent(QEvent* event) override;
 
     // The button rules of the selection.
@@ -143,8 +154,38 @@ protected:
     // category boxes.
     void viewSingleSelection(const QTreeWidgetItem* row);
 
+    // Whether the file exists, is a ".ce2" or ".cep" file and holds the
+    // speaker processor component; each failure is told in a box.
+    bool checkLibraryFile(const QString& path);
+    // The files that pass checkLibraryFile added to every row's device, and
+    // with show to the library view; the number of files.
+    int appendLibraryList(const QList<QTreeWidgetItem*>& rows, const QStringList& files, const bool& show);
+    // The file added to each row's device that lacks it (title, when given,
+    // naming it; a device holding it is asked whether to rename it), every
+    // row marked "E". The out texts describe the entry for its library row;
+    // true when its titles differ between the devices.
+    bool addLibraryToDevices(const QList<QTreeWidgetItem*>& rows, const QString& path, const QString& title,
+                             quint16 maker, quint16 series, QString& position, QString& titleText, QString& pathText,
+                             QString& makerName, QString& seriesName);
+    // Rebuilds the library view with the rows' entries selected again.
+    void RePaintMoveItems(const QList<QTreeWidgetItem*>& rows);
+
 private:
     void init();
+    // The library view's rows again, as the selected device's list holds
+    // them; paths selected, current the current row's path.
+    void showLibraryRows(const QStringList& selected, const QString& current);
+    // The warning that a device's list would pass its limit.
+    void warnLibraryLimit(const QTreeWidgetItem* row, int entries);
+    // Black for an entry received from the very device of the row, red for
+    // every other one.
+    [[nodiscard]] static QColor entryColor(const QTreeWidgetItem* device, const QString& path);
+    // A draggable library row after `after` (at the end for none), in the
+    // library row map.
+    QTreeWidgetItem* addLibraryRow(QTreeWidgetItem* after, const QString& title, const QString& path,
+                                   const QColor& color);
+    void moveSelectedEntries(bool up);
+    [[nodiscard]] bool mayLoseChanges();
     bool loadData();
     bool loadDeviceList(const GUID& area);
     bool loadModelInfo(ModelInfo& info, const QString& model);

@@ -4,151 +4,17 @@
 // each selection and role allow, the category filters and dialog, the state
 // notifications, and its form's texts and looks.
 
-#include "AppDocTestSupport.h"
-#include "DevDesc.h"
 #include "FormTexts.h"
-#include "GuidPath.h"
-#include "KXInfo.h"
-#include "LibListManager.h"
+#include "LibraryManagerFixture.h"
 #include "SPLibCategory.h"
-#include "SPLibraryManagerDlg.h"
-#include "SharedGuids.h"
-#include "TestPaths.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDropEvent>
-#include <QFile>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QTableWidget>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
-using Dlg = SPLibraryManagerDlg;
-
-// Models of these tests: "library" bits 2 (and 4 beside it), only 4, none.
-const QString withLibrary = QStringLiteral("SpkLib");
-const QString alsoLibrary = QStringLiteral("SpkLibPro");
-const QString protectedOnly = QStringLiteral("SpkProtected");
-
-QByteArray description(const QString& model, const char* library)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"" + model.toUtf8()
-           + "\" version=\"V1.0\" type=\"Master\" ch=\"2\" ui_type=\"2\" series=\"GRx\"/>\n <Mems>\n"
-             "  <Mem id=\"17\" storage=\"dev\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"Setup\" safe=\"0\">\n"
-             "   <Cpt type=\"Setup\" db=\"SetupAmp\" cpt=\"0\" label=\"Amp Setup\" library=\""
-           + QByteArray(library) + "\" link=\"0\" uid=\"100\"/>\n  </Mem>\n </Mems>\n</DeviceDescription>\n";
-}
-
-// The window with the reads of descriptions counted and the category
-// dialog answered by the test.
-class CountingDlg : public SPLibraryManagerDlg {
-public:
-    using SPLibraryManagerDlg::SPLibraryManagerDlg;
-    using SPLibraryManagerDlg::viewSingleSelection;
-
-    QMap<QString, int> reads;
-    std::function<int(SPLibCategory&)> answerCategories;
-    int drags = 0;
-
-protected:
-    bool loadDescription(const QString& model, DevDesc& desc) override
-    {
-        ++reads[model];
-        return SPLibraryManagerDlg::loadDescription(model, desc);
-    }
-    int runCategoryDialog(QDialog* dialog) override
-    {
-        return answerCategories ? answerCategories(*static_cast<SPLibCategory*>(dialog)) : QDialog::Rejected;
-    }
-    void listViewLibList_Drag(QDropEvent*) override { ++drags; }
-    void listViewDevList_Drag(QDropEvent*) override { ++drags; }
-};
-
-class LibraryManager : public AppDocFixture {
-protected:
-    void SetUp() override
-    {
-        AppDocFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        const QString devices = appDir + QStringLiteral("/Devices/");
-        write(devices + withLibrary, description(withLibrary, "2"));
-        write(devices + alsoLibrary, description(alsoLibrary, "6"));
-        write(devices + protectedOnly, description(protectedOnly, "4"));
-        const QDir images(QString::fromUtf8(TARNEL_LIBRARY_IMAGES));
-        ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/image")));
-        for (const QString& name : images.entryList({QStringLiteral("grx_*.png")}, QDir::Files))
-            QFile::copy(images.filePath(name), appDir + QStringLiteral("/image/") + name);
-        overlay->currentArea = areaGuid(1);
-        userFolder = dir.filePath(QStringLiteral("user"));
-        KXPrefInfo preference;
-        preference.record()->kind = DocGuid::LibraryFolder;
-        preference.record()->value.type = KXPrmType::Text;
-        preference.record()->value.value.str = toWideString(userFolder + QLatin1Char('/'));
-        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
-    }
-
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    // A device of the current area with its state and, when not 0, address.
-    void addListed(int n, WORD number, const QString& label, DWORD state, DWORD address = 0,
-                   const QString& model = withLibrary)
-    {
-        addDevice(deviceId(n), areaGuid(1), label, model, number);
-        setStatus(deviceId(n), state);
-        if (address)
-            translator.addresses.insert(deviceId(n), address);
-    }
-
-    std::unique_ptr<CountingDlg> open()
-    {
-        auto dialog = std::make_unique<CountingDlg>(nullptr);
-        EXPECT_TRUE(dialog->initialize(&*document));
-        return dialog;
-    }
-
-    static QStringList column(const QTreeWidget* list, int n)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts << list->topLevelItem(i)->text(n);
-        return texts;
-    }
-
-    static void select(Dlg& dialog, const QList<int>& rows)
-    {
-        dialog.listViewDevList->clearSelection();
-        for (int row : rows)
-            dialog.listViewDevList->topLevelItem(row)->setSelected(true);
-    }
-
-    // The enabled buttons of the window, by their texts.
-    static QStringList enabledButtons(const Dlg& dialog)
-    {
-        QStringList on;
-        for (const QPushButton* button : std::initializer_list<const QPushButton*>{
-                 dialog.pushButtonDownloadList, dialog.pushButtonUploadList, dialog.pushButtonCopy,
-                 dialog.pushButtonPaste, dialog.pushButtonAdd, dialog.pushButtonDelete, dialog.pushButtonMoveUp,
-                 dialog.pushButtonMoveDown, dialog.pushButtonImport, dialog.pushButtonExport})
-            if (button->isEnabled())
-                on << button->text().remove(QLatin1Char('&'));
-        return on;
-    }
-
-    QString userFolder;
-};
+using namespace LibraryManagerTest;
 
 TEST_F(LibraryManager, ListsTheCurrentAreasDevicesWhoseModelOffersALibrary)
 {
@@ -345,23 +211,24 @@ TEST_F(LibraryManager, GroupSettingRenamesTheCategoriesOfEverySelectedDeviceOnOk
     dialog->libraryList(deviceId(1))->setCategoryList(CLibListManager::Makers, 0, {"none", "First"});
     int runs = 0;
     const auto rename = [&runs](bool accept) {
-        return [&runs, accept](SPLibCategory& categories) {
+        return [&runs, accept](QDialog& shown) {
+            auto& categories = static_cast<SPLibCategory&>(shown);
             ++runs;
             categories.tableCategory->item(0, 0)->setText(QStringLiteral("Renamed"));
             (accept ? categories.pushButton1 : categories.pushButton2)->click();
             return categories.result();
         };
     };
-    dialog->answerCategories = rename(true);
+    dialog->answerDialog = rename(true);
     dialog->pushButtonGroupSetting_clicked();
     EXPECT_EQ(runs, 0) << "nothing selected";
 
     select(*dialog, {0, 1});
-    dialog->answerCategories = rename(false);
+    dialog->answerDialog = rename(false);
     dialog->pushButtonGroupSetting_clicked();
     EXPECT_EQ(dialog->libraryList(deviceId(2))->categoryList(CLibListManager::Makers, 0), QStringList{"none"});
 
-    dialog->answerCategories = rename(true);
+    dialog->answerDialog = rename(true);
     dialog->pushButtonGroupSetting_clicked();
     EXPECT_EQ(runs, 2);
     for (int n : {1, 2})
@@ -379,7 +246,7 @@ TEST_F(LibraryManager, ADropFromNeitherListChangesNothing)
     data.setData(QStringLiteral("Tarnel/LibSetup"), "A");
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     dialog->listViewDevList_dropped(&drop);
-    EXPECT_EQ(dialog->drags, 0);
+    EXPECT_EQ(dialog->deviceRow(deviceId(1))->text(Dlg::DevEdit), QString());
 }
 
 TEST_F(LibraryManager, TheWindowShowsItsFormsTextsAndCanBeRead)
