@@ -22,6 +22,7 @@
 #include "MyProgressDialog.h"
 #include "MySortedViewItem.h"
 #include "NotifyEvent.h"
+#include "PushButton.h"
 #include "SPLibCategory.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
@@ -30,9 +31,7 @@
 #include <QDomElement>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QPainter>
 #include <QStyle>
-#include <QPolygon>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,20 +53,6 @@ constexpr int deviceStateKind = 51;
 constexpr AccessRights editRightBit = 1;
 
 const char* const stateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
-
-// The 11 by 11 black arrow of a transfer button, on a transparent ground.
-QIcon arrowIcon(bool right)
-{
-    QPixmap picture(11, 11);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const QPolygon arrow = right ? QPolygon({QPoint(2, 0), QPoint(8, 5), QPoint(2, 10)})
-                                 : QPolygon({QPoint(8, 0), QPoint(2, 5), QPoint(8, 10)});
-    painter.drawPolygon(arrow);
-    return QIcon(picture);
-}
 
 // Whether a component of a memory of the description offers a speaker
 // processor library: its "library" attribute has the value-2 bit.
@@ -187,8 +172,8 @@ void SPLibraryManagerDlg::init()
             [this](QTreeWidgetItem* item) { listViewLibList_doubleClicked(item); });
 
     pushButtonPaste->setEnabled(false);
-    pushButtonDownloadList->setCostomIcon(arrowIcon(true));
-    pushButtonUploadList->setCostomIcon(arrowIcon(false));
+    pushButtonDownloadList->setCostomIcon(transferArrowIcon(true, Qt::black));
+    pushButtonUploadList->setCostomIcon(transferArrowIcon(false, Qt::black));
     m_cat1 = 0;
     m_cat2 = 0;
 

@@ -185,6 +185,8 @@ private:
     QTreeWidgetItem* addLibraryRow(QTreeWidgetItem* after, const QString& title, const QString& path,
                                    const QColor& color);
     void moveSelectedEntries(bool up);
+    // The selected device rows and library rows; false unless both exist.
+    bool selectedDevicesAndEntries(QList<QTreeWidgetItem*>& devices, QList<QTreeWidgetItem*>& entries) const;
     [[nodiscard]] bool mayLoseChanges();
     bool loadData();
     bool loadDeviceList(const GUID& area);

@@ -204,13 +204,19 @@ bool SPLibraryManagerDlg::addLibraryToDevices(const QList<QTreeWidgetItem*>& row
 
 // ---- deleting and moving ------------------------------------------------------------------
 
+bool SPLibraryManagerDlg::selectedDevicesAndEntries(QList<QTreeWidgetItem*>& devices,
+                                                    QList<QTreeWidgetItem*>& entries) const
+{
+    selectedItems(devices, listViewDevList);
+    selectedItems(entries, listViewLibList);
+    return !devices.isEmpty() && !entries.isEmpty();
+}
+
 void SPLibraryManagerDlg::pushButtonDelete_clicked()
 {
     QList<QTreeWidgetItem*> devices;
     QList<QTreeWidgetItem*> entries;
-    selectedItems(devices, listViewDevList);
-    selectedItems(entries, listViewLibList);
-    if (devices.isEmpty() || entries.isEmpty())
+    if (!selectedDevicesAndEntries(devices, entries))
         return;
     const QPointer<SPLibraryManagerDlg> alive(this);
     const int answer = questionBox(this, tr("Are you sure you want to delete this?"), MyButton::Ok,
@@ -247,9 +253,7 @@ void SPLibraryManagerDlg::moveSelectedEntries(bool up)
 {
     QList<QTreeWidgetItem*> devices;
     QList<QTreeWidgetItem*> entries;
-    selectedItems(devices, listViewDevList);
-    selectedItems(entries, listViewLibList);
-    if (devices.isEmpty() || entries.isEmpty())
+    if (!selectedDevicesAndEntries(devices, entries))
         return;
     bool moved = false;
     for (QTreeWidgetItem* device : std::as_const(devices)) {
