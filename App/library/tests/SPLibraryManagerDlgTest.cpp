@@ -144,6 +144,12 @@ TEST_F(LibraryManager, ANewStateChangesOnlyItsRowAndTheButtonsFollow)
     EXPECT_EQ(row->text(Dlg::DevAddress), "192.168.000.005");
     EXPECT_TRUE(dialog->pushButtonDownloadList->isEnabled());
     EXPECT_TRUE(dialog->pushButtonUploadList->isEnabled());
+
+    // A device's warning names it; one without a row gets none.
+    answer({{MyButton::Ok}});
+    dialog->dispoutErrorMessage(deviceId(9), QStringLiteral("%1 is gone."));
+    dialog->dispoutErrorMessage(deviceId(1), QStringLiteral("%1 did not answer."));
+    EXPECT_EQ(seen, QStringList{"Stage did not answer."});
 }
 
 TEST_F(LibraryManager, TheCategoryFiltersChooseTheEntriesShown)
