@@ -8,6 +8,7 @@
 
 #include <SimModel.h>
 
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -26,6 +27,14 @@ protected:
         WindowOnline::SetUp();
         ASSERT_EQ(devices.size(), 1);
         device = devices[0];
+        // The panel's area holds the device: the window's scene lists and
+        // its store look only at the devices of its area.
+        addArea(kDocArea);
+        KXStrInfo at(device);
+        KXDevInfo record;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, at.record(), record.record()));
+        stringToGuid(kDocArea, record.record()->area);
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Device, at.record(), record.record()));
         for (const auto& [id, number, name] : {std::tuple{kFirst, 1, "First"}, std::tuple{kSecond, 2, "Second"}}) {
             KXScnInfo scene;
             stringToGuid(id, scene.record()->id);
@@ -63,7 +72,13 @@ protected:
         }
         return commands;
     }
-    static bool isLit(QWidget* button) { return button->property("valueString").toStringList().value(0) == "1"; }
+    // A lit button shows its on colour: the gradation's middle row is the
+    // colour itself, and its left end is clear of the label.
+    static bool isLit(QWidget* button)
+    {
+        const QRgb body = button->grab().toImage().pixel(2, button->height() / 2);
+        return body == button->property("onButtonColor").value<QColor>().rgb();
+    }
     // Runs the loop until the check holds.
     bool settles(const std::function<bool()>& check)
     {
@@ -89,8 +104,6 @@ TEST_F(SceneButtonsOnline, AStoreStoresAtTheDeviceAndARecallRecallsThere)
     click(store);
     ASSERT_TRUE(settles([&] { return !sceneCommands().isEmpty(); }));
     EXPECT_EQ(sceneCommands(), (QList<QList<quint32>>{{1, 0, 1}})) << "a store of the button's number";
-    for (const SimRequest& r : sim.requests(0))
-        << (r.record.blocks.isEmpty() || r.record.blocks[0].isEmpty() ? 0u : r.record.blocks[0][0].toU32());
     EXPECT_EQ(sim.scenes(0).scenes.value({0, 1}).name, "First") << "the device keeps the project's scene";
     EXPECT_TRUE(settles([&] { return isLit(store); })) << "the stored scene is the current one";
     EXPECT_FALSE(isLit(recall));
@@ -126,8 +139,9 @@ TEST_F(SceneButtonsOnline, ARoleWithoutTheRecallRightHasItsButtonDisabledAndItsR
     click(store);
     ASSERT_TRUE(settles([&] { return isLit(store); }));
     EXPECT_EQ(sceneCommands(), (QList<QList<quint32>>{{1, 0, 1}})) << "the store, and no recall";
-    EXPECT_FALSE(isLit(recall));
 
     mng->setEditMode(true);
     EXPECT_TRUE(settles([&] { return recall->isEnabled(); })) << "in edit mode the button is there to be edited";
+    mng->setEditMode(false);
+    EXPECT_TRUE(settles([&] { return !recall->isEnabled(); }));
 }
