@@ -130,8 +130,8 @@ endfunction()
 # ctest runs the program's cases as one test, <area.><name>, in one process
 # (cmake/run-gtest.sh): a process of a test program under the sanitizers
 # costs far more to start (loading the libraries, registering the servers)
-# than most cases take, so one per case, and even one per suite, cost much
-# of the test run. The cases are listed once the program is linked
+# than most cases take: one per case cost most of the test run, one per suite
+# still a sixth. The cases are listed once the program is linked
 # (cmake/TarnelTestList.cmake). APART names the suites that cannot share a
 # process with the others (give the reason beside it): each is a test
 # <area.><Suite> of its own. ISOLATE names the cases that need a process of
