@@ -157,15 +157,24 @@ void CustomGraph::setAddressList(const QString& list)
     if (list.isEmpty())
         return;
     m_namedAddressList = list;
+    setNamedAddressList(candidateAddresses(list));
+}
+
+bool CustomGraph::namedAddressLeads() const
+{
+    return !m_namedAddress.isEmpty() && relativeAddress(m_namedAddress).count(QLatin1Char('_')) >= 5;
+}
+
+QStringList CustomGraph::candidateAddresses(const QString& list) const
+{
     QStringList addresses;
-    const QString own = relativeAddress(m_namedAddress);
-    if (!m_namedAddress.isEmpty() && own.count(QLatin1Char('_')) >= 5)
-        addresses.append(own);
+    if (namedAddressLeads())
+        addresses.append(relativeAddress(m_namedAddress));
     for (const QString& entry : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (entry.count(QLatin1Char('_')) >= 5)
             addresses.append(entry);
     }
-    setNamedAddressList(addresses);
+    return addresses;
 }
 
 void CustomGraph::setNamedAddress(const QString& address)

@@ -127,6 +127,11 @@ protected:
     // "_%1%2": the first component of the graph's named address and a
     // relative address.
     [[nodiscard]] QString fullAddress(const QString& relative) const;
+    // The address list setAddressList makes of a list text: the named
+    // address's relative address first when namedAddressLeads(), then every
+    // entry of the text with at least five "_".
+    [[nodiscard]] QStringList candidateAddresses(const QString& list) const;
+    [[nodiscard]] bool namedAddressLeads() const;
 
     QString m_baseImageName;
     int m_lineWidth = 1;

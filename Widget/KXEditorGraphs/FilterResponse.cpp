@@ -1,6 +1,8 @@
 #include "FilterResponse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace FilterResponse {
 
@@ -151,6 +153,32 @@ bool evaluate(Request* r)
         break;
     }
     return true;
+}
+
+int pointAtOrAbove(long frequency)
+{
+    const std::array<int, kPointCount>& points = frequencyPoints();
+    frequency = std::clamp<long>(frequency, kLowestPoint, kHighestPoint);
+    return int(std::lower_bound(points.begin(), points.end(), frequency) - points.begin());
+}
+
+quint8 bandKind(int bandType)
+{
+    static constexpr quint8 kinds[] = {Peaking,   LowShelf1, LowShelf2, HighShelf1, HighShelf2,
+                                       HighPass2, LowPass2,  AllPass1,  AllPass2,   HighShelf1B};
+    return bandType >= 0 && bandType < int(std::size(kinds)) ? kinds[bandType] : quint8(Peaking);
+}
+
+float wrapPhase(float x)
+{
+    if (x == 0)
+        return 0;
+    float a = x - kFullTurn * std::trunc(x / kFullTurn);
+    if (a > kHalfTurn)
+        a -= kFullTurn;
+    if (a < -kHalfTurn)
+        a += kFullTurn;
+    return a;
 }
 
 } // namespace FilterResponse

@@ -60,4 +60,18 @@ struct Request {
 // Fills level and phase; false, outputs untouched, for a kind of 16 or more.
 bool evaluate(Request* request);
 
+// The index of the first frequency point at or above a frequency in 0.1 Hz,
+// the frequency first limited to the points' 20 Hz to 20 kHz.
+[[nodiscard]] int pointAtOrAbove(long frequency);
+// The response kind of an equaliser band's type (0 to 9; any other type is
+// peaking).
+[[nodiscard]] quint8 bandKind(int bandType);
+
+// 20 pi and 10 pi in tenths of a radian, as the devices' display code writes
+// them.
+inline constexpr float kFullTurn = 62.831852f;
+inline constexpr float kHalfTurn = 31.415926f;
+// A phase in tenths of a radian wrapped into +-kHalfTurn.
+[[nodiscard]] float wrapPhase(float x);
+
 } // namespace FilterResponse

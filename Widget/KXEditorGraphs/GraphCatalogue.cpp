@@ -2,8 +2,10 @@
 
 #include "CatalogueTable.h"
 #include "DynamicsGraph.h"
+#include "LevelGraph.h"
 #include "PEQGraph.h"
 #include "PEQPhaseGraph.h"
+#include "PhaseGraph.h"
 
 namespace {
 
@@ -11,10 +13,8 @@ using CatalogueTable::make;
 
 // In catalogue order; a graph's size is its background picture's.
 constexpr CatalogueTable::Entry kCatalogue[] = {
-    {"KXEDynamicsGraph", &make<KXEDynamicsGraph>, 131, 122},
-    {"KXEPEQGraph", &make<KXEPEQGraph>, 664, 102},
-    {"KXELevelGraph", nullptr, 0, 0},
-    {"KXEPhaseGraph", nullptr, 0, 0},
+    {"KXEDynamicsGraph", &make<KXEDynamicsGraph>, 131, 122}, {"KXEPEQGraph", &make<KXEPEQGraph>, 664, 102},
+    {"KXELevelGraph", &make<KXELevelGraph>, 664, 146},       {"KXEPhaseGraph", &make<KXEPhaseGraph>, 670, 102},
     {"KXEPEQPhaseGraph", &make<KXEPEQPhaseGraph>, 670, 102},
 };
 

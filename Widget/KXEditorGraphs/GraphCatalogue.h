@@ -1,7 +1,6 @@
 #pragma once
 // The catalogue of the graph plug-in: its five keys in their fixed order
-// (CatalogueTable.h). The level and phase graphs are listed but not built
-// yet: their keys build nothing.
+// (CatalogueTable.h).
 
 #include <QIcon>
 #include <QSize>

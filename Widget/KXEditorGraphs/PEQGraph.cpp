@@ -60,11 +60,7 @@ KXEPEQGraph::~KXEPEQGraph() = default;
 
 quint8 KXEPEQGraph::responseKind(int bandType)
 {
-    static constexpr quint8 kinds[] = {
-        FilterResponse::Peaking,    FilterResponse::LowShelf1,  FilterResponse::LowShelf2, FilterResponse::HighShelf1,
-        FilterResponse::HighShelf2, FilterResponse::HighPass2,  FilterResponse::LowPass2,  FilterResponse::AllPass1,
-        FilterResponse::AllPass2,   FilterResponse::HighShelf1B};
-    return bandType >= 0 && bandType < int(std::size(kinds)) ? kinds[bandType] : quint8(FilterResponse::Peaking);
+    return FilterResponse::bandKind(bandType);
 }
 
 int KXEPEQGraph::pointLength(QPoint a, QPoint b)
@@ -106,9 +102,7 @@ void KXEPEQGraph::setNamedAddress(const QString& address)
 
 int KXEPEQGraph::handleIndexOf(long frequency) const
 {
-    frequency = std::clamp<long>(frequency, FilterResponse::kLowestPoint, FilterResponse::kHighestPoint);
-    const int* points = m_frequencyPoints.get();
-    return int(std::lower_bound(points, points + kPoints, frequency) - points);
+    return FilterResponse::pointAtOrAbove(frequency);
 }
 
 int KXEPEQGraph::pointX(int i) const

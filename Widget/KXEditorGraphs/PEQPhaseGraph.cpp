@@ -8,9 +8,7 @@
 namespace {
 
 const QColor kResponseColour(145, 204, 238);
-// 20 pi and 10 pi as the devices' display code writes them.
-constexpr float kFullTurn = 62.831852f;
-constexpr float kHalfTurn = 31.415926f;
+using FilterResponse::kFullTurn;
 
 } // namespace
 
@@ -25,14 +23,7 @@ KXEPEQPhaseGraph::KXEPEQPhaseGraph(QWidget* parent, const char* name) : KXEPEQGr
 
 float KXEPEQPhaseGraph::wrapPhase(float x)
 {
-    if (x == 0)
-        return 0;
-    float a = x - kFullTurn * std::trunc(x / kFullTurn);
-    if (a > kHalfTurn)
-        a -= kFullTurn;
-    if (a < -kHalfTurn)
-        a += kFullTurn;
-    return a;
+    return FilterResponse::wrapPhase(x);
 }
 
 void KXEPEQPhaseGraph::lcd_eq_tbl2(float q, long frequency, long gain, long type, unsigned char band)

@@ -37,16 +37,7 @@ KXEDelayNumberBox::~KXEDelayNumberBox() = default;
 
 int KXEDelayNumberBox::fsType() const
 {
-    switch (m_fsCode) {
-    case 0:
-        return 44100;
-    case 2:
-        return 88200;
-    case 3:
-        return 96000;
-    default:
-        return 48000;
-    }
+    return KXWidgets::sampleRateOfCode(m_fsCode);
 }
 
 const CustomRangeControl* KXEDelayNumberBox::subRange(int index) const
@@ -119,20 +110,7 @@ void KXEDelayNumberBox::setValueStr(const QStringList& info)
 
 void KXEDelayNumberBox::setFsType(int rate)
 {
-    switch (rate) {
-    case 44100:
-        m_fsCode = 0;
-        break;
-    case 88200:
-        m_fsCode = 2;
-        break;
-    case 96000:
-        m_fsCode = 3;
-        break;
-    default:
-        m_fsCode = 1;
-        break;
-    }
+    m_fsCode = KXWidgets::sampleRateCode(rate);
     setSubPrm();
     update();
 }

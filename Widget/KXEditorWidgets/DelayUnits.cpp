@@ -111,4 +111,32 @@ HRESULT formatDelayValue(int unit, DWORD value, char* text, int capacity)
     return S_OK;
 }
 
+int sampleRateCode(int rate)
+{
+    switch (rate) {
+    case 44100:
+        return 0;
+    case 88200:
+        return 2;
+    case 96000:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+int sampleRateOfCode(int code)
+{
+    switch (code) {
+    case 0:
+        return 44100;
+    case 2:
+        return 88200;
+    case 3:
+        return 96000;
+    default:
+        return 48000;
+    }
+}
+
 } // namespace KXWidgets

@@ -36,4 +36,10 @@ HRESULT delayStepDelta(int unit, float factor, int* microseconds);
 // characters and a terminating zero are written.
 HRESULT formatDelayValue(int unit, DWORD value, char* text, int capacity);
 
+// The sampling-rate code of the delay controls and graphs: 0 for 44100, 2
+// for 88200, 3 for 96000 samples per second; any other rate is 48000, code 1.
+// A code of none of those stands for 48000 too.
+[[nodiscard]] int sampleRateCode(int rate);
+[[nodiscard]] int sampleRateOfCode(int code);
+
 } // namespace KXWidgets

@@ -131,6 +131,26 @@ QImage equaliserBase(int width, const QRect& area, const QStringList& scale)
     return image;
 }
 
+// The crossover graphs: the frequency axis across the area, +20 dB at the
+// top to -40 dB at the bottom in 10 dB steps, each level where the graphs
+// draw it.
+QImage crossoverBase()
+{
+    const QRect area(QPoint(19, 5), QPoint(646, 137));
+    QImage image = canvas(664, 146, area);
+    QPainter p(&image);
+    frequencyGrid(p, area);
+    const int h = area.bottom() - area.top();
+    for (int db = 20; db >= -40; db -= 10) {
+        const int y = area.top() + (200 - 10 * db) * h / 600;
+        p.setPen(db == 0 ? kAxis : kGrid);
+        p.drawLine(area.left(), y, area.right(), y);
+        const QString text = db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db);
+        label(p, QRect(0, y - 4, area.left() - 2, 8), text, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +167,7 @@ int main(int argc, char** argv)
     } pictures[] = {{"DynamicsGraphBase.png", dynamicsBase()},
                     {"PEQGraphBase.png",
                      equaliserBase(664, QRect(QPoint(19, 3), QPoint(646, 91)), {"20", "10", "0", "-10", "-20"})},
+                    {"CrossoverGraphBase.png", crossoverBase()},
                     {"PhaseGraphBase.png",
                      equaliserBase(670, QRect(QPoint(21, 3), QPoint(648, 91)), {"+180", "+90", "0", "-90", "-180"})}};
     for (const auto& picture : pictures) {

@@ -192,8 +192,14 @@ protected:
     }
     void setGain(const QString& device, const QString& value, DWORD select = 0x10, DWORD exFlags = 0)
     {
+        setPrmValue(kGain, device, value, select, exFlags);
+    }
+    // Any parameter of memory 1 of the fixture model, as setGain.
+    void setPrmValue(const KXPRM_ID& id, const QString& device, const QString& value, DWORD select = 0x10,
+                     DWORD exFlags = 0)
+    {
         KXPrmInfo record;
-        record.record()->id = kGain;
+        record.record()->id = id;
         record.record()->select = ParameterFlag::ReadAll;
         ASSERT_TRUE(mng->getPrm(ampOf(device) + "/1", record.record()));
         ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));

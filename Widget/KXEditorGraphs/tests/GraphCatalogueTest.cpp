@@ -1,5 +1,5 @@
-// The catalogue of graph keys: the five keys in order, exact matching, the
-// keys that build nothing yet, and the icon of each key.
+// The catalogue of graph keys: the five keys in order, exact matching, and
+// the icon of each key.
 
 #include "CatalogueForms.h"
 #include "GraphCatalogue.h"
@@ -18,10 +18,9 @@ TEST(GraphCatalogue, FiveKeysInOrderMatchedExactly)
 {
     EXPECT_EQ(GraphCatalogue::keys(),
               QStringList({"KXEDynamicsGraph", "KXEPEQGraph", "KXELevelGraph", "KXEPhaseGraph", "KXEPEQPhaseGraph"}));
-    EXPECT_EQ(GraphCatalogue::builtKeys(), QStringList({"KXEDynamicsGraph", "KXEPEQGraph", "KXEPEQPhaseGraph"}));
+    EXPECT_EQ(GraphCatalogue::builtKeys(), GraphCatalogue::keys());
     QWidget parent;
-    for (const char* key :
-         {"kxepeqgraph", "KXEPeqGraph", "KXEPEQGraph ", "", "KXELevelGraph", "KXEPhaseGraph", "KXEFader"})
+    for (const char* key : {"kxepeqgraph", "KXEPeqGraph", "KXEPEQGraph ", "", "kxelevelgraph", "KXEFader"})
         EXPECT_EQ(GraphCatalogue::create(QString::fromLatin1(key), &parent, nullptr), nullptr) << key;
     std::unique_ptr<QWidget> graph(GraphCatalogue::create("KXEPEQGraph", nullptr, "eq"));
     ASSERT_NE(graph, nullptr);
@@ -31,7 +30,8 @@ TEST(GraphCatalogue, FiveKeysInOrderMatchedExactly)
         std::unique_ptr<QWidget> made(GraphCatalogue::create(key, nullptr, nullptr));
         EXPECT_EQ(GraphCatalogue::defaultSize(key), made->size()) << key.toStdString();
     }
-    EXPECT_FALSE(GraphCatalogue::defaultSize("KXELevelGraph").isValid());
+    EXPECT_EQ(GraphCatalogue::defaultSize("KXELevelGraph"), QSize(664, 146));
+    EXPECT_FALSE(GraphCatalogue::defaultSize("KXEFader").isValid());
 }
 
 TEST(GraphCatalogue, EveryKeyHasAPictureOfItsOwn)

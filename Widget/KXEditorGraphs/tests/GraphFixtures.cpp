@@ -2,10 +2,14 @@
 
 #include "CustomGraph.h"
 #include "CustomRangeControl.h"
+#include "FilterResponse.h"
 #include "GraphCatalogue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+
+#include <algorithm>
+#include <cmath>
 
 std::unique_ptr<QWidget> loadGraphForm(const QByteArray& body)
 {
@@ -82,6 +86,136 @@ void describePeq(CustomGraph* graph, const QList<PeqBand>& bands, DWORD exFlags)
         }
     }
     graph->updateParam(1);
+}
+
+namespace {
+
+QString xoverRelative(int way, int parameter)
+{
+    return QStringLiteral("_20_%1_0_%2_").arg(way).arg(parameter);
+}
+
+// The crossover parameters a way has: the last way of several has no
+// low-pass and no ninth parameter, a single way no ninth parameter.
+int xoverCount(int ways, int way, bool phase)
+{
+    const int first = phase ? 6 : 5;
+    if (ways > 1 && way == ways - 1)
+        return first;
+    return ways == 1 ? first + 3 : first + 4;
+}
+
+} // namespace
+
+XoverWay gainWay(int gain)
+{
+    XoverWay way;
+    way.gain = gain;
+    return way;
+}
+
+QString xoverNamedAddress()
+{
+    return QStringLiteral("_3") + xoverRelative(0, 0);
+}
+
+QString xoverAddressList(int ways, bool phase)
+{
+    QStringList list;
+    for (int w = 0; w < ways; ++w) {
+        for (int k = 0; k < xoverCount(ways, w, phase); ++k) {
+            if (w != 0 || k != 0)
+                list.append(xoverRelative(w, k));
+        }
+    }
+    return list.join(QLatin1Char(','));
+}
+
+void describeXover(CustomGraph* graph, const QList<XoverWay>& ways, bool phase)
+{
+    const int n = int(ways.size());
+    QList<QStringList> infos;
+    const auto number = [](auto v) { return QString::number(v); };
+    for (int w = 0; w < n; ++w) {
+        const XoverWay& way = ways.at(w);
+        infos << describe(KXPrmType::Int16, "-8000", "2000", number(way.gain))
+              << describe(KXPrmType::UInt8, "0", "1", number(way.mute));
+        if (phase)
+            infos << describe(KXPrmType::UInt8, "0", "1", number(way.polarity));
+        infos << describe(KXPrmType::UInt8, "0", "255", number(way.highPassType))
+              << describe(KXPrmType::Float, "20", "20000", number(way.highPassFrequency))
+              << describe(KXPrmType::Int8, "-6", "6", number(way.highPassShape));
+        if (n == 1 || w < n - 1) {
+            infos << describe(KXPrmType::UInt8, "0", "255", number(way.lowPassType))
+                  << describe(KXPrmType::Float, "20", "20000", number(way.lowPassFrequency))
+                  << describe(KXPrmType::Int8, "-6", "6", number(way.lowPassShape));
+        }
+        if (n > 1 && w < n - 1)
+            infos << describe(KXPrmType::Float, "20", "20000", "1000");
+    }
+    for (const XoverWay& way : ways) {
+        for (int b = 0; b < 6; ++b) {
+            const PeqBand band = b < way.bands.size() ? way.bands.at(b) : PeqBand{40, 1000, 0, 1, 0};
+            infos << describe(KXPrmType::UInt16, "0", "112", number(band.q))
+                  << describe(KXPrmType::Float, "20", "20000", number(band.frequency))
+                  << describe(KXPrmType::Int16, "-1800", "1800", number(band.gain))
+                  << describe(KXPrmType::UInt8, "0", "1", number(band.off))
+                  << describe(KXPrmType::UInt8, "0", "15", number(band.type));
+        }
+        infos << describe(KXPrmType::UInt8, "0", "1", number(way.eqOn));
+    }
+    if (phase) {
+        for (const XoverWay& way : ways) {
+            infos << describe(KXPrmType::UInt8, "0", "1", number(way.delayOn))
+                  << describe(KXPrmType::UInt32, "0", "1000000", number(way.delay));
+        }
+    }
+    graph->updateParam(0);
+    for (int i = 0; i < infos.size(); ++i) {
+        if (i == 0)
+            graph->setPrmInfo(infos.at(i));
+        else
+            graph->setPrmInfoList(QStringList{QString::number(i - 1)} + infos.at(i));
+    }
+    graph->updateParam(1);
+}
+
+std::unique_ptr<QWidget> xoverForm(const char* key, const QList<XoverWay>& ways, const QByteArray& properties)
+{
+    const bool phase = qstrcmp(key, "KXEPhaseGraph") == 0;
+    const QRect geometry(0, 0, 670, phase ? 102 : 146);
+    std::unique_ptr<QWidget> form = loadGraphForm(
+        formElement(key, "xover", geometry,
+                    stringProperty("namedAddress", xoverNamedAddress())
+                        + stringProperty("namedAddressList", xoverAddressList(int(ways.size()), phase)) + properties));
+    auto* graph = form ? form->findChild<CustomGraph*>("xover") : nullptr;
+    if (!graph)
+        return nullptr;
+    form->show();
+    describeXover(graph, ways, phase);
+    return form;
+}
+
+int levelRow(int tenths)
+{
+    return 5 + (200 - tenths) * 132 / 600;
+}
+
+int phaseRow(float phase)
+{
+    return int(std::trunc(3 + std::trunc(FilterResponse::kHalfTurn - phase) * 88 / FilterResponse::kFullTurn));
+}
+
+bool flatAt(const QPolygon& curve, int row)
+{
+    if (curve.size() != FilterResponse::kPointCount)
+        return false;
+    return std::all_of(curve.begin(), curve.end(), [row](const QPoint& p) { return p.y() == row; });
+}
+
+QImage picture(QWidget* graph)
+{
+    return graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 PaintCounter::PaintCounter(QWidget* widget) : QObject(widget)

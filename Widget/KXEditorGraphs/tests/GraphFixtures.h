@@ -6,7 +6,9 @@
 #include "CatalogueForms.h"
 #include "KXSignalTypes.h"
 
+#include <QImage>
 #include <QList>
+#include <QPolygon>
 #include <QObject>
 #include <QRect>
 #include <QStringList>
@@ -46,6 +48,49 @@ struct PeqBand {
 // Describes and fills every parameter of an equaliser graph set up with
 // peqNamedAddress() and peqAddressList(bands.size()).
 void describePeq(CustomGraph* graph, const QList<PeqBand>& bands, DWORD exFlags = 0);
+
+// A way of a crossover graph (level or phase) at device 3, element 20: way
+// w's crossover parameter k is "_20_<w>_0_<k>_". Bands beyond the given ones
+// are off.
+struct XoverWay {
+    int gain = 0; // hundredths of a dB
+    int mute = 0;
+    int polarity = 0; // phase graph only
+    int highPassType = 0;
+    float highPassFrequency = 20; // Hz
+    int highPassShape = 0;
+    int lowPassType = 0;
+    float lowPassFrequency = 20000;
+    int lowPassShape = 0;
+    QList<PeqBand> bands;
+    int eqOn = 0;
+    int delayOn = 0;    // phase graph only
+    unsigned delay = 0; // microseconds
+};
+// A way of that gain and nothing else.
+XoverWay gainWay(int gain);
+QString xoverNamedAddress();
+// The crossover block of `ways` ways, the named address's entry left out.
+QString xoverAddressList(int ways, bool phase);
+// Describes and fills every parameter of a crossover graph set up with
+// xoverNamedAddress() and xoverAddressList(ways.size(), phase), the
+// equaliser (and delay) addresses it generated included.
+void describeXover(CustomGraph* graph, const QList<XoverWay>& ways, bool phase);
+
+// A shown form with one crossover graph named "xover" of the key's class
+// (KXELevelGraph or KXEPhaseGraph) on xoverNamedAddress() and the crossover
+// block of `ways`, described with them; `properties` go into the element.
+std::unique_ptr<QWidget> xoverForm(const char* key, const QList<XoverWay>& ways, const QByteArray& properties = {});
+
+// The row where the level graph draws a level (tenths of a dB) and the
+// phase graph a phase (tenths of a radian).
+int levelRow(int tenths);
+int phaseRow(float phase);
+// Every point of a way's curve, one per frequency point, on one row.
+bool flatAt(const QPolygon& curve, int row);
+
+// The graph's picture as it paints now.
+QImage picture(QWidget* graph);
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {

@@ -1,6 +1,8 @@
-// An equaliser graph in an editor window on the shipped document, with its
-// device online in the simulator: dragging band 1's handle up changes the
-// device's gain, and the curve follows the value the document sends back.
+// Graphs in an editor window on the shipped document. An equaliser graph,
+// its device online in the simulator: dragging band 1's handle up changes
+// the device's gain, and the curve follows the value the document sends
+// back. The crossover level and phase graphs with the view buttons beside
+// them: each button switches the equalisers or delays of both graphs.
 
 #include "FilterResponse.h"
 #include "window/WindowDocFixture.h"
@@ -75,6 +77,64 @@ int curveRowAt(QWidget* graph, int column)
             return y;
     }
     return -1;
+}
+
+// The first row from the top in a column of a picture in the colour.
+int rowOf(QWidget* graph, int column, const QColor& colour)
+{
+    const QImage image = graph->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        if (QColor(image.pixel(column, y)) == colour)
+            return y;
+    }
+    return -1;
+}
+
+TEST_F(GraphOnline, TheViewButtonsSwitchTheEqualisersAndDelaysOfTheirGraphs)
+{
+    // Band 1 of the speaker processor: 1 kHz, +12 dB; its delay: 1 ms.
+    setPrmValue(KXPRM_ID{1, 5, 0, 0, 2, 0, 0}, device, "1000");
+    setPrmValue(KXPRM_ID{1, 5, 0, 0, 3, 0, 0}, device, "1200");
+    setPrmValue(KXPRM_ID{1, 2, 0, 0, 2, 0, 0}, device, "1000");
+    CWidgetMng* window = openPanel("XoverPanel.ui", device);
+    QWidget* level = control<QWidget>(window, "levelGraph");
+    QWidget* phase = control<QWidget>(window, "phaseGraph");
+    QWidget* peq = control<QWidget>(window, "peqButton");
+    QWidget* delay = control<QWidget>(window, "delayButton");
+    ASSERT_TRUE(level && phase && peq && delay);
+    EXPECT_STREQ(level->metaObject()->className(), "KXELevelGraph");
+    EXPECT_STREQ(peq->metaObject()->className(), "KXEViewPEQButton");
+    window->window()->show();
+    QCoreApplication::processEvents();
+
+    // A single way's curve: its dark colour down the middle of the line.
+    const QColor way(65, 102, 112);
+    const auto& points = FilterResponse::frequencyPoints();
+    const int at1k = int(std::lower_bound(points.begin(), points.end(), 10000) - points.begin());
+    const int at250 = int(std::lower_bound(points.begin(), points.end(), 2500) - points.begin());
+    // +12 dB at 1 kHz in the level graph.
+    const int boosted = 5 + (200 - 120) * 132 / 600;
+    const int flat = 5 + 200 * 132 / 600;
+    EXPECT_NEAR(rowOf(level, 19 + at1k, way), boosted, 1);
+    const int delayed = rowOf(phase, 21 + at250, way);
+
+    // 1 ms is 90 degrees at 250 Hz, a quarter of the phase graph's 88 rows.
+    QTest::mouseClick(delay, Qt::LeftButton);
+    EXPECT_FALSE(phase->property("viewDelayParam").toBool());
+    EXPECT_TRUE(phase->property("viewPeqParam").toBool());
+    EXPECT_NEAR(delayed - rowOf(phase, 21 + at250, way), 22, 2);
+    EXPECT_NEAR(rowOf(level, 19 + at1k, way), boosted, 1) << "the levels have no delay";
+
+    QTest::mouseClick(peq, Qt::LeftButton);
+    EXPECT_FALSE(level->property("viewPeqParam").toBool());
+    EXPECT_FALSE(phase->property("viewPeqParam").toBool());
+    EXPECT_NEAR(rowOf(level, 19 + at1k, way), flat, 1);
+
+    // Both come back with the values the graphs kept.
+    QTest::mouseClick(peq, Qt::LeftButton);
+    QTest::mouseClick(delay, Qt::LeftButton);
+    EXPECT_NEAR(rowOf(level, 19 + at1k, way), boosted, 1);
+    EXPECT_EQ(rowOf(phase, 21 + at250, way), delayed);
 }
 
 TEST_F(GraphOnline, ADragChangesTheDevicesGainAndTheCurveFollows)

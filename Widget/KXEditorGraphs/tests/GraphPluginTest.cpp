@@ -50,7 +50,8 @@ TEST(GraphPlugin, OffersTheBuiltGraphKeysInOrder)
         EXPECT_TRUE(made->inherits("CustomGraph"));
         EXPECT_TRUE(w->domXml().contains(QStringLiteral("<width>%1</width>").arg(made->width())));
     }
-    EXPECT_EQ(names, QStringList({"KXEDynamicsGraph", "KXEPEQGraph", "KXEPEQPhaseGraph"}));
+    EXPECT_EQ(names,
+              QStringList({"KXEDynamicsGraph", "KXEPEQGraph", "KXELevelGraph", "KXEPhaseGraph", "KXEPEQPhaseGraph"}));
 
     // Both plug-ins serve one loader; keys compare exactly.
     QUiLoader uiLoader;
@@ -94,6 +95,26 @@ TEST(GraphPlugin, StockLoaderAppliesTheStoredGraphProperties)
     EXPECT_EQ(phase->size(), QSize(670, 102));
     EXPECT_EQ(phase->property("graphRect").toRect(), QRect(QPoint(21, 3), QPoint(648, 91)));
     EXPECT_EQ(phase->property("namedAddress").toString(), "_0_10_0_0_0_");
+
+    // The crossover graphs, with the equaliser (and delay) addresses they
+    // add to the stored two ways.
+    auto* level = top->findChild<QWidget*>("level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->metaObject()->className(), "KXELevelGraph");
+    EXPECT_TRUE(level->inherits("KXECrossoverGraph"));
+    EXPECT_EQ(level->size(), QSize(664, 146));
+    EXPECT_EQ(level->property("graphType").toInt(), 1);
+    EXPECT_FALSE(level->property("editGainParam").toBool());
+    EXPECT_TRUE(level->property("viewPeqParam").toBool());
+    EXPECT_EQ(level->property("namedAddressList").toString().split(',').size(), 13 + 62);
+
+    auto* xoverPhase = top->findChild<QWidget*>("xoverPhase");
+    ASSERT_NE(xoverPhase, nullptr);
+    EXPECT_STREQ(xoverPhase->metaObject()->className(), "KXEPhaseGraph");
+    EXPECT_TRUE(xoverPhase->inherits("KXELevelGraph"));
+    EXPECT_EQ(xoverPhase->size(), QSize(670, 102));
+    EXPECT_EQ(xoverPhase->property("fs").toInt(), 48000);
+    EXPECT_EQ(xoverPhase->property("namedAddressList").toString().split(',').size(), 15 + 62 + 4);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include "DynamicsGraph.h"
 #include "GraphFixtures.h"
+#include "LevelGraph.h"
 #include "PEQGraph.h"
 #include "PEQPhaseGraph.h"
+#include "PhaseGraph.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,52 @@ TEST_F(GraphScreenshot, EqualiserPhase)
     ASSERT_NE(graph, nullptr);
     describePeq(graph, {PeqBand{40, 200, 0, 0, 7}, PeqBand{34, 3000, 0, 0, 8}, PeqBand{40, 800, 900, 0, 0}});
     compareWithReference(graph, "PEQPhase.png");
+}
+
+// A three-way loudspeaker: Linkwitz-Riley crossovers at 300 Hz and 3 kHz,
+// equalisers in the low and high ways, the middle way muted, a delay and an
+// inverted polarity in the high way.
+QList<XoverWay> threeWays()
+{
+    XoverWay low = gainWay(300);
+    low.lowPassType = 12;
+    low.lowPassFrequency = 300;
+    low.highPassType = 1;
+    low.highPassFrequency = 35;
+    low.bands = {PeqBand{40, 60, 600, 0, 0}, PeqBand{50, 150, -450, 0, 0}};
+    low.eqOn = 1;
+    XoverWay mid = gainWay(-300);
+    mid.mute = 1;
+    mid.highPassType = 12;
+    mid.highPassFrequency = 300;
+    mid.lowPassType = 10;
+    mid.lowPassFrequency = 3000;
+    XoverWay high = gainWay(-600);
+    high.highPassType = 12;
+    high.highPassFrequency = 3000;
+    high.polarity = 1;
+    high.bands = {PeqBand{30, 10000, 400, 0, 3}};
+    high.eqOn = 1;
+    high.delayOn = 1;
+    high.delay = 120;
+    return {low, mid, high};
+}
+
+TEST_F(GraphScreenshot, CrossoverLevelThreeWays)
+{
+    form = xoverForm("KXELevelGraph", threeWays());
+    auto* graph = form ? form->findChild<KXELevelGraph*>("xover") : nullptr;
+    ASSERT_NE(graph, nullptr);
+    compareWithReference(graph, "CrossoverLevel.png");
+}
+
+TEST_F(GraphScreenshot, CrossoverPhaseThreeWays)
+{
+    form = xoverForm("KXEPhaseGraph", threeWays());
+    auto* graph = form ? form->findChild<KXEPhaseGraph*>("xover") : nullptr;
+    ASSERT_NE(graph, nullptr);
+    graph->setDrawPrmLinkFrame(true);
+    compareWithReference(graph, "CrossoverPhase.png");
 }
 
 } // namespace
