@@ -57,7 +57,7 @@ using LINK_EDITOR_LIST = QList<LINK_EDITOR_INFO>;
 
 // One offer of a scene recall list. A new entry is all zeros with empty texts.
 struct SCENE_RECALL_INFO {
-    int kind = 0;            // 0 scene link, 1 scene of an amplifier, 2 current scene number of an amplifier
+    int kind = 0;            // 0 scene link, 1 scene of an amplifier, 2 edit state of an amplifier's current scene
     GUID device = GUID_NULL; // null for kind 0
     GUID amp = GUID_NULL;    // null for kind 0
     QString deviceLabel;
@@ -65,7 +65,7 @@ struct SCENE_RECALL_INFO {
     GUID scene = GUID_NULL; // null for kinds 0 and 2
     int number = 0;         // scene number, or scene link number for kind 0
     QString name;
-    int reserved = 0; // copied with the entry; 0 in every entry the editor builds
+    int reserved = 0; // kind 2: 1 when the amplifier's current scene was edited since its store or recall
 };
 using SCENE_RECALL_LIST = QList<SCENE_RECALL_INFO>;
 

@@ -206,7 +206,10 @@ void CWidgetMng::currentSceneNumber(const QString& path, int number)
     entry.kind = 2;
     stringToGuid(firstPathPart(path), entry.device);
     stringToGuid(lastPathPart(path), entry.amp);
+    // The buttons read the edit state from `reserved`; the number keeps it
+    // too, for whoever reads it there.
     entry.number = number;
+    entry.reserved = number;
     emit changeCurrentScene(entry);
 }
 

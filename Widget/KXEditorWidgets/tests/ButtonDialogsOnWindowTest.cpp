@@ -36,14 +36,6 @@ protected:
         setParameterChooser({});
         PanelDialogsFixture::TearDown();
     }
-    // The saved form's property element name of the widget named widget.
-    static QString savedProperty(const QString& form, const char* widget, const char* name)
-    {
-        const int at = form.indexOf(QStringLiteral("name=\"%1\"").arg(QLatin1String(widget)));
-        const int property = form.indexOf(QStringLiteral("<property name=\"%1\">").arg(QLatin1String(name)), at);
-        const int end = form.indexOf(QStringLiteral("</property>"), property);
-        return at < 0 || property < 0 || end < 0 ? QString() : form.mid(property, end - property);
-    }
 };
 
 } // namespace
