@@ -40,6 +40,11 @@ QString deviceFilePath(const QString& name);
 // True when the folder exists afterwards; creates every missing level below the
 // nearest existing ancestor. An empty path gives false.
 bool makeDirPath(const QString& path);
+// The library window's name for makeDirPath, the same function.
+inline bool createFolderPath(const QString& path)
+{
+    return makeDirPath(path);
+}
 // makeDirPath of the cleaned path ("a//b/../c" is "a/c").
 bool ensureFolder(const QString& path);
 // Removes the folder with everything below it. Symbolic links are removed as

@@ -12,15 +12,14 @@
 #include "MyAlertCheckItem.h"
 #include "MyMessageBox.h"
 #include "MyProgressDialog.h"
+#include "PushButton.h"
 #include "SharedGuids.h"
 #include "SortedListViewItem.h"
 #include "UpdateGuard.h"
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -35,21 +34,8 @@ constexpr int kKeyColumn = 4;
 constexpr int kLoadedColumn = 3;
 
 const QString kNullGuidText = QString::fromLatin1(kxNullGuidText);
-
-// An 11 x 11 arrow, drawn: the form has no picture for it.
-QIcon arrowIcon(bool right)
-{
-    QPixmap pixmap(11, 11);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x20, 0x40, 0x90));
-    const QPolygon arrow = right ? QPolygon({QPoint(2, 1), QPoint(9, 5), QPoint(2, 10)})
-                                 : QPolygon({QPoint(9, 1), QPoint(2, 5), QPoint(9, 10)});
-    painter.drawPolygon(arrow);
-    return QIcon(pixmap);
-}
+// The form has no picture for the transfer buttons' arrows: they are drawn.
+const QColor transferArrowColor(0x20, 0x40, 0x90);
 
 } // namespace
 
@@ -88,8 +74,8 @@ void NewAlertSetup::init()
     widgetStackAlert->setCurrentIndex(0);
     AlertSetupCore::initAlertList(listViewDefAlert);
     clearDeviceList();
-    pushButtonDownloadList->setIcon(arrowIcon(true));
-    pushButtonUploadList->setIcon(arrowIcon(false));
+    pushButtonDownloadList->setIcon(transferArrowIcon(true, transferArrowColor));
+    pushButtonUploadList->setIcon(transferArrowIcon(false, transferArrowColor));
 
     m_progress =
         new MyProgressDialog(this, QStringLiteral("progress"), true,

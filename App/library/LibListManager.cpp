@@ -14,6 +14,30 @@ CLibListConrol::CLibListConrol(const QString& path) : file(path)
     name = dot >= 0 ? fileName.left(dot) : fileName;
 }
 
+void CLibListConrol::setCategory(int which, quint16 value)
+{
+    if (which == 0)
+        maker = value;
+    else if (which == 1)
+        series = value;
+    else if (which == 2)
+        way = value;
+}
+
+quint16 CLibListConrol::categoryIndex(int k) const
+{
+    switch (k) {
+    case 0:
+        return maker;
+    case 1:
+        return series;
+    case 2:
+        return way;
+    default:
+        return kNoCategory;
+    }
+}
+
 CCategoryManager::CCategoryManager(const QString& makerName) : name(makerName), series{kNone} {}
 
 CLibListManager::CLibListManager()
@@ -54,19 +78,38 @@ QString CLibListManager::itemPath(int index) const
 
 quint16 CLibListManager::itemCategoryIndex(int index, int which) const
 {
-    if (index < 0 || index >= size())
-        return kNoCategory;
-    const CLibListConrol* item = at(index);
-    switch (which) {
-    case 0:
-        return item->maker;
-    case 1:
-        return item->series;
-    case 2:
-        return item->way;
-    default:
-        return kNoCategory;
+    return index >= 0 && index < size() ? at(index)->categoryIndex(which) : kNoCategory;
+}
+
+int CLibListManager::indexOfItemPath(const QString& path) const
+{
+    for (int i = 0; i < size(); ++i) {
+        if (itemPath(i) == path)
+            return i;
     }
+    return -1;
+}
+
+void CLibListManager::removeItemAt(int n)
+{
+    if (n >= 0 && n < size())
+        delete takeAt(n);
+}
+
+bool CLibListManager::moveItemUp(int n)
+{
+    if (n <= 0 || n >= size())
+        return false;
+    move(n, n - 1);
+    return true;
+}
+
+bool CLibListManager::moveItemDown(int n)
+{
+    if (n < 0 || n + 1 >= size())
+        return false;
+    move(n, n + 1);
+    return true;
 }
 
 QString CLibListManager::itemCategoryName(int index, int which) const
@@ -113,6 +156,14 @@ void CLibListManager::setCategoryList(int kind, int index, const QStringList& na
     }
     if (kind == Series && index >= 0 && index < categories.size())
         categories[index]->series = names;
+}
+
+int CLibListManager::categoryCount(int kind, int index) const
+{
+    if (kind == Makers)
+        return int(categories.size());
+    const CCategoryManager* category = kind == Series ? makerAt(index) : nullptr;
+    return category ? int(category->series.size()) : 0;
 }
 
 const CCategoryManager* CLibListManager::makerAt(int maker) const

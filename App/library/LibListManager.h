@@ -20,6 +20,11 @@ public:
     // Named after the file without its last extension; every category 0.
     explicit CLibListConrol(const QString& path);
 
+    // which: 0 maker, 1 series, 2 way; anything else is ignored.
+    void setCategory(int which, quint16 value);
+    // kNoCategory for k above 2.
+    [[nodiscard]] quint16 categoryIndex(int k) const;
+
     QString name;
     QFileInfo file;
     quint16 maker = 0;
@@ -71,7 +76,20 @@ public:
     // become names. Anything else changes nothing.
     void setCategoryList(int kind, int index, const QStringList& names);
 
+    // Makers: the number of makers; Series with index a maker: the number of
+    // its series names. Anything else: 0.
+    [[nodiscard]] int categoryCount(int kind, int index) const;
+
     [[nodiscard]] int makerCount() const { return int(categories.size()); }
+
+    // The first entry whose path is path (case-sensitive); -1 for none.
+    [[nodiscard]] int indexOfItemPath(const QString& path) const;
+    // Deletes entry n; nothing out of range.
+    void removeItemAt(int n);
+    // Entry n one place up or down; false, nothing moved, when it is first
+    // (last) or out of range.
+    bool moveItemUp(int n);
+    bool moveItemDown(int n);
 
 private:
     [[nodiscard]] const CCategoryManager* makerAt(int maker) const;

@@ -18,6 +18,7 @@
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "ReconstructFromDeviceDlg.h"
+#include "SPLibraryManagerDlg.h"
 #include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
 #include "SynchronizationDlg.h"
@@ -200,7 +201,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
+    row<SPLibraryManagerDlg>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<ReconstructFromDeviceDlg>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
     row<NewAlertSetup>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
@@ -219,21 +220,6 @@ const DialogClassRow& dialogClassRow(const char* className)
     }
     return placeholderRow;
 }
-
-namespace {
-
-// The windows still standing in as placeholders, by the names of their menu
-// commands and buttons.
-struct PlaceholderName {
-    const char* className;
-    const char* windowName;
-};
-
-const PlaceholderName placeholderNames[] = {
-    {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
-};
-
-} // namespace
 
 int SubWindowPlaceholder::sequence = 0;
 bool SubWindowPlaceholder::scripted = false;
@@ -266,10 +252,8 @@ void SubWindowPlaceholder::languageChange()
 
 QString SubWindowPlaceholder::windowName(const QString& className)
 {
-    for (const PlaceholderName& row : placeholderNames) {
-        if (className == QLatin1String(row.className))
-            return tr(row.windowName);
-    }
+    // Every window of the program is built: a placeholder stands only for a
+    // class no table knows, which has no other name.
     return className;
 }
 

@@ -111,7 +111,7 @@ public:
     static int sequence;
     [[nodiscard]] int lastSequence() const { return m_lastSequence; }
 
-    // The name the user knows the window of a class by.
+    // The name a placeholder shows for its class: the class name itself.
     [[nodiscard]] static QString windowName(const QString& className);
 
     // Whether a run answers at once as scripted instead of showing; set by

@@ -63,14 +63,19 @@ void ButtonFace::drawState(QPainter* p, const QSize& size, int state, bool press
     }
     QString text = state == 0 ? m_offText : m_onText;
     QColor color = state == 0 ? m_offColor : m_onColor;
-    if (!m_enabled) {
-        if (m_useOffStatus) {
-            text = m_offText;
-            color = m_offColor;
-        }
-        color = color.darker(kDimmedBody);
-    }
+    applyEnabledLook(&text, &color);
     drawFace(p, size, pressed, text, color);
+}
+
+void ButtonFace::applyEnabledLook(QString* text, QColor* color) const
+{
+    if (m_enabled)
+        return;
+    if (m_useOffStatus) {
+        *text = m_offText;
+        *color = m_offColor;
+    }
+    *color = color->darker(kDimmedBody);
 }
 
 void ButtonFace::drawFace(QPainter* p, const QSize& size, bool pressed, const QString& text, const QColor& color) const

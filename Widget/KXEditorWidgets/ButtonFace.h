@@ -64,6 +64,9 @@ public:
     [[nodiscard]] static QString bodyKey(const char* prefix, const QSize& size, bool pressed, const QColor& color);
 
 protected:
+    // A disabled face is dimmed and, with useOffStatus, shows the off label
+    // and colour; an enabled one keeps what the state chose.
+    void applyEnabledLook(QString* text, QColor* color) const;
     // Draws the cached body of key, or renders it with render into a new
     // pixmap of size and caches it.
     static void drawCachedBody(QPainter* p, const QString& key, const QSize& size,

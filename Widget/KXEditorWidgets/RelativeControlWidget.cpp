@@ -17,14 +17,6 @@ const QLatin1String kInfinity("INFINITY");
 const QLatin1String kDotFont("ZAL Dot Font 1");
 constexpr int kScreenResolution = 96;
 
-// The property dialogs of the value text and the step button belong to the
-// dialog set that is not in the plug-in yet.
-void logNoPropertyDialog(const QObject* widget)
-{
-    qCInfo(lcWidgets).noquote() << QStringLiteral("%1::openProperty(): no property dialog available")
-                                       .arg(QLatin1String(widget->metaObject()->className()));
-}
-
 void setRelativeFrameDefaults(QWidget* w)
 {
     // The control paints every pixel itself (the old NoBackground mode).

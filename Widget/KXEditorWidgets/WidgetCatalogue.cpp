@@ -1,6 +1,8 @@
 #include "WidgetCatalogue.h"
 
 #include "Alert.h"
+#include "AttLinkButton.h"
+#include "BlinkButton.h"
 #include "GraphChangeButton.h"
 #include "BoundTexts.h"
 #include "CatalogueTable.h"
@@ -15,6 +17,7 @@
 #include "DragColorLine.h"
 #include "Fader.h"
 #include "GroupMeters.h"
+#include "GroupToggleButton.h"
 #include "ImageMeter.h"
 #include "Lamp.h"
 #include "LibraryArea.h"
@@ -22,6 +25,7 @@
 #include "MeterTypeMenu.h"
 #include "NumberBox.h"
 #include "ParameterText.h"
+#include "Placard.h"
 #include "PullDownMenu.h"
 #include "RadioButtons.h"
 #include "RelativeFader.h"
@@ -81,7 +85,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEAlert", &make<KXEAlert>, 21, 11},
     {"KXEGroupAlert", &make<KXEGroupAlert>, 21, 11},
     {"KXEButton", &make<KXEButton>, 40, 16},
-    {"KXEGroupToggleButton", nullptr, 0, 0},
+    {"KXEGroupToggleButton", &make<KXEGroupToggleButton>, 40, 16},
     {"KXESignalPathButton", &make<KXESignalPathButton>, 80, 20},
     {"KXEDeviceDetailButton", &make<KXEDeviceDetailButton>, 80, 20},
     {"KXEDevicePropertyButton", &make<KXEDevicePropertyButton>, 80, 20},
@@ -89,7 +93,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXESoloModeButton", &make<KXESoloModeButton>, 60, 20},
     {"KXEExitButton", &make<KXEExitButton>, 60, 20},
     {"KXEOnlineButton", &make<KXEOnlineButton>, 60, 20},
-    {"KXEAttLinkButton", nullptr, 0, 0},
+    {"KXEAttLinkButton", &make<KXEAttLinkButton>, 40, 16},
     {"KXEValueText", &make<KXEValueText>, 48, 14},
     {"KXEImpedanceMeter", &make<KXEImpedanceMeter>, 70, 120},
     {"KXEPowerMeter", &make<KXEPowerMeter>, 70, 120},
@@ -110,7 +114,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXESceneRecallButton", &make<KXESceneRecallButton>, 80, 20},
     {"KXEUnitText", &make<KXEUnitText>, 30, 14},
     {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
-    {"KXEPlacard", nullptr, 0, 0},
+    {"KXEPlacard", &make<KXEPlacard>, 64, 48},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
     {"KXERelativeNumberBox", &make<KXERelativeNumberBox>, 48, 16},
@@ -125,7 +129,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
     {"KXEMeterValueText", &make<KXEMeterValueText>, 50, 14},
     {"KXETotalButton", &make<KXETotalButton>, 60, 20},
-    {"KXEBlinkButton", nullptr, 0, 0},
+    {"KXEBlinkButton", &make<KXEBlinkButton>, 40, 16},
     {"KXELampMeter", &make<KXELampMeter>, 40, 14},
     {"KXEOutputLevelMeter2", &make<KXEOutputLevelMeter2>, 70, 120},
     {"KXEAlertMeter", &make<KXEAlertMeter>, 21, 11},

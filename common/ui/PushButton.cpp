@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -317,4 +318,18 @@ void IconPushButton::paintEvent(QPaintEvent* event)
     const int y = (height() - size.height()) / 2;
     QPainter painter(this);
     painter.drawPixmap(QRect(QPoint(x, y), size), pixmap);
+}
+
+QIcon transferArrowIcon(bool right, const QColor& color)
+{
+    QPixmap pixmap(11, 11);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const QPolygon arrow = right ? QPolygon({QPoint(2, 1), QPoint(9, 5), QPoint(2, 10)})
+                                 : QPolygon({QPoint(9, 1), QPoint(2, 5), QPoint(9, 10)});
+    painter.drawPolygon(arrow);
+    return QIcon(pixmap);
 }

@@ -109,6 +109,10 @@ private:
     QString m_tooltip;
 };
 
+// The 11 x 11 filled arrow of a data transfer button, pointing right or left,
+// in the colour on a transparent ground.
+[[nodiscard]] QIcon transferArrowIcon(bool right, const QColor& color);
+
 class IconPushButton : public QPushButton {
     Q_OBJECT
     Q_DISABLE_COPY(IconPushButton)

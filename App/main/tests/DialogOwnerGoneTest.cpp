@@ -96,7 +96,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
         {"KXPanelCreatorDlg", nothing, trigger(&P::actionSystemViewCreator)},
         {"AccessManagementDlg", nothing, trigger(&P::actionAccessManagement)},
         {"PowerSequenceSetupDlg", nothing, trigger(&P::actionPowerSequenceSetup)},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionSpeakerLibraryManager)},
+        {"SPLibraryManagerDlg", nothing, trigger(&P::actionSpeakerLibraryManager)},
         {"ReconstructFromDeviceDlg", nothing, trigger(&P::actionRestoreFromDevices)},
         {"WordClockDlg", nothing, trigger(&P::actionWordClock)},
         {"AboutDlg", nothing, trigger(&P::actionAbout)},

@@ -25,6 +25,7 @@
 #include "LanguageDlg.h"
 #include "NotifyEvent.h"
 #include "PowerSequenceSetupDlg.h"
+#include "SPLibraryManagerDlg.h"
 #include "SceneLinkDisplay.h"
 #include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
@@ -305,14 +306,24 @@ TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
     EXPECT_TRUE(window->actionUtility->isEnabled());
 }
 
-TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
+// The library manager runs as a tracked window: the main window holds it
+// while it runs and lets it go afterwards.
+TEST_F(MainCommandsTest, TheLibraryManagerIsHeldOnlyWhileItRuns)
 {
+    QStringList shown;
+    bool held = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* manager = qobject_cast<SPLibraryManagerDlg*>(QApplication::activeModalWidget());
+        shown << (manager ? QStringLiteral("SPLibraryManagerDlg") : QStringLiteral("none"));
+        held = manager && window->subWindow(SubWindowId::SPLibraryManagerDlg) == manager;
+        if (manager)
+            manager->reject();
+    });
     window->openSPLibraryManagerDialog();
-    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("SPLibraryManagerDlg"), false);
-    window->openSPLibraryManagerDialog();
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"SPLibraryManagerDlg:", "SPLibraryManagerDlg:run", "SPLibraryManagerDlg:"}));
+    EXPECT_EQ(shown, QStringList{"SPLibraryManagerDlg"});
+    EXPECT_TRUE(held);
     EXPECT_FALSE(window->subWindow(SubWindowId::SPLibraryManagerDlg));
+    EXPECT_TRUE(window->findChildren<SPLibraryManagerDlg*>().isEmpty());
 }
 
 // The event scheduler command runs the real window modally on the document,
@@ -920,20 +931,22 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
                 modal->close();
         });
     };
-    int nested = 0;
-    SubWindowPlaceholder::whileRunning = [&](SubWindowPlaceholder* running) {
-        if (nested++ > 0)
-            return;
-        if (running->className() == QLatin1String("SPLibraryManagerDlg"))
-            window->openSPLibraryManagerDialog();
+    int managers = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* manager = qobject_cast<SPLibraryManagerDlg*>(QApplication::activeModalWidget());
+        shown << (manager ? QStringLiteral("SPLibraryManagerDlg") : QStringLiteral("none"));
+        window->openSPLibraryManagerDialog();
+        managers = int(window->findChildren<SPLibraryManagerDlg*>().size());
         KXRawBlock raw{};
         NotifyData request(57, QString(), raw);
         whileSynchronizing();
         window->notifyOpenWnd(&request);
-    };
+        if (manager)
+            manager->reject();
+    });
     window->openSPLibraryManagerDialog();
-    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
-    EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
+    EXPECT_EQ(shown, (QStringList{"SPLibraryManagerDlg", "SynchronizationDlg"}));
+    EXPECT_EQ(managers, 1);
     SubWindowPlaceholder::journal.clear();
     shown.clear();
     whileSynchronizing();

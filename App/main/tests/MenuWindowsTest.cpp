@@ -1,6 +1,5 @@
-// Every window of the main program that is built, and every one still
-// standing in, opens from its menu as a user opens it: the menu shown, the
-// entry clicked, the window closed again.
+// Every window of the main program opens from its menu as a user opens it:
+// the menu shown, the entry clicked, the window closed again.
 #include "MainTestSupport.h"
 
 #include "SubWindows.h"
@@ -8,12 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +80,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceSystemAndToolsMenus)
         {"&Device", "&Power On Sequence Setup...", "PowerSequenceSetupDlg"},
         {"&Device", "&GPI...", "GpiDlg"},
         {"&Device", "&Event Scheduler...", "EventSchedulerDlg"},
+        {"&Device", "Speaker &Processor Library Manager", "SPLibraryManagerDlg"},
         {"&System", "&Restore From Devices...", "ReconstructFromDeviceDlg"},
         {"&System", "&Access Management...", "AccessManagementDlg"},
         {"&Tools", "&Custom Control Panel Manager...", "CustomControlManagerDlg"},
@@ -103,56 +99,5 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceSystemAndToolsMenus)
         closer.start(5);
         ASSERT_TRUE(clickEntry(*window, QString::fromLatin1(c.menu), QString::fromLatin1(c.entry)));
         EXPECT_EQ(seen, QStringList{QString::fromLatin1(c.className)});
-    }
-}
-
-// A window still to be built says which one it stands for, in its title and
-// its text, at a size that can be read.
-TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
-{
-    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
-    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
-    const auto check = [&](QWidget* shown, const QString& name) {
-        auto* placeholder = qobject_cast<SubWindowPlaceholder*>(shown);
-        ASSERT_TRUE(placeholder);
-        EXPECT_EQ(placeholder->windowTitle(), name);
-        EXPECT_EQ(placeholder->textLabelWindow->text(), name);
-        EXPECT_FALSE(placeholder->textLabelNotYet->text().isEmpty());
-        EXPECT_GE(placeholder->width(), 300);
-        EXPECT_GE(placeholder->height(), 100);
-        for (QLabel* label : {placeholder->textLabelWindow, placeholder->textLabelNotYet}) {
-            EXPECT_TRUE(label->isVisible());
-            EXPECT_GE(label->height(), label->fontMetrics().height());
-        }
-        const QImage picture = placeholder->grab().toImage();
-        EXPECT_TRUE(picture.save(out.filePath(QStringLiteral("placeholder_%1.png").arg(placeholder->className()))));
-    };
-
-    const struct Modal {
-        const char* menu;
-        const char* entry;
-        const char* name;
-    } modal[] = {
-        {"&Device", "Speaker &Processor Library Manager", "Speaker Processor Library Manager"},
-    };
-    for (const Modal& c : modal) {
-        SCOPED_TRACE(c.entry);
-        int shown = 0;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible())
-                return;
-            ++shown;
-            check(dialog, QString::fromLatin1(c.name));
-            auto* placeholder = qobject_cast<SubWindowPlaceholder*>(dialog);
-            if (placeholder)
-                placeholder->buttonBox->button(QDialogButtonBox::Close)->click();
-            else
-                static_cast<QDialog*>(dialog)->reject();
-        });
-        closer.start(5);
-        ASSERT_TRUE(clickEntry(*window, QString::fromLatin1(c.menu), QString::fromLatin1(c.entry)));
-        EXPECT_EQ(shown, 1);
     }
 }

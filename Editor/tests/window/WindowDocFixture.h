@@ -208,11 +208,15 @@ protected:
         mng->setPrm(ampOf(device) + "/1", record.record(), true);
     }
 
-    // The group link "G/1" over both gains, switched on.
-    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2)
+    // The group link "G/1" over both gains (or another parameter of the
+    // component, with the link record's type and flags), switched on.
+    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2, const KXPRM_ID& prm = kGain,
+                       LONG type = 0, DWORD flags = 0)
     {
         ASSERT_EQ(insertInWrite(DocGuid::GroupLinkSet, "G", nullptr, 0), S_OK);
         tagKXLINK link{};
+        link.type = type;
+        link.flags = flags;
         int index[2] = {0, 0};
         ASSERT_EQ(insertInWrite(DocGuid::GroupLink, "G", &link, sizeof link, index), S_OK);
         ASSERT_EQ(index[0], 1);
@@ -220,8 +224,8 @@ protected:
             tagKXLINK_ITEM item{};
             stringToGuid(device, item.device);
             item.mem = 1;
-            item.prm = kGain;
-            const QString member = QStringLiteral("G/1/%1/1/%2").arg(ampOf(device), prmIdToString(kGain));
+            item.prm = prm;
+            const QString member = QStringLiteral("G/1/%1/1/%2").arg(ampOf(device), prmIdToString(prm));
             ASSERT_EQ(insertInWrite(DocGuid::GroupLinkMember, member, &item, sizeof item), S_OK);
         }
         ASSERT_TRUE(mng->clearGpLink("G/1"));

@@ -2,15 +2,18 @@
 // the online button's dialog changed reaches the window, goes to the other
 // selected buttons of the same class only, and is written with the saved
 // form; the toggle, exit and signal path buttons each open their own dialog,
-// and what the user changed there reaches the window and the saved form.
+// and what the user changed there reaches the window and the saved form; so
+// do the group toggle, solo mode, total, step and blink buttons.
 
 #include "PanelDialogsFixture.h"
 
 #include "AssignDialog.h"
+#include "BlinkButtonPropertyDlg.h"
 #include "ButtonPropertyDlg.h"
 #include "MetaDataBase.h"
 #include "OnlineButtonPropertyDlg.h"
 #include "PushButtonPropertyDlg.h"
+#include "SoloModeButtonPropertyDlg.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -123,6 +126,67 @@ TEST_F(ButtonDialogsOnWindow, WhatEachButtonDialogChangedReachesTheWindowAndTheS
     EXPECT_TRUE(savedProperty(form, "exit", "offText").contains("Quit"));
     EXPECT_TRUE(savedProperty(form, "path", "type").contains("<number>1</number>"));
     EXPECT_TRUE(savedProperty(form, "path", "offButtonColor").contains("<red>10</red>"));
+}
+
+// Each opener class finds its dialog in the plug-in's registry by name.
+TEST_F(ButtonDialogsOnWindow, EveryOpenerClassReachesTheWindowThroughItsDialog)
+{
+    QWidget* group = add("KXEGroupToggleButton", "group", QRect(80, 10, 60, 20));
+    QWidget* solo = add("KXESoloModeButton", "solo", QRect(80, 40, 60, 20));
+    QWidget* total = add("KXETotalButton", "total", QRect(150, 10, 60, 20));
+    QWidget* step = add("KXEStepButton", "step", QRect(150, 40, 20, 20));
+    QWidget* blink = add("KXEBlinkButton", "blink", QRect(150, 70, 40, 16));
+    ASSERT_TRUE(group && solo && total && step && blink);
+    // A switch and its state: the blink entries are offered.
+    blink->setProperty("namedAddress", "_0_5_0_0_3_/_0_5_0_0_4_");
+    setColorChooser([](const QColor&, QWidget*) { return kPicked; });
+
+    using T = KXEButtonPropertyDlg;
+    EXPECT_TRUE(play<T>(group, [](T& d) {
+        EXPECT_EQ(d.windowTitle(), "Toggle Button Properties");
+        EXPECT_TRUE(d.lineEditMixText->isEnabled());
+        EXPECT_FALSE(d.groupBoxParameter->isEnabled()) << "a group toggle offers no parameter";
+        d.lineEditMixText->setText("Some");
+    }));
+    using S = KXESoloModeButtonPropertyDlg;
+    EXPECT_TRUE(play<S>(solo, [](S& d) {
+        EXPECT_EQ(d.windowTitle(), "Solo Mode Button Properties");
+        pick(d.comboBoxSoloMode, 1);
+    }));
+    using P = KXEPushButtonPropertyDlg;
+    EXPECT_TRUE(play<P>(total, &P::pushButtonOk, [](P& d) { d.lineEditText->setText("ALL"); }));
+    EXPECT_TRUE(play<P>(step, &P::pushButtonOk, [](P& d) { d.pushButtonColor->click(); }));
+    using B = KXEBlinkButtonPropertyDlg;
+    EXPECT_TRUE(play<B>(blink, &B::pushButtonOk, [](B& d) {
+        EXPECT_EQ(d.windowTitle(), "Power On Properties");
+        ASSERT_TRUE(d.groupBoxBlink->isEnabled());
+        EXPECT_TRUE(d.groupBoxBlink->isChecked());
+        d.groupBoxBlink->setChecked(false);
+        d.lineEditOnText->setText("ON");
+    }));
+
+    const struct {
+        QWidget* widget;
+        const char* property;
+        QVariant value;
+        const char* saved;
+    } changes[] = {
+        {group, "mixText", QString("Some"), "<string>Some</string>"},
+        {solo, "soloMode", 1, "<number>1</number>"},
+        {total, "offText", QString("ALL"), "<string>ALL</string>"},
+        {step, "offButtonColor", kPicked, "<red>10</red>"},
+        {blink, "onText", QString("ON"), "<string>ON</string>"},
+        {blink, "enabledBlink", false, "<bool>false</bool>"},
+    };
+    EXPECT_TRUE(window->isModified());
+    const QString form = savedForm();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(testing::Message() << c.widget->objectName().toStdString() << " " << c.property);
+        EXPECT_EQ(c.widget->property(c.property), c.value);
+        EXPECT_TRUE(MetaDataBase::changedProperties(c.widget).contains(c.property));
+        const QString name = c.widget->objectName();
+        EXPECT_TRUE(savedProperty(form, name.toLatin1().constData(), c.property).contains(c.saved));
+    }
 }
 
 TEST_F(ButtonDialogsOnWindow, CancelChangesNothingAndMarksNothing)

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTest>
 
 #include <memory>
 
@@ -25,7 +28,7 @@ struct ButtonForm {
     {
         if (!top)
             return;
-        for (KXEBaseButton* b : top->findChildren<KXEBaseButton*>())
+        for (KXERangeControlWidget* b : top->findChildren<KXERangeControlWidget*>())
             EXPECT_TRUE(host.attach(b)) << b->objectName().toStdString();
         top->show();
     }
@@ -44,6 +47,44 @@ inline QByteArray oneButton(const char* className, const QSize& size = QSize(60,
                             const QByteArray& properties = QByteArray())
 {
     return formElement(className, "button", QRect(QPoint(0, 0), size), properties);
+}
+
+// The paint events a widget gets, counted from construction on each time
+// the posted events have run.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w)
+    {
+        // The window's first expose paints it whole: counting starts after.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w->window()));
+        QCoreApplication::processEvents();
+        w->installEventFilter(this);
+    }
+    int paints()
+    {
+        QCoreApplication::processEvents();
+        return m_count;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// The item of a button's menu with that text; null without one.
+inline QAction* menuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
 }
 
 // A left click in the middle.

@@ -63,23 +63,26 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     QStringList names;
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
-    EXPECT_EQ(names.join(' ').toStdString(),
-              "KXELibraryFileName KXEParameterText KXEVariableText KXEFsText KXESignDial KXEFader KXEFsFader "
-              "KXEDelayFader KXEViewDelayButton KXEViewPEQButton KXEMessageToggleButton KXELinkButton KXERadioButton "
-              "KXENumberBox KXEDelayNumberBox "
-              "KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
-              "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter KXELibraryArea "
-              "KXEUserPicture KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert "
-              "KXEGroupAlert KXEButton KXESignalPathButton KXEDeviceDetailButton KXEDevicePropertyButton "
-              "KXESlotOutButton KXESoloModeButton KXEExitButton KXEOnlineButton KXEValueText "
-              "KXEImpedanceMeter KXEPowerMeter "
-              "KXEThermalMeter KXEOverLevelMeter "
-              "KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGroupImpedanceMeter KXEGroupPowerMeter "
-              "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter "
-              "KXESceneStoreButton KXESceneRecallButton KXEUnitText "
-              "KXEMeterTypeMenu KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
-              "KXEFsDial KXERelativeFader KXEStepButton KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox "
-              "KXEMeterValueText KXETotalButton KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
+    EXPECT_EQ(
+        names.join(' ').toStdString(),
+        "KXELibraryFileName KXEParameterText KXEVariableText KXEFsText KXESignDial KXEFader KXEFsFader "
+        "KXEDelayFader KXEViewDelayButton KXEViewPEQButton KXEMessageToggleButton KXELinkButton KXERadioButton "
+        "KXENumberBox KXEDelayNumberBox "
+        "KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
+        "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter KXELibraryArea "
+        "KXEUserPicture KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert "
+        "KXEGroupAlert KXEButton KXEGroupToggleButton KXESignalPathButton KXEDeviceDetailButton "
+        "KXEDevicePropertyButton "
+        "KXESlotOutButton KXESoloModeButton KXEExitButton KXEOnlineButton KXEAttLinkButton KXEValueText "
+        "KXEImpedanceMeter KXEPowerMeter "
+        "KXEThermalMeter KXEOverLevelMeter "
+        "KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGroupImpedanceMeter KXEGroupPowerMeter "
+        "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter "
+        "KXESceneStoreButton KXESceneRecallButton KXEUnitText "
+        "KXEMeterTypeMenu KXEPlacard KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
+        "KXEFsDial KXERelativeFader KXEStepButton KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox "
+        "KXEMeterValueText KXETotalButton KXEBlinkButton KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter "
+        "KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {

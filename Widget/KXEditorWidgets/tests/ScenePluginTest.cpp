@@ -44,3 +44,41 @@ TEST(WidgetPlugin, StockLoaderBuildsTheSceneAndSoloButtons)
     EXPECT_EQ(solo->property("soloMode").toInt(), 1);
     EXPECT_EQ(solo->property("offText").toString(), "SOLO");
 }
+
+// The stock loader builds the multi-address buttons and the placard from the
+// plug-in on their bases, with their stored properties.
+TEST(WidgetPlugin, StockLoaderBuildsTheMultiAddressButtonsAndThePlacard)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/MultiAddressButtons.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        const char* property;
+        QVariant value;
+    } cases[] = {
+        {"link", "KXEAttLinkButton", "KXEMultiAddrButton", "namedAddress",
+         QString("_0_5_0_0_1_/_0_5_0_0_2_/_0_5_0_0_3_")},
+        {"group", "KXEGroupToggleButton", "KXERangeControlWidget", "mixText", QString("Some")},
+        {"group", "KXEGroupToggleButton", "KXERangeControlWidget", "reverseStatus", true},
+        {"group", "KXEGroupToggleButton", "KXERangeControlWidget", "templateNamedID", QString("power")},
+        {"power", "KXEBlinkButton", "KXEMultiAddrButton", "direction", 2},
+        {"power", "KXEBlinkButton", "KXEMultiAddrButton", "enabledBlink", false},
+        {"power", "KXEBlinkButton", "KXEMultiAddrButton", "onText", QString("ON")},
+        {"front", "KXEPlacard", "KXEBasePlacard", "pixFolderPath", QString("Front")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget* w = top->findChild<QWidget*>(k.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), k.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), k.base);
+        EXPECT_EQ(w->property(k.property), k.value) << k.property;
+    }
+    EXPECT_EQ(top->findChild<QWidget*>("front")->geometry(), QRect(180, 10, 64, 48));
+}
