@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString speakerProcessor = QStringLiteral("Speaker Processor  1 Way");
 constexpr int resultEvent = 1047;
 constexpr int resultKind = 37;
 
@@ -215,7 +214,8 @@ void LibMakeDataThread::run()
             return;
         const QString id = pathPart(job.key(), 0);
         const QString model = lastPathPart(job.key());
-        const QString base = QStringLiteral("%1/3/%2/SpkProc").arg(model, speakerProcessor);
+        const QString base = QStringLiteral("%1/%2/%3/%4")
+                                 .arg(model, kSignalPathMemory, kSpeakerProcessorType, kSpeakerProcessorElement);
         bool success = false;
         BYTE* block = nullptr;
         DWORD length = 0;

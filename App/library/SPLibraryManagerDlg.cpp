@@ -43,7 +43,6 @@ namespace {
 
 const QSize libraryManagerSize(877, 460);
 const QString dragName = QStringLiteral("Tarnel/LibSetup");
-const QString speakerProcessor = QStringLiteral("Speaker Processor  1 Way");
 const int deviceColumnWidths[] = {100, 30, 55, 90, 40, 135};
 const QSize seriesPictureSize(68, 16);
 constexpr int libraryColumnCount = 3;
@@ -85,7 +84,7 @@ QString folderText(LPCWSTR text)
 QString speakerLibraryFolder(const QString& base)
 {
     return appendPath(appendPath(appendPath(base, QStringLiteral("Library")), QStringLiteral("SpkProc")),
-                      speakerProcessor);
+                      kSpeakerProcessorType);
 }
 
 QTreeWidgetItem* nextSibling(QTreeWidgetItem* item)

@@ -107,6 +107,9 @@ public:
     // path of its speaker processor and its library file in the device
     // files folder (unconverted).
     void makeReceiveLibraryString(const QString& id, QString& requestPath, QString& filePath) const;
+    // The path with each part the document knows as an item replaced by its
+    // number: where a library file lies on disk.
+    [[nodiscard]] QString numberedPath(const QString& path) const;
     // Whether an entry's data lie in the entry cache (read from a list file
     // or received from a device) rather than in a component library file.
     [[nodiscard]] static bool isCachedEntryPath(const QString& path);

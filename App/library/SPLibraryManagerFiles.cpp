@@ -18,6 +18,7 @@
 #include "MySortedViewItem.h"
 #include "SaveFileDialog.h"
 #include "SharedGuids.h"
+#include "UpdateGuard.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -35,11 +36,7 @@ namespace {
 const QString listFileFilter = QStringLiteral("Library archive file (*sla)");
 const QString importPrefix = QStringLiteral("Import Data");
 const QString downloadPrefix = QStringLiteral("Download Data");
-const QString speakerProcessor = QStringLiteral("Speaker Processor  1 Way");
-const QString speakerElement = QStringLiteral("SpkProc");
 const QString listElement = QStringLiteral("SpkProc_1Way");
-// The memory of the speaker processors in every model that has them.
-const QString signalPathMemory = QStringLiteral("3");
 
 struct FreeText {
     void operator()(void* text) const { std::free(text); }
@@ -103,8 +100,15 @@ void gatherEntryElements(const QDomElement& parent, uint num, QMap<uint, QList<Q
 
 void SPLibraryManagerDlg::makeReceiveLibraryString(const QString& id, QString& requestPath, QString& filePath) const
 {
-    requestPath = appendPath(appendPath(id, speakerProcessor), speakerElement);
+    requestPath = appendPath(appendPath(id, kSpeakerProcessorType), kSpeakerProcessorElement);
     filePath = appendPath(appendPath(m_deviceFiles, id), QStringLiteral("LIB.DAT"));
+}
+
+QString SPLibraryManagerDlg::numberedPath(const QString& path) const
+{
+    // The Translator opens the library file at this very form of the path.
+    const UpdateGuard reading(m_eventList.get(), UpdateMode::Read);
+    return pathToIndexPath(reading.isOpen() ? m_eventList.get() : nullptr, path);
 }
 
 bool SPLibraryManagerDlg::isCachedEntryPath(const QString& path)
@@ -166,7 +170,7 @@ bool SPLibraryManagerDlg::writeExportData(QTreeWidgetItem* row, QDomElement& par
     if (m_services && SUCCEEDED(m_services->Get(&DocGuid::EditorInterface, nullptr, int(sizeof server), &server))
         && server)
         editor = KXComPtr<IUnknown>::adopt(server).query<IKXEditor>();
-    const QStringList sections{row->text(DevModel), signalPathMemory, speakerProcessor, speakerElement};
+    const QStringList sections{row->text(DevModel), kSignalPathMemory, kSpeakerProcessorType, kSpeakerProcessorElement};
 
     // The entries are gathered first: the element goes in only when every
     // entry's data could be had.
@@ -302,7 +306,7 @@ void SPLibraryManagerDlg::pushButtonImport_clicked()
 
 bool SPLibraryManagerDlg::readTransferFile(const QString& path, QByteArray& block)
 {
-    const QString onDisk = toNumberPath(m_eventList.get(), path);
+    const QString onDisk = numberedPath(path);
     QFile file(onDisk);
     bool read = false;
     if (file.open(QIODevice::ReadOnly)) {

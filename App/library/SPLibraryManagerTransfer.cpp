@@ -131,7 +131,7 @@ void SPLibraryManagerDlg::pushButtonUploadList_clicked()
         const QString model = row->text(DevModel);
         QString requestPath, filePath;
         makeReceiveLibraryString(id, requestPath, filePath);
-        const QString onDisk = toNumberPath(m_eventList.get(), filePath);
+        const QString onDisk = numberedPath(filePath);
         // The worker makes no folder; a device new to the setup folder has
         // none yet.
         createFolderPath(QFileInfo(onDisk).absolutePath());

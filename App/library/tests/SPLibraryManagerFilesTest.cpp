@@ -60,7 +60,7 @@ protected:
     {
         QString request, file;
         dialog.makeReceiveLibraryString(id, request, file);
-        const QString onDisk = toNumberPath(&*overlay, file);
+        const QString onDisk = dialog.numberedPath(file);
         EXPECT_TRUE(QDir().mkpath(QFileInfo(onDisk).absolutePath()));
         write(onDisk, bytes);
         return onDisk;
@@ -184,6 +184,12 @@ TEST_F(LibraryFiles, ImportReadsTheWholeAndConsistentEntriesOfAFile)
         EXPECT_EQ(dialog->listViewLibList->topLevelItemCount(), c.titles.size()) << "one device shows its rows";
         EXPECT_EQ(dialog->deviceRow(deviceId(1))->text(Dlg::DevEdit), c.titles.isEmpty() ? "" : "E");
         EXPECT_EQ(seen.size(), 1) << "only the question";
+        if (c.titles.size() == 2) {
+            dialog->show();
+            const QDir out(QString::fromUtf8(TARNEL_LIBRARY_MANAGER_SCREENSHOTS));
+            ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+            EXPECT_TRUE(dialog->grab().save(out.filePath(QStringLiteral("LibraryImported.png"))));
+        }
         dialog->deviceRow(deviceId(1))->setText(Dlg::DevEdit, QString());
     }
 }

@@ -131,12 +131,14 @@ TEST_F(LibraryTransfers, SendingWritesEachImageThenAsksTheTranslatorAndClearsThe
     EXPECT_TRUE(dialog->progressDialog()->isVisible());
     EXPECT_EQ(dialog->progressDialog()->labelText(), "Sending Now...");
     EXPECT_EQ(dialog->progressDialog()->maximum(), 3);
+    const QDir out(QString::fromUtf8(TARNEL_LIBRARY_MANAGER_SCREENSHOTS));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(dialog->progressDialog()->grab().save(out.filePath(QStringLiteral("LibrarySending.png"))));
     ASSERT_TRUE(handleUntil([&] { return !dialog->workerRunning(); }));
 
-    const QString onDisk1 = toNumberPath(&*overlay, libraryFile(*dialog, deviceId(1)));
+    const QString onDisk1 = dialog->numberedPath(libraryFile(*dialog, deviceId(1)));
     EXPECT_EQ(titlesOfImage(readAll(onDisk1)), QStringList{"a"});
-    EXPECT_EQ(titlesOfImage(readAll(toNumberPath(&*overlay, libraryFile(*dialog, deviceId(2))))),
-              (QStringList{"b", "a"}));
+    EXPECT_EQ(titlesOfImage(readAll(dialog->numberedPath(libraryFile(*dialog, deviceId(2))))), (QStringList{"b", "a"}));
     EXPECT_EQ(requestsOf(setLibrary),
               (QStringList{requestPath(deviceId(1)) + '|' + libraryFile(*dialog, deviceId(1)),
                            requestPath(deviceId(2)) + '|' + libraryFile(*dialog, deviceId(2))}));
@@ -229,7 +231,7 @@ TEST_F(LibraryTransfers, ReceivingAsksOnceFetchesEachDeviceAndReadsWhatArrives)
     DWORD length = 0;
     ASSERT_TRUE(image.makeImage("SpkLib/3/Speaker Processor  1 Way/SpkProc", kLibraryEntryRequest, &sent, cache, &block,
                                 &length));
-    const QString onDisk = toNumberPath(&*overlay, libraryFile(*dialog, deviceId(1)));
+    const QString onDisk = dialog->numberedPath(libraryFile(*dialog, deviceId(1)));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(onDisk).absolutePath()));
     write(onDisk, QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)));
     CoTaskMemFree(block);
