@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-const QString LibMakeDataThread::endMarker = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+const QString LibMakeDataThread::endMarker = QLatin1String(kxNullGuidText);
 
 LibMakeDataThread::LibMakeDataThread() : m_gui(std::make_unique<GuiThreadCall>()) {}
 
