@@ -3,7 +3,8 @@
 # ThreadSanitizer in build/tsan and runs them headless: the Translator's
 # (socket, keep-alive and UDP threads), the address server's, and the
 # main program's online dialogs, which run the whole Translator against
-# simulated devices. Not part of ./test: ThreadSanitizer cannot share a
+# simulated devices, and the library manager, whose worker thread builds
+# library images while the window lives. Not part of ./test: ThreadSanitizer cannot share a
 # program with AddressSanitizer.
 #   scripts/tsan.sh [ctest arguments]   (default: every test of those programs)
 set -euo pipefail
@@ -33,7 +34,7 @@ targets=(trans_protocol_tests trans_transport_tests trans_manager_tests
          autoaddr_tests autoaddr_server_tests
          app_sync_tests app_firmware_tests app_wordclock_tests app_clock_e2e_tests app_power_e2e_tests
          app_logs_e2e_tests app_access_e2e_tests app_utility_tests app_utility_dlg_e2e_tests
-         app_devdlgs_e2e_tests app_paste_online_tests)
+         app_devdlgs_e2e_tests app_paste_online_tests app_library_manager_tests app_library_e2e_tests)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen

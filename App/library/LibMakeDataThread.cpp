@@ -7,6 +7,8 @@
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 
@@ -34,8 +36,7 @@ public:
             return E_ABORT;
         m_pending = function;
         m_done = false;
-        QMetaObject::invokeMethod(
-            this, [this] { runPending(); }, Qt::QueuedConnection);
+        postWake();
         m_changed.wait(lock, [this] { return m_done || (m_stopped && !m_running); });
         m_pending = nullptr;
         return m_done ? m_result : E_ABORT;
@@ -48,7 +49,22 @@ public:
         m_changed.notify_all();
     }
 
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != wakeEvent)
+            return QObject::event(event);
+        runPending();
+        return true;
+    }
+
 private:
+    static constexpr QEvent::Type wakeEvent = QEvent::Type(QEvent::User + 1);
+
+    // Kept out of line so that the thread sanitizer names it: Qt hands the
+    // posted event over under a lock it cannot see (scripts/tsan.supp).
+    Q_NEVER_INLINE void postWake() { QCoreApplication::postEvent(this, new QEvent(wakeEvent)); }
+
     void runPending()
     {
         std::function<HRESULT()> function;
@@ -183,6 +199,7 @@ void LibMakeDataThread::stop()
     m_stop = true;
     m_gui->stop();
     wait();
+    (void)m_ended.load(std::memory_order_acquire);
 }
 
 bool LibMakeDataThread::writeFile(const QString& path, const BYTE* data, DWORD length)
@@ -205,6 +222,10 @@ void LibMakeDataThread::rcvMakeLibrary(const QString& id, const bool& ok)
 
 void LibMakeDataThread::run()
 {
+    const struct Ended {
+        std::atomic<bool>& ended;
+        ~Ended() { ended.store(true, std::memory_order_release); }
+    } ended{m_ended};
     const struct ComThread {
         ComThread() { CoInitialize(nullptr); }
         ~ComThread() { CoUninitialize(); }

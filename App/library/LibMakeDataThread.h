@@ -73,4 +73,8 @@ private:
     LibraryEntryCache* m_cache = nullptr;
     std::unique_ptr<GuiThreadCall> m_gui;
     std::atomic<bool> m_stop{false};
+    // Stored last by run() and read by stop() after the wait: the wait's own
+    // hand-over is out of the thread sanitizer's sight, this pair is not, so
+    // freeing the jobs and lists after stop() is seen ordered after their use.
+    std::atomic<bool> m_ended{false};
 };
