@@ -196,7 +196,12 @@ TEST_F(SecondJourney, ASavedProjectOfTwoSeriesGoesOnlineAndRecallsScenesAndScene
     ASSERT_TRUE(nameEditor && nameEditor->isVisible());
     nameEditor->setText(QStringLiteral("Late Evening"));
     QTest::keyClick(nameEditor, Qt::Key_Return);
-    EXPECT_TRUE(pump([&] { return scenes->row(0)->text(1) == QStringLiteral("Late Evening"); }));
+    // The row shows the new name at once; the scene holds it once the
+    // device has taken it.
+    EXPECT_TRUE(pump([&] {
+        const tagKXSCN* scene = scenes->sceneOf(scenes->row(0));
+        return scene && wideToString(scene->label) == QStringLiteral("Late Evening");
+    }));
     const auto pressProtect = [&] {
         const QRect cell = sceneRows->visualItemRect(scenes->row(0));
         const QPoint at(sceneRows->header()->sectionViewportPosition(2) + 5, cell.center().y());
@@ -209,6 +214,7 @@ TEST_F(SecondJourney, ASavedProjectOfTwoSeriesGoesOnlineAndRecallsScenesAndScene
     protect->setCurrentIndex(1);
     emit protect->activated(1);
     EXPECT_TRUE(pump([&] { return scenes->row(0)->text(2) == QStringLiteral("ON"); }));
+    EXPECT_EQ(scenes->row(0)->text(1), QStringLiteral("Late Evening"));
     EXPECT_FALSE(scenes->row(0)->renamable);
     grab(scenes, "SecondJourneyScenes.png");
     checkDevices("the Scene Manager");
