@@ -418,4 +418,8 @@ void CWidgetMng::applyEditMode()
         dropToolPalette();
     else if (m_core->currentEditor() == this)
         updateToolPalette(true);
+    // The scene buttons are enabled by their own checks, which let every
+    // button be edited in edit mode and only the permitted ones be used
+    // outside it: both run again in the new mode.
+    refreshScenes();
 }

@@ -17,6 +17,7 @@
 #include <TranslatorGuids.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -396,6 +397,11 @@ bool DevSeqNotifySystemScene::saveScenePreset(const QString& deviceFile, const Q
         path += QLatin1Char('/') + memory;
     path += QLatin1Char('/') + base;
     path = QDir::toNativeSeparators(numberedProjectPath(path));
+    // The memory folder exists only once the project has been saved or a
+    // synchronisation has read the device: a store before that still keeps
+    // its preset.
+    if (!makeDirPath(QFileInfo(path).path()))
+        return false;
 
     ScopedBuffer scrambled;
     BYTE* bytes = nullptr;

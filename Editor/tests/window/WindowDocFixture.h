@@ -209,7 +209,12 @@ protected:
     }
 
     // The group link "G/1" over both gains (or another parameter of the
-    // component, with the link record's type and flags), switched on.
+    // component, with the link record's type and flags), switched on. The
+    // default record makes a relative link: a request steps only the member
+    // that comes first by device GUID, and the other follows by as much as
+    // that one moved, so a step the first member cannot take at its limit
+    // moves neither. Devices found online get random GUIDs: a test whose
+    // request reaches a limit there takes the absolute link (type 1, flags 16).
     void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2, const KXPRM_ID& prm = kGain,
                        LONG type = 0, DWORD flags = 0)
     {

@@ -97,11 +97,22 @@ protected:
         }
         return QString();
     }
+    // Takes the device online as the program does, through the Translator's
+    // online request ("3/4": online without comparing or transferring
+    // anything). Only that request opens the connection the device keeps
+    // while online with extended access; a status written into the document
+    // would leave the device on whatever connection a poll had opened.
     void goOnline(const QString& device)
     {
-        DocPath unit(ampOf(device));
-        DWORD online = 3;
-        ASSERT_EQ(services->Notify(&DocGuid::DeviceStatus, unit.record(), int(sizeof online), &online), S_OK);
+        tagKXDEV item{};
+        stringToGuid(device, item.id);
+        tagKXDEVS one{1, &item};
+        KXStrInfo key(QStringLiteral("3/4"));
+        ASSERT_EQ(trans->Request(&DocGuid::OnlineDirection, key.record(), int(kxDevRecordSize), &one), S_OK);
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return mainUnitStatus(list.get(), item.id) == 3;
+        })) << qPrintable(device);
     }
     // The simulator's address of a parameter of memory 1, component 1, in
     // the document's numbering.

@@ -260,6 +260,8 @@ TEST_F(NotifySceneTest, StatusGateAndUnitsWithoutKey)
 
 TEST_F(NotifySceneTest, StoreOfANewSceneFetchesBothPresetFiles)
 {
+    // A project never saved has no memory folders yet: the store makes them.
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("setup/Devs"))).removeRecursively());
     const QList<FakeDocument::Note> notes = deliver(
         {sceneReport(Store, 7, 0, {"NAME=Night", "CTRLPST=" + kCtrlGuid + ".PST", "SGPRPST=" + kSgprGuid + ".PST"})});
     expectMessage(notes, CommandGuid::StoreScene, 0, QStringLiteral("Completed."));
