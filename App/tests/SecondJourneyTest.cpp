@@ -3,7 +3,8 @@
 // project of three devices in two areas opened and synchronised both ways,
 // area by area; scenes stored, recalled, renamed and protected in the Scene
 // Manager; a scene link over two devices stored in the Scene Link Manager
-// and recalled from the main window. After each step the simulator is asked what it
+// and recalled from the main window; offline, saved and opened again with
+// all of it back. After each step the simulator is asked what it
 // found wrong in what the devices were sent, and the step fails on any.
 #include "JourneySupport.h"
 
@@ -96,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(SecondJourney, ASavedProjectOfTwoSeriesGoesOnlineAndRecallsScenesAndSceneLinks)
+TEST_F(SecondJourney, ASavedProjectOfTwoSeriesGoesOnlineRecallsScenesAndSceneLinksAndKeepsThem)
 {
     // 1. The saved project opened: three devices of two series in two areas.
     QStringList devices;
@@ -265,6 +266,42 @@ TEST_F(SecondJourney, ASavedProjectOfTwoSeriesGoesOnlineAndRecallsScenesAndScene
     })) << qPrintable(recalled);
     EXPECT_EQ(window->textLabelSceneName->text(), QStringLiteral("Both Racks"));
     checkDevices("the Scene Link Manager");
+
+    // Offline, saved, closed and opened again: the devices in their areas,
+    // the renamed protected scene and the scene link are back.
+    goOffline(grx);
+    window->actionSceneLinkManager->trigger();
+    window->actionSceneManager->trigger();
+    {
+        // Saving an opened project asks its name again, the current one given.
+        ModalScript script({ModalScript::name(QStringLiteral("Second"))});
+        chooseFileEntry(QStringLiteral("&Save"));
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+        EXPECT_EQ(script.shownName, QStringLiteral("Second"));
+    }
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_EQ(documentDevices(window->eventList.get()).size(), 3);
+    EXPECT_EQ(areaOf(devices.at(2)), kSecondAreaName);
+    EXPECT_EQ(areaOf(devices.at(0)), areaOf(devices.at(1)));
+    searchDevices();
+    ASSERT_TRUE(pump([&] { return statusOf(devices.at(0)) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(makeCurrentBy(devices.at(0)));
+    window->actionSceneManager->trigger();
+    scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
+    ASSERT_TRUE(scenes && scenes->isVisible());
+    EXPECT_TRUE(pump([&] {
+        return scenes->row(0) && scenes->row(0)->text(1) == QStringLiteral("Late Evening")
+               && scenes->row(0)->text(2) == QStringLiteral("ON");
+    })) << qPrintable(scenes->row(0) ? scenes->row(0)->text(1) + QLatin1Char('|') + scenes->row(0)->text(2)
+                                     : QString());
+    window->actionSceneLinkManager->trigger();
+    links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
+    ASSERT_TRUE(links && links->isVisible());
+    EXPECT_TRUE(pump([&] {
+        const SceneLinkEntry* link = links->cachedLink(1);
+        return link && link->items.size() == 2 && links->row(1)->text(SceneLinkDlg::ColTitle) == "Both Racks";
+    }));
+    checkDevices("the reopened project");
 }
 
 } // namespace
