@@ -69,6 +69,7 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
 void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out)
 {
     out.clear();
+    out.reserve(element.valuesPerInstance);
     for (qsizetype p = 0; p < element.parameters.size(); ++p) {
         const MemParameter& parameter = element.parameters[p];
         const quint64 key = quint64(elm) | quint64(p + 1) << 48;
@@ -79,8 +80,8 @@ void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileReco
         const bool isFloat = parameter.code == 10;
         const bool wholeRange = usualRange && !isFloat && std::fabs(low) < kExact && std::fabs(high) < kExact;
         for (DWORD i = 0; i < parameter.count; ++i)
-            out.push_back({key, 0, quint32(i), quint8(parameter.code), usualRange, isFloat, wholeRange, 0, low, high,
-                           &parameter});
+            out.push_back({key, memFileTail(key, i, parameter.code), quint32(i), quint8(parameter.code), usualRange,
+                           isFloat, wholeRange, 0, low, high, &parameter});
     }
 }
 
@@ -92,7 +93,7 @@ void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, s
         for (MemFileRecord r : records) {
             r.key |= memFileInstanceKey(0, y);
             r.y = y;
-            r.tail = r.key >> 40 | quint64(r.index) << 24 | quint64(r.code) << 56;
+            r.tail = memFileTail(r.key, r.index, r.code);
             out.push_back(r);
         }
     }

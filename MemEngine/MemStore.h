@@ -115,9 +115,10 @@ void appendMemText(QByteArray& out, const QString& text);
 struct MemFileRecord {
     quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
     // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
-    // little-endian number: with the first eight, which take x's bytes, they
-    // compare a whole head with two loads. Set for a table of whole channels
-    // (memFileChannel), where y is fixed.
+    // little-endian number (memFileTail): with the first eight, which take
+    // x's bytes, they compare a whole head with two loads. In the table of one
+    // instance those of y 0, in a table of whole channels (memFileChannel)
+    // those of the record's y.
     quint64 tail;
     quint32 index;
     quint8 code;
@@ -134,6 +135,10 @@ struct MemFileRecord {
     const MemParameter* parameter;
 };
 void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out);
+[[nodiscard]] inline quint64 memFileTail(quint64 key, quint32 index, DWORD code)
+{
+    return key >> 40 | quint64(index) << 24 | quint64(code) << 56;
+}
 // The records of the first `instances` instances of one channel (y from 0
 // on, of one x), each with its y and tail, from the records of one instance.
 void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, std::vector<MemFileRecord>& out);

@@ -122,22 +122,25 @@ function(tarnel_batch_sources target size)
 endfunction()
 
 # tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n]
-#                 [ISOLATE <Suite | Suite.Case | glob> ...] [SERIAL])
+#                 [APART <Suite | glob> ...] [ISOLATE <Suite | Suite.Case | glob> ...] [SERIAL])
 # DEFINITIONS are for anything but paths (see tarnel_test_paths); BATCH sets
 # how many test files share a compile step (8 by default).
 # One GoogleTest executable; its tests run headless and in parallel, named
 # after their area ("platform.", "common.", "doc.", "db.", "trans.", ...).
-# ctest runs each suite of the program as one test, in one process
+# ctest runs the program's cases as one test, <area.><name>, in one process
 # (cmake/run-gtest.sh): a process of a test program under the sanitizers
 # costs far more to start (loading the libraries, registering the servers)
-# than most cases take, so one per case cost most of the test run. The
-# suites are listed once the program is linked (cmake/TarnelTestList.cmake).
-# ISOLATE names the cases that need a process of their own, each as a test
-# <area.><Suite>.<Case>; give the reason beside it. SERIAL: the program
-# measures its own processor time, which tests running beside it would
-# distort: each of its cases runs alone, in a process of its own.
+# than most cases take: one per case cost most of the test run, one per suite
+# still a sixth. The cases are listed once the program is linked
+# (cmake/TarnelTestList.cmake). APART names the suites that cannot share a
+# process with the others (give the reason beside it): each is a test
+# <area.><Suite> of its own. ISOLATE names the cases that need a process of
+# their own, each as a test <area.><Suite>.<Case>; give the reason beside
+# it. SERIAL: the program measures its own processor time, which tests
+# running beside it would distort: each of its cases runs alone, in a
+# process of its own.
 function(tarnel_add_test name)
-  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS;ISOLATE" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS;ISOLATE;APART" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT "GTest::gtest_main" IN_LIST T_LIBS AND NOT T_SOURCES MATCHES "main\\.cpp")
@@ -155,6 +158,7 @@ function(tarnel_add_test name)
     set(serial ON)
   endif()
   string(JOIN "," isolate ${T_ISOLATE})
+  string(JOIN "," apart ${T_APART})
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
   set(list_script ${TARNEL_CMAKE_DIR}/TarnelTestList.cmake)
   set(list_command ${CMAKE_COMMAND}
@@ -163,6 +167,7 @@ function(tarnel_add_test name)
       -D RUNNER=${TARNEL_CMAKE_DIR}/run-gtest.sh
       -D OUTPUT=${tests_file}
       -D ISOLATE=${isolate}
+      -D APART=${apart}
       -D SERIAL=${serial}
       -D TIMEOUT=900
       -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}

@@ -1,11 +1,14 @@
 # Run as a script (cmake -P) once a GoogleTest program is linked: lists its
 # cases and writes the ctest tests that run them (tarnel_add_test).
 #   -D PROGRAM=<path> -D PREFIX=<area.> -D RUNNER=<run-gtest.sh> -D OUTPUT=<file>
-#   -D ISOLATE=<patterns, comma-separated> -D SERIAL=<bool> -D TIMEOUT=<s> -D WORKING_DIR=<dir>
-# One test per suite runs the suite's cases in one process; a case that
-# matches an ISOLATE pattern (Suite, Suite.Case or a glob such as
-# Suite.Killed*), and every case of a SERIAL program, is a test and a
-# process of its own, named <area.><Suite>.<Case> as GoogleTest names it.
+#   -D ISOLATE=<patterns, comma-separated> -D APART=<suite patterns, comma-separated>
+#   -D SERIAL=<bool> -D TIMEOUT=<s> -D WORKING_DIR=<dir>
+# One test, <area.><program>, runs the program's cases in one process. A
+# suite that matches an APART pattern (a suite's name or a glob) is a test of
+# its own, <area.><Suite>, its cases in one process; a case that matches an
+# ISOLATE pattern (Suite, Suite.Case or a glob such as Suite.Killed*), and
+# every case of a SERIAL program, is a test and a process of its own, named
+# <area.><Suite>.<Case> as GoogleTest names it.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -53,6 +56,12 @@ function(tarnel_write_tests)
     tarnel_glob_regex("${pattern}" regex)
     list(APPEND isolate_regexes "${regex}")
   endforeach()
+  set(apart_regexes)
+  string(REPLACE "," ";" apart_patterns "${APART}")
+  foreach(pattern IN LISTS apart_patterns)
+    tarnel_glob_regex("${pattern}" regex)
+    list(APPEND apart_regexes "${regex}")
+  endforeach()
 
   # Brackets and semicolons would split CMake's list of lines; they can only
   # stand in the comments that name a case's type or parameter.
@@ -77,8 +86,18 @@ function(tarnel_write_tests)
     endif()
   endforeach()
 
+  set(common_properties "ENVIRONMENT QT_QPA_PLATFORM=offscreen WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
   set(matched)
+  set(program_cases 0)
+  set(outside)
   foreach(suite IN LISTS suites)
+    set(apart OFF)
+    foreach(regex IN LISTS apart_regexes)
+      if(suite MATCHES "${regex}")
+        set(apart ON)
+        list(APPEND matched "${regex}")
+      endif()
+    endforeach()
     set(shared)
     set(alone)
     foreach(case IN LISTS cases_${suite})
@@ -96,12 +115,20 @@ function(tarnel_write_tests)
         list(APPEND shared "${full}")
       endif()
     endforeach()
-    if(shared)
-      string(JOIN ":" negative ${alone})
-      string(APPEND content
-        "add_test([==[${PREFIX}${suite}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[${suite}.*]==] [==[${negative}]==])\n"
-        "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77 ${label})\n")
+    if(apart)
+      list(APPEND outside "${suite}.*")
+      if(shared)
+        list(LENGTH shared cost)
+        string(JOIN ":" negative ${alone})
+        string(APPEND content
+          "add_test([==[${PREFIX}${suite}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[${suite}.*]==] [==[${negative}]==])\n"
+          "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES ${common_properties} "
+          "TIMEOUT ${TIMEOUT} COST ${cost} SKIP_RETURN_CODE 77 ${label})\n")
+      endif()
+    else()
+      list(APPEND outside ${alone})
+      list(LENGTH shared cost)
+      math(EXPR program_cases "${program_cases} + ${cost}")
     endif()
     foreach(full IN LISTS alone)
       set(serial)
@@ -110,11 +137,26 @@ function(tarnel_write_tests)
       endif()
       string(APPEND content
         "add_test([==[${PREFIX}${full}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${full}]==])\n"
-        "set_tests_properties([==[${PREFIX}${full}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] ${label}${serial})\n")
+        "set_tests_properties([==[${PREFIX}${full}]==] PROPERTIES ${common_properties} "
+        "TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] ${label}${serial})\n")
     endforeach()
   endforeach()
-  # A case renamed away from its pattern would lose its own process unseen.
+  # ctest starts the costliest tests first (COST, until it has timed them),
+  # and a process costs about as many cases as it runs: else a fresh build
+  # could start its longest program last, beside cores the others left idle.
+  if(program_cases GREATER 0)
+    string(JOIN ":" negative ${outside})
+    string(APPEND content
+      "add_test([==[${PREFIX}${name}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[*]==] [==[${negative}]==])\n"
+      "set_tests_properties([==[${PREFIX}${name}]==] PROPERTIES ${common_properties} "
+      "TIMEOUT ${TIMEOUT} COST ${program_cases} SKIP_RETURN_CODE 77 ${label})\n")
+  endif()
+  # A case or suite renamed away from its pattern would lose its own process unseen.
+  foreach(regex pattern IN ZIP_LISTS apart_regexes apart_patterns)
+    if(NOT regex IN_LIST matched)
+      message(FATAL_ERROR "${name}: APART ${pattern} matches none of its suites")
+    endif()
+  endforeach()
   foreach(regex pattern IN ZIP_LISTS isolate_regexes patterns)
     if(NOT regex IN_LIST matched)
       message(FATAL_ERROR "${name}: ISOLATE ${pattern} matches none of its cases")

@@ -1,6 +1,7 @@
 #include "SubWindowHost.h"
 
 #include "AlertDlg.h"
+#include "DevDesc.h"
 #include "DialogFlags.h"
 #include "EventLogDlg.h"
 #include "MainDocument.h"
@@ -115,6 +116,10 @@ void SubWindowHost::deleteSubWindow(QPointer<QWidget>& held)
 
 void SubWindowHost::createProjectWindows()
 {
+    // The tree window's model, images and compatibility table each read
+    // every device description: one reading of each serves them all, as
+    // the Devices folder does not change while the windows are made.
+    const DevDescLoadScope descriptions;
     for (SubWindowId id : projectWindows) {
         const SubWindowRow& row = subWindowTable[std::size_t(id)];
         QPointer<QWidget>& held = m_windows[std::size_t(id)];

@@ -51,13 +51,13 @@ QPixmap imageFile(const QString& name)
 
 CTreeIconManager::CTreeIconManager()
 {
-    loadModelImages();
+    loadModelSeries();
     loadFixedImages();
 }
 
 CTreeIconManager::~CTreeIconManager() = default;
 
-void CTreeIconManager::loadModelImages()
+void CTreeIconManager::loadModelSeries()
 {
     const QDir folder(devicesDirPath());
     const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -69,12 +69,16 @@ void CTreeIconManager::loadModelImages()
         QString key;
         if (!desc.deviceKey(key))
             continue;
-        const QString model = pathPart(key, 0);
-        const QString series = pathPart(key, 5);
-        for (const ModelImage& image : modelImageFiles)
-            modelImages.insert(appendPath(model, QLatin1String(image.key)),
-                               imageFile(series + QLatin1String(image.suffix)));
+        modelSeries.insert(pathPart(key, 0), pathPart(key, 5));
     }
+}
+
+void CTreeIconManager::loadModelImages(const QString& model, const QString& series) const
+{
+    modelsRead.insert(model);
+    for (const ModelImage& image : modelImageFiles)
+        modelImages.insert(appendPath(model, QLatin1String(image.key)),
+                           imageFile(series + QLatin1String(image.suffix)));
 }
 
 void CTreeIconManager::loadFixedImages()
@@ -87,6 +91,12 @@ QPixmap CTreeIconManager::ampPixmap(const QString& model, int state, bool stateF
 {
     const QString key =
         state == 1 && !stateFlag ? appendPath(model, cardErrorKey) : appendPath(model, QString::number(state));
+    if (!modelsRead.contains(model)) {
+        const auto series = modelSeries.constFind(model);
+        if (series == modelSeries.constEnd())
+            return QPixmap();
+        loadModelImages(model, *series);
+    }
     return modelImages.value(key);
 }
 

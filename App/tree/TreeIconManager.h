@@ -1,8 +1,9 @@
 #pragma once
 // Every picture the project tree views draw, read once from the "image"
 // folder of the application folder: per device model the images of its
-// series for the four device states and the card-error image, and the fixed
-// pictures (area, unknown device, identify button states, alert).
+// series for the four device states and the card-error image, read when the
+// model's first image is asked for, and the fixed pictures (area, unknown
+// device, identify button states, alert).
 //
 // Which series a model belongs to comes from the descriptions in the
 // "Devices" folder. A missing folder, description or file gives null images,
@@ -10,6 +11,7 @@
 
 #include <QMap>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 
 class CTreeIconManager {
@@ -37,9 +39,14 @@ public:
     [[nodiscard]] QPixmap identifyPixmap(bool identifying, bool pressed) const;
 
 private:
-    void loadModelImages();
+    void loadModelSeries();
+    void loadModelImages(const QString& model, const QString& series) const;
     void loadFixedImages();
 
-    QMap<QString, QPixmap> modelImages; // <model>/<state> and <model>/cardErr.
+    QMap<QString, QString> modelSeries; // by model
+    // <model>/<state> and <model>/cardErr., of the models asked for: a start
+    // with no device in the project reads none of them.
+    mutable QMap<QString, QPixmap> modelImages;
+    mutable QSet<QString> modelsRead;
     QMap<int, QPixmap> fixedImages;
 };

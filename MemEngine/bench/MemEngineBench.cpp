@@ -6,9 +6,10 @@
 //
 // Each case also times, in the same run, the floor of a record-based
 // interface: a flat array that the same records are copied into and out of,
-// and for the saves and loads a plain write and read of the same bytes. The
-// counters "floor_us" and "ratio" (the case's time over the floor's) come
-// with it. Both sides are timed in the thread's processor time, so that on a
+// and for the saves and loads one copy of the same bytes. The counters
+// "floor_us" and "ratio" (the case's time over the floor's) come with it; a
+// read also gives "released_floor_us" and "released_ratio", against the flat
+// array behind the read's contract, whose caller releases every record. Both sides are timed in the thread's processor time, so that on a
 // loaded machine the time other processes take the core from it moves neither.
 
 #include "ComRuntime.h"
@@ -254,10 +255,13 @@ void getEveryParameter(benchmark::State& state)
     const auto stop = ThreadClock::now();
     // The flat array holds what the engine gives for the same request.
     std::vector<tagKXPRM> flat(memory()->parameters.size());
+    std::vector<char> holdsText(flat.size());
     for (size_t i = 0; i < flat.size(); ++i) {
         flat[i].id = memory()->parameters[i].id;
         flat[i].select = select;
         engine->get(&KXMEM_PARAMETER, &flat[i]);
+        holdsText[i] = std::any_of(std::begin(flat[i].vals), std::end(flat[i].vals),
+                                   [](const KXPRM_VAL& v) { return v.type == KXPrmType::Text; });
     }
     const double floor = floorMicroseconds([&] {
         for (size_t i = 0; i < flat.size(); ++i) {
@@ -268,9 +272,30 @@ void getEveryParameter(benchmark::State& state)
             benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
         }
     });
+    // The same floor behind the engine's contract: a read hands the caller a
+    // record it owns and must release, texts and all, so a flat array that
+    // served it would copy each text out, and the caller's loop is the one
+    // above, with the array in place of the engine. Against it, the ratio is
+    // the engine's own cost, the caller's release on both sides.
+    const double released = floorMicroseconds([&] {
+        for (size_t i = 0; i < flat.size(); ++i) {
+            prm.id = memory()->parameters[i].id;
+            prm.select = select;
+            if (holdsText[i])
+                copyPrmRecord(&flat[i], &prm);
+            else
+                std::memcpy(&prm, &flat[i], sizeof prm);
+            benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
+            freePrmRecord(&prm);
+        }
+    });
     for (tagKXPRM& prm : flat)
         freePrmRecord(&prm);
     reportFloor(state, stop - start, floor);
+    const double elapsed = std::chrono::duration<double, std::micro>(stop - start).count();
+    state.counters["released_floor_us"] = released;
+    state.counters["released_ratio"] =
+        released > 0 && state.iterations() ? elapsed / double(state.iterations()) / released : 0.0;
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(memory()->parameters.size()));
 }
 

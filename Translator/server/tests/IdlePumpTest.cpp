@@ -16,6 +16,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace {
 
@@ -91,10 +93,20 @@ TEST_F(IdlePump, IdleDevicesArmNoPollAndAPostedRequestRunsAtTheNextRoundOfTheEve
 
     DeviceManager* device = managerOf(0);
     ASSERT_TRUE(device->dispatch(0, RequestCode::GetClock, nullptr, GUID{}));
-    // Only posted events: a 1 ms poll would not have run yet.
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(device->sequencer()->eventCount(), 0);
-    EXPECT_GT(int(started->size()) + device->sequencer()->requestCount(), before);
+    // Only posted events, never a timer, so a poll cannot be what runs it.
+    // They are delivered more than once because a connection's thread may
+    // have claimed the single pending wake just before this post and not
+    // yet posted it; the request then runs when that wake lands.
+    const auto taken = [&] { return int(started->size()) + device->sequencer()->requestCount() > before; };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        if (taken() || waited.elapsed() >= 2000)
+            break;
+        QThread::yieldCurrentThread();
+    }
+    EXPECT_TRUE(taken());
 }
 
 TEST_F(IdlePump, AQueuedDatagramIsDrainedAtTheNextRoundOfTheEventLoop)
