@@ -3,6 +3,7 @@
 // through the document, and every sink (this server's own included) acts on
 // it, so the main program sees the same requests it sends.
 
+#include "DevDesc.h"
 #include "DocPath.h"
 #include "EditorGuids.h"
 #include "EditorLog.h"
@@ -16,10 +17,43 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 enum class ItemKind { None, Amp, Cpt, Panel, Group };
+
+// The number of the component of the model's memory that a library request
+// means: the component so numbered, else the first whose database and
+// component type the request names. The speaker-processor library asks with
+// its request code in place of a number, since one list serves every speaker
+// processor of a device; empty when the memory has neither.
+QString libraryComponentNumber(const QString& model, const QString& memory, quint32 number, const QString& typeName,
+                               const QString& database)
+{
+    DevDesc desc;
+    const QString descPath = deviceFilePath(model);
+    if (descPath.isEmpty() || !desc.load(descPath))
+        return QString();
+    QMap<QString, MyCptToAttrs*> mems;
+    desc.getMemCptAttrs(mems, true);
+    const std::unique_ptr<MyCptToAttrs> cpts(mems.take(memory));
+    qDeleteAll(mems);
+    if (!cpts)
+        return QString();
+    const QString asked = QString::number(number);
+    QString byType;
+    // type/db/cpt/label/library/link/uid
+    for (const QString& cpt : std::as_const(*cpts)) {
+        const QString uid = pathPart(cpt, 6);
+        if (uid == asked)
+            return uid;
+        if (byType.isEmpty() && pathPart(cpt, 1).compare(database, Qt::CaseInsensitive) == 0
+            && pathPart(cpt, 2).compare(typeName, Qt::CaseInsensitive) == 0)
+            byType = uid;
+    }
+    return byType;
+}
 
 // One kind text of a window request: its kind identifier, the item record
 // read before sending, whether the path sent is cut to device/amplifier, and
@@ -155,7 +189,15 @@ HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
     // document makes the off-line component from the model's description for
     // "<model>/<memory>/<number>".
     const QString text = DocPath::text(path);
-    const QString request = appendPath(pathHead(2, text), QString::number(preset->number));
+    const QString number = libraryComponentNumber(pathPart(text, 0), pathPart(text, 1), preset->number,
+                                                  pathPart(text, 2), pathPart(text, 3));
+    bool numbered = false;
+    const quint32 cptNumber = number.toUInt(&numbered, 10);
+    if (!numbered)
+        return S_FALSE;
+    // The record names the component whose preset comes back in it.
+    preset->number = cptNumber;
+    const QString request = appendPath(pathHead(2, text), number);
     KXStrInfo wide(request);
     IUnknown* component = nullptr;
     if (!m_server->getValueOf(EditorGuid::ComponentInterface, wide.record(), int(kxStrRecordSize), &component)

@@ -184,7 +184,10 @@ inline constexpr GUID GetAlert = kxGuid("{40E04336-3405-4939-909B-7E92A7746322}"
 inline constexpr GUID SetAlert = kxGuid("{B8A4F14F-726B-4179-8CCF-06AAEEB9B300}");
 inline constexpr GUID SetAlertPassword = kxGuid("{C9AC5537-FDFB-4E86-9BA0-39A31915D1A0}");
 inline constexpr GUID GetLog = kxGuid("{6CA3D330-0465-42D1-9A1D-CE8B8E98D58B}");
+// Copy a device's library file from the setup folder to the device, and
+// back.
 inline constexpr GUID SetLibrary = kxGuid("{1511C950-C5E1-4451-A2F2-8FB9022852D1}");
+inline constexpr GUID GetLibrary = kxGuid("{FA8349A6-079D-4AB9-AAE5-599B6258B540}");
 inline constexpr GUID SetRole = kxGuid("{755407DF-A662-489B-BB2F-61D17757B1CE}");
 // Sends a target's schedule file, at "<device>/<amplifier>" (the null GUID
 // for a device without amplifiers).

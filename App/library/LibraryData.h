@@ -25,6 +25,11 @@ using LibraryEntryCache = QMap<QString, QByteArray>;
 
 // The request code of speaker-processor library entries.
 constexpr quint32 kLibraryEntryRequest = 10013;
+// The component type and the element of the speaker processor whose library
+// the images hold, and the memory that has it in every model.
+inline const QString kSpeakerProcessorType = QStringLiteral("Speaker Processor  1 Way");
+inline const QString kSpeakerProcessorElement = QStringLiteral("SpkProc");
+inline const QString kSignalPathMemory = QStringLiteral("3");
 
 class CLibraryData {
 public:

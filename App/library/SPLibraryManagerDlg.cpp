@@ -16,6 +16,7 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "LibListManager.h"
+#include "LibMakeDataThread.h"
 #include "LibraryLog.h"
 #include "MyBoldViewItem.h"
 #include "MyMessageBox.h"
@@ -42,13 +43,14 @@ namespace {
 
 const QSize libraryManagerSize(877, 460);
 const QString dragName = QStringLiteral("Tarnel/LibSetup");
-const QString speakerProcessor = QStringLiteral("Speaker Processor  1 Way");
 const int deviceColumnWidths[] = {100, 30, 55, 90, 40, 135};
 const QSize seriesPictureSize(68, 16);
 constexpr int libraryColumnCount = 3;
 // The event a device's new state travels in to the window.
 constexpr int deviceStateEvent = 1045;
 constexpr int deviceStateKind = 51;
+// The event the transfers' results travel in.
+constexpr int resultEvent = 1047;
 // Bit 0 of the role's rights grants editing and sending.
 constexpr AccessRights editRightBit = 1;
 
@@ -82,7 +84,7 @@ QString folderText(LPCWSTR text)
 QString speakerLibraryFolder(const QString& base)
 {
     return appendPath(appendPath(appendPath(base, QStringLiteral("Library")), QStringLiteral("SpkProc")),
-                      speakerProcessor);
+                      kSpeakerProcessorType);
 }
 
 QTreeWidgetItem* nextSibling(QTreeWidgetItem* item)
@@ -110,6 +112,10 @@ SPLibraryManagerDlg::SPLibraryManagerDlg(QWidget* parent, const char* name, bool
     connect(pushButtonMoveDown, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonMoveDown_clicked);
     connect(pushButtonCopy, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonCopy_clicked);
     connect(pushButtonPaste, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonPaste_clicked);
+    connect(pushButtonExport, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonExport_clicked);
+    connect(pushButtonImport, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonImport_clicked);
+    connect(pushButtonUploadList, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonUploadList_clicked);
+    connect(pushButtonDownloadList, &QPushButton::clicked, this, &SPLibraryManagerDlg::pushButtonDownloadList_clicked);
     init();
 }
 
@@ -622,6 +628,10 @@ void SPLibraryManagerDlg::documentNotify(const GUID* event, tagKXSTR* path, int 
 
 int SPLibraryManagerDlg::notifyDocumentEvent(const GUID* event, tagKXSTR* path, int size, const void* data)
 {
+    if (event && *event == DocGuid::RequestResult) {
+        postResult(path, size, data);
+        return 0;
+    }
     if (!event || *event != DocGuid::DeviceStatus)
         return 0;
     KXRecordArea record{};
@@ -633,10 +643,16 @@ int SPLibraryManagerDlg::notifyDocumentEvent(const GUID* event, tagKXSTR* path, 
 
 void SPLibraryManagerDlg::customEvent(QEvent* event)
 {
-    if (int(event->type()) != deviceStateEvent)
+    const int code = int(event->type());
+    if (code != deviceStateEvent && code != resultEvent)
         return;
     // The event owns its notice and frees it whatever the handler does.
-    if (const NotifyData* notice = static_cast<NotifyEvent*>(event)->data())
+    const NotifyData* notice = static_cast<NotifyEvent*>(event)->data();
+    if (!notice)
+        return;
+    if (code == resultEvent)
+        dispatchResult(*notice);
+    else
         receiveChgStatus(*notice);
 }
 
@@ -648,11 +664,15 @@ void SPLibraryManagerDlg::receiveChgStatus(const NotifyData& notice)
     GUID guid{};
     if (stringToGuid(id, guid))
         id = guidToString(guid);
-    changeState(id, firstWordOf(notice));
+    const DWORD state = firstWordOf(notice);
+    changeState(id, state);
+    lostWhilePending(id, state);
 }
 
 void SPLibraryManagerDlg::destroy()
 {
+    // The worker reads the lists and the entry cache freed below.
+    crearThread();
     m_libraries.clear();
     m_deviceRows.clear();
     m_libraryRows.clear();

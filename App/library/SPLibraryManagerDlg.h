@@ -18,6 +18,7 @@
 
 #include "FormDialog.h"
 #include "KXInterfaces.h"
+#include "LibraryData.h"
 #include "MyProgressDialog.h"
 #include "ui_SPLibraryManagerDlg.h"
 
@@ -32,8 +33,10 @@
 #include <memory>
 
 class CLibListManager;
+class LibMakeDataThread;
 class DevDesc;
 class NotifyData;
+class QDomElement;
 class QDropEvent;
 class QTimer;
 class QTreeWidget;
@@ -66,9 +69,9 @@ public:
     bool setDocument(IUnknown* document, const QString& argument = QString());
     // The main window's forwarding of every document notification.
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
-    // Posts a device's new state to the window, to be shown from its event
-    // loop, never inside the document's broadcast; ignores the rest.
-    // Returns 0.
+    // Posts a device's new state and the Translator's request results to
+    // the window, to be handled from its event loop, never inside the
+    // document's broadcast; ignores the rest. Returns 0.
     int notifyDocumentEvent(const GUID* event, tagKXSTR* path, int size, const void* data);
 
     // False, and nothing is to be shown, without a document, its interfaces,
@@ -100,6 +103,33 @@ public:
     // its total (the dialog then resets and hides itself).
     void removeProgressDlg();
 
+    // The paths of a device's library transfer: the Translator's request
+    // path of its speaker processor and its library file in the device
+    // files folder (unconverted).
+    void makeReceiveLibraryString(const QString& id, QString& requestPath, QString& filePath) const;
+    // The path with each part the document knows as an item replaced by its
+    // number: where a library file lies on disk.
+    [[nodiscard]] QString numberedPath(const QString& path) const;
+    // Whether an entry's data lie in the entry cache (read from a list file
+    // or received from a device) rather than in a component library file.
+    [[nodiscard]] static bool isCachedEntryPath(const QString& path);
+    // The device's library file, which has just arrived, read, deleted and
+    // turned into its list, marked "*" under "From Device"; false, the list
+    // as it was, when the file cannot be read or parsed.
+    bool readDownloadData(const QString& id);
+    [[nodiscard]] const LibraryEntryCache& entryCache() const { return m_entryCache; }
+    // Ends the worker of "&To Device", if any, and waits for it; notices it
+    // posted for a transfer given up are dropped.
+    void crearThread();
+
+    // The transfer's interval of the time-out warning, which repeats until
+    // the last result.
+    static constexpr int libraryTimeoutMs = 60000;
+    [[nodiscard]] QTimer* timeoutTimer() const { return m_timer; }
+    [[nodiscard]] const QString& timeoutText() const { return m_timeoutText; }
+    [[nodiscard]] const QStringList& pendingRequests() const { return m_pending; }
+    [[nodiscard]] bool workerRunning() const { return m_thread != nullptr; }
+
     // The window's own state, for its callers and tests.
     [[nodiscard]] CLibListManager* libraryList(const QString& id) const;
     [[nodiscard]] QTreeWidgetItem* deviceRow(const QString& id) const;
@@ -128,6 +158,14 @@ public slots:
     virtual void pushButtonMoveDown_clicked();
     virtual void pushButtonCopy_clicked();
     virtual void pushButtonPaste_clicked();
+    // One device's list written to a library list file; all selected
+    // devices' lists replaced by a file's entries.
+    virtual void pushButtonExport_clicked();
+    virtual void pushButtonImport_clicked();
+    // The selected devices' lists sent ("&To Device") or fetched ("&From
+    // Device").
+    virtual void pushButtonUploadList_clicked();
+    virtual void pushButtonDownloadList_clicked();
     // Asks before changes not yet sent are lost; Close, Escape and the
     // title bar all come here.
     void reject() override;
@@ -143,6 +181,34 @@ protected:
     // which answer them.
     virtual int runDialog(QDialog* dialog);
     void customEvent(QEvent* event) override;
+    // The file dialogs of the export and the import; seams for tests, which
+    // answer them. Empty when the user cancels.
+    virtual QString askExportFile(const QString& startFolder);
+    virtual QString askImportFile(const QString& startFolder);
+
+    // The entry read from a list file, not yet in any list.
+    struct ImportedEntry {
+        QString path;
+        QString title;
+        quint16 maker = 0;
+        quint16 series = 0;
+        QByteArray data;
+    };
+    // Every entry of the list file with whole and consistent data, in file
+    // order; false when the file cannot be opened or is no XML.
+    static bool readListFile(const QString& file, QList<ImportedEntry>& entries);
+    // The row's list as the element "SpkProc_1Way" under parent; false, with
+    // nothing appended and failedTitle naming it, when an entry's data cannot
+    // be had.
+    bool writeExportData(QTreeWidgetItem* row, QDomElement& parent, QString& failedTitle);
+    // The image's makers and their series set into the list.
+    static bool copyCategories(CLibListManager* list, const CLibraryData& data);
+    // The image's entries added to the rows' devices, their data in the
+    // entry cache under "Download Data(<first row's address>)/<index>".
+    bool buildFromLibraryData(const QList<QTreeWidgetItem*>& rows, const CLibraryData& data);
+    // The file at the converted form of path read whole into block, then
+    // deleted whatever the read did; false when it cannot be read.
+    virtual bool readTransferFile(const QString& path, QByteArray& block);
 
     // The button rules of the selection.
     void deviceButtonEnabled(const bool& on);
@@ -192,6 +258,20 @@ private:
     bool loadDeviceList(const GUID& area);
     bool loadModelInfo(ModelInfo& info, const QString& model);
     void receiveChgStatus(const NotifyData& notice);
+    // The transfers' results: a worker's image, a set-library or a
+    // get-library result, and a device lost with its request pending.
+    void dispatchResult(const NotifyData& notice);
+    void postResult(tagKXSTR* path, int size, const void* data);
+    void makeSendingData(const NotifyData& notice);
+    void receiveSetLibrary(const NotifyData& notice);
+    void receiveGetLibrary(const NotifyData& notice);
+    void lostWhilePending(const QString& id, DWORD state);
+    [[nodiscard]] int pendingIndex(const QString& requestPath) const;
+    bool takePending(const QString& requestPath);
+    // The progress of what is left, or its end (with refresh, the selection
+    // shown anew) when nothing is.
+    void showRemainingProgress(bool refresh);
+    HRESULT requestTransfer(const GUID& command, const QString& requestPath, const QString& filePath);
     void destroy();
 
     KXComPtr<IUnknown> m_document;
@@ -208,9 +288,15 @@ private:
     std::map<QString, std::unique_ptr<CLibListManager>> m_libraries;
     QMap<QString, QTreeWidgetItem*> m_libraryRows;
     std::unique_ptr<CLibListManager> m_copyBuffer;
+    // Data of the entries read from list files or received, by entry path,
+    // kept for the window's life.
+    LibraryEntryCache m_entryCache;
     QPointer<MyProgressDialog> m_progress;
     QTimer* m_timer = nullptr;
     QString m_timeoutText;
+    // Request paths sent and not yet answered.
+    QStringList m_pending;
+    std::unique_ptr<LibMakeDataThread> m_thread;
     int m_cat1 = 0;
     int m_cat2 = 0;
 };

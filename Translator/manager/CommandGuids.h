@@ -35,7 +35,7 @@ inline constexpr GUID GetAlert = DocGuid::GetAlert;
 inline constexpr GUID StartCalibration = DocGuid::StartCalibration;
 inline constexpr GUID StopCalibration = DocGuid::StopCalibration;
 inline constexpr GUID SetLibrary = DocGuid::SetLibrary;
-KX_DEFINE_GUID(GetLibrary, 0xFA8349A6, 0x079D, 0x4AB9, 0xAA, 0xE5, 0x59, 0x9B, 0x62, 0x58, 0xB5, 0x40);
+inline constexpr GUID GetLibrary = DocGuid::GetLibrary;
 inline constexpr GUID AddCLink = DocGuid::NewLinkEntry;
 inline constexpr GUID AddCLinkCpt = DocGuid::LinkCreate;
 inline constexpr GUID DelCLinkCpt = DocGuid::LinkEntryRemoved;

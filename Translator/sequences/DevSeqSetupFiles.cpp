@@ -62,12 +62,16 @@ bool libraryFolders(const QString& requestPath, QString& a, QString& b, bool& pl
 
 bool LibraryPath::plainName(const QString& name, bool fileName)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
+    // Blanks stand only in a folder name, between other characters: the
+    // speaker processor's folder is its component type, "Speaker Processor
+    // 1 Way".
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char(' '))
+        || name.endsWith(QLatin1Char(' ')))
         return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
         const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
-                           || u == u'-' || (fileName && u == u'.');
+                           || u == u'-' || (!fileName && u == u' ') || (fileName && u == u'.');
         if (!plain)
             return false;
     }

@@ -115,7 +115,8 @@ private:
 namespace LibraryPath {
 
 // True when name may stand as one part of a device path: ASCII letters,
-// digits, "_" and "-", with dots too for a file name but never "..".
+// digits, "_" and "-", with blanks between them for a folder name and dots
+// for a file name but never "..".
 [[nodiscard]] bool plainName(const QString& name, bool fileName);
 
 // "j:\LIBRARY\<b>\<a>\<file name of localPath>"; false, out untouched, when

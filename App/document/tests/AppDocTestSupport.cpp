@@ -152,6 +152,9 @@ HRESULT TranslatorFake::Request(const GUID* command, tagKXSTR* path, int size, v
         for (ULONG i = 0; i < keys->count && keys->items; ++i)
             texts << wideToString(keys->items[i].str);
         recorded = texts.join(QLatin1Char(','));
+    } else if (command && (*command == DocGuid::SetLibrary || *command == DocGuid::GetLibrary) && data) {
+        // A text record: the library file's path.
+        recorded = wideToString(static_cast<const tagKXSTR*>(data)->str);
     } else if (command && *command == DocGuid::GetLog && data) {
         // An amplifier list whose size is that of one element.
         const auto* amps = static_cast<const tagKXAMPS*>(data);

@@ -91,7 +91,8 @@ public:
     // "<command GUID>|<path>|<data bytes in hex>" per request, in order; for
     // the online-direction command the listed devices' GUID texts joined by
     // ",", for the get-log command the listed amplifiers' GUID texts, for
-    // the alert setup send and password commands the amplifier keys.
+    // the alert setup send and password commands the amplifier keys, for the
+    // library commands the library file's path.
     QStringList requests;
     bool requestsFail = false;
     // When set, answers each request once it is recorded, in place of

@@ -6,6 +6,7 @@
 #include "ComRuntime.h"
 #include "DocPath.h"
 #include "LibraryData.h"
+#include "LibraryTestSupport.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
 
@@ -21,45 +22,6 @@
 namespace {
 
 const QString kBase = QStringLiteral("Dev/3/Speaker Processor  1 Way/SpkProc");
-
-// The editor server as the image asks it for entries: the data block of each
-// entry file, every request recorded as "<code>|<path>".
-class EntryEditor final : public IKXEditor {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid != IID_IUnknown && riid != kxIidOf<IKXEditor>())
-            return E_NOINTERFACE;
-        AddRef();
-        *ppv = static_cast<IKXEditor*>(this);
-        return S_OK;
-    }
-    ULONG AddRef() override { return refs.increment(); }
-    ULONG Release() override { return refs.decrement(); }
-    HRESULT Execute(const GUID* command, tagKXSTR* path, LONG size, void* data) override
-    {
-        if (!command || *command != DocGuid::LoadLibraryPreset || size != LONG(kxCptPresetRecordSize) || !data)
-            return E_INVALIDARG;
-        auto* preset = static_cast<tagKXCPT_PRESET*>(data);
-        const QString text = DocPath::text(path);
-        requests << QString::number(preset->number) + '|' + text;
-        const QString file = text.section('/', 4).replace('\\', '/');
-        if (!entries.contains(file))
-            return E_FAIL;
-        const QByteArray& block = entries[file];
-        if (!block.isEmpty()) {
-            preset->preset.data = static_cast<BYTE*>(CoTaskMemAlloc(SIZE_T(block.size())));
-            std::memcpy(preset->preset.data, block.constData(), size_t(block.size()));
-            preset->preset.size = DWORD(block.size());
-        }
-        return S_OK;
-    }
-    HRESULT Reserved(const GUID*, tagKXSTR*, LONG, void*) override { return E_NOTIMPL; }
-
-    QMap<QString, QByteArray> entries;
-    QStringList requests;
-    KXRefCount refs;
-};
 
 // The document as far as the image asks it: the editor server, or none.
 class EditorHost final : public IKXClientServices {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,8 +60,22 @@ public:
     QMap<QString, int> reads;
     // Answers the category and "Add Item" dialogs; Rejected without it.
     std::function<int(QDialog&)> answerDialog;
+    // The file the export's and the import's file dialogs give (empty:
+    // cancelled), and the start folder each was opened with.
+    QString fileAnswer;
+    QStringList fileAsked;
 
 protected:
+    QString askExportFile(const QString& start) override
+    {
+        fileAsked << QStringLiteral("save:") + start;
+        return fileAnswer;
+    }
+    QString askImportFile(const QString& start) override
+    {
+        fileAsked << QStringLiteral("open:") + start;
+        return fileAnswer;
+    }
     bool loadDescription(const QString& model, DevDesc& desc) override
     {
         ++reads[model];
@@ -159,8 +174,9 @@ protected:
             return;
         auto* poll = new QTimer(&context);
         QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answers]() mutable {
+            // A transfer's progress dialog is no question to answer.
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
+            if (!modal || qobject_cast<QProgressDialog*>(modal))
                 return;
             poll->stop();
             poll->deleteLater();

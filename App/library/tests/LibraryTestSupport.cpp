@@ -2,7 +2,10 @@
 
 #include "OverwriteMessageBox.h"
 #include "ResultMessageDlg.h"
+#include "ComRuntime.h"
+#include "DocPath.h"
 #include "ScopedBuffer.h"
+#include "SharedGuids.h"
 #include "ScrambledFile.h"
 #include "TestPaths.h"
 
@@ -10,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 QByteArray scrambledBytes(const QByteArray& text)
 {
@@ -96,4 +100,32 @@ void ScriptedConvert::runResultBox()
 void ScriptedConvert::showWarning(const QString& text)
 {
     shown << QStringLiteral("warning:") + text;
+}
+
+HRESULT EntryEditor::QueryInterface(REFIID riid, void** ppv)
+{
+    if (riid != IID_IUnknown && riid != kxIidOf<IKXEditor>())
+        return E_NOINTERFACE;
+    AddRef();
+    *ppv = static_cast<IKXEditor*>(this);
+    return S_OK;
+}
+
+HRESULT EntryEditor::Execute(const GUID* command, tagKXSTR* path, LONG size, void* data)
+{
+    if (!command || *command != DocGuid::LoadLibraryPreset || size != LONG(kxCptPresetRecordSize) || !data)
+        return E_INVALIDARG;
+    auto* preset = static_cast<tagKXCPT_PRESET*>(data);
+    const QString text = DocPath::text(path);
+    requests << QString::number(preset->number) + '|' + text;
+    const QString file = text.section('/', 4).replace('\\', '/');
+    if (!entries.contains(file))
+        return E_FAIL;
+    const QByteArray& block = entries[file];
+    if (!block.isEmpty()) {
+        preset->preset.data = static_cast<BYTE*>(CoTaskMemAlloc(SIZE_T(block.size())));
+        std::memcpy(preset->preset.data, block.constData(), size_t(block.size()));
+        preset->preset.size = DWORD(block.size());
+    }
+    return S_OK;
 }

@@ -3,9 +3,11 @@
 // written and read back, XML compared without its layout, and a converter
 // whose modal steps follow a script instead of a user.
 
+#include "KXInterfaces.h"
 #include "SpLibraryConvert.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,4 +40,19 @@ protected:
     int runOverwriteBox() override;
     void runResultBox() override;
     void showWarning(const QString& text) override;
+};
+
+// The editor server as the image asks it for entries: the data block of each
+// entry file, every request recorded as "<code>|<path>".
+class EntryEditor final : public IKXEditor {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return refs.increment(); }
+    ULONG Release() override { return refs.decrement(); }
+    HRESULT Execute(const GUID* command, tagKXSTR* path, LONG size, void* data) override;
+    HRESULT Reserved(const GUID*, tagKXSTR*, LONG, void*) override { return E_NOTIMPL; }
+
+    QMap<QString, QByteArray> entries;
+    QStringList requests;
+    KXRefCount refs;
 };

@@ -535,8 +535,9 @@ TEST_F(LibraryOnDocument, OfflineRecallHandsTheObjectsPresetBack)
 
     KXComPtr<IKXEditor> execute = editor.query<IKXEditor>();
     ASSERT_TRUE(execute);
-    const auto recallOffline = [&](const QString& model, const QString& file, KXCptPresetInfo& preset) {
-        preset.record()->number = 1;
+    const auto recallOffline = [&](const QString& model, const QString& file, KXCptPresetInfo& preset,
+                                   quint32 number = 1) {
+        preset.record()->number = number;
         DocPath path(model + "/1/Fixture Channel/ListFixture/" + file);
         return execute->Execute(&EditorGuid::LoadLibraryPreset, path.record(), LONG(kxCptPresetRecordSize),
                                 preset.record());
@@ -546,6 +547,14 @@ TEST_F(LibraryOnDocument, OfflineRecallHandsTheObjectsPresetBack)
     EXPECT_EQ(wideToString(preset.record()->name), "offline");
     EXPECT_EQ(preset.record()->mask, LibFile::packProtectionMask({1, 2, 0}));
     EXPECT_NE(preset.record()->preset.data, nullptr) << "the object's values come back with the preset";
+
+    // The speaker-processor library asks with its request code: the
+    // component is the memory's one of the named type.
+    KXCptPresetInfo byType;
+    EXPECT_EQ(recallOffline("LibLists", userFolder() + "offline.cep", byType, 10013), S_OK);
+    EXPECT_EQ(byType.record()->number, 1u);
+    EXPECT_EQ(wideToString(byType.record()->name), "offline");
+    EXPECT_NE(byType.record()->preset.data, nullptr);
 
     KXCptPresetInfo none;
     EXPECT_EQ(recallOffline("NoSuchModel", userFolder() + "offline.cep", none), S_FALSE);

@@ -298,6 +298,10 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
         QStringList sent;
     } cases[] = {
         {"3/2", "dev.lib", {"read j:\\LIBRARY\\2\\3\\dev.lib"}},
+        {"Speaker Processor  1 Way/SpkProc",
+         "LIB.DAT",
+         {"read j:\\LIBRARY\\SpkProc\\Speaker Processor  1 Way\\LIB.DAT"}},
+        {"3/ 1", "dev.lib", {}},
         {"3/..", "dev.lib", {}},
         {"3/1", "..", {}},
         {"3/1/0", "dev.lib", {}},
