@@ -1,6 +1,6 @@
 // devsim: plays devices on this machine for the suite to find and control.
 //
-//   devsim [--count N] [--first-address A] [--port P] [--model NAME] [--netns]
+//   devsim [--count N] [--first-address A] [--port P] [--model NAME]... [--netns]
 //
 // Device n answers at the n-th address from A (127.0.0.10 by default) on port
 // P (12302; 0 takes a free port). When all sockets are bound it prints
@@ -13,14 +13,21 @@
 //   values <device>
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
-// for every parameter the suite has set on the device, then "values end". A
-// line that is none of these is reported and skipped.
+// for every parameter the suite has set on the device, then "values end";
+// or ask what it found wrong so far:
+//
+//   deviations
+//
+// prints one line "deviation <text>" for each, then "deviations end". A line
+// that is none of these is reported and skipped.
 //
 // Without --model every device is a numbered stand-in. With it, every device
 // is of that model as the Devices folder of the application folder describes
 // it (TARNEL_APPDIR, else the folder of this program, where the build writes
 // the shipped models): its name, firmware version and cards, and the preset
-// scenes a new device of the model holds.
+// scenes a new device of the model holds. Given more than once, device n
+// plays the n-th model named and the devices after the last one named play
+// that one, so that one run can play devices of several series.
 //
 // With --netns the devices sit on a network of their own, behind the network
 // adapter "tarnelsim" (169.254.100.1/16) that appears on this machine while
@@ -38,6 +45,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,6 +66,15 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
         std::fprintf(stderr, "devsim: values line skipped: no such device\n");
     }
     std::printf("values end\n");
+    std::fflush(stdout);
+}
+
+void printDeviations(const DeviceSimulator& simulator)
+{
+    const QStringList deviations = simulator.deviations();
+    for (const QString& text : deviations)
+        std::printf("deviation %s\n", qPrintable(text));
+    std::printf("deviations end\n");
     std::fflush(stdout);
 }
 
@@ -126,12 +143,16 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    SimModel played;
+    QList<SimModel> played;
     QString error;
-    if (parser.isSet(model) && !SimModel::load(parser.value(model), played, error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-        return 2;
+    for (const QString& name : parser.values(model)) {
+        played.append(SimModel());
+        if (!SimModel::load(name, played.last(), error)) {
+            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+            return 2;
+        }
     }
+    const auto modelOf = [&played](int n) -> const SimModel& { return played.at(std::min(n, int(played.size()) - 1)); };
 
     // Before any socket: they belong to the namespace they are made in.
     SimNetwork network;
@@ -143,14 +164,14 @@ int main(int argc, char* argv[])
     DeviceSimulator simulator;
     for (int n = 0; n < devices; ++n) {
         SimDeviceProfile profile =
-            parser.isSet(model) ? played.profile(n, addresses.at(n)) : SimDeviceProfile::numbered(n, addresses.at(n));
+            played.isEmpty() ? SimDeviceProfile::numbered(n, addresses.at(n)) : modelOf(n).profile(n, addresses.at(n));
         if (ownNetwork)
             profile.netmask = SimNetwork::kNetmask;
         simulator.addDevice(profile);
     }
-    if (parser.isSet(model)) {
+    if (!played.isEmpty()) {
         for (int n = 0; n < devices; ++n)
-            played.makeNew(simulator, n);
+            modelOf(n).makeNew(simulator, n);
     }
     if (!simulator.start(quint16(portNumber))) {
         std::fprintf(stderr, "devsim: cannot bind the device sockets\n");
@@ -174,6 +195,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("change "))) {
             changeValue(simulator, text, devices);
+            continue;
+        }
+        if (text == QLatin1String("deviations")) {
+            printDeviations(simulator);
             continue;
         }
         SimScriptMessage message;

@@ -258,10 +258,18 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     const QStringList common{QStringLiteral("--port"),     QStringLiteral("0"),       QStringLiteral("--first-address"),
                              QStringLiteral("127.0.0.90"), QStringLiteral("--count"), QStringLiteral("2")};
 
+    // Devices of two series in one run; asked, it has found nothing wrong yet.
     QProcess playing;
-    ASSERT_TRUE(run(common + QStringList{QStringLiteral("--model"), QStringLiteral("GR8x")}, playing));
+    ASSERT_TRUE(run(common
+                        + QStringList{QStringLiteral("--model"), QStringLiteral("GR8x"), QStringLiteral("--model"),
+                                      QStringLiteral("RLQ4")},
+                    playing));
     ASSERT_TRUE(playing.waitForReadyRead(10000)) << playing.readAllStandardError().toStdString();
     EXPECT_TRUE(playing.readLine().startsWith("ready "));
+    playing.write("deviations\n");
+    while (!playing.canReadLine())
+        ASSERT_TRUE(playing.waitForReadyRead(10000));
+    EXPECT_EQ(playing.readLine(), "deviations end\n");
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
     EXPECT_EQ(playing.exitCode(), 0) << playing.readAllStandardError().toStdString();
@@ -274,6 +282,7 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     const QByteArray nowhere = dir.filePath(QStringLiteral("nowhere")).toLocal8Bit();
     const Case cases[] = {
         {"GR9x", nullptr, "devsim: no description of model \"GR9x\" in "},
+        {"GR8x RLQ9", nullptr, "devsim: no description of model \"RLQ9\" in "},
         {"GR8x", nowhere.constData(), "devsim: no Devices folder at "},
     };
     for (const Case& c : cases) {
@@ -281,7 +290,10 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         if (c.appDir)
             environment.insert(QStringLiteral("TARNEL_APPDIR"), QString::fromLocal8Bit(c.appDir));
         QProcess refused;
-        ASSERT_TRUE(run(common + QStringList{QStringLiteral("--model"), QString::fromUtf8(c.model)}, refused));
+        QStringList models;
+        for (const QString& name : QString::fromUtf8(c.model).split(QLatin1Char(' ')))
+            models << QStringLiteral("--model") << name;
+        ASSERT_TRUE(run(common + models, refused));
         ASSERT_TRUE(refused.waitForFinished(10000));
         EXPECT_EQ(refused.exitCode(), 2);
         EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
