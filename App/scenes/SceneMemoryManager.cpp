@@ -175,6 +175,7 @@ void SceneMemoryManager::clearView()
                                 pushBtnClear, pushBtnRecallSafe})
         button->setEnabled(false);
     m_sceneByRow.clear();
+    m_unconfirmed.clear();
     m_rowByNumber.clear();
     m_deviceState = MonitorState;
 }
@@ -267,11 +268,14 @@ void SceneMemoryManager::loadScenes(const QString& path)
 void SceneMemoryManager::setRowScene(ScnViewItem* item, const tagKXSCN& scene)
 {
     m_sceneByRow[item] = std::make_unique<KXScnInfo>(scene);
+    m_unconfirmed.erase(guidToString(scene.id));
     setSceneRow(true, item, scene.no, wideToString(scene.label), scene.flags);
 }
 
 void SceneMemoryManager::setRowEmpty(ScnViewItem* item, DWORD number)
 {
+    if (const tagKXSCN* scene = sceneOf(item))
+        m_unconfirmed.erase(guidToString(scene->id));
     m_sceneByRow.erase(item);
     setSceneRow(false, item, number, QString(), 0);
 }
@@ -303,6 +307,15 @@ const tagKXSCN* SceneMemoryManager::sceneOf(const QTreeWidgetItem* item) const
 {
     const auto it = m_sceneByRow.find(item);
     return it == m_sceneByRow.end() ? nullptr : it->second->record();
+}
+
+const tagKXSCN* SceneMemoryManager::writtenOrShown(const QTreeWidgetItem* item) const
+{
+    const tagKXSCN* shown = sceneOf(item);
+    if (!shown)
+        return nullptr;
+    const auto it = m_unconfirmed.find(guidToString(shown->id));
+    return it == m_unconfirmed.end() ? shown : it->second->record();
 }
 
 ScnViewItem* SceneMemoryManager::selectedRow() const

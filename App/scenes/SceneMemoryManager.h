@@ -180,6 +180,13 @@ private:
     [[nodiscard]] QString proposeName(const QString& proposal, QString& accepted);
     // The text cut to nameBytesMax bytes of Windows-1252.
     [[nodiscard]] static QString cutName(const QString& text);
+    // What a rename or a protect builds on: the record this window last
+    // wrote for the row's scene while the document has not yet announced it
+    // back, else the scene the row shows.
+    [[nodiscard]] const tagKXSCN* writtenOrShown(const QTreeWidgetItem* item) const;
+    // Writes a rename or a protect and, once the document takes it, keeps
+    // it for the next of them until the document's announcement.
+    bool writeSceneField(const tagKXSCN& scene);
     void setRowScene(ScnViewItem* item, const tagKXSCN& scene);
     void setRowEmpty(ScnViewItem* item, DWORD number);
     // The list again, the row of the number current and the scroll position
@@ -221,6 +228,12 @@ private:
     KXRoleInfo m_role;
     QMap<unsigned, ScnViewItem*> m_rowByNumber;
     std::map<const QTreeWidgetItem*, std::unique_ptr<KXScnInfo>> m_sceneByRow;
+    // By scene GUID text, the renames and protects the document took and has
+    // not yet announced: online the announcement waits for the device, and a
+    // second change built on the row alone would write the first one back.
+    // The document's record of the scene, read again, ends the entry, a
+    // refused change included; the rows always show the document's record.
+    std::map<QString, std::unique_ptr<KXScnInfo>> m_unconfirmed;
     QMap<QString, QString> m_sceneCountCache;
     QMap<QString, QString> m_imageCache;
     QString m_iconFile;

@@ -47,6 +47,14 @@ bool SceneMemoryManager::writeScene(const tagKXSCN& scene)
     return setDocRecord(m_eventList.get(), &DocGuid::Scene, at.record(), &scene);
 }
 
+bool SceneMemoryManager::writeSceneField(const tagKXSCN& scene)
+{
+    if (!writeScene(scene))
+        return false;
+    m_unconfirmed[guidToString(scene.id)] = std::make_unique<KXScnInfo>(scene);
+    return true;
+}
+
 // ---- store, recall, clear -----------------------------------------------------------------
 
 QString SceneMemoryManager::proposeName(const QString& first, QString& accepted)
@@ -145,7 +153,7 @@ void SceneMemoryManager::listViewScene_itemRenamed(QTreeWidgetItem* renamed, int
     const tagKXSCN* scene = sceneOf(item);
     if (!scene)
         return;
-    KXScnInfo record(*scene);
+    KXScnInfo record(*writtenOrShown(item));
     const QString stored = wideToString(scene->label);
     const auto restore = [item, stored] { item->setText(nameColumn, stored); };
     if ((scene->flags & (ReadOnlyFlag | ProtectFlag)) || m_deviceState == MonitorState) {
@@ -168,7 +176,7 @@ void SceneMemoryManager::listViewScene_itemRenamed(QTreeWidgetItem* renamed, int
     record.setName(cut);
     // A refused write keeps the stored name: the row shows what the document
     // holds, as after a refused clear or protect.
-    if (!writeScene(*record.record()))
+    if (!writeSceneField(*record.record()))
         restore();
 }
 
@@ -203,9 +211,9 @@ void SceneMemoryManager::slotCmbProtectSelChg(int index)
     const tagKXSCN* scene = item ? sceneOf(item) : nullptr;
     if (!scene || (scene->flags & ReadOnlyFlag))
         return;
-    KXScnInfo record(*scene);
-    record.record()->flags = (index != 0 ? ProtectFlag : 0) | (scene->flags & (FixedFlag | KeepNumberFlag));
-    writeScene(*record.record());
+    KXScnInfo record(*writtenOrShown(item));
+    record.record()->flags = (index != 0 ? ProtectFlag : 0) | (record.record()->flags & (FixedFlag | KeepNumberFlag));
+    writeSceneField(*record.record());
 }
 
 // ---- copy and paste -----------------------------------------------------------------------

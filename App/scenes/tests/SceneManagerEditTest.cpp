@@ -63,6 +63,23 @@ protected:
         settle();
     }
 
+    // The same, committed by the list's delegate at once, so that the
+    // document's announcement of it still waits in the event queue.
+    void commitName(unsigned number, const QString& text)
+    {
+        QTreeWidget* list = manager->listViewScene;
+        select(number);
+        list->editItem(manager->row(number), 1);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : list->findChildren<QLineEdit*>())
+            editor = open->isVisible() ? open : editor;
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+        const QModelIndex name = list->model()->index(list->indexOfTopLevelItem(manager->row(number)), 1);
+        list->itemDelegate()->setModelData(editor, list->model(), name);
+        emit list->itemDelegate()->closeEditor(editor);
+    }
+
     [[nodiscard]] QString shownName(unsigned number) const { return manager->row(number)->text(1); }
 
     // The rows as "<number>:<name>" for each stored scene, from the document.
@@ -175,6 +192,48 @@ TEST_F(SceneManagerEdit, ARenameIsCutToEighteenBytesAndARefusedOneShowsTheStored
     rename(6, QStringLiteral("Refused"));
     EXPECT_EQ(shownName(6), "A name of twenty c");
     EXPECT_EQ(storedScenes(at).value(6), "A name of twenty c|0");
+}
+
+// A rename and a protect chosen before the document announces the other:
+// online that announcement waits for the device, so the second must build on
+// what the first wrote, not on the row. A refused write is not built on.
+TEST_F(SceneManagerEdit, ARenameAndAProtectBeforeTheAnnouncementKeepEachOther)
+{
+    enum Step { Rename, Protect, Refuse, Allow };
+    const struct {
+        const char* what;
+        QList<Step> steps;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {"rename, then protect", {Rename, Protect}, "New|1", "New"},
+        {"protect, then rename", {Protect, Rename}, "New|1", "New"},
+        {"refused rename, then protect", {Refuse, Rename, Allow, Protect}, "Old|1", "Old"},
+    };
+    QStringList ids;
+    for (unsigned n = 1; n <= std::size(cases); ++n)
+        ids << addScene(at, n, QStringLiteral("Old"));
+    open();
+    for (unsigned n = 1; n <= std::size(cases); ++n) {
+        const auto& c = cases[n - 1];
+        SCOPED_TRACE(c.what);
+        const QString scene = at + QLatin1Char('/') + ids.at(int(n - 1));
+        for (const Step step : c.steps) {
+            if (step == Rename) {
+                commitName(n, QStringLiteral("New"));
+            } else if (step == Protect) {
+                select(n);
+                emit manager->protectEditor()->activated(1);
+            } else if (step == Refuse) {
+                gate->refusedSetPaths << scene;
+            } else {
+                gate->refusedSetPaths.remove(scene);
+            }
+        }
+        settle();
+        EXPECT_EQ(storedScenes(at).value(n), c.stored);
+        EXPECT_EQ(shownName(n), c.shown);
+    }
 }
 
 // Cut at row 3, from the rows 3 and on; "F" scenes are fixed.
