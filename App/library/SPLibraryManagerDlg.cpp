@@ -566,11 +566,6 @@ void SPLibraryManagerDlg::listViewDevList_dropped(QDropEvent* e)
         listViewLibList_Drag(e);
 }
 
-int SPLibraryManagerDlg::runDialog(QDialog* dialog)
-{
-    return dialog->exec();
-}
-
 void SPLibraryManagerDlg::pushButtonGroupSetting_clicked()
 {
     QList<QTreeWidgetItem*> rows;
@@ -582,7 +577,7 @@ void SPLibraryManagerDlg::pushButtonGroupSetting_clicked()
         return;
     GuardedRun<SPLibCategory> dialog(new SPLibCategory(this, nullptr, true, kDialogFrameFlags));
     dialog->initSetup(first);
-    if (dialog.exec([this](QDialog* shown) { return runDialog(shown); }) != QDialog::Accepted)
+    if (dialog.exec(dialogRunner()) != QDialog::Accepted)
         return;
     for (const QTreeWidgetItem* row : std::as_const(rows)) {
         if (CLibListManager* list = libraryList(row->text(DevKey)))

@@ -17,6 +17,7 @@
 // notification and deletes it after the modal run. GUI thread.
 
 #include "FormDialog.h"
+#include "GuardedRun.h"
 #include "KXInterfaces.h"
 #include "LibraryData.h"
 #include "MyProgressDialog.h"
@@ -177,9 +178,9 @@ protected:
     virtual void listViewDevList_Drag(QDropEvent* e);
     // The description of a model; a seam for tests that count the reads.
     virtual bool loadDescription(const QString& model, DevDesc& description);
-    // The run of the category and "Add Item" dialogs; a seam for tests,
-    // which answer them.
-    virtual int runDialog(QDialog* dialog);
+    // Who answers the category and "Add Item" dialogs instead of their own
+    // loop: none, so the guarded run runs them, except in tests.
+    virtual ModalRunner dialogRunner() { return {}; }
     void customEvent(QEvent* event) override;
     // The file dialogs of the export and the import; seams for tests, which
     // answer them. Empty when the user cancels.

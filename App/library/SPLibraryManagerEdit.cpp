@@ -65,7 +65,7 @@ void SPLibraryManagerDlg::pushButtonAdd_clicked()
     const QPointer<SPLibraryManagerDlg> alive(this);
     // The dialog's answer is its list: Cancel gives none.
     dialog.exec([&files](SPLibrarySelectDlg& ran, int) { files = ran.selectedFiles(); },
-                [this](QDialog* shown) { return runDialog(shown); });
+                dialogRunner());
     if (!alive)
         return;
     QList<QTreeWidgetItem*> kept;

@@ -81,7 +81,10 @@ protected:
         ++reads[model];
         return SPLibraryManagerDlg::loadDescription(model, desc);
     }
-    int runDialog(QDialog* dialog) override { return answerDialog ? answerDialog(*dialog) : QDialog::Rejected; }
+    ModalRunner dialogRunner() override
+    {
+        return [this](QDialog* dialog) { return answerDialog ? answerDialog(*dialog) : int(QDialog::Rejected); };
+    }
 };
 
 class LibraryManager : public AppDocFixture {
