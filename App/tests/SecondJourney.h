@@ -1,0 +1,110 @@
+#pragma once
+// The operator's day after the first hour, as one person walks it through the
+// program's own windows against simulated devices of two series. The walk is
+// one test; its steps live in files of their own, each a member of this
+// fixture, and hand on what they made through its members.
+#include "JourneySupport.h"
+
+#include "AppGuids.h"
+#include "DocQueries.h"
+
+inline const QString kRlqModel = QStringLiteral("RLQ4");
+inline const QString kSecondAreaName = QStringLiteral("Balcony");
+
+class SecondJourney : public JourneyTest {
+protected:
+    // The steps of the walk, in the order a user takes them; each leaves
+    // the program where the next one begins. Each step's "Back" half checks,
+    // after the project was saved and opened again, that what it made is
+    // still there.
+    void openedAndSynchronised();
+    void scenesAndSceneLinks();
+    void savedAndOpenedAgain();
+    void scenesAndSceneLinksBack();
+
+    // What the walk has made so far, for the steps after it.
+    QStringList devices; // the two GRx devices, then the RLQ one
+    QStringList grx;
+    QPointer<QWidget> editor; // the first device's window
+    QPointer<QWidget> fader;  // its fader, moved and followed through the walk
+    MovedFader moved;
+    QString devicesValue; // the fader's value the devices gave the project
+    int devicesKnob = -1;
+
+    void SetUp() override
+    {
+        // IDs 1 and 2 of the GRx series, ID 3 of the RLQ series.
+        simulatorCount = 3;
+        simulatorModels = QStringList{kJourneyModel, kJourneyModel, kRlqModel};
+        JourneyTest::SetUp();
+    }
+
+    // What the simulated devices hold after a step, with nothing a device
+    // would have refused.
+    void checkDevices(const char* step) { EXPECT_EQ(simulator.deviations(), QStringList()) << "after " << step; }
+
+    // The saved project the journey opens: the three devices the search
+    // found, the RLQ one in an area of its own. The program makes a project's
+    // one area itself, so the second is written into the document as another
+    // program's project would carry it.
+    void makeSavedProject()
+    {
+        ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+        searchDevices();
+        ASSERT_TRUE(pump([&] {
+            devices = QStringList{deviceWithId(1), deviceWithId(2), deviceWithId(3)};
+            return std::all_of(devices.cbegin(), devices.cend(),
+                               [&](const QString& device) { return !device.isEmpty() && statusOf(device) == 1; });
+        })) << qPrintable(devices.join(QLatin1Char(',')));
+        KXAreaInfo area;
+        ASSERT_EQ(CoCreateGuid(&area.record()->id), S_OK);
+        ASSERT_TRUE(area.setName(kSecondAreaName));
+        KXStrInfo areaPath(guidToString(area.record()->id));
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::Area, areaPath.record(), area.record(), nullptr));
+        KXDevInfo rlq;
+        KXStrInfo rlqPath(devices.at(2));
+        ASSERT_TRUE(getDocRecord(window->eventList.get(), &DocGuid::Device, rlqPath.record(), rlq.record()));
+        rlq.record()->area = area.record()->id;
+        ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::Device, rlqPath.record(), rlq.record()));
+        ModalScript script({ModalScript::name(QStringLiteral("Second")), ModalScript::folder(shows)});
+        chooseFileEntry(QStringLiteral("&Save"));
+        EXPECT_EQ(script.seen.size(), 2) << qPrintable(script.seen.join('|'));
+    }
+
+    // File > New, then File > Open... on the saved project.
+    void reopen()
+    {
+        {
+            ModalScript none;
+            chooseFileEntry(QStringLiteral("&New"));
+            EXPECT_EQ(none.seen, QStringList());
+        }
+        ModalScript script({ModalScript::folder(QDir(shows).filePath(QStringLiteral("Second")))});
+        chooseFileEntry(QStringLiteral("&Open..."));
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+
+    // The device's window from the tree's Show menu, which makes the
+    // device's area the current one.
+    void makeCurrentBy(const QString& device)
+    {
+        treeCommand(row(Kind::DeviceKind, device), {QStringLiteral("&Show"), QStringLiteral("&Device Detail View")});
+        GUID wanted{};
+        for (const DocumentDevice& d : documentDevices(window->eventList.get())) {
+            if (guidToString(d.id) == device)
+                wanted = d.area;
+        }
+        ASSERT_TRUE(pump([&] {
+            KXCurInfo current;
+            return readCurrent(window->eventList.get(), CurrentPart::Area, *current.record())
+                   && current.record()->area.id == wanted;
+        }));
+    }
+
+    [[nodiscard]] QString areaOf(const QString& device) const
+    {
+        QTreeWidgetItem* item = row(Kind::DeviceKind, device);
+        return item && item->parent() ? item->parent()->text(CTreeDeviceListView::LabelColumn).trimmed() : QString();
+    }
+};

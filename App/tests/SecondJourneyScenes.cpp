@@ -1,0 +1,145 @@
+// 2. Device > Scene Manager and System > Scene Link Manager.
+#include "SecondJourney.h"
+
+#include "SceneLinkDlg.h"
+
+void SecondJourney::scenesAndSceneLinks()
+{
+    // Device > Scene Manager: scene 0 stored from the device, the fader
+    // moved away, scene 0 recalled: fader and device hold the stored value.
+    window->actionSceneManager->trigger();
+    auto* scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
+    ASSERT_TRUE(scenes && scenes->isVisible());
+    ASSERT_TRUE(pump([&] { return scenes->row(2) && scenes->row(2)->text(1) == QStringLiteral("Default"); }));
+    const auto press = [&](QPushButton* button, unsigned number, QList<ModalScript::Step> answers = {}) {
+        QTreeWidget* rows = scenes->listViewScene;
+        rows->scrollToItem(scenes->row(number));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(scenes->row(number)).center());
+        ModalScript script(answers);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(script.seen.size(), answers.size()) << qPrintable(script.seen.join('|'));
+    };
+    press(scenes->pushBtnStore, 0, {expectDialog<QInputDialog>([](QInputDialog* dialog) {
+              dialog->setTextValue(QStringLiteral("Evening"));
+              dialog->accept();
+          })});
+    EXPECT_TRUE(pump([&] { return scenes->row(0)->text(1) == QStringLiteral("Evening"); }));
+    // The fader moved away on the device's own panel; the window follows.
+    ASSERT_TRUE(simulator.change(moved.address, shiftedValue(devicesValue, -20)));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != devicesKnob; })) << knobLeftOf(fader);
+    press(scenes->pushBtnRecall, 0);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == devicesKnob; })) << knobLeftOf(fader);
+    EXPECT_TRUE(pump([&] { return simulator.values().value(moved.address) == devicesValue; }));
+    // Renamed in place, then protected through the row's protect editor:
+    // the name can no longer be edited.
+    QTreeWidget* sceneRows = scenes->listViewScene;
+    // A click on the selected row's name opens its editor.
+    const QRect nameCell = sceneRows->visualRect(sceneRows->model()->index(0, 1));
+    QTest::mouseClick(sceneRows->viewport(), Qt::LeftButton, {}, nameCell.center());
+    QTest::mouseClick(sceneRows->viewport(), Qt::LeftButton, {}, nameCell.center());
+    QLineEdit* nameEditor = nullptr;
+    EXPECT_TRUE(pump(
+        [&] {
+            for (QLineEdit* line : sceneRows->findChildren<QLineEdit*>()) {
+                if (line->isVisible())
+                    nameEditor = line;
+            }
+            return nameEditor != nullptr;
+        },
+        3000));
+    ASSERT_TRUE(nameEditor && nameEditor->isVisible());
+    nameEditor->setText(QStringLiteral("Late Evening"));
+    QTest::keyClick(nameEditor, Qt::Key_Return);
+    // The row shows the new name at once; the scene holds it once the
+    // device has taken it.
+    EXPECT_TRUE(pump([&] {
+        const tagKXSCN* scene = scenes->sceneOf(scenes->row(0));
+        return scene && wideToString(scene->label) == QStringLiteral("Late Evening");
+    }));
+    const auto pressProtect = [&] {
+        const QRect cell = sceneRows->visualItemRect(scenes->row(0));
+        const QPoint at(sceneRows->header()->sectionViewportPosition(2) + 5, cell.center().y());
+        QTest::mouseClick(sceneRows->viewport(), Qt::LeftButton, {}, at);
+    };
+    pressProtect();
+    pressProtect();
+    QComboBox* protect = scenes->protectEditor();
+    ASSERT_TRUE(protect->isVisible());
+    protect->setCurrentIndex(1);
+    emit protect->activated(1);
+    EXPECT_TRUE(pump([&] { return scenes->row(0)->text(2) == QStringLiteral("ON"); }));
+    EXPECT_EQ(scenes->row(0)->text(1), QStringLiteral("Late Evening"));
+    EXPECT_FALSE(scenes->row(0)->renamable);
+    grab(scenes, "SecondJourneyScenes.png");
+    checkDevices("the Scene Manager");
+
+    // System > Scene Link Manager: link 01 stored over the area's two GRx
+    // devices with their scenes.
+    window->actionSceneLinkManager->trigger();
+    auto* links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
+    ASSERT_TRUE(links && links->isVisible());
+    ASSERT_TRUE(links->row(1));
+    links->listViewSceneLink->scrollToItem(links->row(1));
+    QTest::mouseClick(links->listViewSceneLink->viewport(), Qt::LeftButton, {},
+                      links->listViewSceneLink->visualItemRect(links->row(1)).center());
+    if (!links->checkBoxStore->isChecked())
+        QTest::mouseClick(links->checkBoxStore, Qt::LeftButton);
+    {
+        ModalScript script({expectDialog<QInputDialog>([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Both Racks"));
+            dialog->accept();
+        })});
+        QTest::mouseClick(links->pushButtonStore, Qt::LeftButton);
+        EXPECT_TRUE(pump([&] {
+            const SceneLinkEntry* link = links->cachedLink(1);
+            return link && link->items.size() == 2;
+        })) << (links->cachedLink(1) ? links->cachedLink(1)->items.size() : -1);
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+    grab(links, "SecondJourneySceneLink.png");
+    // Both devices move away from that value themselves; the link recalled
+    // from the main window's scene-link display reaches both.
+    const QString linked = simulator.values(0).value(moved.address);
+    ASSERT_FALSE(linked.isEmpty());
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(simulator.change(moved.address, shiftedValue(linked, 40), n));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != devicesKnob; }));
+    {
+        MenuPick pick({QStringLiteral("01 : Both Racks")});
+        QTest::mouseClick(window->pushBtnSceneLinkList, Qt::LeftButton);
+        EXPECT_TRUE(pick.picked);
+    }
+    // The link holds each amplifier's scene of its number, which on this
+    // model is a preset: both devices take its value back.
+    const QString changed = shiftedValue(linked, 40);
+    QString recalled;
+    EXPECT_TRUE(pump([&] {
+        recalled = simulator.values(0).value(moved.address);
+        return recalled != changed && simulator.values(1).value(moved.address) == recalled;
+    })) << qPrintable(recalled);
+    EXPECT_EQ(window->textLabelSceneName->text(), QStringLiteral("Both Racks"));
+    checkDevices("the Scene Link Manager");
+    // Both windows closed again from their menus.
+    window->actionSceneLinkManager->trigger();
+    window->actionSceneManager->trigger();
+}
+
+// The renamed protected scene and the scene link.
+void SecondJourney::scenesAndSceneLinksBack()
+{
+    window->actionSceneManager->trigger();
+    auto* scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
+    ASSERT_TRUE(scenes && scenes->isVisible());
+    EXPECT_TRUE(pump([&] {
+        return scenes->row(0) && scenes->row(0)->text(1) == QStringLiteral("Late Evening")
+               && scenes->row(0)->text(2) == QStringLiteral("ON");
+    })) << qPrintable(scenes->row(0) ? scenes->row(0)->text(1) + QLatin1Char('|') + scenes->row(0)->text(2)
+                                     : QString());
+    window->actionSceneLinkManager->trigger();
+    auto* links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
+    ASSERT_TRUE(links && links->isVisible());
+    EXPECT_TRUE(pump([&] {
+        const SceneLinkEntry* link = links->cachedLink(1);
+        return link && link->items.size() == 2 && links->row(1)->text(SceneLinkDlg::ColTitle) == "Both Racks";
+    }));
+}
