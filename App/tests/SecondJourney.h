@@ -7,6 +7,7 @@
 
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "LoginDlg.h"
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
@@ -19,8 +20,10 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void access();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void accessBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +33,26 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+
+    // Access management: once the project has users, every open asks who
+    // logs on, and the reopen answers with this user (empty: no users).
+    QString logOnName;
+    QString logOnPassword;
+
+    // The log-on dialog answered as a user does: the name picked, the
+    // password typed, device matching left off, OK.
+    static ModalScript::Step logOnAs(const QString& name, const QString& password)
+    {
+        return expectDialog<LoginDlg>([name, password](LoginDlg* dialog) {
+            const int index = dialog->comboBoxUser->findText(name);
+            ASSERT_GE(index, 0) << qPrintable(name);
+            dialog->comboBoxUser->setCurrentIndex(index);
+            dialog->lineEditPass->setText(password);
+            if (dialog->checkBoxMatch->isChecked())
+                QTest::mouseClick(dialog->checkBoxMatch, Qt::LeftButton);
+            QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
+        });
+    }
 
     void SetUp() override
     {
@@ -80,9 +103,13 @@ protected:
             chooseFileEntry(QStringLiteral("&New"));
             EXPECT_EQ(none.seen, QStringList());
         }
-        ModalScript script({ModalScript::folder(QDir(shows).filePath(QStringLiteral("Second")))});
+        QList<ModalScript::Step> steps{ModalScript::folder(QDir(shows).filePath(QStringLiteral("Second")))};
+        if (!logOnName.isEmpty())
+            steps << logOnAs(logOnName, logOnPassword);
+        const qsizetype asked = steps.size();
+        ModalScript script(steps);
         chooseFileEntry(QStringLiteral("&Open..."));
-        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+        EXPECT_EQ(script.seen.size(), asked) << qPrintable(script.seen.join('|'));
     }
 
     // The device's window from the tree's Show menu, which makes the
