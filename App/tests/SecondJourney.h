@@ -8,6 +8,8 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class SPLibraryManagerDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -21,6 +23,8 @@ protected:
     void scenesAndSceneLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void libraries();
+    void librariesBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +34,11 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     void SetUp() override
     {
