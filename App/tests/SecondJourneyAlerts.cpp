@@ -1,0 +1,285 @@
+// 6. Device > Alert Setup..., then the alert the device raises by that rule in
+// View > Event Log, its popup and the individual event log, and the event
+// log's Log Setup with the logs fetched into a CSV file.
+#include "SecondJourney.h"
+
+#include "AlertDlg.h"
+#include "EventLogDetail.h"
+#include "EventLogDlg.h"
+#include "LogSetupAccess.h"
+#include "LogSetupDlg.h"
+#include "MyAlertCheckItem.h"
+#include "MyProgressDialog.h"
+#include "NewAlertSetup.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+// Named: the walk's step files are compiled together.
+namespace alertsStep {
+
+// The shipped alert group's "Line voltage": a warning unless a rule says
+// otherwise; the rule makes it an error.
+constexpr quint32 kLineVoltage = 5;
+const QString kRuleType = QStringLiteral("Error");
+const QString kDeviceText = QStringLiteral("Line voltage low");
+// The severity index of an error in the event log's pictures.
+constexpr int kErrorPicture = 2;
+
+QTreeWidgetItem* alertItem(QTreeWidget* page, quint32 alertId)
+{
+    for (QTreeWidgetItemIterator it(page); *it; ++it) {
+        if ((*it)->childCount() == 0 && (*it)->text(AlertColumn::AlertId) == QString::number(alertId))
+            return *it;
+    }
+    return nullptr;
+}
+
+void clickRow(QTreeWidget* list, QTreeWidgetItem* row, int column = 0)
+{
+    list->scrollToItem(row);
+    const QRect cell = list->visualItemRect(row);
+    const int x = list->header()->sectionViewportPosition(column) + 10;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+}
+
+// Answers the modal windows a transfer opens: an empty current password
+// (the device was never given one), and the progress, which closes itself.
+ModalScript::Step transferWindow()
+{
+    return [](QWidget* w) {
+        if (qobject_cast<MyProgressDialog*>(w))
+            return;
+        if (auto* input = qobject_cast<QInputDialog*>(w)) {
+            input->setTextValue(QString());
+            input->accept();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            // The log fetch reports the units that keep no log.
+            box->buttons().first()->click();
+            return;
+        }
+        ADD_FAILURE() << "a " << w->metaObject()->className() << " \"" << qPrintable(w->windowTitle()) << "\" opened";
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    };
+}
+
+QStringList withoutProgress(const QStringList& seen)
+{
+    QStringList kept;
+    for (const QString& said : seen) {
+        if (!said.startsWith(QLatin1String("dialog:")) || said == QLatin1String("dialog:Enter Alert Setup Password"))
+            kept << said;
+    }
+    return kept;
+}
+
+} // namespace alertsStep
+
+QString SecondJourney::ampKeyOf(const QString& device, int number) const
+{
+    KXStrInfo path(device);
+    KXAmpData amps;
+    if (!getDocRecords(window->eventList.get(), &DocGuid::Amplifier, path.record(), amps.list()))
+        return {};
+    for (ULONG i = 0; i < amps.count(); ++i) {
+        if (int(amps.items()[i].no) == number)
+            return device + QLatin1Char('/') + guidToString(amps.items()[i].id);
+    }
+    return {};
+}
+
+void SecondJourney::alerts()
+{
+    // The GRx model is one alert unit, the device itself.
+    alertAmp = ampKeyOf(devices.first(), 0);
+    ASSERT_FALSE(alertAmp.isEmpty());
+
+    // Device > Alert Setup...: Line voltage switched on as an error for the
+    // first device's first amplifier and sent to it.
+    {
+        ModalScript script({expectDialog<NewAlertSetup>([&](NewAlertSetup* setup) {
+            ASSERT_EQ(setup->currentGroup(), QStringLiteral("1"));
+            QTreeWidget* page = setup->currentAlertList();
+            ASSERT_TRUE(page && page->isEnabled());
+            QTreeWidgetItem* amp = setup->rowOfKey(alertAmp);
+            ASSERT_TRUE(amp);
+            alertsStep::clickRow(setup->listViewDevice, amp);
+            ASSERT_TRUE(amp->isSelected());
+            QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Unchecked);
+            alertsStep::clickRow(page, alert);
+            QTest::keyClick(page, Qt::Key_Space);
+            EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Checked);
+            alertsStep::clickRow(page, alert, AlertColumn::Type);
+            QComboBox* types = nullptr;
+            for (QComboBox* editor : page->viewport()->findChildren<QComboBox*>()) {
+                if (editor->isVisible())
+                    types = editor;
+            }
+            ASSERT_TRUE(types);
+            const int error = types->findText(alertsStep::kRuleType);
+            ASSERT_GE(error, 0);
+            types->view()->setCurrentIndex(types->model()->index(error, 0));
+            QTest::keyClick(types->view(), Qt::Key_Return);
+            EXPECT_EQ(alert->text(AlertColumn::Type), alertsStep::kRuleType);
+            grab(setup, "SecondJourneyAlertSetup.png");
+
+            ModalScript answers(
+                {alertsStep::transferWindow(), alertsStep::transferWindow(), alertsStep::transferWindow()});
+            answers.leaveAlone(setup);
+            QTest::mouseClick(setup->pushButtonUploadList, Qt::LeftButton);
+            EXPECT_TRUE(pump([&] {
+                return setup->pendingRequests().isEmpty()
+                       && !(setup->progressDialog() && setup->progressDialog()->isVisible());
+            }));
+            EXPECT_EQ(alertsStep::withoutProgress(answers.seen),
+                      QStringList{QStringLiteral("dialog:Enter Alert Setup Password")});
+            EXPECT_FALSE(AlertSetupCore::hasModified(page)) << "the page is what the amplifier holds";
+            QTest::mouseClick(setup->pushButtonClose, Qt::LeftButton);
+        })});
+        window->actionAlertSetup->trigger();
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Alert Setup")});
+    }
+    checkDevices("the Alert Setup");
+
+    // View > Event Log; the amplifier raises the alert: a row at the rule's
+    // severity and the alert popup.
+    window->actionEventLog->trigger();
+    auto* eventLog = qobject_cast<EventLogDlg*>(window->subWindow(SubWindowId::EventLogDlg));
+    ASSERT_TRUE(eventLog && eventLog->isVisible());
+    ASSERT_TRUE(simulator.raiseAlert(0, 0, alertsStep::kLineVoltage, true, alertsStep::kDeviceText));
+    const QString rowKey = alertAmp + QLatin1Char('/') + QString::number(alertsStep::kLineVoltage);
+    ASSERT_TRUE(pump([&] { return eventLog->rowOf(rowKey) != nullptr; })) << qPrintable(simulator.errors());
+    QTreeWidgetItem* row = eventLog->rowOf(rowKey);
+    EXPECT_EQ(row->text(EventLogDlg::Alert), alertsStep::kDeviceText);
+    EXPECT_EQ(row->text(EventLogDlg::Status), QStringLiteral("Occurred"));
+    EXPECT_EQ(row->text(EventLogDlg::Model), kJourneyModel);
+    EXPECT_EQ(row->text(EventLogDlg::Count), QStringLiteral("1"));
+    auto* popup = window->findChild<AlertDlg*>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(pump([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup->key(), alertAmp);
+    EXPECT_EQ(popup->textLabelMsg->text(), alertsStep::kDeviceText);
+    EXPECT_EQ(popup->textLabelState->text(), QStringLiteral("Occurred"));
+    EXPECT_EQ(popup->pixmapLabelIcon->pixmap().toImage(), eventLog->picture(alertsStep::kErrorPicture).toImage())
+        << "the popup shows the rule's severity";
+    grab(popup, "SecondJourneyAlertPopup.png");
+    QTest::mouseClick(popup->pushButtonClose, Qt::LeftButton);
+    EXPECT_FALSE(popup->isVisible());
+    grab(eventLog, "SecondJourneyAlerts.png");
+
+    // A double-click on the row: the individual event log of the amplifier.
+    {
+        ModalScript script({expectDialog<EventLogDetail>([&](EventLogDetail* detail) {
+            ASSERT_EQ(detail->listViewLog->topLevelItemCount(), 1);
+            const QTreeWidgetItem* log = detail->listViewLog->topLevelItem(0);
+            // The device's first log, of the row's log ID.
+            EXPECT_EQ(log->text(EventLogDetail::LogId), QStringLiteral("1(0)"));
+            EXPECT_EQ(log->text(EventLogDetail::Marker), QString::number(alertsStep::kLineVoltage));
+            EXPECT_EQ(log->text(EventLogDetail::AlertText), alertsStep::kDeviceText);
+            EXPECT_EQ(log->text(EventLogDetail::Status), QStringLiteral("Occurred"));
+            EXPECT_FALSE(detail->textLabelDeviceLabel->text().isEmpty());
+            grab(detail, "SecondJourneyAlertLog.png");
+            QTest::mouseClick(detail->pushButtonCancel, Qt::LeftButton);
+        })});
+        QTreeWidget* rows = eventLog->myListViewLog;
+        rows->scrollToItem(row);
+        const QPoint at = rows->visualItemRect(row).center();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+
+    // Log Setup...: logging switched on into a folder of the test's; the
+    // first device's logs fetched into a CSV file, which holds the alert.
+    const QString logFolder = dir.filePath(QStringLiteral("eventlogs"));
+    const QString csv = dir.filePath(QStringLiteral("AlertLogs.csv"));
+    {
+        ModalScript script({expectDialog<LogSetupDlg>([&](LogSetupDlg* setup) {
+            if (!setup->groupBoxEnable->isChecked())
+                QTest::mouseClick(setup->checkBoxEnable, Qt::LeftButton);
+            EXPECT_TRUE(setup->groupBoxEnable->isChecked());
+            setup->lineEditFolder->clear();
+            QTest::keyClicks(setup->lineEditFolder, QDir::toNativeSeparators(logFolder));
+            QTabBar* tabs = setup->tabWidget3->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            ASSERT_EQ(setup->tabWidget3->currentIndex(), 1);
+            setup->lineEditOutputFileName->clear();
+            QTest::keyClicks(setup->lineEditOutputFileName, QDir::toNativeSeparators(csv));
+            // Every present unit of the area is asked for its logs.
+            ASSERT_EQ(setup->listViewDevice->topLevelItemCount(), 2);
+            grab(setup, "SecondJourneyLogSetup.png");
+            ModalScript answers({alertsStep::transferWindow(), alertsStep::transferWindow()});
+            answers.leaveAlone(setup);
+            QTest::mouseClick(setup->pushButtonGetLog, Qt::LeftButton);
+            EXPECT_TRUE(pump([&] { return setup->pendingTargets().isEmpty() && !setup->progressDialog(); }));
+            // The units without a log are named in a report.
+            const QStringList reports = alertsStep::withoutProgress(answers.seen);
+            ASSERT_EQ(reports.size(), 1) << qPrintable(answers.seen.join('|'));
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("no"), Qt::CaseInsensitive))
+                << qPrintable(reports.first());
+            QTest::mouseClick(setup->pushButtonOK, Qt::LeftButton);
+            EXPECT_FALSE(setup->isVisible());
+        })});
+        QTest::mouseClick(eventLog->pushButtonLogSetup, Qt::LeftButton);
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(csv);
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Log ID,Alert Type,Alert,Status,"))) << qPrintable(lines.at(0));
+    EXPECT_EQ(lines.size(), 2) << "one log kept, by the amplifier that raised it: " << qPrintable(lines.join('\n'));
+    const QStringList fields = lines.value(1).split(QLatin1Char(','));
+    ASSERT_GE(fields.size(), 10) << qPrintable(lines.value(1));
+    EXPECT_EQ(fields.at(0), QStringLiteral("\"1\""));
+    EXPECT_EQ(fields.at(1), QLatin1Char('"') + alertsStep::kRuleType + QLatin1Char('"'));
+    EXPECT_EQ(fields.at(3), QStringLiteral("\"Occurred\""));
+    KXLogSetup logSetup;
+    ASSERT_TRUE(readLogSetup(window->clientServices.get(), logSetup));
+    EXPECT_NE(logSetup.record()->enable, 0);
+    EXPECT_EQ(QDir::cleanPath(wideToString(logSetup.record()->folder)), QDir::cleanPath(logFolder));
+
+    // The event log put away again from the View menu.
+    window->actionEventLog->trigger();
+    EXPECT_FALSE(eventLog->isVisible());
+    checkDevices("the alert and the event log");
+}
+
+// The rule, received back from the amplifier into Alert Setup; the log
+// setup kept in the project.
+void SecondJourney::alertsBack()
+{
+    ModalScript script({expectDialog<NewAlertSetup>([&](NewAlertSetup* setup) {
+        QTreeWidget* page = setup->currentAlertList();
+        ASSERT_TRUE(page);
+        QTreeWidgetItem* amp = setup->rowOfKey(alertAmp);
+        ASSERT_TRUE(amp);
+        alertsStep::clickRow(setup->listViewDevice, amp);
+        ModalScript answers({alertsStep::transferWindow(), alertsStep::transferWindow()});
+        answers.leaveAlone(setup);
+        QTest::mouseClick(setup->pushButtonDownloadList, Qt::LeftButton);
+        EXPECT_TRUE(pump([&] { return setup->pendingRequests().isEmpty(); }));
+        EXPECT_EQ(alertsStep::withoutProgress(answers.seen), QStringList());
+        QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Checked);
+        EXPECT_EQ(alert->text(AlertColumn::Type), alertsStep::kRuleType);
+        EXPECT_EQ(amp->text(3), QStringLiteral("*")) << "the page shows what that amplifier holds";
+        QTest::mouseClick(setup->pushButtonClose, Qt::LeftButton);
+    })});
+    window->actionAlertSetup->trigger();
+    EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Alert Setup")});
+    KXLogSetup logSetup;
+    ASSERT_TRUE(readLogSetup(window->clientServices.get(), logSetup));
+    EXPECT_NE(logSetup.record()->enable, 0);
+    EXPECT_EQ(QDir::cleanPath(wideToString(logSetup.record()->folder)),
+              QDir::cleanPath(dir.filePath(QStringLiteral("eventlogs"))));
+}
