@@ -157,11 +157,11 @@ void SecondJourney::alerts()
     ASSERT_TRUE(simulator.raiseAlert(0, 0, alertsStep::kLineVoltage, true, alertsStep::kDeviceText));
     const QString rowKey = alertAmp + QLatin1Char('/') + QString::number(alertsStep::kLineVoltage);
     ASSERT_TRUE(pump([&] { return eventLog->rowOf(rowKey) != nullptr; })) << qPrintable(simulator.errors());
-    QTreeWidgetItem* row = eventLog->rowOf(rowKey);
-    EXPECT_EQ(row->text(EventLogDlg::Alert), alertsStep::kDeviceText);
-    EXPECT_EQ(row->text(EventLogDlg::Status), QStringLiteral("Occurred"));
-    EXPECT_EQ(row->text(EventLogDlg::Model), kJourneyModel);
-    EXPECT_EQ(row->text(EventLogDlg::Count), QStringLiteral("1"));
+    QTreeWidgetItem* logRow = eventLog->rowOf(rowKey);
+    EXPECT_EQ(logRow->text(EventLogDlg::Alert), alertsStep::kDeviceText);
+    EXPECT_EQ(logRow->text(EventLogDlg::Status), QStringLiteral("Occurred"));
+    EXPECT_EQ(logRow->text(EventLogDlg::Model), kJourneyModel);
+    EXPECT_EQ(logRow->text(EventLogDlg::Count), QStringLiteral("1"));
     auto* popup = window->findChild<AlertDlg*>();
     ASSERT_TRUE(popup);
     EXPECT_TRUE(pump([&] { return popup->isVisible(); }));
@@ -171,27 +171,50 @@ void SecondJourney::alerts()
     EXPECT_EQ(popup->pixmapLabelIcon->pixmap().toImage(), eventLog->picture(alertsStep::kErrorPicture).toImage())
         << "the popup shows the rule's severity";
     grab(popup, "SecondJourneyAlertPopup.png");
+    // Locate This Device selects the device in the project tree.
+    QTreeWidgetItem* otherRow = row(Kind::DeviceKind, devices.at(1));
+    ASSERT_TRUE(otherRow);
+    alertsStep::clickRow(tree(), otherRow);
+    QTreeWidgetItem* deviceRow = row(Kind::DeviceKind, devices.first());
+    ASSERT_TRUE(deviceRow);
+    EXPECT_FALSE(deviceRow->isSelected());
+    QTest::mouseClick(popup->pushButtonActiveDevice, Qt::LeftButton);
+    EXPECT_TRUE(pump([&] { return deviceRow->isSelected(); }));
     QTest::mouseClick(popup->pushButtonClose, Qt::LeftButton);
     EXPECT_FALSE(popup->isVisible());
+
+    // The unit clears the alert: the same row, resolved, and the popup again.
+    ASSERT_TRUE(simulator.raiseAlert(0, 0, alertsStep::kLineVoltage, false, alertsStep::kDeviceText));
+    EXPECT_TRUE(pump([&] { return logRow->text(EventLogDlg::Count) == QStringLiteral("2"); }));
+    EXPECT_EQ(logRow->text(EventLogDlg::Status), QStringLiteral("Resolved"));
+    EXPECT_EQ(eventLog->rowCount(), 1);
+    EXPECT_TRUE(pump([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup->textLabelState->text(), QStringLiteral("Resolved"));
+    QTest::mouseClick(popup->pushButtonClose, Qt::LeftButton);
     grab(eventLog, "SecondJourneyAlerts.png");
 
     // A double-click on the row: the individual event log of the amplifier.
     {
         ModalScript script({expectDialog<EventLogDetail>([&](EventLogDetail* detail) {
-            ASSERT_EQ(detail->listViewLog->topLevelItemCount(), 1);
-            const QTreeWidgetItem* log = detail->listViewLog->topLevelItem(0);
-            // The device's first log, of the row's log ID.
-            EXPECT_EQ(log->text(EventLogDetail::LogId), QStringLiteral("1(0)"));
-            EXPECT_EQ(log->text(EventLogDetail::Marker), QString::number(alertsStep::kLineVoltage));
-            EXPECT_EQ(log->text(EventLogDetail::AlertText), alertsStep::kDeviceText);
-            EXPECT_EQ(log->text(EventLogDetail::Status), QStringLiteral("Occurred"));
+            // The device's two logs of the row's log ID, one by one.
+            QTreeWidget* logs = detail->listViewLog;
+            ASSERT_EQ(logs->topLevelItemCount(), 2);
+            for (int n = 0; n < 2; ++n) {
+                SCOPED_TRACE(n);
+                const QTreeWidgetItem* log = logs->topLevelItem(n);
+                EXPECT_EQ(log->text(EventLogDetail::LogId), QStringLiteral("%1(0)").arg(n + 1));
+                EXPECT_EQ(log->text(EventLogDetail::Marker), QString::number(alertsStep::kLineVoltage));
+                EXPECT_EQ(log->text(EventLogDetail::AlertText), alertsStep::kDeviceText);
+                EXPECT_EQ(log->text(EventLogDetail::Status),
+                          n == 0 ? QStringLiteral("Occurred") : QStringLiteral("Resolved"));
+            }
             EXPECT_FALSE(detail->textLabelDeviceLabel->text().isEmpty());
             grab(detail, "SecondJourneyAlertLog.png");
             QTest::mouseClick(detail->pushButtonCancel, Qt::LeftButton);
         })});
         QTreeWidget* rows = eventLog->myListViewLog;
-        rows->scrollToItem(row);
-        const QPoint at = rows->visualItemRect(row).center();
+        rows->scrollToItem(logRow);
+        const QPoint at = rows->visualItemRect(logRow).center();
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
@@ -236,12 +259,15 @@ void SecondJourney::alerts()
     const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << qPrintable(lines.join('\n'));
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Log ID,Alert Type,Alert,Status,"))) << qPrintable(lines.at(0));
-    EXPECT_EQ(lines.size(), 2) << "one log kept, by the amplifier that raised it: " << qPrintable(lines.join('\n'));
-    const QStringList fields = lines.value(1).split(QLatin1Char(','));
-    ASSERT_GE(fields.size(), 10) << qPrintable(lines.value(1));
-    EXPECT_EQ(fields.at(0), QStringLiteral("\"1\""));
-    EXPECT_EQ(fields.at(1), QLatin1Char('"') + alertsStep::kRuleType + QLatin1Char('"'));
-    EXPECT_EQ(fields.at(3), QStringLiteral("\"Occurred\""));
+    ASSERT_EQ(lines.size(), 3) << "the two logs the unit that raised the alert kept: " << qPrintable(lines.join('\n'));
+    for (int n = 1; n <= 2; ++n) {
+        const QStringList fields = lines.at(n).split(QLatin1Char(','));
+        ASSERT_GE(fields.size(), 10) << qPrintable(lines.at(n));
+        EXPECT_EQ(fields.at(0), QStringLiteral("\"%1\"").arg(n));
+        EXPECT_EQ(fields.at(1), QLatin1Char('"') + alertsStep::kRuleType + QLatin1Char('"'));
+        EXPECT_EQ(fields.at(3), n == 1 ? QStringLiteral("\"Occurred\"") : QStringLiteral("\"Resolved\""));
+        EXPECT_EQ(fields.at(4), QStringLiteral("\"Rack 1\""));
+    }
     KXLogSetup logSetup;
     ASSERT_TRUE(readLogSetup(window->clientServices.get(), logSetup));
     EXPECT_NE(logSetup.record()->enable, 0);
