@@ -100,8 +100,12 @@ void SecondJourney::alerts()
     alertAmp = ampKeyOf(devices.first(), 0);
     ASSERT_FALSE(alertAmp.isEmpty());
 
-    // Device > Alert Setup...: Line voltage switched on as an error for the
-    // first device's first amplifier and sent to it.
+    // The RLQ device in the other area is one alert unit too.
+    const QString rlqUnit = ampKeyOf(devices.at(2), 0);
+    ASSERT_FALSE(rlqUnit.isEmpty());
+
+    // Device > Alert Setup...: Line voltage switched on as an error and sent
+    // to the first device and, in the same press, to the RLQ device.
     {
         ModalScript script({expectDialog<NewAlertSetup>([&](NewAlertSetup* setup) {
             ASSERT_EQ(setup->currentGroup(), QStringLiteral("1"));
@@ -110,7 +114,12 @@ void SecondJourney::alerts()
             QTreeWidgetItem* amp = setup->rowOfKey(alertAmp);
             ASSERT_TRUE(amp);
             alertsStep::clickRow(setup->listViewDevice, amp);
-            ASSERT_TRUE(amp->isSelected());
+            QTreeWidgetItem* rlq = setup->rowOfKey(rlqUnit);
+            ASSERT_TRUE(rlq);
+            setup->listViewDevice->scrollToItem(rlq);
+            QTest::mouseClick(setup->listViewDevice->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              setup->listViewDevice->visualItemRect(rlq).center());
+            ASSERT_TRUE(amp->isSelected() && rlq->isSelected());
             QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
             ASSERT_TRUE(alert);
             EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Unchecked);
@@ -192,6 +201,13 @@ void SecondJourney::alerts()
     EXPECT_EQ(popup->textLabelState->text(), QStringLiteral("Resolved"));
     QTest::mouseClick(popup->pushButtonClose, Qt::LeftButton);
     grab(eventLog, "SecondJourneyAlerts.png");
+
+    // The RLQ device, offline in its own area, took the rule as well: its
+    // unit raises the alert (the simulator skips one that a unit's setup
+    // leaves off, and says so), which an offline device reports to nobody.
+    ASSERT_TRUE(simulator.raiseAlert(2, 0, alertsStep::kLineVoltage, true, alertsStep::kDeviceText));
+    EXPECT_EQ(simulator.deviations(), QStringList());
+    EXPECT_FALSE(simulator.errors().contains(QStringLiteral("alert line skipped"))) << "the RLQ unit has the rule";
 
     // A double-click on the row: the individual event log of the amplifier.
     {
