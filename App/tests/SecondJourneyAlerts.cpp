@@ -123,6 +123,12 @@ void SecondJourney::alerts()
             QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
             ASSERT_TRUE(alert);
             EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Unchecked);
+            // The group holds both series; the page is that of the GRx
+            // device listed first, whose fan alert is one per channel.
+            const QList<QTreeWidgetItem*> fans =
+                page->findItems(QStringLiteral("Fan failure"), Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(fans.size(), 1);
+            EXPECT_GT(fans.first()->childCount(), 1);
             alertsStep::clickRow(page, alert);
             QTest::keyClick(page, Qt::Key_Space);
             EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Checked);
