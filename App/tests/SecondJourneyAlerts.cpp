@@ -265,11 +265,14 @@ void SecondJourney::alerts()
             answers.leaveAlone(setup);
             QTest::mouseClick(setup->pushButtonGetLog, Qt::LeftButton);
             EXPECT_TRUE(pump([&] { return setup->pendingTargets().isEmpty() && !setup->progressDialog(); }));
-            // The units without a log are named in a report.
+            // The second device keeps no log: an information names it.
             const QStringList reports = alertsStep::withoutProgress(answers.seen);
             ASSERT_EQ(reports.size(), 1) << qPrintable(answers.seen.join('|'));
-            EXPECT_TRUE(reports.first().contains(QStringLiteral("no"), Qt::CaseInsensitive))
+            EXPECT_TRUE(reports.first().startsWith(
+                QStringLiteral("%1:There is no event log message.\n").arg(int(QMessageBox::Information))))
                 << qPrintable(reports.first());
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("Rack 2"))) << qPrintable(reports.first());
+            EXPECT_FALSE(reports.first().contains(QStringLiteral("Rack 1"))) << qPrintable(reports.first());
             QTest::mouseClick(setup->pushButtonOK, Qt::LeftButton);
             EXPECT_FALSE(setup->isVisible());
         })});
