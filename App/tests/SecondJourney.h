@@ -21,6 +21,8 @@ protected:
     void scenesAndSceneLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void alerts();
+    void alertsBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +32,10 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
 
     void SetUp() override
     {
