@@ -23,6 +23,8 @@ protected:
     void scenesAndSceneLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void alerts();
+    void alertsBack();
     void libraries();
     void librariesBack();
 
@@ -34,6 +36,10 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
 
     // The speaker processor libraries: the entries' data the first device
     // was sent, and the fetch that reads its library list back.
