@@ -19,8 +19,10 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +32,13 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     void SetUp() override
     {
