@@ -123,7 +123,14 @@ void SecondJourney::parameterLinks()
     const QString entry = QStringLiteral("Link ") + linkName.mid(4);
     ASSERT_NO_FATAL_FAILURE(pickOnControl(secondFader, {menu, global, entry}));
     ASSERT_EQ(parameterLinkWindow(2), linkWindow);
-    links->expandAll();
+    // The window shows the member just added; the first device's rows are
+    // opened as a user opens them, by their arrows.
+    for (QTreeWidgetItem* row = links->topLevelItem(0)->child(0); row && row->childCount(); row = row->child(0)) {
+        links->scrollToItem(row);
+        const QRect cell = links->visualItemRect(row);
+        QTest::mouseClick(links->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() - links->indentation() / 2, cell.center().y()));
+    }
     grab(linkWindow, "SecondJourneyParameterLinks.png");
 
     // Moving either fader moves the other, in its window and on its device.
