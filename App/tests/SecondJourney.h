@@ -21,8 +21,10 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
     void alerts();
     void alertsBack();
     void libraries();
@@ -40,6 +42,13 @@ protected:
     // rule, and the key of a device's amplifier by its number.
     QString alertAmp;
     [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     // The speaker processor libraries: the entries' data the first device
     // was sent, and the fetch that reads its library list back.
