@@ -9,6 +9,8 @@
 #include "DocQueries.h"
 #include "LoginDlg.h"
 
+class SPLibraryManagerDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -20,10 +22,16 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void access();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
     void accessBack();
+    void alerts();
+    void alertsBack();
+    void libraries();
+    void librariesBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -33,6 +41,22 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     // Access management: once the project has users, every open asks who
     // logs on, and the reopen answers with this user (empty: no users).
