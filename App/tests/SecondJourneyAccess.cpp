@@ -132,7 +132,8 @@ void SecondJourney::access()
     searchDevices();
     ASSERT_TRUE(pump([&] { return statusOf(devices.at(0)) == 1 && statusOf(devices.at(1)) == 1; }));
     ASSERT_NO_FATAL_FAILURE(makeCurrentBy(devices.at(0)));
-    goOnline(grx, false);
+    // Online from the project: the devices hold what it holds.
+    goOnline(grx, true);
     editor = openEditor(devices.first(), Opening::ShowMenu);
     fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
@@ -174,9 +175,18 @@ void SecondJourney::access()
     fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     EXPECT_TRUE(fader->isEnabled());
-    MovedFader edited;
-    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, edited));
-    EXPECT_EQ(edited.address, moved.address);
+    // The fader moves again, to the right where the walk left it at the
+    // left, and the device takes the value.
+    auto* value = editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
+    ASSERT_TRUE(value);
+    const QString shownBefore = value->text();
+    const QString heldBefore = simulator.values().value(moved.address);
+    const QPoint from(knobLeftOf(fader) + 4, fader->height() / 2);
+    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(fader, from + QPoint(30, 0));
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+    EXPECT_TRUE(pump([&] { return value->text() != shownBefore; })) << qPrintable(value->text());
+    EXPECT_TRUE(pump([&] { return simulator.values().value(moved.address) != heldBefore; }));
     checkDevices("the administrator's log-on");
 }
 
