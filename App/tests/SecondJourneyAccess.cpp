@@ -88,9 +88,12 @@ void SecondJourney::access()
             rows->scrollToItem(component);
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(component).center());
             ASSERT_TRUE(component->isSelected());
-            const QVariant before = component->data(kViewerRoleColumn, Qt::DecorationRole);
+            const auto mark = [&] {
+                return component->data(kViewerRoleColumn, Qt::DecorationRole).value<QPixmap>().cacheKey();
+            };
+            const qint64 before = mark();
             QTest::mouseClick(dialog->pushButtonDpViewRole2, Qt::LeftButton);
-            EXPECT_NE(component->data(kViewerRoleColumn, Qt::DecorationRole), before);
+            EXPECT_NE(mark(), before);
             grab(dialog, "SecondJourneyAccess.png");
 
             QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
