@@ -19,8 +19,10 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void panels();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void panelsBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +32,13 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+
+    // The custom control panels: the system view's name, the value text its
+    // fader showed after moving the device, and the View menu's panel entries.
+    QString systemView;
+    QString panelValue;
+    void viewPanelEntry(const QString& entry);
+    QStringList viewPanelNames();
 
     void SetUp() override
     {

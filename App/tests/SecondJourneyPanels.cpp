@@ -1,0 +1,192 @@
+// 4. View > Custom Control Panel and Tools > System View Creator.
+#include "SecondJourney.h"
+
+#include "CustomControlNewDlg.h"
+#include "DevListView.h"
+#include "KXSignalTypes.h"
+#include "PanelDev.h"
+#include "PanelGrid.h"
+
+#include <QMenuBar>
+#include <QScrollArea>
+
+namespace {
+
+const QString kDeskPanel = QStringLiteral("Front of House");
+
+// The shown window of the custom control panel of this name.
+QWidget* panelWindow(const QString& name)
+{
+    const QString caption = QLatin1String(kPanelCaptionPrefix) + name;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle() == caption)
+            return top;
+    }
+    return nullptr;
+}
+
+// The fader of the panel at the same parameter as the device window's
+// journey fader: in the panel's first cell, the top-left one.
+QWidget* firstCellFader(QWidget* panel)
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "KXEFader") != 0 || !w->isVisible()
+            || !w->objectName().startsWith(QLatin1String(kJourneyFader)))
+            continue;
+        const QPoint at = w->mapTo(panel, QPoint());
+        if (!found || at.y() < found->mapTo(panel, QPoint()).y()
+            || (at.y() == found->mapTo(panel, QPoint()).y() && at.x() < found->mapTo(panel, QPoint()).x()))
+            found = w;
+    }
+    return found;
+}
+
+// The value text beside a fader: the text of the same parameter in its box.
+QLabel* valueTextOf(QWidget* fader)
+{
+    const QVariant address = fader->property("namedAddress");
+    for (QLabel* label : fader->parentWidget()->findChildren<QLabel*>()) {
+        if (qstrcmp(label->metaObject()->className(), "KXEVariableText") == 0
+            && label->property("namedAddress") == address)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void SecondJourney::viewPanelEntry(const QString& entry)
+{
+    QMenuBar* bar = window->menuBar();
+    // A window that shows while the menu is open, such as the notification
+    // window with what the devices finished, closes the menu: the user then
+    // opens it again.
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+        MenuPick pick({QStringLiteral("&Custom Control Panel"), entry});
+        // The menu as the menu bar opens it, below its title.
+        window->viewMenu->popup(bar->mapToGlobal(bar->actionGeometry(window->viewMenu->menuAction()).bottomLeft()));
+        pump([&] {
+            return pick.picked || (!window->viewMenu->isVisible() && !window->customControlPanelMenu->isVisible());
+        });
+        picked = pick.picked;
+    }
+    EXPECT_TRUE(picked) << qPrintable(entry);
+}
+
+QStringList SecondJourney::viewPanelNames()
+{
+    window->viewMenuAboutToShow();
+    QStringList names;
+    for (QAction* action : window->customControlPanelMenu->actions()) {
+        if (!action->isSeparator() && action != window->actionCustomControlPanel
+            && action != window->actionSystemViewCreator)
+            names << action->text();
+    }
+    return names;
+}
+
+void SecondJourney::panels()
+{
+    // View > Custom Control Panel > New Custom Control Panel...: a named
+    // panel of the current area, which opens at once.
+    {
+        ModalScript script({expectDialog<CustomControlNewDlg>([](CustomControlNewDlg* dialog) {
+            QTest::keyClicks(dialog->lineEditName, kDeskPanel);
+            QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
+        })});
+        viewPanelEntry(QStringLiteral("&New Custom Control Panel..."));
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:New Custom Control")});
+    }
+    QWidget* desk = nullptr;
+    ASSERT_TRUE(pump([&] { return (desk = panelWindow(kDeskPanel)) != nullptr; }, 10000));
+    EXPECT_TRUE(qobject_cast<QScrollArea*>(desk)) << desk->metaObject()->className();
+    desk->close();
+
+    // Tools > System View Creator...: the area's two GRx devices side by
+    // side, the system view made, opened by the editor server and kept in
+    // the project.
+    {
+        ModalScript script({expectDialog<KXPanelCreatorDlg>([&](KXPanelCreatorDlg* dialog) {
+            KXDevListView* list = dialog->listViewDevice;
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            dialog->spinBoxRows->setValue(1);
+            dialog->spinBoxColumns->setValue(2);
+            for (int n = 0; n < 2; ++n) {
+                QTreeWidgetItem* device = list->topLevelItem(n);
+                ASSERT_TRUE(device->flags() & Qt::ItemIsDragEnabled);
+                KXDevBox* cell = dialog->panelGrid->cell(n, 0);
+                ASSERT_TRUE(cell);
+                // The window system's drag loop, as a drop onto the cell.
+                KXDevDrag::runner = [cell](QDrag& drag, Qt::DropAction action) {
+                    QDragEnterEvent enter(QPoint(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+                    QApplication::sendEvent(cell, &enter);
+                    QDropEvent drop(QPointF(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+                    QApplication::sendEvent(cell, &drop);
+                    return action;
+                };
+                const QPoint at = list->visualItemRect(device).center();
+                QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+                QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)),
+                                 list->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
+                QApplication::sendEvent(list->viewport(), &move);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+                KXDevDrag::runner = nullptr;
+                ASSERT_TRUE(cell->device());
+            }
+            systemView = dialog->lineEditName->text();
+            QTest::mouseClick(dialog->pushButtonCreate, Qt::LeftButton);
+        })});
+        window->actionSystemViewCreator->trigger();
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:System View Creator")});
+    }
+    EXPECT_EQ(systemView, QStringLiteral("System View 1"));
+    QWidget* view = nullptr;
+    ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
+    EXPECT_EQ(viewPanelNames(), (QStringList{kDeskPanel, systemView}));
+    // Closed, then opened again from the View menu as the user finds it.
+    view->close();
+    ASSERT_TRUE(pump([&] { return panelWindow(systemView) == nullptr; }));
+    viewPanelEntry(systemView);
+    ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
+
+    // The first device's fader on the panel moves the device and the
+    // device's own window.
+    QWidget* panelFader = firstCellFader(view);
+    ASSERT_TRUE(panelFader) << "the system view holds the device's fader";
+    QLabel* shown = valueTextOf(panelFader);
+    ASSERT_TRUE(shown);
+    const QString address = moved.address;
+    const QString before = simulator.values(0).value(address);
+    const int editorKnob = knobLeftOf(fader);
+    const int knob = knobLeftOf(panelFader);
+    ASSERT_GE(knob, 30);
+    const QPoint grip(knob + 4, panelFader->height() / 2);
+    QTest::mousePress(panelFader, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(panelFader, grip - QPoint(30, 0));
+    QTest::mouseRelease(panelFader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+    EXPECT_TRUE(pump([&] { return simulator.values(0).value(address) != before; }));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) < editorKnob - 10; })) << knobLeftOf(fader);
+    panelValue = shown->text();
+    EXPECT_FALSE(panelValue.isEmpty());
+    grab(view, "SecondJourneyPanels.png");
+    checkDevices("the custom control panels");
+    view->close();
+}
+
+// Both panels listed in the reopened project; the system view opens from the
+// View menu with its fader showing the value it moved the device to.
+void SecondJourney::panelsBack()
+{
+    EXPECT_EQ(viewPanelNames(), (QStringList{kDeskPanel, systemView}));
+    viewPanelEntry(systemView);
+    QWidget* view = nullptr;
+    ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
+    QWidget* panelFader = firstCellFader(view);
+    ASSERT_TRUE(panelFader) << "the system view still holds the device's fader";
+    QLabel* shown = valueTextOf(panelFader);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(pump([&] { return shown->text() == panelValue; })) << qPrintable(shown->text());
+    view->close();
+}
