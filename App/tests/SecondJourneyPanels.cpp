@@ -9,6 +9,7 @@
 
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSet>
 
 namespace {
 
@@ -30,19 +31,19 @@ QWidget* panelWindow(const QString& name)
 QWidget* firstCellFader(QWidget* panel)
 {
     QWidget* found = nullptr;
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-        if (qstrcmp(w->metaObject()->className(), "KXEFader") != 0 || !w->isVisible()
-            || !w->objectName().startsWith(QLatin1String(kJourneyFader)))
-            continue;
+    const auto place = [panel](QWidget* w) {
         const QPoint at = w->mapTo(panel, QPoint());
-        if (!found || at.y() < found->mapTo(panel, QPoint()).y()
-            || (at.y() == found->mapTo(panel, QPoint()).y() && at.x() < found->mapTo(panel, QPoint()).x()))
+        return std::pair(at.y(), at.x());
+    };
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "KXEFader") == 0 && w->isVisible()
+            && w->objectName().startsWith(QLatin1String(kJourneyFader)) && (!found || place(w) < place(found)))
             found = w;
     }
     return found;
 }
 
-// The value text beside a fader: the text of the same parameter in its box.
+// The value text beside a fader on the panel: the text of the same parameter.
 QLabel* valueTextOf(QWidget* fader)
 {
     const QVariant address = fader->property("namedAddress");
@@ -141,6 +142,11 @@ void SecondJourney::panels()
     // device's own window.
     QWidget* panelFader = firstCellFader(view);
     ASSERT_TRUE(panelFader) << "the system view holds the device's fader";
+    // Each device's view in its cell, bound to a parameter of its own.
+    QSet<QString> bound;
+    for (QWidget* w : view->findChildren<QWidget*>(QLatin1String(kJourneyFader)))
+        bound << w->property("namedAddress").toString();
+    EXPECT_EQ(bound.size(), 2) << qPrintable(QStringList(bound.cbegin(), bound.cend()).join(','));
     QLabel* shown = valueTextOf(panelFader);
     ASSERT_TRUE(shown);
     const QString address = moved.address;
