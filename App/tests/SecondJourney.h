@@ -20,9 +20,11 @@ protected:
     void openedAndSynchronised();
     void scenesAndSceneLinks();
     void panels();
+    void alerts();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void panelsBack();
+    void alertsBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -32,6 +34,10 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
 
     // The custom control panels: the system view's name, the value text its
     // fader showed after moving the device, and the View menu's panel entries.
