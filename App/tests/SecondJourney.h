@@ -19,10 +19,12 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void panels();
     void alerts();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
     void panelsBack();
     void alertsBack();
 
@@ -38,6 +40,13 @@ protected:
     // rule, and the key of a device's amplifier by its number.
     QString alertAmp;
     [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     // The custom control panels: the system view's name, the value text its
     // fader showed after moving the device, and the View menu's panel entries.
