@@ -48,10 +48,9 @@ protected:
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
 
-    // The custom control panels: the system view's name, the value text its
-    // fader showed after moving the device, and the View menu's panel entries.
+    // The custom control panels: the system view's name and the View menu's
+    // panel entries.
     QString systemView;
-    QString panelValue;
     void viewPanelEntry(const QString& entry);
     QStringList viewPanelNames();
 

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QSet>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kDeskPanel = QStringLiteral("Front of House");
@@ -90,6 +92,14 @@ QStringList SecondJourney::viewPanelNames()
 
 void SecondJourney::panels()
 {
+    // The first device's window, where the panel's control is followed:
+    // shown from the tree when an earlier window put it away.
+    if (!editor || !editor->isVisible()) {
+        editor = openEditor(devices.first(), Opening::ShowMenu);
+        fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
+    }
+    ASSERT_TRUE(editor && fader && fader->isVisible());
+
     // View > Custom Control Panel > New Custom Control Panel...: a named
     // panel of the current area, which opens at once.
     {
@@ -152,26 +162,36 @@ void SecondJourney::panels()
     const QString address = moved.address;
     const QString before = simulator.values(0).value(address);
     const int editorKnob = knobLeftOf(fader);
+    const QString shownBefore = shown->text();
+    // By its knob, 30 pixels towards the end with room: an earlier step
+    // may have left the fader near its left end.
     const int knob = knobLeftOf(panelFader);
-    ASSERT_GE(knob, 30);
+    ASSERT_GE(knob, 0);
     const QPoint grip(knob + 4, panelFader->height() / 2);
+    const QPoint to = grip + QPoint(knob >= 30 ? -30 : 30, 0);
     QTest::mousePress(panelFader, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(panelFader, grip - QPoint(30, 0));
-    QTest::mouseRelease(panelFader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+    QTest::mouseMove(panelFader, to);
+    QTest::mouseRelease(panelFader, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_TRUE(pump([&] { return simulator.values(0).value(address) != before; }));
-    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) < editorKnob - 10; })) << knobLeftOf(fader);
-    panelValue = shown->text();
-    EXPECT_FALSE(panelValue.isEmpty());
+    EXPECT_TRUE(pump([&] { return std::abs(knobLeftOf(fader) - editorKnob) > 10; })) << knobLeftOf(fader);
+    EXPECT_TRUE(pump([&] { return shown->text() != shownBefore; })) << qPrintable(shownBefore);
     grab(view, "SecondJourneyPanels.png");
     checkDevices("the custom control panels");
     view->close();
 }
 
 // Both panels listed in the reopened project; the system view opens from the
-// View menu with its fader showing the value it moved the device to.
+// View menu with its fader bound to the device: its value is the one the
+// device's own window shows.
 void SecondJourney::panelsBack()
 {
     EXPECT_EQ(viewPanelNames(), (QStringList{kDeskPanel, systemView}));
+    QWidget* own = editorWindow();
+    if (!own)
+        own = openEditor(devices.first(), Opening::ShowMenu);
+    ASSERT_TRUE(own);
+    auto* ownValue = own->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
+    ASSERT_TRUE(ownValue);
     viewPanelEntry(systemView);
     QWidget* view = nullptr;
     ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
@@ -179,6 +199,7 @@ void SecondJourney::panelsBack()
     ASSERT_TRUE(panelFader) << "the system view still holds the device's fader";
     QLabel* shown = valueTextOf(panelFader);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(pump([&] { return shown->text() == panelValue; })) << qPrintable(shown->text());
+    EXPECT_TRUE(pump([&] { return !shown->text().isEmpty() && shown->text() == ownValue->text(); }))
+        << qPrintable(shown->text() + QLatin1Char('|') + ownValue->text());
     view->close();
 }
