@@ -8,6 +8,8 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class SPLibraryManagerDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -27,6 +29,8 @@ protected:
     void parameterLinksBack();
     void panelsBack();
     void alertsBack();
+    void libraries();
+    void librariesBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -53,6 +57,11 @@ protected:
     QString systemView;
     void viewPanelEntry(const QString& entry);
     QStringList viewPanelNames();
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     void SetUp() override
     {
