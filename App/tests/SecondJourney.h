@@ -19,8 +19,10 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +32,11 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+
+    // The firmware update: the device it brought a new release, and the
+    // device information window's check of the versions.
+    QString firmwareDevice;
+    bool deviceInformationShows(const QStringList& versions, const char* shot = nullptr);
 
     void SetUp() override
     {
