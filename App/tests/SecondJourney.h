@@ -8,6 +8,8 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class DeviceInformationDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -34,9 +36,9 @@ protected:
     int devicesKnob = -1;
 
     // The firmware update: the device it brought a new release, and the
-    // device information window's check of the versions.
+    // device information window with the versions it shows.
     QString firmwareDevice;
-    bool deviceInformationShows(const QStringList& versions, const char* shot = nullptr);
+    DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
 
     void SetUp() override
     {

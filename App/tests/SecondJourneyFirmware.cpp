@@ -15,16 +15,20 @@ namespace {
 const QString kNewFirmware = QStringLiteral("V1.1");
 const QString kShippedFirmware = QStringLiteral("V1.0");
 
-// The firmware version the device information window shows for the device
-// with this ID; "no row" while it does not list the device.
-QString shownVersion(DeviceInformationDlg* information, int id)
+// The firmware versions the device information window shows for the
+// devices with IDs 1, 2 ... up to count; "no row" for one it does not list.
+QStringList shownVersions(DeviceInformationDlg* information, int count)
 {
+    QStringList shown;
     QTreeWidget* rows = information->listViewDevice;
-    for (int n = 0; n < rows->topLevelItemCount(); ++n) {
-        if (rows->topLevelItem(n)->text(DeviceInformationDlg::Id) == QString::number(id))
-            return rows->topLevelItem(n)->text(DeviceInformationDlg::FirmwareVer);
+    for (int id = 1; id <= count; ++id) {
+        shown << QStringLiteral("no row");
+        for (int n = 0; n < rows->topLevelItemCount(); ++n) {
+            if (rows->topLevelItem(n)->text(DeviceInformationDlg::Id) == QString::number(id))
+                shown.last() = rows->topLevelItem(n)->text(DeviceInformationDlg::FirmwareVer);
+        }
     }
-    return QStringLiteral("no row");
+    return shown;
 }
 
 // A click on the check box of a row's first column, where a user ticks it.
@@ -46,6 +50,9 @@ void SecondJourney::firmware()
     // Only devices that are present and offline take firmware: the area's
     // devices go offline first.
     goOffline(grx);
+    // View > Device Information stays open beside the update.
+    DeviceInformationDlg* information = showDeviceInformation({kShippedFirmware, kShippedFirmware});
+    ASSERT_TRUE(information);
     firmwareDevice = devices.at(1);
     ASSERT_EQ(simulator.firmware(1), kShippedFirmware + QStringLiteral(" 0"));
     const QString label = row(Kind::DeviceKind, firmwareDevice)->text(CTreeDeviceListView::LabelColumn).trimmed();
@@ -86,10 +93,14 @@ void SecondJourney::firmware()
     EXPECT_EQ(simulator.firmware(0), kShippedFirmware + QStringLiteral(" 0"));
     searchDevices();
 
-    // View > Device Information: the updated device with its new release
-    // beside the other one.
-    EXPECT_TRUE(deviceInformationShows({kShippedFirmware, kNewFirmware}, "SecondJourneyFirmware.png"));
-    EXPECT_FALSE(window->subWindow(SubWindowId::DeviceInformationDlg)->isVisible());
+    // The device information window follows: the updated device with its
+    // new release beside the other one.
+    const QStringList after{kShippedFirmware, kNewFirmware};
+    EXPECT_TRUE(pump([&] { return shownVersions(information, 2) == after; }))
+        << qPrintable(shownVersions(information, 2).join(QLatin1Char(',')));
+    grab(information, "SecondJourneyFirmware.png");
+    window->actionDeviceInformation->trigger();
+    EXPECT_FALSE(information->isVisible());
 
     // The new release is one this program works with: the area goes online
     // again.
@@ -103,30 +114,23 @@ void SecondJourney::firmware()
 void SecondJourney::firmwareBack()
 {
     searchDevices();
-    EXPECT_TRUE(deviceInformationShows({kShippedFirmware, kNewFirmware}));
+    EXPECT_TRUE(showDeviceInformation({kShippedFirmware, kNewFirmware}));
+    window->actionDeviceInformation->trigger();
 }
 
-// View > Device Information, shown until it lists the devices with IDs 1, 2
-// ... with these versions, then closed again from the menu; shot names its
-// picture.
-bool SecondJourney::deviceInformationShows(const QStringList& versions, const char* shot)
+// View > Device Information, once it lists the devices with IDs 1, 2 ... with
+// these versions; null, a failure noted, when it does not.
+DeviceInformationDlg* SecondJourney::showDeviceInformation(const QStringList& versions)
 {
     window->actionDeviceInformation->trigger();
     auto* information = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
     if (!information || !information->isVisible()) {
         ADD_FAILURE() << "no device information window";
-        return false;
+        return nullptr;
     }
-    QStringList shown;
-    const bool found = pump([&] {
-        shown.clear();
-        for (int n = 0; n < versions.size(); ++n)
-            shown << shownVersion(information, n + 1);
-        return shown == versions;
-    });
-    if (shot)
-        grab(information, shot);
-    window->actionDeviceInformation->trigger();
-    EXPECT_TRUE(found) << qPrintable(shown.join(QLatin1Char(',')));
-    return found;
+    if (!pump([&] { return shownVersions(information, int(versions.size())) == versions; })) {
+        ADD_FAILURE() << qPrintable(shownVersions(information, int(versions.size())).join(QLatin1Char(',')));
+        return nullptr;
+    }
+    return information;
 }
