@@ -24,6 +24,8 @@ protected:
     void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void alerts();
+    void alertsBack();
     void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
@@ -34,6 +36,10 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
 
     // The firmware update: the device it brought a new release, and the
     // device information window with the versions it shows.
