@@ -21,9 +21,11 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
     void alerts();
     void alertsBack();
     void firmwareBack();
@@ -40,6 +42,13 @@ protected:
     // rule, and the key of a device's amplifier by its number.
     QString alertAmp;
     [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     // The firmware update: the device it brought a new release, and the
     // device information window with the versions it shows.
