@@ -9,6 +9,7 @@
 #include "DocQueries.h"
 
 class DeviceInformationDlg;
+class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
@@ -28,6 +29,8 @@ protected:
     void parameterLinksBack();
     void alerts();
     void alertsBack();
+    void libraries();
+    void librariesBack();
     void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
@@ -49,6 +52,11 @@ protected:
     void pickOnControl(QWidget* control, const QStringList& path);
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     // The firmware update: the device it brought a new release, and the
     // device information window with the versions it shows.
