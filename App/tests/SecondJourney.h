@@ -8,6 +8,7 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class DeviceInformationDlg;
 class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
@@ -24,6 +25,7 @@ protected:
     void parameterLinks();
     void panels();
     void alerts();
+    void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
@@ -31,6 +33,7 @@ protected:
     void alertsBack();
     void libraries();
     void librariesBack();
+    void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -62,6 +65,11 @@ protected:
     // was sent, and the fetch that reads its library list back.
     QList<QByteArray> sentEntries;
     void fetchLibraryList(SPLibraryManagerDlg* manager);
+
+    // The firmware update: the device it brought a new release, and the
+    // device information window with the versions it shows.
+    QString firmwareDevice;
+    DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
 
     void SetUp() override
     {
