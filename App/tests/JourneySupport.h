@@ -80,6 +80,8 @@ public:
         m_timer.start(0);
     }
     bool picked = false;
+    // The entry was looked for and not offered (or disabled).
+    bool missing = false;
 
 private:
     void poll()
@@ -104,6 +106,7 @@ private:
         }
         // Not offered: every open level is put away, else the menu's loop
         // would wait for a user.
+        missing = true;
         m_timer.stop();
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
@@ -229,6 +232,26 @@ public:
     {
         return m_process.write(QStringLiteral("change %1 %2 %3\n").arg(device).arg(address, typeAndValue).toLatin1())
                > 0;
+    }
+
+    // The firmware a device runs and how often it restarted: "<version>
+    // <restarts>"; empty when the simulator did not say.
+    QString firmware(int device)
+    {
+        m_process.write(QStringLiteral("firmware %1\n").arg(device).toLatin1());
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return {};
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (line.startsWith("firmware "))
+                return QString::fromLatin1(line.mid(9));
+        }
     }
 
     // What the devices were sent so far that a device would refuse; a line
@@ -402,6 +425,26 @@ protected:
         }
     }
 
+    // Drags the row of the System View Creator's device list into the cell
+    // of its grid: the window system's drag loop, as a drop onto the cell.
+    static void dragIntoCell(QTreeWidget* list, QTreeWidgetItem* item, QWidget* cell)
+    {
+        KXDevDrag::runner = [cell](QDrag& drag, Qt::DropAction action) {
+            QDragEnterEvent enter(QPoint(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(cell, &enter);
+            QDropEvent drop(QPointF(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(cell, &drop);
+            return action;
+        };
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), list->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        KXDevDrag::runner = nullptr;
+    }
+
     // A File menu entry, chosen.
     void chooseFileEntry(const QString& text)
     {
@@ -425,10 +468,19 @@ protected:
         const QPoint at = view->visualItemRect(item).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(item->isSelected());
-        MenuPick pick(entry);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(pick.picked) << qPrintable(entry.join('|'));
+        // A window that shows while the menu is open, such as the
+        // notification window with what the devices finished, closes the
+        // menu before the pick: the user then opens it again.
+        bool picked = false;
+        for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+            MenuPick pick(entry);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+            picked = pick.picked;
+            if (pick.missing)
+                break;
+        }
+        EXPECT_TRUE(picked) << qPrintable(entry.join('|'));
     }
 
     void grab(QWidget* widget, const char* name) { EXPECT_TRUE(widget->grab().save(shots.filePath(name))); }

@@ -9,6 +9,7 @@
 #include "DocQueries.h"
 #include "LoginDlg.h"
 
+class DeviceInformationDlg;
 class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
@@ -23,15 +24,19 @@ protected:
     void openedAndSynchronised();
     void scenesAndSceneLinks();
     void parameterLinks();
+    void panels();
     void access();
+    void alerts();
+    void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
+    void panelsBack();
     void accessBack();
-    void alerts();
     void alertsBack();
     void libraries();
     void librariesBack();
+    void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -53,10 +58,21 @@ protected:
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
 
+    // The custom control panels: the system view's name and the View menu's
+    // panel entries.
+    QString systemView;
+    void viewPanelEntry(const QString& entry);
+    QStringList viewPanelNames();
+
     // The speaker processor libraries: the entries' data the first device
     // was sent, and the fetch that reads its library list back.
     QList<QByteArray> sentEntries;
     void fetchLibraryList(SPLibraryManagerDlg* manager);
+
+    // The firmware update: the device it brought a new release, and the
+    // device information window with the versions it shows.
+    QString firmwareDevice;
+    DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
 
     // Access management: once the project has users, every open asks who
     // logs on, and the reopen answers with this user (empty: no users).

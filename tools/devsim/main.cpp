@@ -20,7 +20,13 @@
 //   files <device>
 //
 // prints one line "file <size> <path>" (size in bytes, the device's path) for
-// each, then "files end"; or ask what it found wrong so far:
+// each, then "files end"; or ask which firmware a device runs and how often it
+// restarted:
+//
+//   firmware <device>
+//
+// prints one line "firmware <version> <restarts>";
+// or ask what it found wrong so far:
 //
 //   deviations
 //
@@ -88,6 +94,24 @@ void printFiles(DeviceSimulator& simulator, const QString& deviceText, int devic
         std::fprintf(stderr, "devsim: files line skipped: no such device\n");
     }
     std::printf("files end\n");
+    std::fflush(stdout);
+}
+
+void printFirmware(DeviceSimulator& simulator, const QString& deviceText, int devices)
+{
+    bool ok = false;
+    const int device = deviceText.toInt(&ok);
+    QString version;
+    int restarts = 0;
+    if (ok && device >= 0 && device < devices) {
+        simulator.editDevice(device, [&](SimDevice& d) {
+            version = d.firmwareVersion();
+            restarts = d.reboots();
+        });
+    } else {
+        std::fprintf(stderr, "devsim: firmware line skipped: no such device\n");
+    }
+    std::printf("firmware %s %d\n", qPrintable(version.isEmpty() ? QStringLiteral("-") : version), restarts);
     std::fflush(stdout);
 }
 
@@ -229,6 +253,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("files "))) {
             printFiles(simulator, text.mid(6).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("firmware "))) {
+            printFirmware(simulator, text.mid(9).trimmed(), devices);
             continue;
         }
         if (text.startsWith(QLatin1String("change "))) {
