@@ -178,18 +178,22 @@ void SecondJourney::access()
     fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     EXPECT_TRUE(fader->isEnabled());
-    // The fader moves again, to the right where the walk left it at the
-    // left, and the device takes the value.
+    // The fader moves again: to the right, as the walk's earlier steps left
+    // it near the left end, and back there for the steps after it; the
+    // device takes each value.
     auto* value = editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
     ASSERT_TRUE(value);
-    const QString shownBefore = value->text();
-    const QString heldBefore = simulator.values().value(moved.address);
-    const QPoint from(knobLeftOf(fader) + 4, fader->height() / 2);
-    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(fader, from + QPoint(30, 0));
-    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
-    EXPECT_TRUE(pump([&] { return value->text() != shownBefore; })) << qPrintable(value->text());
-    EXPECT_TRUE(pump([&] { return simulator.values().value(moved.address) != heldBefore; }));
+    for (const int by : {30, -30}) {
+        SCOPED_TRACE(by);
+        const QString shownBefore = value->text();
+        const QString heldBefore = simulator.values().value(moved.address);
+        const QPoint from(knobLeftOf(fader) + 4, fader->height() / 2);
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(fader, from + QPoint(by, 0));
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, from + QPoint(by, 0));
+        EXPECT_TRUE(pump([&] { return value->text() != shownBefore; })) << qPrintable(value->text());
+        EXPECT_TRUE(pump([&] { return simulator.values().value(moved.address) != heldBefore; }));
+    }
     checkDevices("the administrator's log-on");
 }
 
