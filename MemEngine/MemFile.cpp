@@ -1,5 +1,7 @@
 #include "MemFile.h"
 
+#include "CpuFeatures.h"
+
 #include <QtEndian>
 
 #include <isa-l/crc.h>
@@ -113,12 +115,6 @@ TARNEL_WIDE_CLMUL std::uint32_t wideCrc32(const unsigned char* p, std::uint64_t 
     return libraryCrc32(libraryCrc32(0xFFFFFFFFu, last, sizeof last), p, n);
 }
 
-bool hasWideClmul()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
-}
-
 #undef TARNEL_WIDE_CLMUL
 
 #endif
@@ -130,7 +126,7 @@ std::uint32_t MemFile::crc32(const QByteArray& bytes)
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto length = std::uint64_t(bytes.size());
 #if defined(__x86_64__)
-    static const bool wide = hasWideClmul();
+    static const bool wide = KXCpu::hasAvx2WideClmul();
     if (wide && length >= 2 * kWideBlock)
         return wideCrc32(data, length);
 #endif
