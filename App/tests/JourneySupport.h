@@ -102,10 +102,11 @@ private:
             picked = m_path.isEmpty();
             return;
         }
+        // Not offered: every open level is put away, else the menu's loop
+        // would wait for a user.
         m_timer.stop();
-        menu->close();
-        if (m_opened)
-            m_opened->close();
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     QStringList m_path;
@@ -247,6 +248,20 @@ public:
         }
         line += QStringLiteral(" u16:0x%1 hex:%2\n").arg(value.at(0), value.at(1));
         return m_process.write(line.toLatin1()) > 0;
+    }
+
+    // A unit of a device raises (or clears) an alert with its own text, as
+    // its monitoring does: the standard-input command the README gives. The
+    // device reports and logs it only when its alert setup switches it on.
+    bool raiseAlert(int device, int unit, quint32 alertId, bool occurred, const QString& text)
+    {
+        return m_process.write(QStringLiteral("alert %1 %2 %3 %4 %5\n")
+                                   .arg(device)
+                                   .arg(unit)
+                                   .arg(alertId)
+                                   .arg(occurred ? QStringLiteral("occurred") : QStringLiteral("resolved"), text)
+                                   .toLocal8Bit())
+               > 0;
     }
 
 private:

@@ -19,8 +19,12 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
+    void alerts();
+    void alertsBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -30,6 +34,17 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     void SetUp() override
     {
