@@ -8,6 +8,8 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class SPLibraryManagerDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -25,6 +27,8 @@ protected:
     void parameterLinksBack();
     void alerts();
     void alertsBack();
+    void libraries();
+    void librariesBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -45,6 +49,11 @@ protected:
     void pickOnControl(QWidget* control, const QStringList& path);
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     void SetUp() override
     {
