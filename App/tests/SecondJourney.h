@@ -8,6 +8,7 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class DeviceInformationDlg;
 class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
@@ -22,6 +23,7 @@ protected:
     void openedAndSynchronised();
     void scenesAndSceneLinks();
     void parameterLinks();
+    void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
@@ -29,6 +31,7 @@ protected:
     void alertsBack();
     void libraries();
     void librariesBack();
+    void firmwareBack();
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
@@ -54,6 +57,11 @@ protected:
     // was sent, and the fetch that reads its library list back.
     QList<QByteArray> sentEntries;
     void fetchLibraryList(SPLibraryManagerDlg* manager);
+
+    // The firmware update: the device it brought a new release, and the
+    // device information window with the versions it shows.
+    QString firmwareDevice;
+    DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
 
     void SetUp() override
     {

@@ -15,6 +15,11 @@
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
 // for every parameter the suite has set on the device, then "values end";
+// or ask which firmware a device runs and how often it restarted:
+//
+//   firmware <device>
+//
+// prints one line "firmware <version> <restarts>";
 // or ask what it found wrong so far:
 //
 //   deviations
@@ -67,6 +72,24 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
         std::fprintf(stderr, "devsim: values line skipped: no such device\n");
     }
     std::printf("values end\n");
+    std::fflush(stdout);
+}
+
+void printFirmware(DeviceSimulator& simulator, const QString& deviceText, int devices)
+{
+    bool ok = false;
+    const int device = deviceText.toInt(&ok);
+    QString version;
+    int restarts = 0;
+    if (ok && device >= 0 && device < devices) {
+        simulator.editDevice(device, [&](SimDevice& d) {
+            version = d.firmwareVersion();
+            restarts = d.reboots();
+        });
+    } else {
+        std::fprintf(stderr, "devsim: firmware line skipped: no such device\n");
+    }
+    std::printf("firmware %s %d\n", qPrintable(version.isEmpty() ? QStringLiteral("-") : version), restarts);
     std::fflush(stdout);
 }
 
@@ -204,6 +227,10 @@ int main(int argc, char* argv[])
             continue;
         if (text.startsWith(QLatin1String("values "))) {
             printValues(simulator, text.mid(7).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("firmware "))) {
+            printFirmware(simulator, text.mid(9).trimmed(), devices);
             continue;
         }
         if (text.startsWith(QLatin1String("change "))) {
