@@ -190,9 +190,10 @@ public:
     [[nodiscard]] DWORD operationType1() const { return m_operationType1; }
     [[nodiscard]] DWORD operationType2() const { return m_operationType2; }
     // The logged-on user's role as the document numbers roles (0, 1, 2, 4 or
-    // 8), as read at construction: what the controls take as their current
-    // role id.
-    [[nodiscard]] DWORD currentRoleId() const { return m_roleId; }
+    // 8): what the controls take as their current role id. Read anew, since
+    // another user logs on while the server lives; the last one read when the
+    // document cannot answer.
+    [[nodiscard]] DWORD currentRoleId();
 
     // ---- rights of the current user (read anew at every check) ----------------------------------
     // The role value of the current user's role part (the access level); the

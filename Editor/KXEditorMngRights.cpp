@@ -40,6 +40,14 @@ LONG CKXEditorMngCore::accessLevel()
     return m_accessLevel;
 }
 
+DWORD CKXEditorMngCore::currentRoleId()
+{
+    KXCurInfo cur;
+    if (readRolePart(cur.record()))
+        m_roleId = cur.record()->role.id;
+    return m_roleId;
+}
+
 bool CKXEditorMngCore::canUseLibrary(DWORD load)
 {
     KXCurInfo cur;

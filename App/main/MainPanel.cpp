@@ -879,7 +879,12 @@ void MainPanel::notifyCurrent(NotifyData* data)
     KXCurInfo current;
     data->copyRecord(data->record(), current.record());
     if (current.record()->flags & CurrentPart::User) {
-        displayOutUserSecurity(current.record()->user.security);
+        // The announcement carries the record as its writer wrote it, which
+        // a log-on fills with the user's ID only: the document's own record,
+        // where it can be read, holds the user's flags.
+        DWORD security = current.record()->user.security;
+        m_status->readUserSecurity(security);
+        displayOutUserSecurity(security);
         displayOutCurrentRoleSecurity();
     }
 }

@@ -119,12 +119,9 @@ bool SynchronizationDlg::attachDocument(IUnknown* document)
     KXCurInfo current;
     if (!readCurrent(m_eventList.get(), CurrentPart::Area | CurrentPart::User, *current.record()))
         return false;
-    // Nobody logged on may edit only while the project uses no access
-    // management; otherwise the missing user holds no right.
-    if (current.record()->user.id == GUID_NULL)
-        m_mayEdit = !usesAccessManagement(m_eventList.get());
-    else
-        m_mayEdit = hasAccessRight(m_eventList, rightEdit);
+    // The null GUID is also the built-in Administrator's: under access
+    // management its role in the area, as any user's, says whether it edits.
+    m_mayEdit = hasAccessRight(m_eventList, rightEdit);
     m_currentArea = current.record()->area.id;
     fillDeviceList();
     updateButtons();

@@ -201,6 +201,30 @@ public:
         }
     }
 
+    // The files a device holds: its path -> the size in bytes.
+    QMap<QString, qint64> files(int device)
+    {
+        QMap<QString, qint64> held;
+        m_process.write(QStringLiteral("files %1\n").arg(device).toLatin1());
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return held;
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (line == "files end")
+                return held;
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() >= 3 && words.at(0) == "file")
+                held.insert(QString::fromLocal8Bit(line.mid(words.at(0).size() + words.at(1).size() + 2)),
+                            words.at(1).toLongLong());
+        }
+    }
+
     // A device (the first by default) changes the parameter at address to
     // typeAndValue itself, as on its own panel: the standard-input command
     // the README gives.

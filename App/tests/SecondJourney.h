@@ -7,6 +7,7 @@
 
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "LoginDlg.h"
 
 class DeviceInformationDlg;
 class SPLibraryManagerDlg;
@@ -24,12 +25,14 @@ protected:
     void scenesAndSceneLinks();
     void parameterLinks();
     void panels();
+    void access();
     void alerts();
     void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
     void panelsBack();
+    void accessBack();
     void alertsBack();
     void libraries();
     void librariesBack();
@@ -70,6 +73,26 @@ protected:
     // device information window with the versions it shows.
     QString firmwareDevice;
     DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
+
+    // Access management: once the project has users, every open asks who
+    // logs on, and the reopen answers with this user (empty: no users).
+    QString logOnName;
+    QString logOnPassword;
+
+    // The log-on dialog answered as a user does: the name picked, the
+    // password typed, device matching left off, OK.
+    static ModalScript::Step logOnAs(const QString& name, const QString& password)
+    {
+        return expectDialog<LoginDlg>([name, password](LoginDlg* dialog) {
+            const int index = dialog->comboBoxUser->findText(name);
+            ASSERT_GE(index, 0) << qPrintable(name);
+            dialog->comboBoxUser->setCurrentIndex(index);
+            dialog->lineEditPass->setText(password);
+            if (dialog->checkBoxMatch->isChecked())
+                QTest::mouseClick(dialog->checkBoxMatch, Qt::LeftButton);
+            QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
+        });
+    }
 
     void SetUp() override
     {
@@ -120,9 +143,13 @@ protected:
             chooseFileEntry(QStringLiteral("&New"));
             EXPECT_EQ(none.seen, QStringList());
         }
-        ModalScript script({ModalScript::folder(QDir(shows).filePath(QStringLiteral("Second")))});
+        QList<ModalScript::Step> steps{ModalScript::folder(QDir(shows).filePath(QStringLiteral("Second")))};
+        if (!logOnName.isEmpty())
+            steps << logOnAs(logOnName, logOnPassword);
+        const qsizetype asked = steps.size();
+        ModalScript script(steps);
         chooseFileEntry(QStringLiteral("&Open..."));
-        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+        EXPECT_EQ(script.seen.size(), asked) << qPrintable(script.seen.join('|'));
     }
 
     // The device's window from the tree's Show menu, which makes the

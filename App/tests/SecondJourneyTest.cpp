@@ -11,6 +11,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinks());
     ASSERT_NO_FATAL_FAILURE(parameterLinks());
     ASSERT_NO_FATAL_FAILURE(panels());
+    ASSERT_NO_FATAL_FAILURE(access());
     ASSERT_NO_FATAL_FAILURE(alerts());
     ASSERT_NO_FATAL_FAILURE(libraries());
     ASSERT_NO_FATAL_FAILURE(firmware());
@@ -19,6 +20,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinksBack());
     ASSERT_NO_FATAL_FAILURE(parameterLinksBack());
     ASSERT_NO_FATAL_FAILURE(panelsBack());
+    ASSERT_NO_FATAL_FAILURE(accessBack());
     ASSERT_NO_FATAL_FAILURE(alertsBack());
     ASSERT_NO_FATAL_FAILURE(librariesBack());
     ASSERT_NO_FATAL_FAILURE(firmwareBack());

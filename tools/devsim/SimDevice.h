@@ -111,6 +111,7 @@ public:
 
     [[nodiscard]] const QList<SimRequest>& requests() const { return m_requests; }
     [[nodiscard]] QByteArray file(const QString& path) const { return m_fs.file(path); }
+    [[nodiscard]] QList<QString> filePaths() const { return m_fs.paths(); }
     // A file changed at the device itself, as by its own panel.
     void putFile(const QString& path, const QByteArray& bytes) { m_fs.put(path, bytes); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }

@@ -15,7 +15,13 @@
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
 // for every parameter the suite has set on the device, then "values end";
-// or ask which firmware a device runs and how often it restarted:
+// ask which files a device holds:
+//
+//   files <device>
+//
+// prints one line "file <size> <path>" (size in bytes, the device's path) for
+// each, then "files end"; or ask which firmware a device runs and how often it
+// restarted:
 //
 //   firmware <device>
 //
@@ -72,6 +78,22 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
         std::fprintf(stderr, "devsim: values line skipped: no such device\n");
     }
     std::printf("values end\n");
+    std::fflush(stdout);
+}
+
+void printFiles(DeviceSimulator& simulator, const QString& deviceText, int devices)
+{
+    bool ok = false;
+    const int device = deviceText.toInt(&ok);
+    if (ok && device >= 0 && device < devices) {
+        simulator.editDevice(device, [](SimDevice& d) {
+            for (const QString& path : d.filePaths())
+                std::printf("file %lld %s\n", static_cast<long long>(d.file(path).size()), qPrintable(path));
+        });
+    } else {
+        std::fprintf(stderr, "devsim: files line skipped: no such device\n");
+    }
+    std::printf("files end\n");
     std::fflush(stdout);
 }
 
@@ -227,6 +249,10 @@ int main(int argc, char* argv[])
             continue;
         if (text.startsWith(QLatin1String("values "))) {
             printValues(simulator, text.mid(7).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("files "))) {
+            printFiles(simulator, text.mid(6).trimmed(), devices);
             continue;
         }
         if (text.startsWith(QLatin1String("firmware "))) {

@@ -139,6 +139,9 @@ TEST_F(AccessHostTest, OpeningAProjectWithUsersAsksForALogOn)
         EXPECT_EQ(script.seen, QStringList({"dialog:Choose a project folder to open :", "dialog:Log On"}));
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
         EXPECT_EQ(currentUser(), operatorId);
+        // The log-on's own announcement leaves saving to a user who may save.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->actionSave->isEnabled());
     }
     // Log Off stands in the File menu and asks again; Exit keeps the user.
     emit window->fileMenu->aboutToShow();

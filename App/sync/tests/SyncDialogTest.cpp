@@ -159,8 +159,9 @@ TEST_F(SyncDialog, TheKeyCarriesTheRightAndTheDirection)
     const Case cases[] = {
         {"editing right, from the devices", false, false, "3/1"},
         {"editing right, to the devices", false, true, "3/0"},
-        // Nobody logged on holds no right once the project manages access.
-        {"access management, nobody logged on", true, false, "2/1"},
+        // The null GUID is the Administrator's too: its role in the area
+        // lets it edit once the project manages access.
+        {"access management, the Administrator", true, false, "3/1"},
     };
     addSyncDevice(1, 1);
     for (const Case& c : cases) {

@@ -115,6 +115,9 @@ TEST_F(ServerOnDocument, RightsAreReadAnewFromTheRoleOfTheLoggedOnUser)
         EXPECT_EQ(mng->hasDesignRight(), c.designRight);
         if (c.role >= 0) {
             EXPECT_EQ(mng->accessLevel(), LONG(c.role));
+            // The controls' role follows the user logged on since the
+            // server was made.
+            EXPECT_EQ(mng->currentRoleId(), DWORD(c.role));
         }
     }
     setAdminPassword(QString());

@@ -270,6 +270,32 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     while (!playing.canReadLine())
         ASSERT_TRUE(playing.waitForReadyRead(10000));
     EXPECT_EQ(playing.readLine(), "deviations end\n");
+    // Asked, a device lists the files it holds, a new one its preset scenes;
+    // a device it does not play lists none.
+    const auto filesOf = [&](const QByteArray& device) {
+        QList<QByteArray> lines;
+        playing.write("files " + device + '\n');
+        for (;;) {
+            while (!playing.canReadLine()) {
+                if (!playing.waitForReadyRead(10000))
+                    return lines << "no answer";
+            }
+            const QByteArray line = playing.readLine().trimmed();
+            if (line == "files end")
+                return lines;
+            lines << line;
+        }
+    };
+    const QList<QByteArray> held = filesOf("0");
+    ASSERT_FALSE(held.isEmpty());
+    for (const QByteArray& line : held) {
+        const QList<QByteArray> words = line.split(' ');
+        bool sized = false;
+        EXPECT_TRUE(words.size() == 3 && words.at(0) == "file" && words.at(1).toLongLong(&sized) >= 0 && sized
+                    && words.at(2).startsWith("g:\\"))
+            << line.toStdString();
+    }
+    EXPECT_EQ(filesOf("7"), QList<QByteArray>());
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
     EXPECT_EQ(playing.exitCode(), 0) << playing.readAllStandardError().toStdString();
