@@ -189,4 +189,50 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// The dialog as a user whose role lacks the Edit function has it: the
+// right is read at the attach, and the project here manages no access.
+class ViewOnlySyncDlg : public SynchronizationDlg {
+public:
+    ViewOnlySyncDlg() : SynchronizationDlg(nullptr, "SynchronizationDlg") {}
+    bool attachDocument(IUnknown* document) override
+    {
+        const bool attached = SynchronizationDlg::attachDocument(document);
+        m_mayEdit = false;
+        return attached;
+    }
+};
+
+// A user who may not edit goes online for monitoring: the request ends, the
+// devices are monitored and the dialog may be closed again.
+TEST_F(SyncOnline, MonitoringEndsWithTheDevicesMonitored)
+{
+    dialog = std::make_unique<ViewOnlySyncDlg>();
+    {
+        ModalAnswers unexpected({});
+        ASSERT_TRUE(dialog->attachDocument(&*document));
+    }
+    dialog->show();
+    {
+        ModalAnswers unexpected({});
+        dialog->pushBtnOnline->click();
+        EXPECT_EQ(unexpected.seen, QStringList());
+    }
+    const QList<RecordedRequest> online = recording->requestsOf(DocGuid::OnlineDirection);
+    ASSERT_EQ(online.size(), 1);
+    EXPECT_EQ(online.at(0).key.section('/', 0, 0), "2");
+    {
+        ModalAnswers unexpected({});
+        EXPECT_TRUE(pump([&] {
+            const auto devices = documentDevices(list.get());
+            return dialog->canClose() && std::all_of(devices.cbegin(), devices.cend(), [&](const DocumentDevice& d) {
+                       return mainUnitStatus(list.get(), d.id) == 2;
+                   });
+        })) << qPrintable(statuses().join(','));
+        EXPECT_EQ(unexpected.seen, QStringList());
+    }
+    EXPECT_EQ(statuses(), (QStringList{"Completed", "Completed", "Completed"}));
+    EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
+    EXPECT_TRUE(dialog->close());
+}
+
 } // namespace
