@@ -14,6 +14,11 @@
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
 // for every parameter the suite has set on the device, then "values end";
+// or the bytes of a file the device holds:
+//
+//   file <device> <path>
+//
+// prints "file <bytes>" in hexadecimal, "file -" when it holds no such file;
 // or ask what it found wrong so far:
 //
 //   deviations
@@ -66,6 +71,20 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
         std::fprintf(stderr, "devsim: values line skipped: no such device\n");
     }
     std::printf("values end\n");
+    std::fflush(stdout);
+}
+
+void printFile(DeviceSimulator& simulator, const QString& arguments, int devices)
+{
+    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int device = arguments.left(space).toInt(&ok);
+    QByteArray bytes;
+    if (ok && space > 0 && device >= 0 && device < devices)
+        bytes = simulator.file(device, arguments.mid(space + 1).trimmed());
+    else
+        std::fprintf(stderr, "devsim: file line skipped: no such device\n");
+    std::printf("file %s\n", bytes.isEmpty() ? "-" : bytes.toHex().constData());
     std::fflush(stdout);
 }
 
@@ -195,6 +214,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("change "))) {
             changeValue(simulator, text, devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("file "))) {
+            printFile(simulator, text.mid(5).trimmed(), devices);
             continue;
         }
         if (text == QLatin1String("deviations")) {
