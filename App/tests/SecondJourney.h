@@ -8,6 +8,9 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 
+class EventSchedulerDlg;
+class PowerSequenceSetupDlg;
+
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
 
@@ -19,8 +22,22 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void sequences();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void sequencesBack();
+
+    // The power-on sequence, the scheduler and GPI: the delay the second GRx
+    // device is given, and each window opened from its menu with inside run
+    // while it shows.
+    static constexpr int kPowerDelay = 5;
+    void powerSequence(const std::function<void(PowerSequenceSetupDlg*)>& inside);
+    void transfer(PowerSequenceSetupDlg* dialog, QPushButton* button);
+    void readPowerSequenceBack();
+    void eventScheduler(const std::function<void(EventSchedulerDlg*)>& inside);
+    // A file of the project's setup folder, under the document path's numbers.
+    [[nodiscard]] QByteArray setupFile(const QString& documentPath, const QString& name) const;
+    QString scheduleTarget; // the scheduled amplifier's "<device>/<amplifier>"
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one
