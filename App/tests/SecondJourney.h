@@ -29,10 +29,12 @@ protected:
 
     // The power-on sequence, the scheduler and GPI: the delay the second GRx
     // device is given, and each window opened from its menu with inside run
-    // while it shows.
+    // while it shows. powerTransfer presses a Data Transfer button and waits
+    // for the devices' answers, no box opening; readPowerSequenceBack reads
+    // the GRx devices' line 1 and delays back from the devices.
     static constexpr int kPowerDelay = 5;
     void powerSequence(const std::function<void(PowerSequenceSetupDlg*)>& inside);
-    void transfer(PowerSequenceSetupDlg* dialog, QPushButton* button);
+    void powerTransfer(PowerSequenceSetupDlg* dialog, QPushButton* button);
     void readPowerSequenceBack();
     void eventScheduler(const std::function<void(EventSchedulerDlg*)>& inside);
     // A file of the project's setup folder, under the document path's numbers.

@@ -87,7 +87,7 @@ void SecondJourney::sequences()
         EXPECT_EQ(later->text(Power::SeqDelay).toInt(), kPowerDelay) << qPrintable(listed(line));
         for (int n = 0; n < 2; ++n)
             before[n] = simulator.values(n);
-        transfer(dialog, dialog->pushButtonAppToDev);
+        powerTransfer(dialog, dialog->pushButtonAppToDev);
         EXPECT_EQ(first->text(Power::DevEdit), QString()) << "sent";
         grab(dialog, "SecondJourneySequences.png");
     }));
@@ -229,7 +229,7 @@ void SecondJourney::powerSequence(const std::function<void(PowerSequenceSetupDlg
     EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Power Sequence Setup")});
 }
 
-void SecondJourney::transfer(PowerSequenceSetupDlg* dialog, QPushButton* button)
+void SecondJourney::powerTransfer(PowerSequenceSetupDlg* dialog, QPushButton* button)
 {
     ModalScript boxes;
     boxes.leaveAlone(dialog);
@@ -244,7 +244,7 @@ void SecondJourney::transfer(PowerSequenceSetupDlg* dialog, QPushButton* button)
 void SecondJourney::readPowerSequenceBack()
 {
     ASSERT_NO_FATAL_FAILURE(powerSequence([&](Power* dialog) {
-        transfer(dialog, dialog->pushButtonDevToApp);
+        powerTransfer(dialog, dialog->pushButtonDevToApp);
         EXPECT_EQ(dialog->comboBoxLine->currentText(), QStringLiteral("Line 001"));
         QTreeWidget* line = dialog->listViewSeq;
         ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(listed(line));
