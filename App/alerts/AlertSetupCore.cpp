@@ -2,6 +2,7 @@
 
 #include "ChunkFile.h"
 #include "FolderFunctions.h"
+#include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "MyAlertCheckItem.h"
@@ -14,6 +15,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -181,13 +183,17 @@ bool AlertSetupCore::fillAlertList(const QString& group, QTreeWidget* list)
     auto* root = new MyAlertCheckItem(list, QStringLiteral("All alert parameter"), MyAlertCheckItem::Type::TriState);
     root->setExpanded(true);
     QTreeWidgetItem* last = nullptr;
-    QStringList keys;
-    m_items.keys(group, keys);
+    // A channel alert's channels are those of one amplifier of the group.
+    // The group's keys come in identifier order, which differs from project
+    // to project; in a group of several models that would change the page
+    // from one opening to the next. The amplifier the device list shows
+    // first is the same every time, and the one it selects on opening.
+    const QString channelKey = firstListedKey(group);
     for (const auto& record : std::as_const(records)) {
         const AlertEntry e = alertEntry(*record);
         if (isChannelKind(e.kind)) {
-            if (!keys.isEmpty())
-                addChannels(keys.first(), *record, root, last);
+            if (!channelKey.isEmpty())
+                addChannels(channelKey, *record, root, last);
             continue;
         }
         if (isLevelKind(e.kind)) {
@@ -210,6 +216,29 @@ bool AlertSetupCore::fillAlertList(const QString& group, QTreeWidget* list)
     }
     list->scrollToItem(root);
     return true;
+}
+
+QString AlertSetupCore::firstListedKey(const QString& group) const
+{
+    QStringList keys;
+    m_items.keys(group, keys);
+    QString first;
+    // Unreadable numbers sort last; equal ones keep the identifier order.
+    std::pair<quint32, quint32> lowest{~0u, ~0u};
+    for (const QString& key : std::as_const(keys)) {
+        KXDevInfo device;
+        KXStrInfo devicePath(firstPathPart(key));
+        KXAmpInfo amp;
+        const bool known = getDocRecord(m_list.get(), &DocGuid::Device, devicePath.record(), device.record())
+                           && m_items.ampInfo(group, key, amp);
+        const std::pair<quint32, quint32> number =
+            known ? std::pair<quint32, quint32>{device.record()->no, amp.record()->no} : std::pair{~0u, ~0u};
+        if (first.isEmpty() || number < lowest) {
+            first = key;
+            lowest = number;
+        }
+    }
+    return first;
 }
 
 bool AlertSetupCore::addChannels(const QString& ampKey, const T_ALRT_DS_INFO& record, QTreeWidgetItem* root,

@@ -79,6 +79,9 @@ private:
     void onItemChanged(QTreeWidgetItem* item, int column);
     bool readSetupInfo();
     bool addChannels(const QString& ampKey, const T_ALRT_DS_INFO& entry, QTreeWidgetItem* root, QTreeWidgetItem*& last);
+    // The group's amplifier the device list shows first: the lowest device
+    // ID, then amplifier number; empty for a group without amplifiers.
+    [[nodiscard]] QString firstListedKey(const QString& group) const;
     void applyRule(const T_ALRT_FL_RULE_ITEM& rule, QTreeWidget* list);
 
     NewAlertItems m_items;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -69,7 +70,21 @@ void NewAlertSetup::init()
     listViewDevice->header()->setStretchLastSection(true);
     listViewDevice->setColumnWidth(0, 100);
     listViewDevice->setColumnWidth(1, 40);
-    listViewDevice->setColumnWidth(2, 95);
+    // An address shows as four three-digit groups: the column takes the
+    // widest such text the font makes, so that no address is cut off.
+    const int textMargins =
+        2 * (listViewDevice->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, listViewDevice) + 1);
+    int addressWidth = 0;
+    for (const QChar digit : QStringLiteral("0123456789"))
+        addressWidth = qMax(addressWidth, listViewDevice->fontMetrics().horizontalAdvance(
+                                              QStringList(4, QString(3, digit)).join(QLatin1Char('.'))));
+    const int addressColumn = qMax(95, addressWidth + textMargins + 4);
+    listViewDevice->setColumnWidth(2, addressColumn);
+    // The device list and the window grow by as much, so that the list's
+    // last column still shows.
+    const int growth = addressColumn - 95;
+    buttonGroupDevs->setMinimumWidth(buttonGroupDevs->minimumWidth() + growth);
+    resize(width() + growth, height());
     listViewDevice->sortItems(1, Qt::AscendingOrder);
     widgetStackAlert->setCurrentIndex(0);
     AlertSetupCore::initAlertList(listViewDefAlert);

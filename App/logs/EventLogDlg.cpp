@@ -111,6 +111,24 @@ void EventLogDlg::initListView()
     myListViewLog->setHeaderLabels(titles);
     for (int column = 0; column < shownColumns; ++column)
         myListViewLog->setColumnWidth(column, columnLayouts[column].width);
+    // The computer's own short date may make a time text wider than the
+    // designed width, which would cut the time off: the two time columns
+    // take the widest text any month gives.
+    const int textMargin =
+        myListViewLog->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, myListViewLog) + 1;
+    int timeWidth = 0;
+    for (int month = 1; month <= 12; ++month)
+        timeWidth =
+            qMax(timeWidth,
+                 myListViewLog->fontMetrics().horizontalAdvance(timeText(QDate(2000, month, 28), QTime(23, 59, 59))));
+    // The window grows by as much, so that every column still shows.
+    int growth = 0;
+    for (int column : {First, Last}) {
+        const int width = qMax(columnLayouts[column].width, timeWidth + 2 * textMargin + 4);
+        growth += width - columnLayouts[column].width;
+        myListViewLog->setColumnWidth(column, width);
+    }
+    resize(width() + growth, height());
     myListViewLog->setColumnHidden(RowKey, true);
     myListViewLog->setColumnFixed(RowKey, true);
     myListViewLog->header()->setSortIndicatorShown(true);

@@ -269,6 +269,20 @@ public:
         return m_process.write(line.toLatin1()) > 0;
     }
 
+    // A unit of a device raises (or clears) an alert with its own text, as
+    // its monitoring does: the standard-input command the README gives. The
+    // device reports and logs it only when its alert setup switches it on.
+    bool raiseAlert(int device, int unit, quint32 alertId, bool occurred, const QString& text)
+    {
+        return m_process.write(QStringLiteral("alert %1 %2 %3 %4 %5\n")
+                                   .arg(device)
+                                   .arg(unit)
+                                   .arg(alertId)
+                                   .arg(occurred ? QStringLiteral("occurred") : QStringLiteral("resolved"), text)
+                                   .toLocal8Bit())
+               > 0;
+    }
+
 private:
     QProcess m_process;
     quint16 m_port = 0;

@@ -25,6 +25,8 @@ protected:
     void sequences();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void alerts();
+    void alertsBack();
     void sequencesBack();
 
     // The power-on sequence, the scheduler and GPI: the delay the second GRx
@@ -49,6 +51,10 @@ protected:
     MovedFader moved;
     QString devicesValue; // the fader's value the devices gave the project
     int devicesKnob = -1;
+    // The alerts: the amplifier ("<device>/<amplifier>") given the alert
+    // rule, and the key of a device's amplifier by its number.
+    QString alertAmp;
+    [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
 
     void SetUp() override
     {

@@ -757,6 +757,22 @@ bool DeviceSimulator::changeAtDevice(int device, const QByteArray& address, quin
     return true;
 }
 
+bool DeviceSimulator::raiseAlert(int device, SimRaisedAlert alert, QString& why)
+{
+    if (!alert.at.isValid())
+        alert.at = QDateTime::currentDateTime().addMSecs(m_clockOffsetMs.load());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        SimRecord message;
+        if (!m_devices.at(size_t(device))->logic.raiseAlert(alert, message, why))
+            return false;
+        if (Connection* connection = connectionOf(device))
+            sendRecordTcp(*connection, message);
+    }
+    wake();
+    return true;
+}
+
 void DeviceSimulator::setMeterValues(int device, const QList<QPair<quint16, quint16>>& values)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -61,6 +61,10 @@ public:
     // connection, when it has one.
     [[nodiscard]] bool changeAtDevice(int device, const QByteArray& address, quint16 typeWord, const QByteArray& value,
                                       QString& error);
+    // See SimDevice::raiseAlert; an alert without a time happens now by the
+    // devices' clock. The report goes out on the device's connection, when
+    // it has one; the unit keeps the alert in its log either way.
+    [[nodiscard]] bool raiseAlert(int device, SimRaisedAlert alert, QString& why);
     // The word the device's battery answer gives after "BATTERY=".
     void setBattery(int device, const QString& state);
     void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);

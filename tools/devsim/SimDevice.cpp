@@ -470,6 +470,18 @@ SimRecord SimDevice::changeMessage(const QByteArray& address, quint16 typeWord, 
     return makeMessage(kNoAnswer, kParameterClass, kParameterSubClass, {block});
 }
 
+bool SimDevice::raiseAlert(const SimRaisedAlert& alert, SimRecord& message, QString& why)
+{
+    QByteArray log = m_fs.file(simAlertLogPath(alert.unit));
+    QByteArray entry;
+    // The RLQ series keeps its log's fields little-endian.
+    if (!simRaiseAlert(m_fs.file(simAlertSetupPath(alert.unit)), alert, simIsRlqModel(m_profile), log, entry, why))
+        return false;
+    m_fs.put(simAlertLogPath(alert.unit), log);
+    message = makeMessage(0x0000, 0xE0, 0x11, {SimBlock{SimParam::blob(entry)}});
+    return true;
+}
+
 bool SimDevice::changeAtDevice(const QByteArray& address, quint16 typeWord, const QByteArray& value, SimRecord& message,
                                QString& error)
 {

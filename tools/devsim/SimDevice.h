@@ -1,4 +1,5 @@
 #pragma once
+#include "SimAlertSetup.h"
 #include "SimFiles.h"
 #include "SimLinks.h"
 #include "SimOneStep.h"
@@ -100,6 +101,12 @@ public:
     // An unasked message from the device, with the device's own numbering.
     [[nodiscard]] SimRecord makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
                                         const QList<SimBlock>& blocks);
+
+    // An alert the device's own monitoring raises at a unit: what its alert
+    // setup makes of it (see simRaiseAlert), kept in the unit's log, and the
+    // unasked report to send; false, with why, when the setup does not
+    // switch it on.
+    [[nodiscard]] bool raiseAlert(const SimRaisedAlert& alert, SimRecord& message, QString& why);
 
     [[nodiscard]] const QList<SimRequest>& requests() const { return m_requests; }
     [[nodiscard]] QByteArray file(const QString& path) const { return m_fs.file(path); }

@@ -14,7 +14,9 @@ constexpr int kRlqSlotCount = 8;
 constexpr int kRlqChannelSlot = 3;
 constexpr int kRlqValueSlot = 7;
 
-bool isRlqModel(const SimDeviceProfile& profile)
+} // namespace
+
+bool simIsRlqModel(const SimDeviceProfile& profile)
 {
     for (const auto& [name, value] : profile.identity) {
         if (name == QLatin1String("DNAME"))
@@ -22,8 +24,6 @@ bool isRlqModel(const SimDeviceProfile& profile)
     }
     return false;
 }
-
-} // namespace
 
 bool simIsRlqChannelSetting(const SimRecord& request)
 {
@@ -35,7 +35,7 @@ bool simIsRlqChannelSetting(const SimRecord& request)
 void simApplyRlqChannelSetting(SimDevice& device, const SimRecord& request, const QString& origin,
                                QStringList& deviations)
 {
-    if (!isRlqModel(device.profile())) {
+    if (!simIsRlqModel(device.profile())) {
         deviations.append(origin + QStringLiteral(": channel setting for a device of another series"));
         return;
     }

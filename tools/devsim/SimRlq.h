@@ -11,6 +11,10 @@
 #include <QStringList>
 
 class SimDevice;
+struct SimDeviceProfile;
+
+// Whether the device plays the RLQ series: its "DNAME" names it.
+[[nodiscard]] bool simIsRlqModel(const SimDeviceProfile& profile);
 
 // Whether request has the channel setting's shape (class 0x01, 0x00, command
 // code 0x0000, one block of the eight parameters above).

@@ -95,3 +95,25 @@ bool parseSimChangeLine(const QString& line, SimScriptChange& out, QString& erro
     out = change;
     return true;
 }
+
+bool parseSimAlertLine(const QString& line, SimScriptAlert& out, QString& error)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    SimScriptAlert alert;
+    quint32 device = 0;
+    quint32 unit = 0;
+    const bool occurred = words.value(4) == QLatin1String("occurred");
+    if (words.size() < 6 || words.at(0) != QLatin1String("alert") || !number(words.at(1), 255, device)
+        || words.at(2).startsWith(QLatin1String("0x")) || !number(words.at(2), 0xFFFF, unit)
+        || words.at(3).startsWith(QLatin1String("0x")) || !number(words.at(3), 0xFFFFFFFFu, alert.alert.alertId)
+        || (!occurred && words.at(4) != QLatin1String("resolved"))) {
+        error = QStringLiteral("expected: alert <device> <unit> <alert ID> occurred|resolved <text>");
+        return false;
+    }
+    alert.device = int(device);
+    alert.alert.unit = quint16(unit);
+    alert.alert.occurred = occurred;
+    alert.alert.text = words.mid(5).join(QLatin1Char(' ')).toLocal8Bit();
+    out = alert;
+    return true;
+}

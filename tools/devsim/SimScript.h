@@ -13,8 +13,16 @@
 //   change <device> <address> <value type> <value>
 //
 // address, value type and value in hexadecimal, as a "value" line of the
-// program's values answer gives them.
+// program's values answer gives them. And an alert a unit's own monitoring
+// raises (occurred) or clears (resolved), which the device reports and keeps
+// in its alert log when its alert setup switches that alert on:
+//
+//   alert <device> <unit> <alert ID> occurred|resolved <text>
+//
+// unit and alert ID in decimal (unit 0 is the device itself); the text, up
+// to the end of the line, is the device's own text of the alert.
 
+#include "SimAlertSetup.h"
 #include "SimWire.h"
 
 #include <QString>
@@ -39,3 +47,11 @@ struct SimScriptChange {
 
 // False, with error saying why, for a line that is no change.
 [[nodiscard]] bool parseSimChangeLine(const QString& line, SimScriptChange& out, QString& error);
+
+struct SimScriptAlert {
+    int device = 0;
+    SimRaisedAlert alert;
+};
+
+// False, with error saying why, for a line that is no alert.
+[[nodiscard]] bool parseSimAlertLine(const QString& line, SimScriptAlert& out, QString& error);

@@ -7,7 +7,8 @@
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
 // any. Each line of the standard input may script a message that a device
-// raises unasked or a value it changes itself (see SimScript.h), or ask what a
+// raises unasked, a value it changes itself or an alert a unit raises (see
+// SimScript.h), or ask what a
 // device holds:
 //
 //   values <device>
@@ -107,6 +108,18 @@ void changeValue(DeviceSimulator& simulator, const QString& line, int devices)
         (void)simulator.changeAtDevice(change.device, change.address, change.typeWord, change.value, error);
     if (!error.isEmpty())
         std::fprintf(stderr, "devsim: change line skipped: %s\n", qPrintable(error));
+}
+
+void raiseAlert(DeviceSimulator& simulator, const QString& line, int devices)
+{
+    SimScriptAlert alert;
+    QString error;
+    if (parseSimAlertLine(line, alert, error) && alert.device >= devices)
+        error = QStringLiteral("no such device");
+    if (error.isEmpty() && !simulator.raiseAlert(alert.device, alert.alert, error))
+        error = QStringLiteral("nothing raised: ") + error;
+    if (!error.isEmpty())
+        std::fprintf(stderr, "devsim: alert line skipped: %s\n", qPrintable(error));
 }
 
 bool isLinkLocal(quint32 address)
@@ -218,6 +231,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("file "))) {
             printFile(simulator, text.mid(5).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("alert "))) {
+            raiseAlert(simulator, text, devices);
             continue;
         }
         if (text == QLatin1String("deviations")) {

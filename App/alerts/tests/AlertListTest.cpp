@@ -133,3 +133,32 @@ TEST_F(AlertList, CheckingTheRootMarksEveryChildWithAnAlertId)
     }
     EXPECT_GT(items, 10);
 }
+
+// In a group of two models the channels are those of the amplifier the
+// device list shows first, not of the one whose identifier sorts first: here
+// a model without the status memory, whose identifier sorts before the
+// fixture's device but whose ID is higher.
+TEST_F(AlertList, ChannelsComeFromTheAmplifierListedFirst)
+{
+    QFile description(appDir + QStringLiteral("/Devices/PlainAlertAmp"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"PlainAlertAmp\" "
+                      "version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"RLQ\" alert=\"1\" alertext=\"ax1\"/>\n"
+                      " <Mems/>\n</DeviceDescription>\n");
+    description.close();
+    const QString plainDevice = QStringLiteral("{0E000000-0000-4000-8000-000000000002}");
+    ASSERT_LT(plainDevice, deviceId(1));
+    addDevice(plainDevice, areaGuid(1), QStringLiteral("Side"), QStringLiteral("PlainAlertAmp"), 20);
+    addAmp(plainDevice, ampId(2), QStringLiteral("PlainAlertAmp"));
+    KXAmpInfo amp;
+    ASSERT_TRUE(core->items().add(QStringLiteral("1"), plainDevice + QLatin1Char('/') + ampId(2), *amp.record(),
+                                  QStringLiteral("RLQ"), {}));
+
+    fillGroupOne();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 5);
+    QTreeWidgetItem* channels = root->child(1);
+    EXPECT_EQ(channels->text(0), QStringLiteral("Fan failure"));
+    EXPECT_GT(channels->childCount(), 1) << "the channels of the fixture's device, ID 7";
+}

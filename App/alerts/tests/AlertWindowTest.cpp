@@ -219,6 +219,11 @@ TEST_F(AlertWindow, ListsTheGroupsAndTheirRows)
     EXPECT_EQ(window->listViewDevice->selectedItems().size(), 1);
     EXPECT_TRUE(window->rowOfKey(key(1, 1))->isSelected());
     EXPECT_TRUE(window->pushButtonDownloadList->isEnabled());
+    // An address is shown whole, within the text margins of the usual styles.
+    for (const char* address : {"127.000.000.010", "255.255.255.255", "192.168.100.200"})
+        EXPECT_GT(window->listViewDevice->columnWidth(2),
+                  window->listViewDevice->fontMetrics().horizontalAdvance(QLatin1String(address)) + 4)
+            << address;
 
     window->comboBoxDevType->setCurrentIndex(1);
     emit window->comboBoxDevType->activated(1);

@@ -38,14 +38,21 @@ TEST_F(EventLogDlgTest, TheFormAsBuilt)
     ASSERT_TRUE(openEventLog());
     EventLogDlg& w = *eventLog;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Event Log"));
-    EXPECT_EQ(w.size(), QSize(827, 259).expandedTo(w.minimumSizeHint()));
+    // Wider by what the time columns need beyond their designed width.
+    const int growth =
+        w.myListViewLog->columnWidth(EventLogDlg::First) + w.myListViewLog->columnWidth(EventLogDlg::Last) - 2 * 110;
+    EXPECT_EQ(w.size(), QSize(827, 259).expandedTo(w.minimumSizeHint()) + QSize(growth, 0));
     EXPECT_TRUE(w.isHidden());
     EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QStringList titles{"Alert", "Status", "Device", "ID", "Model", "First", "Last", "Count"};
     const int widths[] = {260, 70, 60, 65, 60, 110, 110, 55};
     for (int column = 0; column < 8; ++column) {
         EXPECT_EQ(w.myListViewLog->headerItem()->text(column), titles.at(column));
-        EXPECT_EQ(w.myListViewLog->columnWidth(column), widths[column]) << column;
+        // The time columns may be wider, for the computer's own date format.
+        if (column == EventLogDlg::First || column == EventLogDlg::Last)
+            EXPECT_GE(w.myListViewLog->columnWidth(column), widths[column]) << column;
+        else
+            EXPECT_EQ(w.myListViewLog->columnWidth(column), widths[column]) << column;
     }
     EXPECT_TRUE(w.myListViewLog->isColumnHidden(EventLogDlg::RowKey));
     EXPECT_TRUE(w.myListViewLog->headerMenuEnabled);
@@ -95,6 +102,11 @@ TEST_F(EventLogDlgTest, LogsOfOneGroupShareARow)
     EXPECT_EQ(alert->textLabelMsg->text(), QStringLiteral("Fan slow"));
     EXPECT_TRUE(popupShows(1));
     const QString first = logRow(key)->text(EventLogDlg::First);
+    // The times are shown whole, within the text margins of the usual styles.
+    for (int column : {EventLogDlg::First, EventLogDlg::Last})
+        EXPECT_GT(eventLog->myListViewLog->columnWidth(column),
+                  eventLog->myListViewLog->fontMetrics().horizontalAdvance(logRow(key)->text(column)) + 4)
+            << qPrintable(logRow(key)->text(column));
 
     // An hour on, so that the times differ in their text.
     now = now.addSecs(3600);

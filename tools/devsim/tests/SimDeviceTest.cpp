@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
+#include <tuple>
+
 namespace {
 
 SimRecord request(quint16 command, quint16 commandClass, quint16 subClass, const SimBlock& parameters,
@@ -303,4 +307,106 @@ TEST(SimDevice, AnswersIdentifyWithItsValue)
     ASSERT_EQ(rlqForm.replies.size(), 1);
     EXPECT_EQ(rlqForm.replies.at(0).blocks.at(0).size(), 3);
     EXPECT_EQ(deviations, QStringList());
+}
+
+namespace {
+
+// An alert setup of rules (alert ID, on, type) as the suite sends it.
+QByteArray alertSetup(const QList<std::tuple<quint32, bool, quint16>>& rules)
+{
+    QByteArray bytes = QByteArray("_ALRT_SETUP_").leftJustified(24, '\0');
+    for (quint32 word : {1u, 100u, quint32(rules.size()), 48u}) {
+        const quint32 big = qToBigEndian(word);
+        bytes.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    for (const auto& [id, on, type] : rules) {
+        QByteArray rule(48, '\0');
+        auto* r = reinterpret_cast<uchar*>(rule.data());
+        qToBigEndian<quint32>(id, r);
+        r[4] = on ? 1 : 0;
+        qToBigEndian<quint16>(type, r + 6);
+        bytes.append(rule);
+    }
+    return bytes;
+}
+
+SimDeviceProfile modelProfile(const QString& model)
+{
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+    for (auto& item : profile.identity) {
+        if (item.first == QLatin1String("DNAME"))
+            item.second = model;
+    }
+    return profile;
+}
+
+} // namespace
+
+TEST(SimDevice, RaisesTheAlertsItsSetupSwitchesOnAtTheirTypeAndKeepsThemInItsLog)
+{
+    SimDeviceProfile profile = modelProfile(QStringLiteral("GR8x"));
+    profile.files.insert(QStringLiteral("g:\\AMP01\\ALERT\\ALRT_SETUP.DAT"), alertSetup({{5, true, 2}, {6, false, 4}}));
+    SimDevice device(profile);
+    const QDateTime at(QDate(2026, 12, 19), QTime(8, 30, 15));
+    SimRecord message;
+    QString why;
+    ASSERT_TRUE(device.raiseAlert({1, 5, true, "Line voltage", at}, message, why)) << why.toStdString();
+    EXPECT_EQ(message.command, 0x0000);
+    EXPECT_EQ(message.commandClass, 0xE0);
+    EXPECT_EQ(message.subClass, 0x11);
+    ASSERT_EQ(message.blocks.size(), 1);
+    ASSERT_EQ(message.blocks.at(0).size(), 1);
+    const QByteArray entry = message.blocks.at(0).at(0).value;
+    ASSERT_EQ(entry.size(), 68);
+    const auto* e = reinterpret_cast<const uchar*>(entry.constData());
+    EXPECT_EQ(qFromBigEndian<quint16>(e), 1) << "the unit";
+    EXPECT_EQ(qFromBigEndian<quint16>(e + 2), 36);
+    EXPECT_EQ(entry.mid(4, 13), QByteArray("Line voltage\0", 13));
+    EXPECT_EQ(qFromBigEndian<quint16>(e + 40), 24);
+    EXPECT_EQ(qFromBigEndian<quint32>(e + 44), 1u) << "the log's number";
+    EXPECT_EQ(qFromBigEndian<quint16>(e + 48), 2) << "the rule's type";
+    EXPECT_EQ(qFromBigEndian<quint32>(e + 52), 5u);
+    EXPECT_EQ(qFromBigEndian<quint16>(e + 56), 1) << "occurred";
+    EXPECT_EQ(qFromBigEndian<quint16>(e + 60), 2026);
+    EXPECT_EQ(QByteArray(entry.constData() + 62, 6), QByteArray::fromHex("0c13"
+                                                                         "00081e0f"));
+
+    // Resolved, it is the log's second record.
+    ASSERT_TRUE(device.raiseAlert({1, 5, false, "Line voltage", at}, message, why));
+    const QByteArray log = device.file(QStringLiteral("LOG:\\AMP01\\ALRT.LST"));
+    ASSERT_EQ(log.size(), 88);
+    const auto* r = reinterpret_cast<const uchar*>(log.constData()) + 44;
+    EXPECT_EQ(qFromBigEndian<quint32>(r), 2u);
+    EXPECT_EQ(qFromBigEndian<quint16>(r + 4), 2);
+    EXPECT_EQ(qFromBigEndian<quint32>(r + 8), 5u);
+    EXPECT_EQ(qFromBigEndian<quint16>(r + 12), 0) << "resolved";
+    EXPECT_EQ(qFromBigEndian<quint16>(r + 16), 2026);
+    EXPECT_EQ(QByteArray(log.constData() + 44 + 18, 6), QByteArray::fromHex("0c13"
+                                                                            "00081e0f"));
+
+    // An alert switched off, one without a rule and a unit without a setup
+    // raise and keep nothing.
+    for (const SimRaisedAlert& silent : {SimRaisedAlert{1, 6, true, "Input", at}, SimRaisedAlert{1, 4, true, "T", at},
+                                         SimRaisedAlert{2, 5, true, "Line voltage", at}}) {
+        SCOPED_TRACE(silent.unit * 100 + silent.alertId);
+        why.clear();
+        EXPECT_FALSE(device.raiseAlert(silent, message, why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(device.file(QStringLiteral("LOG:\\AMP01\\ALRT.LST")).size(), 88);
+    EXPECT_TRUE(device.file(QStringLiteral("LOG:\\AMP02\\ALRT.LST")).isEmpty());
+}
+
+TEST(SimDevice, AnRlqDeviceKeepsItsAlertLogLittleEndian)
+{
+    SimDeviceProfile profile = modelProfile(QStringLiteral("RLQ4"));
+    profile.files.insert(QStringLiteral("g:\\AMP01\\ALERT\\ALRT_SETUP.DAT"), alertSetup({{3, true, 1}}));
+    SimDevice device(profile);
+    SimRecord message;
+    QString why;
+    ASSERT_TRUE(device.raiseAlert({1, 3, true, "Fan", QDateTime::currentDateTime()}, message, why));
+    const QByteArray log = device.file(QStringLiteral("LOG:\\AMP01\\ALRT.LST"));
+    ASSERT_EQ(log.size(), 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(log.constData() + 8), 3u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(log.constData() + 4), 1);
 }

@@ -64,3 +64,23 @@ TEST(SimScript, ChangeLinesTakeWhatAValueLineGives)
         EXPECT_TRUE(error.startsWith(QStringLiteral("expected: change"))) << error.toStdString();
     }
 }
+
+TEST(SimScript, AlertLinesNameTheUnitTheAlertAndItsText)
+{
+    SimScriptAlert a;
+    QString error;
+    ASSERT_TRUE(parseSimAlertLine("alert 2 1 5 occurred Line voltage low", a, error));
+    EXPECT_EQ(a.device, 2);
+    EXPECT_EQ(a.alert.unit, 1);
+    EXPECT_EQ(a.alert.alertId, 5u);
+    EXPECT_TRUE(a.alert.occurred);
+    EXPECT_EQ(a.alert.text, QByteArray("Line voltage low"));
+    ASSERT_TRUE(parseSimAlertLine("alert 0 0 1 resolved Protection", a, error));
+    EXPECT_FALSE(a.alert.occurred);
+    for (const char* line : {"alert 0 1 5 occurred", "alert 0 1 5 gone Text", "alert 0 0x1 5 occurred Text",
+                             "alert 0 1 x occurred Text", "alert 256 1 5 occurred Text", "alarm 0 1 5 occurred T"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(parseSimAlertLine(QString::fromLatin1(line), a, error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("expected: alert"))) << error.toStdString();
+    }
+}
