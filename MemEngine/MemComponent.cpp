@@ -176,6 +176,8 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
             element.valuesPerInstance += parameter.count;
             if (parameter.listed)
                 ++element.listedCount;
+            if (parameter.listed && !parameter.isText())
+                parameter.derivedFlags = kMemFlagLinkable;
             element.parameters.append(parameter);
         }
         element.firstValue = total;
@@ -316,8 +318,9 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
         if (!textRecord(p->unit, record.vals[kMemUnitSlot]))
             return E_OUTOFMEMORY;
     }
-    // The attribute word is filled whatever is asked: the one last stored.
-    record.flags = m_flags[slot];
+    // The attribute word is filled whatever is asked: the one last stored,
+    // with the parameter's derived bits.
+    record.flags = m_flags[slot] | p->derivedFlags;
     record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
     return S_OK;
 }
@@ -425,6 +428,7 @@ HRESULT MemComponent::setFlags(const KXPRM_ID& id, DWORD flags, bool* changed)
     const long long slot = slotIndex(id);
     if (slot < 0)
         return E_INVALIDARG;
+    flags &= ~kMemFlagLinkable;
     *changed = m_flags[size_t(slot)] != flags;
     m_flags[size_t(slot)] = flags;
     return S_OK;
@@ -435,7 +439,7 @@ void MemComponent::replaceFlags(const std::map<size_t, DWORD>& flags)
     std::fill(m_flags.begin(), m_flags.end(), 0);
     for (const auto& [slot, value] : flags) {
         if (slot < m_flags.size())
-            m_flags[slot] = value;
+            m_flags[slot] = value & ~kMemFlagLinkable;
     }
 }
 

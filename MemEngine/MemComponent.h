@@ -46,6 +46,13 @@ constexpr DWORD kMemFlagDisabled = 0x01000000;     // not offered, shown disable
 constexpr DWORD kMemFlagRangeChanged = 0x00800000; // in a report: flags or range to be read again
 // The two lock bits the lock service copies into a parameter's flag word.
 constexpr DWORD kxPrmLockBits = 0x1000 | 0x2000;
+// The attribute bit that lets a parameter join a parameter link. The
+// component databases carry no such bit: the engine derives it from the
+// parameter itself (a number the memory lists, not a text and not an
+// internal "_" parameter) and adds it to every read. It is never stored, so
+// a flags write that hands a read's word back, and every file saved from the
+// stored words, stays without it.
+constexpr DWORD kMemFlagLinkable = 0x02000000;
 
 // The value slots of tagKXPRM beyond those of KXRecords.h.
 constexpr int kMemTextSlot = 5;
@@ -71,6 +78,7 @@ struct MemParameter {
     DWORD offset = 0;        // of its first value inside one instance
     bool listed = true;      // false for an internal parameter (name starting with "_")
     bool overridden = false; // the memory's name or minimum table names one of its values
+    DWORD derivedFlags = 0;  // what every read adds to the stored attribute word (kMemFlagLinkable)
     [[nodiscard]] bool isText() const { return code == KXPrmType::Text; }
 };
 
@@ -218,7 +226,7 @@ public:
     // place (a text's string is freed when it becomes a number); nothing stored.
     HRESULT convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const;
     // The flag word (attribute word) of one value: the access fields and the
-    // lock bits, stored as given; `changed` tells whether it differs from before.
+    // lock bits, stored as given but for the derived kMemFlagLinkable; `changed` tells whether it differs from before.
     HRESULT setFlags(const KXPRM_ID& id, DWORD flags, bool* changed);
     [[nodiscard]] DWORD flagsAt(size_t slot) const { return m_flags[slot]; }
     [[nodiscard]] bool isLocked(const KXPRM_ID& id) const
@@ -355,7 +363,7 @@ private:
         record.vals[kxPrmMaxSlot] = p.limits[1];
         record.vals[kxPrmStepSlot] = p.limits[2];
         record.vals[kxPrmValueSlot] = memValueRecord(p.code, m_values[slot].number);
-        record.flags = m_flags[slot];
+        record.flags = m_flags[slot] | p.derivedFlags;
         record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
     }
     // getParameter for every read but the usual one; kept out of line so

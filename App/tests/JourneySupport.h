@@ -102,10 +102,11 @@ private:
             picked = m_path.isEmpty();
             return;
         }
+        // Not offered: every open level is put away, else the menu's loop
+        // would wait for a user.
         m_timer.stop();
-        menu->close();
-        if (m_opened)
-            m_opened->close();
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     QStringList m_path;

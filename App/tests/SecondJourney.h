@@ -22,9 +22,11 @@ protected:
     // still there.
     void openedAndSynchronised();
     void scenesAndSceneLinks();
+    void parameterLinks();
     void sequences();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
+    void parameterLinksBack();
     void alerts();
     void alertsBack();
     void sequencesBack();
@@ -55,6 +57,13 @@ protected:
     // rule, and the key of a device's amplifier by its number.
     QString alertAmp;
     [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+
+    // The parameter link of the two GRx devices' faders: its name, and the
+    // ways to it its step and Back share.
+    QString linkName;
+    void pickOnControl(QWidget* control, const QStringList& path);
+    QWidget* parameterLinkWindow(int members);
+    void moveLinked(QWidget* control, int mover, QWidget* follower);
 
     void SetUp() override
     {

@@ -78,6 +78,10 @@ TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
                     // read as the parameter's type.
                     EXPECT_EQ(number(prm.vals[kxPrmValueSlot]), tableDefault(*p.record));
                 }
+                // Every listed number may join a parameter link, which its
+                // attribute word says; a text or an internal "_" one may not.
+                const bool linkable = p.record->valueType != 0x0301 && p.record->name[0] != '_';
+                EXPECT_EQ(prm.flags, linkable ? kLinkableAttribute : 0u);
                 if (p.record->valueType != 0x0301)
                     expectTheGeneralReadsBytes(engine.get(), prm);
                 freePrmRecord(&prm);

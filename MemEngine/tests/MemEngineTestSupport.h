@@ -23,6 +23,9 @@
 #include <functional>
 #include <vector>
 
+// The attribute bit every read of a listed number carries and no write stores.
+constexpr DWORD kLinkableAttribute = 0x02000000;
+
 // A parameter of a component as its descriptor gives it.
 struct TableParameter {
     KXPRM_ID id;

@@ -371,13 +371,13 @@ TEST_F(MemPresets, LocksShareThePresetMaskAndFlagWordsAreStoredPerParameter)
     flags.vals[kxPrmValueSlot] = i32(p.record->minimum.i + 2);
     ASSERT_EQ(engine->set(&KXMEM_PARAMETER, &flags), S_OK);
     tagKXPRM back = MemEngine::read(engine.get(), p.id);
-    EXPECT_EQ(back.flags, 0x1004u);
+    EXPECT_EQ(back.flags, 0x1004u | kLinkableAttribute);
     EXPECT_EQ(number(back.vals[kxPrmValueSlot]), p.record->minimum.i + 1);
     freePrmRecord(&back);
     // A value write leaves the flag word alone.
     ASSERT_EQ(write(engine.get(), p.id, i32(p.record->minimum.i + 2)), S_OK);
     back = MemEngine::read(engine.get(), p.id);
-    EXPECT_EQ(back.flags, 0x1004u);
+    EXPECT_EQ(back.flags, 0x1004u | kLinkableAttribute);
     EXPECT_EQ(number(back.vals[kxPrmValueSlot]), p.record->minimum.i + 2);
     freePrmRecord(&back);
     KXPRM_ID nowhere = p.id;
@@ -395,7 +395,7 @@ TEST_F(MemPresets, LocksShareThePresetMaskAndFlagWordsAreStoredPerParameter)
     ASSERT_EQ(copy->set(&KXMEM_RECALL_DATA, &current), S_OK);
     freePresetRecord(&current);
     back = MemEngine::read(copy.get(), p.id);
-    EXPECT_EQ(back.flags, 0x1004u);
+    EXPECT_EQ(back.flags, 0x1004u | kLinkableAttribute);
     freePrmRecord(&back);
     EXPECT_EQ(nameAndMask(copy.get(), 3).mask, 0x3u);
     ASSERT_EQ(copy->removeCpt(3), S_OK);

@@ -77,13 +77,13 @@ TEST_F(MemValuesFile, SavesTheGoldenBytesAndLoadsThemBack)
         build(saved);
         ASSERT_EQ(write(saved.engine.get(), saved.number.id, i32(saved.number.record->minimum.i + kNumber)), S_OK);
         ASSERT_EQ(writeText(saved.engine.get(), saved.text.id, kText), S_OK);
+        // Each word written as a read-modify-write of a listed number hands
+        // it back, with the link bit such a read derives: nothing stores it.
         for (const auto& [id, word] : {std::pair{saved.number.id, c.numberFlags}, {saved.text.id, c.textFlags}}) {
-            if (!word)
-                continue;
             tagKXPRM flags{};
             flags.id = id;
             flags.select = 0x100; // the attribute word only
-            flags.flags = word;
+            flags.flags = word | kLinkableAttribute;
             ASSERT_EQ(saved.engine->set(&KXMEM_PARAMETER, &flags), S_OK);
         }
         // Twice: the second save is built where the first one was.
@@ -103,7 +103,7 @@ TEST_F(MemValuesFile, SavesTheGoldenBytesAndLoadsThemBack)
         ASSERT_EQ(loaded.engine->set(&KXMEM_RECALL_DATA, &record), S_OK);
         tagKXPRM number = read(loaded.engine.get(), loaded.number.id);
         EXPECT_EQ(::number(number.vals[kxPrmValueSlot]), double(loaded.number.record->minimum.i + kNumber));
-        EXPECT_EQ(number.flags, c.numberFlags);
+        EXPECT_EQ(number.flags, c.numberFlags); // an internal "_" parameter
         freePrmRecord(&number);
         tagKXPRM text = read(loaded.engine.get(), loaded.text.id);
         ASSERT_EQ(text.vals[kxPrmValueSlot].type, DWORD(KXPrmType::Text));
@@ -433,7 +433,8 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
         if (changes(p)) {
             EXPECT_EQ(::number(got.vals[kxPrmValueSlot]), double(valueFor(p, i)));
         }
-        EXPECT_EQ(got.flags, i % 3 ? DWORD(0x00010000 | i) : 0u);
+        const DWORD derived = p.record->valueType != 0x0301 && p.record->name[0] != '_' ? kLinkableAttribute : 0u;
+        EXPECT_EQ(got.flags, (i % 3 ? DWORD(0x00010000 | i) : 0u) | derived);
         freePrmRecord(&want);
         freePrmRecord(&got);
     }

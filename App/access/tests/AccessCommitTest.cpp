@@ -101,7 +101,8 @@ TEST_F(AccessCommit, OkWritesEverythingBackInItsOrder)
     EXPECT_EQ(wideToString(readRole(8, role4)->record()->label), "Guest");
 
     EXPECT_EQ(roleWord(viewed) & 0x3FFu, 16u) << "View of role 2 is bit 4";
-    EXPECT_EQ(roleWord(edited), 0x00050000u);
+    // With the link bit that every read of a listed number carries.
+    EXPECT_EQ(roleWord(edited), 0x00050000u | 0x02000000u);
     EXPECT_EQ(notesOf(DocGuid::LockWorkEnds), 1);
 
     EXPECT_EQ(areaRole(AccessIds::alice, hall), 1u);

@@ -596,6 +596,10 @@ TEST_F(AlertWindow, SendingWritesTheChannelSwitchesIntoTheFlagWords)
         const bool on = i == 0;
         channel->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
         // Bits the switch must leave alone, and the opposite of the switch.
+        // The word read back carries the bit every listed number's read has
+        // (it lets the parameter join a link): the switch off hands it back,
+        // and the memory does not store it.
+        constexpr DWORD kLinkBit = 0x02000000;
         const DWORD before = (on ? 0x8000u : 0u) | 0x0005u;
         KXPrmInfo prm;
         prm.record()->id = idOf(channel);
@@ -612,7 +616,7 @@ TEST_F(AlertWindow, SendingWritesTheChannelSwitchesIntoTheFlagWords)
                         .arg(id.x)
                         .arg(id.y)
                         .arg(id.prm)
-                        .arg(on ? 0x0005u : 0x8005u, 4, 16, QLatin1Char('0'));
+                        .arg(on ? 0x0005u : 0x8005u | kLinkBit, 4, 16, QLatin1Char('0'));
     }
     std::sort(expected.begin(), expected.end());
 

@@ -61,7 +61,8 @@ public:
 namespace {
 
 // Three faders on the level of channels 0 to 2 (equal ranges), a number box
-// on the mute of channel 0 (another range), a placard on the level.
+// on the mute of channel 0 (another range), a placard on the level, a fader
+// on an internal parameter.
 const char* const kLinkPanel = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>LinkPanel</class>
@@ -90,6 +91,10 @@ const char* const kLinkPanel = R"(<?xml version="1.0" encoding="UTF-8"?>
   <widget class="KXENumberBox" name="mute">
    <property name="geometry"><rect><x>200</x><y>10</y><width>48</width><height>16</height></rect></property>
    <property name="namedAddress"><string>_0_5_0_0_3_</string></property>
+  </widget>
+  <widget class="KXEFader" name="hidden">
+   <property name="geometry"><rect><x>260</x><y>10</y><width>30</width><height>150</height></rect></property>
+   <property name="namedAddress"><string>_0_5_0_0_5_</string></property>
   </widget>
  </widget>
 </ui>
@@ -167,8 +172,6 @@ protected:
         giveAdminRole(kDocArea, 1);
         setRoleRights(1, 0xFFFFFFFF);
         selectArea(kDocArea);
-        for (const KXPRM_ID& id : {kLevel[0], kLevel[1], kLevel[2], kLevel3, kMute, kHidden})
-            setLinkable(id, true);
         writeFile(panelFile(), kLinkPanel);
         panel = openPanelWindow();
         ASSERT_NE(panel->formWidget(), nullptr);
@@ -195,14 +198,6 @@ protected:
         return windows.back().get();
     }
     static QString mem() { return ampOf(kFormDev1) + "/1"; }
-    void setLinkable(const KXPRM_ID& id, bool on)
-    {
-        KXPrmInfo record;
-        record.record()->id = id;
-        record.record()->select = 0x100;
-        record.record()->flags = on ? 0x02000000 : 0;
-        mng->setPrm(mem(), record.record(), true);
-    }
     static tagKXLINK_ITEM item(const KXPRM_ID& id)
     {
         tagKXLINK_ITEM member{};
@@ -307,9 +302,8 @@ TEST_F(LinkMenu, TheSubmenuOffersTheLinksTheParameterFits)
     EXPECT_EQ(linkEntry(0x2000), local + "Add Group -");
     EXPECT_EQ(linkEntry(0x1000), "Add Parameter to Parameter Link/Global Link/Add Group");
 
-    // Without the linkable flag there is no submenu at all.
-    setLinkable(kLevel[2], false);
-    rightClick(child("f2"));
+    // An internal parameter may not join a link: no submenu at all.
+    rightClick(child("hidden"));
     EXPECT_FALSE(probe.texts.join("|").contains("Parameter Link/"));
 }
 
