@@ -67,6 +67,26 @@ int leadingNumber(const QString& text)
     return int(value);
 }
 
+// The designer counts a parameter's element, and its number within the
+// element, from 0; the program's components count both from 1. A whole
+// parameter address (element, two instance numbers, parameter, index) moves
+// into the program's numbering; anything else is no address the library
+// reader takes and stays as it is.
+QString programAddress(const QString& designerAddress)
+{
+    QStringList parts = designerAddress.split(QLatin1Char('/'));
+    if (parts.size() != 5)
+        return designerAddress;
+    for (const int at : {0, 3}) {
+        bool numbered = false;
+        const uint number = parts.at(at).toUInt(&numbered, 10);
+        if (!numbered || number >= 0xFFFF)
+            return designerAddress;
+        parts[at] = QString::number(number + 1);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 SpLibraryConvert::SpLibraryConvert(QWidget* parent, const char* name, bool modal)
@@ -270,7 +290,8 @@ bool SpLibraryConvert::convertWay(const Source& source, int way, const QString& 
         if (pathPart(address, 0) != QLatin1String("0") && leadingNumber(pathPart(address, 1)) != way)
             continue;
         QDomElement copy = output.importNode(parameter, true).toElement();
-        copy.setAttribute(QLatin1String(LibraryXml::Address), replacePathPart(1, address, QStringLiteral("0")));
+        copy.setAttribute(QLatin1String(LibraryXml::Address),
+                          programAddress(replacePathPart(1, address, QStringLiteral("0"))));
         component.appendChild(copy);
         if (address == QLatin1String(bandFilterAddress) && multiWay) {
             QDomElement value = copy.firstChildElement(QLatin1String(LibraryXml::Value));

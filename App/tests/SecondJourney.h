@@ -10,6 +10,7 @@
 
 class EventSchedulerDlg;
 class PowerSequenceSetupDlg;
+class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
 inline const QString kSecondAreaName = QStringLiteral("Balcony");
@@ -30,6 +31,8 @@ protected:
     void alerts();
     void alertsBack();
     void sequencesBack();
+    void libraries();
+    void librariesBack();
 
     // The power-on sequence, the scheduler and GPI: the delay the second GRx
     // device is given, and each window opened from its menu with inside run
@@ -64,6 +67,11 @@ protected:
     void pickOnControl(QWidget* control, const QStringList& path);
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
+
+    // The speaker processor libraries: the entries' data the first device
+    // was sent, and the fetch that reads its library list back.
+    QList<QByteArray> sentEntries;
+    void fetchLibraryList(SPLibraryManagerDlg* manager);
 
     void SetUp() override
     {

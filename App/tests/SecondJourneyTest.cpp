@@ -12,12 +12,14 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(parameterLinks());
     ASSERT_NO_FATAL_FAILURE(alerts());
     ASSERT_NO_FATAL_FAILURE(sequences());
+    ASSERT_NO_FATAL_FAILURE(libraries());
 
     ASSERT_NO_FATAL_FAILURE(savedAndOpenedAgain());
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinksBack());
     ASSERT_NO_FATAL_FAILURE(parameterLinksBack());
     ASSERT_NO_FATAL_FAILURE(alertsBack());
     ASSERT_NO_FATAL_FAILURE(sequencesBack());
+    ASSERT_NO_FATAL_FAILURE(librariesBack());
     checkDevices("the reopened project");
 }
 

@@ -116,6 +116,38 @@ TEST_F(LibraryConvert, EveryWayCountHasItsSuffixes)
     }
 }
 
+// The designer counts a parameter's element and its number within the
+// element from 0, the program's components from 1: a whole parameter address
+// is written in the program's numbering, so that each value reaches the
+// parameter the designer meant (way 1's delay the delay, not the input
+// level). Which output keeps it, and the band filter, go by the designer's.
+TEST_F(LibraryConvert, WholeParameterAddressesCountTheirElementAndParameterFromOne)
+{
+    ScriptedConvert run;
+    run.folderAnswer = out();
+    run.convertFiles({source(QStringLiteral("W.cel"),
+                             sourceOfWays(2, "<Parameter Address=\"0_0_0_0_0\"><Value>-300</Value></Parameter>"
+                                             "<Parameter Address=\"1_1_0_1_0\"><Value>4500</Value></Parameter>"
+                                             "<Parameter Address=\"2_0_0_4_0\"><Value>7</Value></Parameter>"))},
+                     QString());
+    ASSERT_EQ(outputs(), (QStringList{"W_H.ce2", "W_L.ce2"}));
+    const QString high = readLibraryOutput(out(QStringLiteral("W_H.ce2")));
+    const QString low = readLibraryOutput(out(QStringLiteral("W_L.ce2")));
+    const struct {
+        const QString& text;
+        const char* address;
+        bool held;
+    } cases[] = {
+        {high, "Address=\"1/0/0/1/0\"", true},  {low, "Address=\"1/0/0/1/0\"", true},
+        {high, "Address=\"3/0/0/5/0\"", true},  {low, "Address=\"3/0/0/5/0\"", false},
+        {low, "Address=\"2/0/0/2/0\"", true},   {high, "Address=\"2/0/0/2/0\"", false},
+        {high, "Address=\"0/0/0/0/0\"", false}, {high, "Address=\"2/0/0/4/0\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text.contains(QLatin1String(c.address)), c.held) << c.address << "\n" << c.text.toStdString();
+    EXPECT_TRUE(high.contains(QStringLiteral("<Value>0</Value>"))) << "the band filter runs off";
+}
+
 // Sources that are no designer speaker-processor library: each is refused
 // with the one warning, no folder is asked and nothing is written, not even
 // over a file of the output's name.

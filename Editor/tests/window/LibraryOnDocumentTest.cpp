@@ -653,15 +653,17 @@ TEST_F(LibraryOnDocument, ALibraryTheConverterWroteRecallsIntoItsComponent)
         }
     }
     ASSERT_EQ(chosen.size(), 2);
+    // The designer counts elements and parameters from 0, the components
+    // from 1.
     QString parameters;
     for (int i = 0; i < chosen.size(); ++i) {
         const KXPRM_ID& id = chosen[i].id;
         parameters += QStringLiteral("<Parameter Address=\"%1_%2_%3_%4_%5\"><ValueType>%6</ValueType>"
                                      "<Value>%7</Value></Parameter>")
-                          .arg(id.elm)
+                          .arg(id.elm - 1)
                           .arg(id.x)
                           .arg(id.y)
-                          .arg(id.prm)
+                          .arg(id.prm - 1)
                           .arg(id.index)
                           .arg(chosen[i].vals[kxPrmValueSlot].type)
                           .arg(targets[i]);
