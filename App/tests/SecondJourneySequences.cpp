@@ -11,11 +11,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-namespace {
+// Named, since the step files are compiled together.
+namespace sequencesStep {
 
-using Power = PowerSequenceSetupDlg;
-
-const QString kNullAmp = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 const QString kEventName = QStringLiteral("Doors Open");
 // Where the first GRx device keeps its amplifier's schedule.
 const QString kDeviceSchedule = QStringLiteral("g:\\AMP00\\SCHEDULER\\SCD_SETUP.DAT");
@@ -33,9 +31,10 @@ QString listed(QTreeWidget* list)
     return rows.join(QLatin1Char('\n'));
 }
 
+// The device's own entry of the power-on sequence lists.
 QString entryOf(const QString& device)
 {
-    return device + QLatin1Char('/') + kNullAmp;
+    return device + QLatin1Char('/') + QLatin1String(kxNullGuidText);
 }
 
 void clickRow(QTreeWidget* list, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
@@ -44,31 +43,32 @@ void clickRow(QTreeWidget* list, QTreeWidgetItem* item, Qt::KeyboardModifiers mo
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
 }
 
-} // namespace
+} // namespace sequencesStep
 
 void SecondJourney::sequences()
 {
     // Device > Power On Sequence Setup... lists the current area's devices:
     // both GRx devices go into line 1, the second after a delay, and are sent.
     QMap<QString, QString> before[2];
-    ASSERT_NO_FATAL_FAILURE(powerSequence([&](Power* dialog) {
+    ASSERT_NO_FATAL_FAILURE(powerSequence([&](PowerSequenceSetupDlg* dialog) {
         QTreeWidget* devices = dialog->listViewDevice;
-        QTreeWidgetItem* first = dialog->findItem(devices, entryOf(grx.at(0)));
-        QTreeWidgetItem* second = dialog->findItem(devices, entryOf(grx.at(1)));
-        ASSERT_TRUE(first && second) << qPrintable(listed(devices));
-        ASSERT_FALSE(dialog->findItem(devices, entryOf(this->devices.at(2)))) << "the other area's device";
-        ASSERT_FALSE(first->isDisabled()) << qPrintable(listed(devices));
+        QTreeWidgetItem* first = dialog->findItem(devices, sequencesStep::entryOf(grx.at(0)));
+        QTreeWidgetItem* second = dialog->findItem(devices, sequencesStep::entryOf(grx.at(1)));
+        ASSERT_TRUE(first && second) << qPrintable(sequencesStep::listed(devices));
+        ASSERT_FALSE(dialog->findItem(devices, sequencesStep::entryOf(this->devices.at(2))))
+            << "the other area's device";
+        ASSERT_FALSE(first->isDisabled()) << qPrintable(sequencesStep::listed(devices));
         EXPECT_EQ(dialog->comboBoxLine->currentText(), QStringLiteral("Line 001"));
-        clickRow(devices, first);
-        clickRow(devices, second, Qt::ControlModifier);
+        sequencesStep::clickRow(devices, first);
+        sequencesStep::clickRow(devices, second, Qt::ControlModifier);
         QTest::mouseClick(dialog->pushButtonAdd, Qt::LeftButton);
         QTreeWidget* line = dialog->listViewSeq;
-        ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(listed(line));
-        EXPECT_EQ(first->text(Power::DevEdit), QStringLiteral("E"));
+        ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(sequencesStep::listed(line));
+        EXPECT_EQ(first->text(PowerSequenceSetupDlg::DevEdit), QStringLiteral("E"));
         // The second device's delay from the line's context menu.
-        QTreeWidgetItem* later = dialog->findItem(line, entryOf(grx.at(1)));
+        QTreeWidgetItem* later = dialog->findItem(line, sequencesStep::entryOf(grx.at(1)));
         ASSERT_TRUE(later);
-        clickRow(line, later);
+        sequencesStep::clickRow(line, later);
         {
             ModalScript script({expectDialog<SpinBoxDlg>([](SpinBoxDlg* delay) {
                 delay->findChild<QSpinBox*>(QStringLiteral("spinBoxVal"))->setValue(kPowerDelay);
@@ -82,13 +82,14 @@ void SecondJourney::sequences()
             EXPECT_TRUE(pick.picked);
             EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Power On Delay")});
         }
-        later = dialog->findItem(line, entryOf(grx.at(1)));
+        later = dialog->findItem(line, sequencesStep::entryOf(grx.at(1)));
         ASSERT_TRUE(later);
-        EXPECT_EQ(later->text(Power::SeqDelay).toInt(), kPowerDelay) << qPrintable(listed(line));
+        EXPECT_EQ(later->text(PowerSequenceSetupDlg::SeqDelay).toInt(), kPowerDelay)
+            << qPrintable(sequencesStep::listed(line));
         for (int n = 0; n < 2; ++n)
             before[n] = simulator.values(n);
         powerTransfer(dialog, dialog->pushButtonAppToDev);
-        EXPECT_EQ(first->text(Power::DevEdit), QString()) << "sent";
+        EXPECT_EQ(first->text(PowerSequenceSetupDlg::DevEdit), QString()) << "sent";
         grab(dialog, "SecondJourneySequences.png");
     }));
     // The devices hold their line and delays, as 16-bit values, and took
@@ -114,14 +115,15 @@ void SecondJourney::sequences()
     ASSERT_NO_FATAL_FAILURE(eventScheduler([&](EventSchedulerDlg* scheduler) {
         ASSERT_TRUE(scheduler->pushButtonAdd->isEnabled());
         ModalScript script({expectDialog<AddEventDlg>([](AddEventDlg* event) {
-            event->lineEditEventName->setText(kEventName);
+            event->lineEditEventName->setText(sequencesStep::kEventName);
             QTest::mouseClick(event->pushButtonOK, Qt::LeftButton);
         })});
         script.leaveAlone(scheduler);
         QTest::mouseClick(scheduler->pushButtonAdd, Qt::LeftButton);
         EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
         ASSERT_EQ(scheduler->listViewEvent->topLevelItemCount(), 1);
-        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName), kEventName);
+        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName),
+                  sequencesStep::kEventName);
         const CAmpInfo* target = scheduler->store().target(scheduler->selectedTarget());
         ASSERT_TRUE(target);
         scheduleTarget = target->pathKey();
@@ -131,12 +133,13 @@ void SecondJourney::sequences()
     const QByteArray schedule = setupFile(QStringLiteral("Devs/") + scheduleTarget + QStringLiteral("/SCHEDULER"),
                                           QStringLiteral("SCD_SETUP.DAT"));
     ASSERT_FALSE(schedule.isEmpty()) << qPrintable(scheduleTarget);
-    EXPECT_TRUE(pump([&] { return simulator.file(kDeviceSchedule) == schedule; }))
-        << simulator.file(kDeviceSchedule).size() << " bytes against " << schedule.size();
+    EXPECT_TRUE(pump([&] { return simulator.file(sequencesStep::kDeviceSchedule) == schedule; }))
+        << simulator.file(sequencesStep::kDeviceSchedule).size() << " bytes against " << schedule.size();
     // Opened again, the window shows the event it wrote.
     ASSERT_NO_FATAL_FAILURE(eventScheduler([&](EventSchedulerDlg* scheduler) {
         ASSERT_EQ(scheduler->listViewEvent->topLevelItemCount(), 1);
-        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName), kEventName);
+        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName),
+                  sequencesStep::kEventName);
     }));
     checkDevices("the event scheduler");
 
@@ -172,12 +175,12 @@ void SecondJourney::sequences()
     // so its power-on is not sequenced with the GRx devices'.
     ASSERT_NO_FATAL_FAILURE(makeCurrentBy(devices.at(2)));
     goOnline({devices.at(2)}, true);
-    ASSERT_NO_FATAL_FAILURE(powerSequence([&](Power* dialog) {
-        QTreeWidgetItem* rlq = dialog->findItem(dialog->listViewDevice, entryOf(devices.at(2)));
-        ASSERT_TRUE(rlq) << qPrintable(listed(dialog->listViewDevice));
+    ASSERT_NO_FATAL_FAILURE(powerSequence([&](PowerSequenceSetupDlg* dialog) {
+        QTreeWidgetItem* rlq = dialog->findItem(dialog->listViewDevice, sequencesStep::entryOf(devices.at(2)));
+        ASSERT_TRUE(rlq) << qPrintable(sequencesStep::listed(dialog->listViewDevice));
         EXPECT_TRUE(rlq->isDisabled());
-        EXPECT_EQ(rlq->text(Power::DevLine), QString());
-        EXPECT_FALSE(dialog->findItem(dialog->listViewDevice, entryOf(grx.at(0))));
+        EXPECT_EQ(rlq->text(PowerSequenceSetupDlg::DevLine), QString());
+        EXPECT_FALSE(dialog->findItem(dialog->listViewDevice, sequencesStep::entryOf(grx.at(0))));
     }));
     goOffline({devices.at(2)});
     ASSERT_NO_FATAL_FAILURE(makeCurrentBy(devices.at(0)));
@@ -194,11 +197,12 @@ void SecondJourney::sequencesBack()
 {
     ASSERT_NO_FATAL_FAILURE(eventScheduler([&](EventSchedulerDlg* scheduler) {
         ASSERT_EQ(scheduler->listViewEvent->topLevelItemCount(), 1);
-        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName), kEventName);
+        EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName),
+                  sequencesStep::kEventName);
     }));
     goOnline(grx, true);
     ASSERT_NO_FATAL_FAILURE(readPowerSequenceBack());
-    EXPECT_EQ(simulator.file(kDeviceSchedule),
+    EXPECT_EQ(simulator.file(sequencesStep::kDeviceSchedule),
               setupFile(QStringLiteral("Devs/") + scheduleTarget + QStringLiteral("/SCHEDULER"),
                         QStringLiteral("SCD_SETUP.DAT")));
     goOffline(grx);
@@ -221,7 +225,7 @@ QByteArray SecondJourney::setupFile(const QString& documentPath, const QString& 
 
 void SecondJourney::powerSequence(const std::function<void(PowerSequenceSetupDlg*)>& inside)
 {
-    ModalScript script({expectDialog<Power>([&](Power* dialog) {
+    ModalScript script({expectDialog<PowerSequenceSetupDlg>([&](PowerSequenceSetupDlg* dialog) {
         inside(dialog);
         QTest::mouseClick(dialog->pushButtonClose, Qt::LeftButton);
     })});
@@ -243,16 +247,18 @@ void SecondJourney::powerTransfer(PowerSequenceSetupDlg* dialog, QPushButton* bu
 
 void SecondJourney::readPowerSequenceBack()
 {
-    ASSERT_NO_FATAL_FAILURE(powerSequence([&](Power* dialog) {
+    ASSERT_NO_FATAL_FAILURE(powerSequence([&](PowerSequenceSetupDlg* dialog) {
         powerTransfer(dialog, dialog->pushButtonDevToApp);
         EXPECT_EQ(dialog->comboBoxLine->currentText(), QStringLiteral("Line 001"));
         QTreeWidget* line = dialog->listViewSeq;
-        ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(listed(line));
+        ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(sequencesStep::listed(line));
         for (int n = 0; n < 2; ++n) {
-            QTreeWidgetItem* entry = dialog->findItem(line, entryOf(grx.at(n)));
-            ASSERT_TRUE(entry) << qPrintable(listed(line));
-            EXPECT_EQ(entry->text(Power::SeqDelay).toInt(), n == 0 ? 0 : kPowerDelay) << qPrintable(listed(line));
-            EXPECT_EQ(dialog->findItem(dialog->listViewDevice, entryOf(grx.at(n)))->text(Power::DevLine),
+            QTreeWidgetItem* entry = dialog->findItem(line, sequencesStep::entryOf(grx.at(n)));
+            ASSERT_TRUE(entry) << qPrintable(sequencesStep::listed(line));
+            EXPECT_EQ(entry->text(PowerSequenceSetupDlg::SeqDelay).toInt(), n == 0 ? 0 : kPowerDelay)
+                << qPrintable(sequencesStep::listed(line));
+            EXPECT_EQ(dialog->findItem(dialog->listViewDevice, sequencesStep::entryOf(grx.at(n)))
+                          ->text(PowerSequenceSetupDlg::DevLine),
                       QStringLiteral("Line 001"));
         }
     }));
