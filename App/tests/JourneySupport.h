@@ -227,6 +227,26 @@ public:
                > 0;
     }
 
+    // The firmware a device runs and how often it restarted: "<version>
+    // <restarts>"; empty when the simulator did not say.
+    QString firmware(int device)
+    {
+        m_process.write(QStringLiteral("firmware %1\n").arg(device).toLatin1());
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return {};
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (line.startsWith("firmware "))
+                return QString::fromLatin1(line.mid(9));
+        }
+    }
+
     // What the devices were sent so far that a device would refuse; a line
     // "no answer" when the simulator did not say.
     QStringList deviations()

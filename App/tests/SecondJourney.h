@@ -10,6 +10,7 @@
 
 class EventSchedulerDlg;
 class PowerSequenceSetupDlg;
+class DeviceInformationDlg;
 class SPLibraryManagerDlg;
 
 inline const QString kRlqModel = QStringLiteral("RLQ4");
@@ -25,6 +26,7 @@ protected:
     void scenesAndSceneLinks();
     void parameterLinks();
     void sequences();
+    void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
@@ -33,6 +35,7 @@ protected:
     void sequencesBack();
     void libraries();
     void librariesBack();
+    void firmwareBack();
 
     // The power-on sequence, the scheduler and GPI: the delay the second GRx
     // device is given, and each window opened from its menu with inside run
@@ -72,6 +75,11 @@ protected:
     // was sent, and the fetch that reads its library list back.
     QList<QByteArray> sentEntries;
     void fetchLibraryList(SPLibraryManagerDlg* manager);
+
+    // The firmware update: the device it brought a new release, and the
+    // device information window with the versions it shows.
+    QString firmwareDevice;
+    DeviceInformationDlg* showDeviceInformation(const QStringList& versions);
 
     void SetUp() override
     {

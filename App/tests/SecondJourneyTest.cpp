@@ -13,6 +13,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(alerts());
     ASSERT_NO_FATAL_FAILURE(sequences());
     ASSERT_NO_FATAL_FAILURE(libraries());
+    ASSERT_NO_FATAL_FAILURE(firmware());
 
     ASSERT_NO_FATAL_FAILURE(savedAndOpenedAgain());
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinksBack());
@@ -20,6 +21,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(alertsBack());
     ASSERT_NO_FATAL_FAILURE(sequencesBack());
     ASSERT_NO_FATAL_FAILURE(librariesBack());
+    ASSERT_NO_FATAL_FAILURE(firmwareBack());
     checkDevices("the reopened project");
 }
 

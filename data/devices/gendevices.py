@@ -2,6 +2,10 @@
 """Writes the installation's "Devices" folder from the one device source.
 
     gendevices.py <source> <catalogue folder> <Devices folder> <scramble list>
+    gendevices.py --firmware <source> <version> <package folder>
+
+The second form writes a firmware package of that version for every model of
+the source instead (README.md, "Firmware packages").
 
 The source format is described in data/devices/README.md. Every component a
 description names is looked up in the component catalogue (data/databases),
@@ -468,7 +472,60 @@ def auxiliary_xml(name, attrs, body, models, catalogue, templates, ui_models):
     return '<?xml version="1.0" encoding="UTF-8"?>\n' + element_xml(root, '')
 
 
+# A firmware package: the description "FirmUpdate" gives each model its
+# program image "Prog/<model>.bin", which goes into the device's program
+# folder, and its signal processor's file "Cpt/<model>/dsp.bin", which goes
+# into its component folder under its own last name. An image is the line
+# "TARNEL-FIRMWARE 1", the model's and the version's lines, an empty line and
+# the program's bytes (tools/devsim/SimFirmware.h reads it as a device does).
+FIRMWARE_VERSION = re.compile(r'V[0-9]\.[0-9]')
+PROGRAM_BYTES = 6000  # more than one 4096-byte piece on the way to the device
+COMPONENT_FOLDER = quoteattr('g:\\CPT\\')
+
+
+def firmware_bytes(seed, size):
+    out, state = bytearray(), zlib.crc32(seed.encode())
+    while len(out) < size:
+        state = zlib.crc32(struct.pack('<I', state))
+        out += struct.pack('<I', state)
+    return bytes(out[:size])
+
+
+def firmware_image(model, version):
+    header = f'TARNEL-FIRMWARE 1\nmodel={model}\nversion={version}\n\n'.encode()
+    return header + firmware_bytes(model + version, PROGRAM_BYTES)
+
+
+def firmware_package(source, version, out):
+    if not FIRMWARE_VERSION.fullmatch(version):
+        raise SourceError(f'firmware version "{version}" is not V<major>.<minor>')
+    models = read_source(source)[1]
+    if not models:
+        raise SourceError(f'{source}: no model')
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    descs = []
+    for model in models:
+        if not PLAIN_NAME.fullmatch(model.name):
+            raise SourceError(f'{model.where}: model name "{model.name}" is not a plain name')
+        write(os.path.join(out, 'Prog', model.name + '.bin'), firmware_image(model.name, version))
+        write(os.path.join(out, 'Cpt', model.name, 'dsp.bin'), firmware_bytes('dsp' + model.name + version, 512))
+        program = quoteattr('g:\\PROG\\' + model.name + '.bin')
+        descs.append(f'  <FirmUpdateDesc dev={quoteattr(model.name)}>\n'
+                     f'    <Prog><File src="Prog" name={quoteattr(model.name + ".bin")} dst={program}/></Prog>\n'
+                     f'    <Cpt><File src="Cpt" name={quoteattr(model.name + "/dsp.bin")} dst={COMPONENT_FOLDER}/></Cpt>\n'
+                     '  </FirmUpdateDesc>\n')
+    write(os.path.join(out, 'FirmUpdate'),
+          '<?xml version="1.0" encoding="UTF-8"?>\n<FirmUpdateDescs>\n' + ''.join(descs) + '</FirmUpdateDescs>\n')
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == '--firmware':
+        try:
+            firmware_package(*sys.argv[2:])
+        except SourceError as e:
+            sys.exit(f'gendevices: {e}')
+        return
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     source, catalogue, out, scramble_list = sys.argv[1:]

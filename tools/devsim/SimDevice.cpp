@@ -164,13 +164,16 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
         for (const SimBlock& block : request.blocks) {
+            bool taken = good;
             if (good && request.subClass == 0x01) {
                 simCheckAlertFileWrite(block, describe(request, transport), deviations);
                 simCheckAlertSetupWrite(block, describe(request, transport), deviations);
+                taken = m_firmware.takeWrite(QString::fromLatin1(block.at(0).value), m_updateMode,
+                                             describe(request, transport), deviations);
             }
             if (good)
                 simCheckSceneFileChange(request.subClass, block, describe(request, transport), deviations);
-            answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
+            answer.append(m_fs.answer(request.subClass, taken ? &block : nullptr));
         }
         if (good && request.subClass == 0x01)
             checkRoleFile(request, transport, deviations);
@@ -207,6 +210,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
             if (expect(request, transport, kSimChange, types({kSimBlob}), deviations)) {
                 ++m_reboots;
                 m_updateMode = false;
+                restart(deviations);
                 outcome.closeConnection = true;
             }
             answers = false;
@@ -240,6 +244,25 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     outcome.replies.append(m_sceneMessages);
     m_sceneMessages.clear();
     return outcome;
+}
+
+void SimDevice::restart(QStringList& deviations)
+{
+    const QString running = identityItem(QStringLiteral("PVER"));
+    const QString now = m_firmware.restart(m_fs, identityItem(QStringLiteral("DNAME")), running, deviations);
+    for (auto& item : m_profile.identity) {
+        if (item.first == QLatin1String("PVER"))
+            item.second = now;
+    }
+}
+
+QString SimDevice::identityItem(const QString& name) const
+{
+    for (const auto& item : m_profile.identity) {
+        if (item.first == name)
+            return item.second;
+    }
+    return {};
 }
 
 QList<SimBlock> SimDevice::identifyAnswer() const

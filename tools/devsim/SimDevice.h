@@ -1,6 +1,7 @@
 #pragma once
 #include "SimAlertSetup.h"
 #include "SimFiles.h"
+#include "SimFirmware.h"
 #include "SimLinks.h"
 #include "SimOneStep.h"
 #include "SimOnlineStore.h"
@@ -114,6 +115,9 @@ public:
     void putFile(const QString& path, const QByteArray& bytes) { m_fs.put(path, bytes); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
+    // The firmware version the device runs, as it answers identify: the
+    // program image it restarted with, else the one it came with.
+    [[nodiscard]] QString firmwareVersion() const { return identityItem(QStringLiteral("PVER")); }
     // The value a parameter holds: its value-type word and value bytes, as the
     // last change set them; {0, empty} when never changed. The address is the
     // unit address followed by the six identifier words, as sent.
@@ -171,6 +175,10 @@ private:
 
     // Requests that fit no expectation are reported with this prefix.
     [[nodiscard]] QString describe(const SimRecord& request, SimTransport transport) const;
+    // The value of an identify item ("DNAME", "PVER"); empty without one.
+    [[nodiscard]] QString identityItem(const QString& name) const;
+    // A restart after the reboot command: the program written meanwhile runs.
+    void restart(QStringList& deviations);
     bool expect(const SimRecord& request, SimTransport transport, quint16 command, const QByteArray& types,
                 QStringList& deviations) const;
 
@@ -251,6 +259,7 @@ private:
     bool m_logOnOpen = false;
     bool m_extendedOpen = false;
     bool m_updateMode = false;
+    SimFirmware m_firmware;
     int m_reboots = 0;
     quint16 m_sequence = 0;
 };

@@ -15,11 +15,16 @@
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
 // for every parameter the suite has set on the device, then "values end";
-// or the bytes of a file the device holds:
+// or ask for the bytes of a file the device holds:
 //
 //   file <device> <path>
 //
 // prints "file <bytes>" in hexadecimal, "file -" when it holds no such file;
+// or ask which firmware a device runs and how often it restarted:
+//
+//   firmware <device>
+//
+// prints one line "firmware <version> <restarts>";
 // or ask what it found wrong so far:
 //
 //   deviations
@@ -86,6 +91,24 @@ void printFile(DeviceSimulator& simulator, const QString& arguments, int devices
     else
         std::fprintf(stderr, "devsim: file line skipped: no such device\n");
     std::printf("file %s\n", bytes.isEmpty() ? "-" : bytes.toHex().constData());
+    std::fflush(stdout);
+}
+
+void printFirmware(DeviceSimulator& simulator, const QString& deviceText, int devices)
+{
+    bool ok = false;
+    const int device = deviceText.toInt(&ok);
+    QString version;
+    int restarts = 0;
+    if (ok && device >= 0 && device < devices) {
+        simulator.editDevice(device, [&](SimDevice& d) {
+            version = d.firmwareVersion();
+            restarts = d.reboots();
+        });
+    } else {
+        std::fprintf(stderr, "devsim: firmware line skipped: no such device\n");
+    }
+    std::printf("firmware %s %d\n", qPrintable(version.isEmpty() ? QStringLiteral("-") : version), restarts);
     std::fflush(stdout);
 }
 
@@ -223,6 +246,10 @@ int main(int argc, char* argv[])
             continue;
         if (text.startsWith(QLatin1String("values "))) {
             printValues(simulator, text.mid(7).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("firmware "))) {
+            printFirmware(simulator, text.mid(9).trimmed(), devices);
             continue;
         }
         if (text.startsWith(QLatin1String("change "))) {

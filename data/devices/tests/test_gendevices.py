@@ -106,6 +106,29 @@ class Generator(unittest.TestCase):
             self.assertEqual(struct.unpack('>H', item[26:28])[0], 7)
             self.assertEqual(item[2:26] + item[28:], bytes(108))
 
+    def test_writes_a_firmware_package_for_every_model(self):
+        _folders.append(tempfile.TemporaryDirectory())
+        folder = _folders[-1].name
+        source = os.path.join(folder, 'devices.txt')
+        with open(source, 'w', encoding='utf-8') as f:
+            f.write(GOOD + 'model M2\n  Dev version=V1.0 type=Master ch=0\n')
+        out = os.path.join(folder, 'fw')
+        gendevices.firmware_package(source, 'V1.3', out)
+        descs = ET.parse(os.path.join(out, 'FirmUpdate')).getroot().findall('FirmUpdateDesc')
+        self.assertEqual([d.get('dev') for d in descs], ['M1', 'M2'])
+        prog, cpt = descs[1].find('Prog/File'), descs[1].find('Cpt/File')
+        self.assertEqual((prog.get('src'), prog.get('name'), prog.get('dst')), ('Prog', 'M2.bin', 'g:\\PROG\\M2.bin'))
+        self.assertEqual((cpt.get('src'), cpt.get('name'), cpt.get('dst')), ('Cpt', 'M2/dsp.bin', 'g:\\CPT\\'))
+        with open(os.path.join(out, 'Prog', 'M2.bin'), 'rb') as f:
+            image = f.read()
+        # The image names its model and version; its program spans more than
+        # one piece of the transfer.
+        self.assertTrue(image.startswith(b'TARNEL-FIRMWARE 1\nmodel=M2\nversion=V1.3\n\n'))
+        self.assertGreater(len(image), 4096)
+        self.assertTrue(os.path.isfile(os.path.join(out, 'Cpt', 'M1', 'dsp.bin')))
+        with self.assertRaisesRegex(gendevices.SourceError, 'not V<major>.<minor>'):
+            gendevices.firmware_package(source, '1.3', out)
+
     def test_refuses_what_no_database_serves_or_no_reader_would_find(self):
         dev = 'model M1 ch=4\n  Dev type=Slave ch=4\n'
         mem = '  Mem id=1 storage=scn\n'

@@ -185,6 +185,56 @@ TEST(SimDevice, ServesFirmwareCommands)
     EXPECT_EQ(deviations, QStringList());
 }
 
+// The program a device restarts with: an image of its own model written in
+// the update mode runs and gives the device its version; the device refuses a
+// program written outside the update mode and will not run another model's
+// image or a damaged one; other files beside the program are kept as data.
+TEST(SimDevice, RunsTheProgramImageItWasSentAtItsRestart)
+{
+    const auto image = [](const char* model, const char* version) {
+        return QByteArray("TARNEL-FIRMWARE 1\nmodel=") + model + "\nversion=" + version + "\n\nPROGRAM";
+    };
+    const struct {
+        const char* name;
+        bool updateMode;
+        QByteArray bytes;
+        const char* versionAfter;
+        const char* deviation; // part of the one deviation recorded, or none
+    } cases[] = {
+        {"its own model's image", true, image("RLQ-8", "V1.3"), "V1.3", nullptr},
+        {"outside the update mode", false, image("RLQ-8", "V1.3"), "1.20", "outside the update mode"},
+        {"another model's image", true, image("GR8x", "V1.3"), "1.20", "made for GR8x, not RLQ-8"},
+        {"an image cut short", true, QByteArray("TARNEL-FIRMWARE 1\nmodel=RLQ-8\n"), "1.20", "is damaged"},
+        {"data beside the program", true, QByteArray("table"), "1.20", nullptr},
+    };
+    const QString program = QStringLiteral("g:\\PROG\\RLQ-8.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+        QStringList deviations;
+        device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(c.updateMode ? 1 : 0)}), SimTransport::Tcp, 0,
+                      deviations);
+        const SimDevice::Outcome written =
+            device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob(program.toLatin1()), SimParam::blob(c.bytes)}),
+                          SimTransport::Tcp, 0, deviations);
+        const quint32 status = written.replies.at(0).blocks.at(0).at(0).toU32();
+        EXPECT_EQ(status, c.updateMode ? 0u : 0x80000000u);
+        EXPECT_EQ(device.file(program).isEmpty(), !c.updateMode);
+        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+        EXPECT_EQ(device.reboots(), 1);
+        EXPECT_EQ(device.firmwareVersion(), QLatin1String(c.versionAfter));
+        if (c.deviation) {
+            ASSERT_EQ(deviations.size(), 1);
+            EXPECT_TRUE(deviations.first().contains(QLatin1String(c.deviation))) << qPrintable(deviations.first());
+        } else {
+            EXPECT_EQ(deviations, QStringList());
+        }
+        // The next restart runs the same program again.
+        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+        EXPECT_EQ(device.firmwareVersion(), QLatin1String(c.versionAfter));
+    }
+}
+
 // The device's file system: files live on its three drives only, a missing
 // file answers 0x80000201, and a read gives back what a write put there.
 TEST(SimDevice, KeepsFilesOnItsDrives)
