@@ -418,6 +418,26 @@ protected:
         }
     }
 
+    // Drags the row of the System View Creator's device list into the cell
+    // of its grid: the window system's drag loop, as a drop onto the cell.
+    static void dragIntoCell(QTreeWidget* list, QTreeWidgetItem* item, QWidget* cell)
+    {
+        KXDevDrag::runner = [cell](QDrag& drag, Qt::DropAction action) {
+            QDragEnterEvent enter(QPoint(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(cell, &enter);
+            QDropEvent drop(QPointF(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(cell, &drop);
+            return action;
+        };
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), list->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        KXDevDrag::runner = nullptr;
+    }
+
     // A File menu entry, chosen.
     void chooseFileEntry(const QString& text)
     {

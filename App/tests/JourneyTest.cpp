@@ -185,21 +185,7 @@ TEST_F(JourneyTest, ASystemViewOfTheDeviceOpensAsItsPanel)
             QTreeWidgetItem* amp = list->topLevelItem(0);
             ASSERT_TRUE(amp->flags() & Qt::ItemIsDragEnabled);
             KXDevBox* cell = dialog->panelGrid->cell(0, 0);
-            // The window system's drag loop, as a drop onto the cell.
-            KXDevDrag::runner = [cell](QDrag& drag, Qt::DropAction action) {
-                QDragEnterEvent enter(QPoint(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
-                QApplication::sendEvent(cell, &enter);
-                QDropEvent drop(QPointF(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
-                QApplication::sendEvent(cell, &drop);
-                return action;
-            };
-            const QPoint at = list->visualItemRect(amp).center();
-            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-            QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), list->viewport()->mapToGlobal(QPointF(at)),
-                             Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(list->viewport(), &move);
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-            KXDevDrag::runner = nullptr;
+            dragIntoCell(list, amp, cell);
             ASSERT_TRUE(cell->device());
             EXPECT_FALSE(cell->picture().isNull());
             grab(dialog, "JourneySystemView.png");

@@ -25,12 +25,14 @@ protected:
     void openedAndSynchronised();
     void scenesAndSceneLinks();
     void parameterLinks();
+    void panels();
+    void alerts();
     void sequences();
     void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
     void parameterLinksBack();
-    void alerts();
+    void panelsBack();
     void alertsBack();
     void sequencesBack();
     void libraries();
@@ -70,6 +72,12 @@ protected:
     void pickOnControl(QWidget* control, const QStringList& path);
     QWidget* parameterLinkWindow(int members);
     void moveLinked(QWidget* control, int mover, QWidget* follower);
+
+    // The custom control panels: the system view's name and the View menu's
+    // panel entries.
+    QString systemView;
+    void viewPanelEntry(const QString& entry);
+    QStringList viewPanelNames();
 
     // The speaker processor libraries: the entries' data the first device
     // was sent, and the fetch that reads its library list back.

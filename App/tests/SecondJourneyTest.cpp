@@ -10,6 +10,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(openedAndSynchronised());
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinks());
     ASSERT_NO_FATAL_FAILURE(parameterLinks());
+    ASSERT_NO_FATAL_FAILURE(panels());
     ASSERT_NO_FATAL_FAILURE(alerts());
     ASSERT_NO_FATAL_FAILURE(sequences());
     ASSERT_NO_FATAL_FAILURE(libraries());
@@ -18,6 +19,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(savedAndOpenedAgain());
     ASSERT_NO_FATAL_FAILURE(scenesAndSceneLinksBack());
     ASSERT_NO_FATAL_FAILURE(parameterLinksBack());
+    ASSERT_NO_FATAL_FAILURE(panelsBack());
     ASSERT_NO_FATAL_FAILURE(alertsBack());
     ASSERT_NO_FATAL_FAILURE(sequencesBack());
     ASSERT_NO_FATAL_FAILURE(librariesBack());

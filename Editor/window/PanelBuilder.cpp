@@ -241,6 +241,9 @@ void generatePanel(CKXEditorMngCore* mng, CWidgetMng* panel, const QString& path
         }
     }
     panel->setUndoRecording(true);
+    // The built form is in no file yet: marked changed, it is written as the
+    // panel closes or the project is saved, and opens again as built.
+    panel->setModified(true);
     if (!wasEditing)
         mng->setEditMode(false);
     mng->setCurrentEditor(previous);

@@ -7,7 +7,8 @@ The forms whose layout no description fixes are generated from the shipped
 device descriptions (the Devices folder that gendevices.py writes) and the
 component catalogue (data/databases): for every model its amplifier view
 ("Amp"), one view per channel ("AmpCh"), its signal path ("SignalPath") and
-its simple view ("AmpSimple/Standard"); one group view pair per ui type
+its simple view ("AmpSimple/Standard", which the system view creator copies
+into panels: its controls lie beside their frames); one group view pair per ui type
 ("Gp"); and one form per component a description names ("<database>/<name>").
 Every control is bound by named address, named by a label that gives the
 parameter's element, instance and name as words, and followed by its value as
@@ -119,9 +120,15 @@ class Form:
     """One form: a titled frame per component, each a grid of labelled
     controls."""
 
-    def __init__(self, name, top=FORM_MARGIN):
+    def __init__(self, name, top=FORM_MARGIN, flat=False):
         self.name = name
         self.top = top
+        # A flat form holds its controls beside their frames, in form
+        # coordinates, the frame first so that it lies beneath them: the
+        # editor copies, pastes and saves a form's own widgets only, never
+        # what they hold, so a view that is copied into a panel keeps its
+        # controls only so.
+        self.flat = flat
         self.frames = []
         self.comment = []
 
@@ -168,8 +175,13 @@ class Form:
                                   ('postposition', 'string', unit),
                                   ('alignment', 'set', 'Qt::AlignRight|Qt::AlignVCenter'),
                                   ('fillBackground', 'bool', 'true'), ('fillColor', 'color', LABEL_FILL)], []))
-            widgets.append(('QGroupBox', f'frame{f.key}', (FORM_MARGIN, y, frame_w, height),
-                            [('title', 'string', f.title)], children))
+            frame = ('QGroupBox', f'frame{f.key}', (FORM_MARGIN, y, frame_w, height), [('title', 'string', f.title)])
+            if self.flat:
+                widgets.append(frame + ([],))
+                widgets += [(cls, name, (cx + FORM_MARGIN, cy + y, w, h), props, inner)
+                            for cls, name, (cx, cy, w, h), props, inner in children]
+            else:
+                widgets.append(frame + (children,))
             y += height + FORM_MARGIN
         width = max(frame_w + 2 * FORM_MARGIN, 200)
         height = max(y, 60)
@@ -367,7 +379,7 @@ def generate(devices, catalogue_folder, templates, out):
             raise SystemExit(f'genforms: model "{model}" is no plain name')
         channels = int(dev.get('ch', '0'))
         ui_types.add(int(dev.get('ui_type', '0')))
-        amp, signal, simple = Form(model), Form(model), Form(model)
+        amp, signal, simple = Form(model), Form(model), Form(model, flat=True)
         per_channel = [Form(f'{model}_{c}') for c in range(1, channels + 1)]
         key = 0
         for mem in root.iter('Mem'):

@@ -155,6 +155,23 @@ TEST_F(GeneratedPanel, TheAmplifiersSimpleViewsArePastedIntoTheirCells)
     panel->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/generated-panel.png");
 }
 
+// The built panel is the project's own form: closed, it is written, and
+// opened again without a layout it shows the views it was built with.
+TEST_F(GeneratedPanel, ABuiltPanelIsWrittenAsItClosesAndOpensAgainAsBuilt)
+{
+    const QString none = kxNullGuidText;
+    CWidgetMng* panel = build(QStringList{kDocArea, kDocPanel, "1", "Set", "1", "1", kFormDev1, none}.join('/'));
+    ASSERT_NE(panel, nullptr);
+    panel->closeWindow();
+    EXPECT_TRUE(QFileInfo::exists(mng->dataFolder() + "/UI/CCPanel/" + kDocPanel + ".ui"));
+    CWidgetMng* again = build(kDocArea + "/" + kDocPanel);
+    ASSERT_NE(again, nullptr);
+    int views = 0;
+    for (QLabel* label : again->formWidget()->findChildren<QLabel*>())
+        views += label->text() == QLatin1String("Amp") ? 1 : 0;
+    EXPECT_EQ(views, 1);
+}
+
 // The system view creator writes the whole description in upper case, the
 // form set's name included; the folder keeps its own case.
 TEST_F(GeneratedPanel, AnUpperCaseDescriptionFindsItsFormSet)

@@ -159,6 +159,41 @@ TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
     }
 }
 
+// A panel template's all-channel buttons read as what they do and send it:
+// each shows a caption of its own (its value stays 0, so its off text shows),
+// names parameters that the shipped UI descriptions know and gives a value.
+TEST_F(ShippedForms, ThePanelTemplatesTotalButtonsAreCaptionedAndBound)
+{
+    QString names;
+    for (const QString& file : QDir(shippedFolder() + "/Devices").entryList({"UIType*"}, QDir::Files)) {
+        QFile description(shippedFolder() + "/Devices/" + file);
+        ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+        names += QString::fromUtf8(description.readAll());
+    }
+    for (const char* form : {"CCPanel", "CCPanelSimple", "CCPanelSimpleAll1"}) {
+        SCOPED_TRACE(form);
+        std::unique_ptr<QWidget> panel(CWidgetFactory::loadFile(
+            nullptr, shippedFolder() + "/UI/CCPanel/" + form + ".ui", nullptr, nullptr, nullptr));
+        ASSERT_NE(panel, nullptr);
+        int buttons = 0;
+        for (QWidget* button : panel->findChildren<QWidget*>()) {
+            if (!button->inherits("KXETotalButton"))
+                continue;
+            ++buttons;
+            SCOPED_TRACE(button->objectName().toStdString());
+            const QString caption = button->property("offText").toString();
+            EXPECT_FALSE(caption.isEmpty());
+            EXPECT_NE(caption, QStringLiteral("Off"));
+            EXPECT_FALSE(button->property("totalValue").toString().isEmpty());
+            const QStringList ids = button->property("namedID").toString().split(',', Qt::SkipEmptyParts);
+            EXPECT_FALSE(ids.isEmpty());
+            for (const QString& id : ids)
+                EXPECT_TRUE(names.contains("id=\"" + id + "\"")) << qPrintable(id);
+        }
+        EXPECT_GE(buttons, 2);
+    }
+}
+
 TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
 {
     CWidgetMngFactory::install();

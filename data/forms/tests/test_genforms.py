@@ -123,6 +123,28 @@ class Generator(unittest.TestCase):
         self.assertEqual(units[fader['Signal Processing 2 ATT']], ' dB', 'the catalogue\'s unit without a formatter')
         self.assertIsNone(units[fader['Power Standby']], 'a switch\'s formatter writes words')
 
+    def test_a_simple_view_holds_its_controls_beside_their_frames_over_them(self):
+        # The system view creator copies a simple view's own widgets into a
+        # panel, never what they hold.
+        self.generate()
+        top = self.form('AmpSimple/Standard/X.ui').find('widget')
+        widgets = top.findall('widget')
+        frames = [w for w in widgets if w.get('class') == 'QGroupBox']
+        self.assertTrue(frames)
+        self.assertEqual([w for w in top.iter('widget') if w.get('class') == 'KXEFader'],
+                         [w for w in widgets if w.get('class') == 'KXEFader'])
+        frame = None
+        for w in widgets:
+            if w.get('class') == 'QGroupBox':
+                self.assertFalse(w.findall('widget'))
+                frame = rect(w)
+                continue
+            with self.subTest(control=w.get('name')):
+                self.assertIsNotNone(frame, 'a frame comes before its controls')
+                x, y, width, height = rect(w)
+                fx, fy, fw, fh = frame
+                self.assertTrue(fx < x and x + width <= fx + fw and fy < y and y + height <= fy + fh)
+
     def test_names_read_as_words_with_the_instance_between_element_and_parameter(self):
         cases = [('AnalogInputVoltage', 'Analog Input Voltage'), ('AlertMaxTH', 'Alert Max TH'),
                  ('ATT', 'ATT'), ('HFreqLevel', 'H Freq Level'), ('Ch2Gain', 'Ch 2 Gain'), ('_Mute', 'Mute')]
