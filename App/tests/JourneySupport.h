@@ -80,6 +80,8 @@ public:
         m_timer.start(0);
     }
     bool picked = false;
+    // The entry was looked for and not offered (or disabled).
+    bool missing = false;
 
 private:
     void poll()
@@ -104,6 +106,7 @@ private:
         }
         // Not offered: every open level is put away, else the menu's loop
         // would wait for a user.
+        missing = true;
         m_timer.stop();
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
@@ -461,10 +464,19 @@ protected:
         const QPoint at = view->visualItemRect(item).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(item->isSelected());
-        MenuPick pick(entry);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(pick.picked) << qPrintable(entry.join('|'));
+        // A window that shows while the menu is open, such as the
+        // notification window with what the devices finished, closes the
+        // menu before the pick: the user then opens it again.
+        bool picked = false;
+        for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+            MenuPick pick(entry);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+            picked = pick.picked;
+            if (pick.missing)
+                break;
+        }
+        EXPECT_TRUE(picked) << qPrintable(entry.join('|'));
     }
 
     void grab(QWidget* widget, const char* name) { EXPECT_TRUE(widget->grab().save(shots.filePath(name))); }
