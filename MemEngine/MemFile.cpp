@@ -1,8 +1,14 @@
 #include "MemFile.h"
 
+#include "CpuFeatures.h"
+
 #include <QtEndian>
 
 #include <isa-l/crc.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <iterator>
@@ -11,15 +17,120 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'M', 'E', 'M'};
 
+// The reflected IEEE CRC-32 of zlib and gzip, the format's, in the library's
+// carry-less multiply folding, where zlib's table-driven one takes a dozen
+// times as long. The state is inverted at both ends, as zlib's is.
+std::uint32_t libraryCrc32(std::uint32_t crc, const unsigned char* bytes, std::uint64_t length)
+{
+    return std::uint32_t(::crc32_gzip_refl(crc, bytes, length));
+}
+
+#if defined(__x86_64__)
+
+// The same CRC folded 256 bits at a time where the processor multiplies two
+// 128-bit lanes in one instruction: a memory's values are checked on every
+// load, and the library folds only one lane an instruction on a processor
+// without the 512-bit registers it waits for, at half a copy's speed.
+//
+// A lane of 128 bits D bits before another is folded into it by multiplying
+// its low and high halves by x^(D+32) and x^(D-32) modulo the polynomial,
+// bit-reversed and moved up by one as the reflected product needs.
+constexpr std::uint32_t reversed32(std::uint32_t v)
+{
+    std::uint32_t r = 0;
+    for (int i = 0; i < 32; ++i)
+        r |= ((v >> i) & 1u) << (31 - i);
+    return r;
+}
+
+constexpr std::uint64_t foldConstant(unsigned power)
+{
+    std::uint64_t r = 1;
+    for (unsigned i = 0; i < power; ++i) {
+        r <<= 1;
+        if (r >> 32)
+            r ^= 0x104C11DB7ull;
+    }
+    return std::uint64_t(reversed32(std::uint32_t(r))) << 1;
+}
+
+constexpr int kWideBlock = 128; // four 256-bit registers of lanes a round
+constexpr long long kLow1024 = static_cast<long long>(foldConstant(1024 + 32));
+constexpr long long kHigh1024 = static_cast<long long>(foldConstant(1024 - 32));
+constexpr long long kLow256 = static_cast<long long>(foldConstant(256 + 32));
+constexpr long long kHigh256 = static_cast<long long>(foldConstant(256 - 32));
+constexpr long long kLow128 = static_cast<long long>(foldConstant(128 + 32));
+constexpr long long kHigh128 = static_cast<long long>(foldConstant(128 - 32));
+
+#define TARNEL_WIDE_CLMUL __attribute__((target("avx2,vpclmulqdq,pclmul")))
+
+TARNEL_WIDE_CLMUL inline __m256i load(const unsigned char* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+TARNEL_WIDE_CLMUL inline __m256i foldWide(__m256i lanes, __m256i constants, __m256i next)
+{
+    return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(lanes, constants, 0x00),
+                                             _mm256_clmulepi64_epi128(lanes, constants, 0x11)),
+                            next);
+}
+
+TARNEL_WIDE_CLMUL inline __m128i foldLane(__m128i lane, __m128i constants, __m128i next)
+{
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(lane, constants, 0x00), _mm_clmulepi64_si128(lane, constants, 0x11)), next);
+}
+
+// For two blocks or more: the lanes are folded down to one, whose CRC with
+// a zero state, then the bytes after it, the library finishes.
+TARNEL_WIDE_CLMUL std::uint32_t wideCrc32(const unsigned char* p, std::uint64_t n)
+{
+    const __m256i k1024 = _mm256_set_epi64x(kHigh1024, kLow1024, kHigh1024, kLow1024);
+    const __m256i k256 = _mm256_set_epi64x(kHigh256, kLow256, kHigh256, kLow256);
+    const __m128i k128 = _mm_set_epi64x(kHigh128, kLow128);
+    // The inverted initial state, xored into the first four bytes.
+    __m256i a0 = _mm256_xor_si256(load(p), _mm256_set_epi32(0, 0, 0, 0, 0, 0, 0, -1));
+    __m256i a1 = load(p + 32);
+    __m256i a2 = load(p + 64);
+    __m256i a3 = load(p + 96);
+    p += kWideBlock;
+    n -= kWideBlock;
+    for (; n >= kWideBlock; p += kWideBlock, n -= kWideBlock) {
+        a0 = foldWide(a0, k1024, load(p));
+        a1 = foldWide(a1, k1024, load(p + 32));
+        a2 = foldWide(a2, k1024, load(p + 64));
+        a3 = foldWide(a3, k1024, load(p + 96));
+    }
+    a1 = foldWide(a0, k256, a1);
+    a2 = foldWide(a1, k256, a2);
+    a3 = foldWide(a2, k256, a3);
+    __m128i lane = foldLane(_mm256_castsi256_si128(a3), k128, _mm256_extracti128_si256(a3, 1));
+    for (; n >= 16; p += 16, n -= 16)
+        lane = foldLane(lane, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    alignas(16) unsigned char last[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), lane);
+    // The library inverts its state on the way in and out: a state of all
+    // ones goes in as zero, and what comes out goes on as the state it was.
+    return libraryCrc32(libraryCrc32(0xFFFFFFFFu, last, sizeof last), p, n);
+}
+
+#undef TARNEL_WIDE_CLMUL
+
+#endif
+
 } // namespace
 
 std::uint32_t MemFile::crc32(const QByteArray& bytes)
 {
-    // The reflected IEEE CRC-32 of zlib and gzip, the format's, in the
-    // library's carry-less multiply folding: faster than copying the bytes,
-    // where zlib's table-driven one takes a dozen times as long.
-    return std::uint32_t(
-        ::crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(bytes.constData()), std::uint64_t(bytes.size())));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto length = std::uint64_t(bytes.size());
+#if defined(__x86_64__)
+    static const bool wide = KXCpu::hasAvx2WideClmul();
+    if (wide && length >= 2 * kWideBlock)
+        return wideCrc32(data, length);
+#endif
+    return libraryCrc32(0, data, length);
 }
 
 namespace {

@@ -68,7 +68,7 @@ template <class Op>
 KXPRM_VAL arithmetic(const KXPRM_VAL& a, const KXPRM_VAL& b, Op op)
 {
     if (a.type != b.type)
-        return KXPRM_VAL{};
+        return emptyOf(0);
     return visit(a.type, a, b, emptyOf(a.type), [&](auto x, auto y) { return valueOf(a.type, wrapped(x, y, op)); });
 }
 
@@ -108,7 +108,7 @@ KXPRM_VAL mulPrmVal(const KXPRM_VAL& a, const KXPRM_VAL& b)
 KXPRM_VAL divPrmVal(const KXPRM_VAL& a, const KXPRM_VAL& b)
 {
     if (a.type != b.type)
-        return KXPRM_VAL{};
+        return emptyOf(0);
     return visit(a.type, a, b, emptyOf(a.type), [&](auto x, auto y) {
         using T = decltype(x);
         if (y == 0)

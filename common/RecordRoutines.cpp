@@ -1,6 +1,7 @@
 #include "RecordRoutines.h"
 
 #include "ComRuntime.h"
+#include "CpuFeatures.h"
 #include "GuidPath.h"
 #include "PrmValue.h"
 
@@ -451,22 +452,20 @@ KX_FREE_RECORD(ElmEx, tagKXELM_EX)
 KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
 // A memory is read one parameter record at a time, and each reader frees the
 // record it was given: most hold no text, so the release is a few compares and
-// the clearing, in 32-byte stores on a processor that has them. The loader
-// picks the version through an indirect function before ThreadSanitizer's
-// runtime is ready, which crashes every such program while libraries load:
-// there it is one plain version. Clang before 15 emits the clones but not
-// the symbol callers link against, so it too builds the plain version.
-#if defined(__SANITIZE_THREAD__) || (defined(__clang__) && __clang_major__ < 15)
-#define KX_PRM_RELEASE_CLONES
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KX_PRM_RELEASE_CLONES
-#endif
-#endif
-#ifndef KX_PRM_RELEASE_CLONES
-#define KX_PRM_RELEASE_CLONES [[gnu::target_clones("avx2", "default")]]
-#endif
-KX_PRM_RELEASE_CLONES void freePrmRecord(tagKXPRM* record)
+// the clearing, in 32-byte stores on a processor that has them. Chosen by a
+// flag asked once rather than by the compiler's function clones, whose
+// resolver brings the compiler runtime's load-time probe of the processor
+// into every library (see CpuFeatures.h).
+namespace {
+
+[[gnu::target("avx2")]] void clearInWideBlocks(tagKXPRM& record)
+{
+    clearInBlocks(record);
+}
+
+} // namespace
+
+void freePrmRecord(tagKXPRM* record)
 {
     if (!record)
         return;
@@ -476,7 +475,11 @@ KX_PRM_RELEASE_CLONES void freePrmRecord(tagKXPRM* record)
         if (v.type == KXPrmType::Text)
             return KXRecordOps<tagKXPRM>::free(record);
     }
-    clearInBlocks(*record);
+    static const bool wide = KXCpu::hasAvx2();
+    if (wide)
+        clearInWideBlocks(*record);
+    else
+        clearInBlocks(*record);
 }
 KX_COPY_RECORD(Prm, tagKXPRM)
 KX_FREE_RECORDS(Prm, tagKXPRM)

@@ -9,9 +9,12 @@
 #include "Velmora2MainWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <fcntl.h>
@@ -59,6 +62,25 @@ void closeOnStopSignal(MainPanel* window)
     sigaction(SIGINT, &action, nullptr);
 }
 
+// Keeps the splash picture until the window system has put the main window
+// on the screen, at most a second, as QSplashScreen::finish does; but woken
+// by the expose itself, where finish sleeps 10 ms between looks, which was a
+// tenth of the whole start.
+void waitUntilExposed(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return;
+    constexpr int kLongestWaitMs = 1000;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kLongestWaitMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < kLongestWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,7 +107,8 @@ int main(int argc, char** argv)
             application.setMainWidget(window);
             closeOnStopSignal(window);
             window->show();
-            splash->finish(window);
+            waitUntilExposed(window);
+            splash->close();
             delete splash;
             splash = nullptr;
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
