@@ -381,10 +381,14 @@ bool GpiDlg::showDevice()
     tableGpiOut->setRowCount(out->count);
     fillInTable(*in);
     fillOutTable(*out);
-    // Filling moved the current cell down each table; the user starts at the
-    // first port.
-    tableGpiIn->scrollToTop();
-    tableGpiOut->scrollToTop();
+    // Filling moved the current cell down each table, and a view keeps its
+    // current cell in sight, once shown as well: the user starts at the
+    // first port, so that is the current one.
+    for (QTableWidget* table : {tableGpiIn, tableGpiOut}) {
+        if (table->rowCount() > 0)
+            table->setCurrentCell(0, ColFunction);
+        table->scrollToTop();
+    }
     return true;
 }
 

@@ -225,6 +225,26 @@ public:
         }
     }
 
+    // The bytes of the file a device (the first by default) holds at path;
+    // empty when it holds none.
+    QByteArray file(const QString& path, int device = 0)
+    {
+        m_process.write(QStringLiteral("file %1 %2\n").arg(device).arg(path).toLatin1());
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return {};
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (line.startsWith("file "))
+                return QByteArray::fromHex(line.mid(5));
+        }
+    }
+
     // A device (the first by default) changes the parameter at address to
     // typeAndValue itself, as on its own panel: the standard-input command
     // the README gives.

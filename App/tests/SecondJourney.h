@@ -9,6 +9,8 @@
 #include "DocQueries.h"
 #include "LoginDlg.h"
 
+class EventSchedulerDlg;
+class PowerSequenceSetupDlg;
 class DeviceInformationDlg;
 class SPLibraryManagerDlg;
 
@@ -27,6 +29,7 @@ protected:
     void panels();
     void access();
     void alerts();
+    void sequences();
     void firmware();
     void savedAndOpenedAgain();
     void scenesAndSceneLinksBack();
@@ -34,9 +37,24 @@ protected:
     void panelsBack();
     void accessBack();
     void alertsBack();
+    void sequencesBack();
     void libraries();
     void librariesBack();
     void firmwareBack();
+
+    // The power-on sequence, the scheduler and GPI: the delay the second GRx
+    // device is given, and each window opened from its menu with inside run
+    // while it shows. powerTransfer presses a Data Transfer button and waits
+    // for the devices' answers, no box opening; readPowerSequenceBack reads
+    // the GRx devices' line 1 and delays back from the devices.
+    static constexpr int kPowerDelay = 5;
+    void powerSequence(const std::function<void(PowerSequenceSetupDlg*)>& inside);
+    void powerTransfer(PowerSequenceSetupDlg* dialog, QPushButton* button);
+    void readPowerSequenceBack();
+    void eventScheduler(const std::function<void(EventSchedulerDlg*)>& inside);
+    // A file of the project's setup folder, under the document path's numbers.
+    [[nodiscard]] QByteArray setupFile(const QString& documentPath, const QString& name) const;
+    QString scheduleTarget; // the scheduled amplifier's "<device>/<amplifier>"
 
     // What the walk has made so far, for the steps after it.
     QStringList devices; // the two GRx devices, then the RLQ one

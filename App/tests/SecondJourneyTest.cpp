@@ -13,6 +13,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(panels());
     ASSERT_NO_FATAL_FAILURE(access());
     ASSERT_NO_FATAL_FAILURE(alerts());
+    ASSERT_NO_FATAL_FAILURE(sequences());
     ASSERT_NO_FATAL_FAILURE(libraries());
     ASSERT_NO_FATAL_FAILURE(firmware());
 
@@ -22,6 +23,7 @@ TEST_F(SecondJourney, AnOperatorsDayThroughTheProgramsOwnWindowsIsKeptInTheProje
     ASSERT_NO_FATAL_FAILURE(panelsBack());
     ASSERT_NO_FATAL_FAILURE(accessBack());
     ASSERT_NO_FATAL_FAILURE(alertsBack());
+    ASSERT_NO_FATAL_FAILURE(sequencesBack());
     ASSERT_NO_FATAL_FAILURE(librariesBack());
     ASSERT_NO_FATAL_FAILURE(firmwareBack());
     checkDevices("the reopened project");

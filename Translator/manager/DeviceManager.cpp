@@ -73,9 +73,12 @@ void DeviceManager::notifyDevStatus(const QString& unitKey, quint32 status)
         std::memcpy(area.bytes, &status, sizeof status);
         services->Notify(&TransGuid::DeviceStatus, path.record(), int(sizeof status), area.bytes);
     }
-    if (status == 3 && m_owner) {
+    if (isConnectedStatus(status) && m_owner) {
         m_owner->meterDeviceState(unitPath, true);
-        m_owner->queueClock(guidString());
+        // Setting the device's clock from the project is a change a
+        // monitoring user may not make.
+        if (status == kStatusOnline)
+            m_owner->queueClock(guidString());
     }
 }
 

@@ -84,11 +84,15 @@ public:
 
     // The unit statuses the commands gate on.
     static constexpr quint32 kStatusPresent = 1;
+    // Online for monitoring only: read like an online unit, never written.
+    static constexpr quint32 kStatusMonitor = 2;
     static constexpr quint32 kStatusOnline = 3;
 
     // The unit's status in the document; 0 when it cannot be read.
     [[nodiscard]] quint32 devStatus(const QString& unitKey) const { return m_registration.devStatus(unitKey); }
     [[nodiscard]] quint32 mainStatus() const { return devStatus(kMainUnitKey); }
+    // Online or monitored: the unit keeps its connection, meters and reads.
+    [[nodiscard]] static bool isConnectedStatus(quint32 status) { return status >= kStatusMonitor; }
     // True when the main unit is of the RLQ series, which takes several
     // commands in its own form.
     [[nodiscard]] bool isRlq() const { return m_units.isRlq(); }

@@ -366,7 +366,7 @@ void DeviceManagerSequence::abort(const DMSEventData& ev)
             if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0)
                 return;
             m_current.reset();
-            if (m_owner && m_owner->mainStatus() == 3)
+            if (m_owner && DeviceManager::isConnectedStatus(m_owner->mainStatus()))
                 startNextRequest();
             else
                 closeOrContinue();
@@ -448,7 +448,7 @@ void DeviceManagerSequence::startCurrent(const DMSEventData& ev)
 
 void DeviceManagerSequence::afterSequence()
 {
-    if (m_owner && m_owner->mainStatus() == 3)
+    if (m_owner && DeviceManager::isConnectedStatus(m_owner->mainStatus()))
         startNextRequest();
     else
         closeOrContinue();

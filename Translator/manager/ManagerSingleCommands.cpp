@@ -23,6 +23,7 @@ namespace {
 enum class Gate {
     None,
     Online,     // sent only while the main unit is online (status 3)
+    Reading,    // a read, sent while the main unit is online or monitored
     LateLookup, // the request data is built before the device is looked up
 };
 
@@ -227,8 +228,8 @@ const SingleCommand kSingleCommands[] = {
     {CommandGuid::Identify, int(kxDwordRecordSize), Gate::None, 16, &onOff<DSDIdentify>},
     {CommandGuid::IdentifyRLQ, int(kxDwordRecordSize), Gate::None, 17, &onOff<DSDIdentifyRLQ>},
     {CommandGuid::SetComponentPreset, int(kxCptPresetRecordSize), Gate::LateLookup, 21, &componentPreset},
-    {CommandGuid::GetClock, kAnySize, Gate::Online, 22, &empty<DSDGetClock>},
-    {CommandGuid::GetBattery, kAnySize, Gate::Online, 23, &empty<DSDGetBattery>},
+    {CommandGuid::GetClock, kAnySize, Gate::Reading, 22, &empty<DSDGetClock>},
+    {CommandGuid::GetBattery, kAnySize, Gate::Reading, 23, &empty<DSDGetBattery>},
     {CommandGuid::CheckAlert, int(kxStrRecordSize), Gate::None, 24, &checkAlert},
     {CommandGuid::GetAlert, kAnySize, Gate::None, 26, &getAlert},
     {CommandGuid::StartCalibration, int(kxDwordRecordSize), Gate::Online, 27, &calibration<DSDStCalib>},
@@ -251,8 +252,8 @@ const SingleCommand kSingleCommands[] = {
          return linkItem({in.path, nullptr, in.rlq});
      }},
     {CommandGuid::SetLLink, int(kxLinkRecordSize), Gate::LateLookup, 39, &link},
-    {CommandGuid::GetWordClock, kAnySize, Gate::Online, 40, &empty<DSDGetWc>},
-    {CommandGuid::GetCalibration, kAnySize, Gate::Online, 41, &empty<DSDGetCalib>},
+    {CommandGuid::GetWordClock, kAnySize, Gate::Reading, 40, &empty<DSDGetWc>},
+    {CommandGuid::GetCalibration, kAnySize, Gate::Reading, 41, &empty<DSDGetCalib>},
     {CommandGuid::Reboot, kAnySize, Gate::LateLookup, 42, &empty<DSDReboot>},
     {CommandGuid::SetScheduler, kAnySize, Gate::LateLookup, 43, &withPath<DSDSetScheduler>},
     {CommandGuid::GetExtPort, kAnySize, Gate::LateLookup, 45, &empty<DSDGetExtPort>},
@@ -290,6 +291,8 @@ bool TranslatorManager::singleCommand(const SingleCommand& command, const GUID& 
     if (!manager)
         return !command.strict;
     if (command.gate == Gate::Online && manager->mainStatus() != DeviceManager::kStatusOnline)
+        return true;
+    if (command.gate == Gate::Reading && !DeviceManager::isConnectedStatus(manager->mainStatus()))
         return true;
     in.rlq = manager->isRlq();
     if (!data && command.build) {

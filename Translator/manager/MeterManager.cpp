@@ -114,7 +114,7 @@ bool MeterManager::sendMeterRequest(const QString& key, bool on)
     DeviceManager* device = m_owner ? m_owner->managerOfKey(pathPart(key, 0)) : nullptr;
     if (!device)
         return false;
-    if (device->devStatus(pathPart(key, 1)) != 3)
+    if (!DeviceManager::isConnectedStatus(device->devStatus(pathPart(key, 1))))
         return true;
     std::unique_ptr<DSDMeter> request(new (std::nothrow) DSDMeter(on ? kDurationMs : 0, m_adjuster.interval(), key));
     if (!request)

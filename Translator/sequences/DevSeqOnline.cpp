@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kTakeOffline = 1;
+constexpr int kMonitorOnly = 2;
 constexpr int kSynchronise = 3;
 constexpr int kOnlineWithoutTransfer = 4;
 
@@ -144,15 +145,28 @@ void DevSeqOnline::start(DevSeqData* data)
     m_direction = parts.value(0).toInt();
     m_subMode = parts.value(1).toInt();
     m_pending.clear();
+    m_onlineStatus = kOnline;
     if (m_direction == kTakeOffline) {
         m_state = kOfflineState;
         takeOffline();
+    } else if (m_direction == kMonitorOnly) {
+        // Monitoring edits nothing: whatever way was asked, the devices'
+        // side comes into the project, and they end monitored.
+        m_subMode = kFromDevices;
+        m_onlineStatus = kMonitor;
+        m_state = kCheckState;
+        m_step = 0;
+        nextStep();
     } else if (m_direction == kSynchronise && m_subMode == kOnlineWithoutTransfer) {
         finishOnline();
     } else if (m_direction == kSynchronise) {
         m_state = kCheckState;
         m_step = 0;
         nextStep();
+    } else {
+        // Nothing was sent yet; without a result the caller would wait
+        // for ever.
+        postResult(kFailed, internalError(kStartFailed), 100);
     }
 }
 
@@ -369,7 +383,7 @@ void DevSeqOnline::finishOnline()
     QStringList keys;
     unitsWithStatus(kOffline, keys);
     for (const QString& key : keys)
-        setUnitStatus(key, kOnline);
+        setUnitStatus(key, m_onlineStatus);
     postResult(kSucceeded, QString(), 100);
 }
 

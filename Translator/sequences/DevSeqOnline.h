@@ -3,12 +3,14 @@
 // and the devices into step before they go online.
 //
 // The request text is "direction/sub-mode": "1/x" takes every Online and
-// Monitor unit offline, "3/4" takes every Offline unit online, and "3/0" to
+// Monitor unit offline, "3/4" takes every Offline unit online, "2/x" runs the
+// check and the transfer from the devices whatever x says and leaves the
+// units monitored (state 2 sends nothing of the project to them), "3/0" to
 // "3/3" run the check (state 1: eleven steps that read what each Offline unit
 // holds and decide the direction), then the transfer to the devices (state 2)
 // or from them (state 3). Whatever fails goes through the closing state 5,
 // which puts every unit back into normal sync mode before the one final
-// result is posted. Each step posts its progress first (result 1,
+// result is posted. Any other direction fails at once, having sent nothing. Each step posts its progress first (result 1,
 // "Synchronizing", the percentage, under the online command's GUID).
 //
 // The transfers of states 2 (27 steps) and 3 (22 steps) run their step
@@ -337,6 +339,8 @@ protected:
     [[nodiscard]] static const StepRow* toDeviceStep(int step);
     [[nodiscard]] static const StepRow* fromDeviceStep(int step);
     [[nodiscard]] const StepRow* currentStep() const;
+    // A run that leaves the units monitored writes nothing into them.
+    [[nodiscard]] bool monitoring() const { return m_onlineStatus == kMonitor; }
     void startNormalMode() { setSyncMode(kNormalMode); }
     void startResyncMode() { setSyncMode(kResyncMode); }
     void onNormalModeReplyPcToDev(DevSeqData* data);
@@ -523,6 +527,8 @@ protected:
     int m_step = 0;
     int m_direction = 0;
     int m_subMode = 0;
+    // The status the Offline units take when the run finishes online.
+    quint32 m_onlineStatus = kOnline;
     QStringList m_units;
     QStringList m_interrupted;
     QStringList m_elementsToGet;

@@ -510,7 +510,10 @@ void DevSeqOnline::startSetLanguage()
 {
     m_pending.clear();
     m_current.clear();
-    if (m_subMode < 4)
+    // The language is a device setting: a monitoring user leaves it alone.
+    if (monitoring())
+        nextStep();
+    else if (m_subMode < 4)
         sendLanguage();
     else
         failStart();

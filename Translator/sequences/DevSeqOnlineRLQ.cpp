@@ -132,7 +132,11 @@ void DevSeqOnlineRLQ::startSetInputSelect()
 
 void DevSeqOnlineRLQ::startSetDantePreference()
 {
-    startPendingWrites(m_dantePrefValues);
+    // The project's preference is not the monitoring user's to send.
+    if (monitoring())
+        nextStep();
+    else
+        startPendingWrites(m_dantePrefValues);
 }
 
 // ---- direction ------------------------------------------------------------------------------

@@ -366,7 +366,9 @@ void DevSeqOnline::collectSelectiveStoreElements(const QString& model, const QSt
                 read = flags & kReadWhenDevicesWin;
                 write = !read && (flags & kWriteWhenDevicesWin);
             }
-            if (write)
+            // What a monitored device would be sent is the project's: an
+            // edit, which monitoring never makes.
+            if (write && !monitoring())
                 m_elementsToSet.append(elementKey);
             else if (read)
                 m_elementsToGet.append(elementKey);

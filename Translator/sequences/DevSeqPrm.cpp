@@ -60,6 +60,12 @@ void DevSeqPrm::start(DevSeqData* data)
     m_path = request->path;
     const tagKXPRM& record = *m_record->record();
     const bool answered = (record.select & kAnswerWanted) != 0;
+    // A monitored unit is read, never changed: its user may not edit.
+    if (owner() && owner()->devStatus(pathPart(m_path, 1)) == DeviceManager::kStatusMonitor) {
+        qCDebug(lcSequences) << "parameter" << m_path << "not sent to a monitored unit";
+        setState(Idle);
+        return;
+    }
     QByteArray value;
     if (!encodeWireValue(record.vals[kxPrmValueSlot], value) || value.isEmpty()) {
         qCDebug(lcSequences) << "parameter" << m_path << "of type" << record.vals[kxPrmValueSlot].type

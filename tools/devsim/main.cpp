@@ -20,8 +20,12 @@
 //   files <device>
 //
 // prints one line "file <size> <path>" (size in bytes, the device's path) for
-// each, then "files end"; or ask which firmware a device runs and how often it
-// restarted:
+// each, then "files end"; ask for the bytes of a file the device holds:
+//
+//   file <device> <path>
+//
+// prints "file <bytes>" in hexadecimal, "file -" when it holds no such file;
+// or ask which firmware a device runs and how often it restarted:
 //
 //   firmware <device>
 //
@@ -94,6 +98,20 @@ void printFiles(DeviceSimulator& simulator, const QString& deviceText, int devic
         std::fprintf(stderr, "devsim: files line skipped: no such device\n");
     }
     std::printf("files end\n");
+    std::fflush(stdout);
+}
+
+void printFile(DeviceSimulator& simulator, const QString& arguments, int devices)
+{
+    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int device = arguments.left(space).toInt(&ok);
+    QByteArray bytes;
+    if (ok && space > 0 && device >= 0 && device < devices)
+        bytes = simulator.file(device, arguments.mid(space + 1).trimmed());
+    else
+        std::fprintf(stderr, "devsim: file line skipped: no such device\n");
+    std::printf("file %s\n", bytes.isEmpty() ? "-" : bytes.toHex().constData());
     std::fflush(stdout);
 }
 
@@ -261,6 +279,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("change "))) {
             changeValue(simulator, text, devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("file "))) {
+            printFile(simulator, text.mid(5).trimmed(), devices);
             continue;
         }
         if (text.startsWith(QLatin1String("alert "))) {

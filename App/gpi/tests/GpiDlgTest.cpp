@@ -238,3 +238,25 @@ TEST_F(GpiFixture, StoredAssignmentsAreDrawnIntoTheirRows)
     QDir().mkpath(folder.path());
     EXPECT_TRUE(dialog->grab().save(folder.filePath(QStringLiteral("gpi-setup.png"))));
 }
+
+// Drawing a stored row makes it the current one; the shown dialog still
+// starts at each table's first port, whatever the height leaves in view.
+TEST_F(GpiFixture, TheShownDialogStartsAtTheFirstPortOfBothTables)
+{
+    addGpiDevice(1, 1, QStringLiteral("Rack"));
+    GpiInPorts in(4);
+    for (int port = 0; port < 4; ++port)
+        in.insertRecord(port, tagKXGPI_IN{DWORD(port), 2, 1, GUID_NULL, 0, 0, 0, {}, 3, 0});
+    ASSERT_TRUE(GpiInFile(deviceId(1), list.get()).write(in, deviceFolder(1)));
+
+    auto dialog = openDialog();
+    dialog->resize(dialog->width(), dialog->minimumSizeHint().height());
+    dialog->show();
+    QCoreApplication::processEvents();
+    for (QTableWidget* table : {dialog->tableGpiIn, dialog->tableGpiOut}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        EXPECT_EQ(table->rowAt(0), 0) << "the first port is the top row in view";
+    }
+    EXPECT_LT(dialog->tableGpiIn->viewport()->height(), 4 * dialog->tableGpiIn->rowHeight(0))
+        << "all four inputs in view";
+}

@@ -96,6 +96,23 @@ protected:
             timeoutMs);
     }
 
+    // Go Online, which asks nothing here; the online requests so far.
+    QList<RecordedRequest> clickOnline()
+    {
+        ModalAnswers unexpected({});
+        dialog->pushBtnOnline->click();
+        EXPECT_EQ(unexpected.seen, QStringList());
+        return recording->requestsOf(DocGuid::OnlineDirection);
+    }
+
+    // Every device's main unit in the document has that status.
+    [[nodiscard]] bool allDevicesAt(quint32 status) const
+    {
+        const auto devices = documentDevices(list.get());
+        return std::all_of(devices.cbegin(), devices.cend(),
+                           [&](const DocumentDevice& d) { return mainUnitStatus(list.get(), d.id) == status; });
+    }
+
     [[nodiscard]] QStringList statuses() const
     {
         QStringList texts;
@@ -130,12 +147,7 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
     EXPECT_EQ(addresses, (QStringList{"127.0.0.10", "127.0.0.11", "127.0.0.12"}));
     EXPECT_EQ(statuses(), (QStringList{"Offline", "Offline", "Offline"}));
     dialog->show();
-    {
-        ModalAnswers unexpected({});
-        dialog->pushBtnOnline->click();
-        EXPECT_EQ(unexpected.seen, QStringList());
-    }
-    const QList<RecordedRequest> online = recording->requestsOf(DocGuid::OnlineDirection);
+    const QList<RecordedRequest> online = clickOnline();
     ASSERT_EQ(online.size(), 1);
     EXPECT_EQ(online.at(0).key, "3/1");
     EXPECT_EQ(online.at(0).count, 3u);
@@ -174,12 +186,7 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
     EXPECT_EQ(offline.at(1).count, 3u);
     {
         ModalAnswers unexpected({});
-        EXPECT_TRUE(pump([&] {
-            const auto devices = documentDevices(list.get());
-            return dialog->canClose() && std::all_of(devices.cbegin(), devices.cend(), [&](const DocumentDevice& d) {
-                       return mainUnitStatus(list.get(), d.id) == 1;
-                   });
-        })) << qPrintable(statuses().join(','));
+        EXPECT_TRUE(pump([&] { return dialog->canClose() && allDevicesAt(1); })) << qPrintable(statuses().join(','));
         EXPECT_EQ(unexpected.seen, QStringList());
     }
     EXPECT_EQ(statuses(), (QStringList{"Offline", "Offline", "Offline"}));
@@ -187,6 +194,42 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
     EXPECT_FALSE(dialog->pushBtnOffline->isEnabled());
     EXPECT_TRUE(dialog->close());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// The dialog as a user whose role lacks the Edit function has it: the
+// right is read at the attach, and the project here manages no access.
+class ViewOnlySyncDlg : public SynchronizationDlg {
+public:
+    ViewOnlySyncDlg() : SynchronizationDlg(nullptr, "SynchronizationDlg") {}
+    bool attachDocument(IUnknown* document) override
+    {
+        const bool attached = SynchronizationDlg::attachDocument(document);
+        m_mayEdit = false;
+        return attached;
+    }
+};
+
+// A user who may not edit goes online for monitoring: the request ends, the
+// devices are monitored and the dialog may be closed again.
+TEST_F(SyncOnline, MonitoringEndsWithTheDevicesMonitored)
+{
+    dialog = std::make_unique<ViewOnlySyncDlg>();
+    {
+        ModalAnswers unexpected({});
+        ASSERT_TRUE(dialog->attachDocument(&*document));
+    }
+    dialog->show();
+    const QList<RecordedRequest> online = clickOnline();
+    ASSERT_EQ(online.size(), 1);
+    EXPECT_EQ(online.at(0).key.section('/', 0, 0), "2");
+    {
+        ModalAnswers unexpected({});
+        EXPECT_TRUE(pump([&] { return dialog->canClose() && allDevicesAt(2); })) << qPrintable(statuses().join(','));
+        EXPECT_EQ(unexpected.seen, QStringList());
+    }
+    EXPECT_EQ(statuses(), (QStringList{"Completed", "Completed", "Completed"}));
+    EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
+    EXPECT_TRUE(dialog->close());
 }
 
 } // namespace

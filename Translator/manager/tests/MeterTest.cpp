@@ -141,6 +141,15 @@ TEST_F(MeterTest, BlocksAreRequestedWhenMetersAreOnAndTheUnitOnline)
     EXPECT_EQ(sent().last(), "0/" + interval + "/" + key(3));
 }
 
+// A unit that goes online for monitoring is metered as an online one.
+TEST_F(MeterTest, AMonitoredUnitIsMetered)
+{
+    ASSERT_TRUE(startMeters(int(kxCptRecordSize), {3}));
+    setSwitch(1);
+    device->notifyDevStatus(DeviceManager::kMainUnitKey, DeviceManager::kStatusMonitor);
+    EXPECT_EQ(sent(), (QStringList{"259200000/" + QString::number(ReqtimeAdjuster::kStartMs) + "/" + key(3)}));
+}
+
 TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
 {
     const struct {

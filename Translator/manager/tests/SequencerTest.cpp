@@ -104,30 +104,35 @@ TEST(SequencerEvents, RequestsRepliesAndNotificationsMapToTheirEventNumbers)
 
 // Two requests while idle: the first opens the control connection, the
 // second waits. A device that is not online gets the connection closed and
-// opened again between them; an online one keeps it open.
-TEST_F(SequencerTest, RequestsFromIdleWaitForTheConnectionInTurn)
+// opened again between them; an online or monitored one keeps it open.
+class SequencerConnectionTest : public SequencerTest, public ::testing::WithParamInterface<quint32> {};
+
+TEST_P(SequencerConnectionTest, RequestsFromIdleWaitForTheConnectionInTurn)
 {
-    for (const bool online : {false, true}) {
-        SCOPED_TRACE(online ? "online" : "not online");
-        journal.entries.clear();
-        if (!device)
-            startDevice();
-        setOnline(online);
-        const int before = requestsOf(0, 0x00, 0x01);
-        hold(0x00, 0x01);
-        const GUID first = request(kGetClock);
-        const GUID second = request(kGetBattery);
-        device->runSequencer();
-        EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Opening);
-        EXPECT_EQ(seq->requestCount(), 2);
-        release(0x00, 0x01);
-        ASSERT_TRUE(settle(online ? DeviceManagerSequence::State::Online : DeviceManagerSequence::State::Idle));
-        EXPECT_EQ(started(), (QStringList{guidToString(first), guidToString(second)}));
-        // Log-on open and close around each request, or one open in all.
-        EXPECT_EQ(requestsOf(0, 0x00, 0x01) - before, online ? 1 : 4);
-        EXPECT_EQ(device->isConnected(), online);
-    }
+    const bool online = GetParam() != DeviceManager::kStatusPresent;
+    startDevice();
+    doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, GetParam());
+    const int before = requestsOf(0, 0x00, 0x01);
+    hold(0x00, 0x01);
+    const GUID first = request(kGetClock);
+    const GUID second = request(kGetBattery);
+    device->runSequencer();
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Opening);
+    EXPECT_EQ(seq->requestCount(), 2);
+    release(0x00, 0x01);
+    ASSERT_TRUE(settle(online ? DeviceManagerSequence::State::Online : DeviceManagerSequence::State::Idle));
+    EXPECT_EQ(started(), (QStringList{guidToString(first), guidToString(second)}));
+    // Log-on open and close around each request, or one open in all.
+    EXPECT_EQ(requestsOf(0, 0x00, 0x01) - before, online ? 1 : 4);
+    EXPECT_EQ(device->isConnected(), online);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sequencer, SequencerConnectionTest,
+                         ::testing::Values(DeviceManager::kStatusPresent, DeviceManager::kStatusMonitor,
+                                           DeviceManager::kStatusOnline),
+                         [](const ::testing::TestParamInfo<quint32>& info) {
+                             return "Status" + std::to_string(info.param);
+                         });
 
 // Identify requests need no connection: from idle they run at once, while a
 // sequence runs they wait behind it and then run without a connection.

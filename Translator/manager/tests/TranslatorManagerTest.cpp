@@ -422,6 +422,18 @@ TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
         return journal.count(kClock, 0) == 2
                && managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle;
     }));
+
+    // Going online sets the device's clock; going online to monitor does not.
+    device->notifyDevStatus(DeviceManager::kMainUnitKey, DeviceManager::kStatusMonitor);
+    manager->housekeepingTick();
+    device->notifyDevStatus(DeviceManager::kMainUnitKey, DeviceManager::kStatusOnline);
+    manager->housekeepingTick();
+    DeviceManagerSequence* seq = managerOf(0)->sequencer();
+    ASSERT_TRUE(pumpUntil([&] {
+        return seq->state() == DeviceManagerSequence::State::Online && seq->requestCount() == 0 && !seq->isRunning()
+               && journal.count(kClock, 0) >= 3;
+    }));
+    EXPECT_EQ(journal.count(kClock, 0), 3);
 }
 
 TEST(AutoSendTimer, FiresOnceAtTheFirstTickOfTheSetMinute)

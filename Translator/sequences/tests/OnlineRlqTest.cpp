@@ -426,9 +426,33 @@ TEST_F(OnlineRlqTest, TakesUnitsOfflineAndOnlineWithoutACommand)
     last = runRlq(QStringLiteral("3/4"));
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
     EXPECT_EQ(statusOf(kAmpKey), 3u);
-    runRlq(QStringLiteral("2/0"));
-    EXPECT_EQ(results().size(), 2);
+    last = runRlq(QStringLiteral("5/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(results().size(), 3);
     EXPECT_EQ(syncCommands(), 0);
+}
+
+// Monitoring takes the devices' side and sends nothing of the project, not
+// even the Dante preference that every other run writes.
+TEST_F(OnlineRlqTest, MonitoringWritesNothingAndLeavesTheUnitsMonitored)
+{
+    startRlqDevice();
+    online.numbers.insert(kMainKey + QStringLiteral("/0/") + QLatin1String(kRlqDantePrefId), 3);
+    sim.setParameterValue(0, simAddress(0x0000, kRlqDantePrefId), 0x0104, QByteArray::fromHex("00000001"));
+    const FakeDocument::Note last = runRlq(QStringLiteral("2/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    EXPECT_EQ(syncModes(), (QList<quint32>{1, 2, 0}));
+    EXPECT_EQ(settingWrites(kRlqDantePrefId), 0);
+    EXPECT_EQ(sim.parameterValue(0, simAddress(0x0000, kRlqDantePrefId)),
+              qMakePair(quint16(0x0104), QByteArray::fromHex("00000001")));
+    EXPECT_TRUE(parameterWrites.isEmpty());
+    // The devices' elements still come in; the one the project would give
+    // them stays where it is.
+    const QStringList elements = elementRequests();
+    EXPECT_EQ(elements.filter(QStringLiteral("get ")).size(), 2 * kRlqDevicesWinReads.size());
+    EXPECT_TRUE(elements.filter(QStringLiteral("set ")).isEmpty()) << qPrintable(elements.join(','));
+    EXPECT_EQ(statusOf(kMainKey), DevSeqOnline::kMonitor);
+    EXPECT_EQ(statusOf(kAmpKey), DevSeqOnline::kMonitor);
 }
 
 TEST_F(OnlineRlqTest, AnAbortPutsTheUnitsBackAndLeavesTheProjectAlone)

@@ -27,12 +27,58 @@ TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
     EXPECT_EQ(statusOf(kAmpKey), 3u);
     EXPECT_EQ(results().size(), 2);
 
-    // Any other direction does nothing and reports nothing.
-    run(QStringLiteral("2/0"));
-    run(QStringLiteral("0"));
-    EXPECT_EQ(results().size(), 2);
+    // A direction the sequence does not know fails at once, asking nothing.
+    for (const char* request : {"0", "4/1", "x/0"}) {
+        last = run(QString::fromLatin1(request));
+        EXPECT_EQ(last.result, DevSeqBase::kFailed) << request;
+        EXPECT_EQ(last.message, error(0, 0, DevSeqOnline::kStartFailed)) << request;
+    }
+    EXPECT_EQ(results().size(), 5);
     EXPECT_EQ(syncCommands(), 0);
+    EXPECT_EQ(statusOf(kMainKey), 3u);
 }
+
+// Monitoring edits nothing: whichever way is asked, and even where the
+// project differs so that editing would write it, the devices' side comes
+// in and nothing of the project goes out; the units end monitored, and go
+// offline from there.
+class OnlineMonitorTest : public OnlineSequenceTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OnlineMonitorTest, TakesTheDevicesSideAndLeavesTheUnitsMonitored)
+{
+    startDevice();
+    doc.devices[0].label = QStringLiteral("Another");
+    const FakeDocument::Note last = run(QString::fromLatin1(GetParam()));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+    QList<quint32> progress;
+    for (const FakeDocument::Note& n : results()) {
+        if (n.result == DevSeqBase::kInProgress)
+            progress.append(n.progress);
+    }
+    // State 3's first step posts 52.
+    EXPECT_EQ(progress.value(11), 52u);
+    EXPECT_EQ(doc.devices.at(0).label, QStringLiteral("Stage"));
+    int changes = 0;
+    for (const SimRequest& r : sent(0x01, 0x00))
+        changes += r.record.command == kSimChange ? 1 : 0;
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
+    EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
+    EXPECT_EQ(statusOf(kMainKey), DevSeqOnline::kMonitor);
+    EXPECT_EQ(statusOf(kAmpKey), DevSeqOnline::kMonitor);
+
+    EXPECT_EQ(run(QStringLiteral("1/0")).result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(statusOf(kMainKey), DevSeqOnline::kOffline);
+    EXPECT_EQ(statusOf(kAmpKey), DevSeqOnline::kOffline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineMonitorTest, ::testing::Values("2/0", "2/1", "2/2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param)
+                                 .replace(QLatin1Char('/'), QLatin1Char('_'))
+                                 .prepend(QStringLiteral("Request"))
+                                 .toStdString();
+                         });
 
 TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffers)
 {

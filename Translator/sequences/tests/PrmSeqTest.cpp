@@ -278,6 +278,25 @@ TEST_F(PrmSeqTest, ValuesTheDeviceCannotTakeAreNotSent)
     EXPECT_TRUE(doc.received.isEmpty());
 }
 
+// A monitored unit is never changed, whichever request asks; the same
+// change goes out once the unit is online.
+TEST_F(PrmSeqTest, AMonitoredUnitIsNotWritten)
+{
+    setStatus(DeviceManager::kStatusMonitor);
+    request(13, change(prmValue(5, 0x1234), true));
+    request(53, change(prmValue(5, 0x1234), true));
+    request(13, change(prmValue(5, 0x1234), false));
+    tick(1);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(prmRequests().isEmpty());
+    EXPECT_TRUE(results().isEmpty());
+
+    setStatus(DeviceManager::kStatusOnline);
+    request(13, change(prmValue(5, 0x1234), true));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(prmRequests().isEmpty());
+}
+
 // An unanswered change goes out on the next tick without a time-out of its
 // own: an answered change that is still waiting when such a time-out would
 // have fallen due gets its own answer, not a made-up one.

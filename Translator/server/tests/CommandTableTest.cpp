@@ -104,8 +104,8 @@ TEST_F(CommandTable, EveryOneDeviceCommandStartsItsRequest)
         {"identifyRLQ", CommandGuid::IdentifyRLQ, int(kxDwordRecordSize), 1, 17, className<DSDIdentifyRLQ>()},
         {"setComponentPreset", CommandGuid::SetComponentPreset, int(kxCptPresetRecordSize), 1, 21,
          className<DSDCptPreset>()},
-        {"getClock", CommandGuid::GetClock, kAny, 3, 22, className<DSDGetClock>()},
-        {"getBattery", CommandGuid::GetBattery, kAny, 3, 23, className<DSDGetBattery>()},
+        {"getClock", CommandGuid::GetClock, kAny, 2, 22, className<DSDGetClock>()},
+        {"getBattery", CommandGuid::GetBattery, kAny, 2, 23, className<DSDGetBattery>()},
         {"checkAlert", CommandGuid::CheckAlert, int(kxStrRecordSize), 1, 24, className<DSDChkAlert>()},
         {"getAlert", CommandGuid::GetAlert, kAny, 1, 26, className<DSDGetAlert>()},
         {"startCalibration", CommandGuid::StartCalibration, int(kxDwordRecordSize), 3, 27, className<DSDStCalib>()},
@@ -121,8 +121,8 @@ TEST_F(CommandTable, EveryOneDeviceCommandStartsItsRequest)
         {"addLLinkItem", CommandGuid::AddLLinkItem, int(kxLinkItemRecordSize), 1, 37, className<DSDLinkItem>()},
         {"delLLinkItem", CommandGuid::DelLLinkItem, kAny, 1, 38, className<DSDLinkItem>()},
         {"setLLink", CommandGuid::SetLLink, int(kxLinkRecordSize), 1, 39, className<DSDLink>()},
-        {"getWordClock", CommandGuid::GetWordClock, kAny, 3, 40, className<DSDGetWc>()},
-        {"getCalibration", CommandGuid::GetCalibration, kAny, 3, 41, className<DSDGetCalib>()},
+        {"getWordClock", CommandGuid::GetWordClock, kAny, 2, 40, className<DSDGetWc>()},
+        {"getCalibration", CommandGuid::GetCalibration, kAny, 2, 41, className<DSDGetCalib>()},
         {"reboot", CommandGuid::Reboot, kAny, 1, 42, className<DSDReboot>()},
         {"setScheduler", CommandGuid::SetScheduler, kAny, 1, 43, className<DSDSetScheduler>()},
         {"getExtPort", CommandGuid::GetExtPort, kAny, 1, 45, className<DSDGetExtPort>()},
@@ -156,8 +156,11 @@ TEST_F(CommandTable, GatesAndUnknownDevicesSendNothing)
 {
     AnyRecord record;
     setStatus(0, 1);
-    // Online commands wait for status 3, the address for status 1.
+    // Reads wait for status 2 or 3, the calibration's start for 3, the
+    // address for status 1.
     EXPECT_EQ(request(CommandGuid::GetClock, pathOf(0), 0, nullptr), S_OK);
+    setStatus(0, 2);
+    EXPECT_EQ(request(CommandGuid::StartCalibration, pathOf(0), int(kxDwordRecordSize), record.bytes), S_OK);
     setStatus(0, 3);
     KXStrInfo path(pathOf(0));
     EXPECT_EQ(trans->Query(&CommandGuid::DeviceAddress, path.record(), int(kxDwordRecordSize), record.bytes), S_OK);
@@ -170,6 +173,7 @@ TEST_F(CommandTable, GatesAndUnknownDevicesSendNothing)
     EXPECT_EQ(request(CommandGuid::GetBattery, pathOf(0).toLower(), 0, nullptr), S_OK);
     ASSERT_TRUE(waitForStart(CommandGuid::GetBattery));
     EXPECT_TRUE(startedFor(CommandGuid::GetClock).isEmpty());
+    EXPECT_TRUE(startedFor(CommandGuid::StartCalibration).isEmpty());
     EXPECT_TRUE(startedFor(CommandGuid::DeviceAddress).isEmpty());
     EXPECT_TRUE(startedFor(CommandGuid::RecallScene).isEmpty());
     EXPECT_TRUE(startedFor(CommandGuid::Reboot).isEmpty());
