@@ -135,8 +135,14 @@ void SecondJourney::access()
     searchDevices();
     ASSERT_TRUE(pump([&] { return statusOf(devices.at(0)) == 1 && statusOf(devices.at(1)) == 1; }));
     ASSERT_NO_FATAL_FAILURE(makeCurrentBy(devices.at(0)));
-    // Online from the project: the devices hold what it holds.
-    goOnline(grx, true);
+    // Online in the dialog's own direction, from the devices: the project
+    // takes what they hold, their labels among it.
+    goOnline(grx, false);
+    for (int n = 0; n < 2; ++n) {
+        QTreeWidgetItem* item = row(Kind::DeviceKind, devices.at(n));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(CTreeDeviceListView::LabelColumn).trimmed(), QStringLiteral("Rack %1").arg(n + 1));
+    }
     editor = openEditor(devices.first(), Opening::ShowMenu);
     fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);

@@ -215,8 +215,9 @@ private:
     [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray& name, bool protect);
     [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray& name,
                                       bool protect);
-    // The unit's held values back to those its scene was stored with, each
-    // one that changes announced as a change at the device would be.
+    // The held values of the unit's scene memories back to those its scene
+    // was stored with, each one that changes announced as a change at the
+    // device would be.
     void recallValues(quint8 unit, const QMap<QByteArray, QPair<quint16, QByteArray>>& stored);
     // The scene report (0x00, 0x06 unasked) a device gives once a scene
     // command it took is done: the sub-command word, device index, scene

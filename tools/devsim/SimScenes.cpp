@@ -170,13 +170,18 @@ SceneListRecord& sceneRecord(QList<SceneListRecord>& records, quint16 number)
 
 using HeldValues = QMap<QByteArray, QPair<quint16, QByteArray>>;
 
-// The held values of the unit's memories: their unit words (memory in the
-// high byte) name the unit in the low byte.
-HeldValues unitValues(const HeldValues& all, quint8 unit)
+// The held values a scene of the unit keeps: those of the memories its
+// presets hold. Their unit words carry the memory in the high byte and the
+// unit in the low one. The unit's other memories, such as the device's setup
+// with its label and ID, are no part of a scene: a recall leaves them alone.
+HeldValues presetMemoryValues(const HeldValues& all, quint8 unit)
 {
     HeldValues mine;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (it.key().size() >= 2 && quint8(it.key().at(1)) == unit)
+        if (it.key().size() < 2 || quint8(it.key().at(1)) != unit)
+            continue;
+        const int memory = quint8(it.key().at(0));
+        if (memory == kControlMemory || memory == kGroupMemory)
             mine.insert(it.key(), it.value());
     }
     return mine;
@@ -216,7 +221,7 @@ quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray& nam
     record.flag164 = 0;
     record.flag168 = protect ? 1 : 0;
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
-    m_sceneValues.insert({unit, number}, unitValues(m_parameters, unit));
+    m_sceneValues.insert({unit, number}, presetMemoryValues(m_parameters, unit));
     // What the unit holds now is the scene just stored.
     m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
     return kSimOk;
@@ -263,7 +268,7 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
 
 void SimDevice::recallValues(quint8 unit, const HeldValues& stored)
 {
-    const HeldValues now = unitValues(m_parameters, unit);
+    const HeldValues now = presetMemoryValues(m_parameters, unit);
     // A value first set after the store held the zero of its kind before.
     HeldValues wanted = stored;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {

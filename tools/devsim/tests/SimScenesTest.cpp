@@ -89,14 +89,16 @@ TEST(SimScenesTest, SceneMemory)
     EXPECT_EQ(d.deviations, QStringList());
 }
 
-// A stored scene keeps the unit's held values; its recall takes them back
-// and announces each one it changes after the answer, a value first set
-// since the store going back to its zero, then reports the recall with the
-// scene's texts and preset file. Another unit's values stay.
+// A stored scene keeps the held values of the unit's scene memories; its
+// recall takes them back and announces each one it changes after the answer,
+// a value first set since the store going back to its zero, then reports the
+// recall with the scene's texts and preset file. Another unit's values stay,
+// and so does the unit's setup memory (its label set after the store).
 TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
 {
     SceneDevice d;
-    // Parameter 5 and 6 of unit 1's memory 1, and parameter 5 of unit 2.
+    // Parameter 5 and 6 of unit 1's memory 1, parameter 5 of unit 2, and
+    // parameter 5 of unit 1's setup memory (17).
     const auto address = [](quint16 unitWord, quint16 parameter) {
         return SimBlock{SimParam::u16(unitWord), SimParam::u32(1),         SimParam::u16(2), SimParam::u16(3),
                         SimParam::u16(4),        SimParam::u16(parameter), SimParam::u32(6)};
@@ -124,6 +126,7 @@ TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
     change(0x0101, 5, "0020");
     change(0x0101, 6, "0040");
     change(0x0102, 5, "0050");
+    change(0x1101, 5, "0060");
     d.run(scene(1, 2));
 
     const SimDevice::Outcome recalled = d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations);
@@ -161,6 +164,7 @@ TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
     EXPECT_EQ(words, QStringList({"0", "1", "1", "0", "NAME=S", "PROTECT=OFF", "CTRLPST=" + list.at(1).file1}));
     EXPECT_EQ(d.device.parameterValue(wire(0x0101, 5)).second, QByteArray::fromHex("0010"));
     EXPECT_EQ(d.device.parameterValue(wire(0x0102, 5)).second, QByteArray::fromHex("0050"));
+    EXPECT_EQ(d.device.parameterValue(wire(0x1101, 5)).second, QByteArray::fromHex("0060"));
 
     // Back to scene 2: the values it was stored with, announced again.
     const SimDevice::Outcome back = d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations);
