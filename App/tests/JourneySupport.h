@@ -117,6 +117,14 @@ private:
     QTimer m_timer;
 };
 
+// A click on the middle of a list's row, scrolled into view first, with the
+// keys held that modifiers names (Ctrl adds the row to the selection).
+inline void clickRow(QTreeWidget* list, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
+{
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+}
+
 // A step for the modal window that opens next, which must be a Dialog: body
 // works it as a user would and leaves it closed. Any other window, or one
 // body leaves open, is a failure and is put away, so the journey goes on.
@@ -183,66 +191,41 @@ public:
     QMap<QString, QString> values(int device = 0)
     {
         QMap<QString, QString> held;
-        m_process.write(QStringLiteral("values %1\n").arg(device).toLatin1());
-        QByteArray pending;
-        for (;;) {
-            while (!pending.contains('\n')) {
-                if (!m_process.waitForReadyRead(10000))
-                    return held;
-                pending += m_process.readAllStandardOutput();
-            }
-            const qsizetype end = pending.indexOf('\n');
-            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
-            pending.remove(0, end + 1);
-            if (words.value(0) == "values")
-                return held;
+        ask(QStringLiteral("values %1\n").arg(device).toLatin1(), [&](const QByteArray& line) {
+            const QList<QByteArray> words = line.split(' ');
             if (words.size() == 4 && words.at(0) == "value")
                 held.insert(QString::fromLatin1(words.at(1)), QString::fromLatin1(words.at(2) + ' ' + words.at(3)));
-        }
+            return words.value(0) == "values";
+        });
+        return held;
     }
 
     // The files a device holds: its path -> the size in bytes.
     QMap<QString, qint64> files(int device)
     {
         QMap<QString, qint64> held;
-        m_process.write(QStringLiteral("files %1\n").arg(device).toLatin1());
-        QByteArray pending;
-        for (;;) {
-            while (!pending.contains('\n')) {
-                if (!m_process.waitForReadyRead(10000))
-                    return held;
-                pending += m_process.readAllStandardOutput();
-            }
-            const qsizetype end = pending.indexOf('\n');
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (line == "files end")
-                return held;
+        ask(QStringLiteral("files %1\n").arg(device).toLatin1(), [&](const QByteArray& line) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() >= 3 && words.at(0) == "file")
                 held.insert(QString::fromLocal8Bit(line.mid(words.at(0).size() + words.at(1).size() + 2)),
                             words.at(1).toLongLong());
-        }
+            return line == "files end";
+        });
+        return held;
     }
 
     // The bytes of the file a device (the first by default) holds at path;
     // empty when it holds none.
     QByteArray file(const QString& path, int device = 0)
     {
-        m_process.write(QStringLiteral("file %1 %2\n").arg(device).arg(path).toLatin1());
-        QByteArray pending;
-        for (;;) {
-            while (!pending.contains('\n')) {
-                if (!m_process.waitForReadyRead(10000))
-                    return {};
-                pending += m_process.readAllStandardOutput();
-            }
-            const qsizetype end = pending.indexOf('\n');
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (line.startsWith("file "))
-                return QByteArray::fromHex(line.mid(5));
-        }
+        QByteArray bytes;
+        ask(QStringLiteral("file %1 %2\n").arg(device).arg(path).toLatin1(), [&](const QByteArray& line) {
+            if (!line.startsWith("file "))
+                return false;
+            bytes = QByteArray::fromHex(line.mid(5));
+            return true;
+        });
+        return bytes;
     }
 
     // A device (the first by default) changes the parameter at address to
@@ -258,20 +241,14 @@ public:
     // <restarts>"; empty when the simulator did not say.
     QString firmware(int device)
     {
-        m_process.write(QStringLiteral("firmware %1\n").arg(device).toLatin1());
-        QByteArray pending;
-        for (;;) {
-            while (!pending.contains('\n')) {
-                if (!m_process.waitForReadyRead(10000))
-                    return {};
-                pending += m_process.readAllStandardOutput();
-            }
-            const qsizetype end = pending.indexOf('\n');
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (line.startsWith("firmware "))
-                return QString::fromLatin1(line.mid(9));
-        }
+        QString running;
+        ask(QStringLiteral("firmware %1\n").arg(device).toLatin1(), [&](const QByteArray& line) {
+            if (!line.startsWith("firmware "))
+                return false;
+            running = QString::fromLatin1(line.mid(9));
+            return true;
+        });
+        return running;
     }
 
     // What the devices were sent so far that a device would refuse; a line
@@ -279,22 +256,14 @@ public:
     QStringList deviations()
     {
         QStringList found;
-        m_process.write("deviations\n");
-        QByteArray pending;
-        for (;;) {
-            while (!pending.contains('\n')) {
-                if (!m_process.waitForReadyRead(10000))
-                    return found << QStringLiteral("no answer");
-                pending += m_process.readAllStandardOutput();
-            }
-            const qsizetype end = pending.indexOf('\n');
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (line == "deviations end")
-                return found;
+        const bool answered = ask("deviations\n", [&](const QByteArray& line) {
             if (line.startsWith("deviation "))
                 found << QString::fromLocal8Bit(line.mid(10));
-        }
+            return line == "deviations end";
+        });
+        if (!answered)
+            found << QStringLiteral("no answer");
+        return found;
     }
 
     // The first device raises the change of the parameter at address (its
@@ -332,6 +301,27 @@ public:
     }
 
 private:
+    // Sends one standard-input question and hands each answer line, trimmed,
+    // to take until it says the answer is complete; false when the simulator
+    // stops answering first.
+    bool ask(const QByteArray& question, const std::function<bool(const QByteArray&)>& take)
+    {
+        m_process.write(question);
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return false;
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (take(line))
+                return true;
+        }
+    }
+
     QProcess m_process;
     quint16 m_port = 0;
 };

@@ -116,9 +116,7 @@ void SecondJourney::alerts()
             alertsStep::clickRow(setup->listViewDevice, amp);
             QTreeWidgetItem* rlq = setup->rowOfKey(rlqUnit);
             ASSERT_TRUE(rlq);
-            setup->listViewDevice->scrollToItem(rlq);
-            QTest::mouseClick(setup->listViewDevice->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              setup->listViewDevice->visualItemRect(rlq).center());
+            clickRow(setup->listViewDevice, rlq, Qt::ControlModifier);
             ASSERT_TRUE(amp->isSelected() && rlq->isSelected());
             QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
             ASSERT_TRUE(alert);

@@ -53,12 +53,6 @@ ModalScript::Step pickFile(const QString& path)
     };
 }
 
-void clickRow(QTreeWidget* view, QTreeWidgetItem* item)
-{
-    view->scrollToItem(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
-}
-
 // Whether a component's preset data hold the parameter (element and
 // parameter numbers, first instance) at value: its record is the six
 // numbers, a type code and the value as a little-endian double.

@@ -37,12 +37,6 @@ QString entryOf(const QString& device)
     return device + QLatin1Char('/') + QLatin1String(kxNullGuidText);
 }
 
-void clickRow(QTreeWidget* list, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
-{
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
-}
-
 } // namespace sequencesStep
 
 void SecondJourney::sequences()
@@ -59,8 +53,8 @@ void SecondJourney::sequences()
             << "the other area's device";
         ASSERT_FALSE(first->isDisabled()) << qPrintable(sequencesStep::listed(devices));
         EXPECT_EQ(dialog->comboBoxLine->currentText(), QStringLiteral("Line 001"));
-        sequencesStep::clickRow(devices, first);
-        sequencesStep::clickRow(devices, second, Qt::ControlModifier);
+        clickRow(devices, first);
+        clickRow(devices, second, Qt::ControlModifier);
         QTest::mouseClick(dialog->pushButtonAdd, Qt::LeftButton);
         QTreeWidget* line = dialog->listViewSeq;
         ASSERT_EQ(line->topLevelItemCount(), 2) << qPrintable(sequencesStep::listed(line));
@@ -68,7 +62,7 @@ void SecondJourney::sequences()
         // The second device's delay from the line's context menu.
         QTreeWidgetItem* later = dialog->findItem(line, sequencesStep::entryOf(grx.at(1)));
         ASSERT_TRUE(later);
-        sequencesStep::clickRow(line, later);
+        clickRow(line, later);
         {
             ModalScript script({expectDialog<SpinBoxDlg>([](SpinBoxDlg* delay) {
                 delay->findChild<QSpinBox*>(QStringLiteral("spinBoxVal"))->setValue(kPowerDelay);
