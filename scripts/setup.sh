@@ -50,7 +50,12 @@ export CCACHE_NOHASHDIR=true
 # Precompiled headers are hashed by content; their timestamps and the macros
 # they were built with must not make every user of them miss.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-ccache --max-size=5G >/dev/null 2>&1 || true
+# At least 5 GB: a sanitizer build and a release build fill less than that.
+# A larger size the user set (several clones building at once) is kept.
+case $(ccache -k max_size 2>/dev/null) in
+  *[0-9]T | [5-9]*G | [1-9][0-9]*G) ;;
+  *) ccache --max-size=5G >/dev/null 2>&1 || true ;;
+esac
 # A configured build folder reconfigures itself when a CMakeLists.txt changes.
 # One configured with other arguments (another compiler, say) is configured
 # afresh: its cache and compiler checks go, its objects stay for ninja to
