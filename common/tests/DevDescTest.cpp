@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -470,7 +471,8 @@ TEST(DevDesc, TypeCodes)
     value.type = KXPrmType::Int16;
     setPrmDefault(&value, 0x12345, QString());
     EXPECT_EQ(value.value.u16, 0x2345);
-    value = KXPRM_VAL{};
+    // Braces give the union's first member only: the test needs every byte 0.
+    std::memset(&value, 0, sizeof value);
     value.type = 13;
     setPrmDefault(&value, 7, QStringLiteral("x"));
     EXPECT_EQ(value.value.raw, 0u);
