@@ -471,8 +471,9 @@ CMakeInterface* KXDocCore::makeInterface() const
 {
     // Loading the 29 databases' libraries took a tenth of the program's start,
     // and nothing before the main window shows asks for a database.
-    if (!m_makeInterface)
+    std::call_once(m_makeInterfaceOnce, [this] {
         m_makeInterface = std::make_unique<CMakeInterface>(m_componentDatabases, m_cardDatabases);
+    });
     return m_makeInterface.get();
 }
 

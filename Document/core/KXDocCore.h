@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CCptLockCore;
@@ -313,6 +314,8 @@ private:
     QStringList m_componentDatabases;
     QStringList m_cardDatabases;
     mutable std::unique_ptr<CMakeInterface> m_makeInterface;
+    // The Translator's threads ask the document too: the first of them makes it.
+    mutable std::once_flag m_makeInterfaceOnce;
     std::unique_ptr<CCptLockCore> m_cptLock;
     std::unique_ptr<SLinkMaps> m_sLinkMaps;
     GUID m_currentArea{};
