@@ -73,6 +73,10 @@ endfunction()
 # tarnel_batch_sources(<target> <size>)
 # Compiles the target's own .cpp files in batches of at most `size`: one generated
 # source per batch includes them by their path below the target's folder.
+# What a file declares at file scope, the files after it in its batch see: the
+# test build.batch_names (scripts/batchnames.py) fails on a function of
+# internal linkage that meets another of the name, and on a using-directive or
+# #define that reaches a later file.
 # CMake's own unity build would do the same but writes absolute paths into the
 # generated sources, so that no clone in another folder could ever take them
 # from the compiler cache. Generated and generator-expression sources are
