@@ -31,7 +31,7 @@
 
 namespace {
 
-const char* const geometryTag = "SceneManagerDlg";
+const char* const sceneManagerGeometryTag = "SceneManagerDlg";
 const char* const sceneMemoryStateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
 constexpr int columnCount = 3;
 constexpr int nameColumn = 1;
@@ -562,7 +562,7 @@ void SceneMemoryManager::setVisible(bool visible)
 void SceneMemoryManager::writeDlgState(QDomElement& element)
 {
     QDomElement geometry = element;
-    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(geometryTag),
+    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(sceneManagerGeometryTag),
                                          WindowPlacement::storedGeometry(this));
     QList<int> widths;
     for (int column = 0; column < columnCount; ++column)
@@ -573,11 +573,11 @@ void SceneMemoryManager::writeDlgState(QDomElement& element)
 
 void SceneMemoryManager::readDlgState(const QDomElement& element)
 {
-    if (element.firstChildElement(QString::fromLatin1(geometryTag)).isNull())
+    if (element.firstChildElement(QString::fromLatin1(sceneManagerGeometryTag)).isNull())
         return;
     QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement geometry = element;
-    if (!WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(geometryTag), rect))
+    if (!WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(sceneManagerGeometryTag), rect))
         return;
     WindowPlacement::setStoredGeometry(this, rect);
     WindowStateXml::ColumnWidthMap map;
