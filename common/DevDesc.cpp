@@ -7,9 +7,13 @@
 
 #include "ComRuntime.h"
 
+#include <QDir>
 #include <QHash>
+#include <QPair>
 
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,18 @@ QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
 // outermost scope and deleted with it.
 thread_local int loadScopeDepth = 0;
 thread_local QHash<QString, QDomDocument>* loadScopeParsed = nullptr;
+// The read failures of prefetched files not yet asked for, by path: the load
+// that first asks logs them, as it would had it read the file itself.
+thread_local QHash<QString, QPair<QString, int>>* loadScopeUntold = nullptr;
+
+// The prefetch a scope made with TakePrefetched takes; null once taken.
+std::mutex prefetchOfferLock;
+DevDescPrefetch* prefetchOffered = nullptr;
+
+void warnUnreadable(const QString& path, const QString& error, int line)
+{
+    qCWarning(lcCommon) << "Device description" << path << "cannot be read:" << error << "line" << line;
+}
 
 template <class Map>
 void storeOwned(QMap<QString, Map*>& map, const QString& key, Map* value)
@@ -79,6 +95,13 @@ bool DevDesc::load(const QString& path)
         const auto found = loadScopeParsed->constFind(path);
         if (found != loadScopeParsed->constEnd()) {
             QDomDocument::operator=(found.value());
+            if (loadScopeUntold) {
+                const auto untold = loadScopeUntold->constFind(path);
+                if (untold != loadScopeUntold->constEnd()) {
+                    warnUnreadable(path, untold->first, untold->second);
+                    loadScopeUntold->erase(untold);
+                }
+            }
             return true;
         }
     }
@@ -86,7 +109,7 @@ bool DevDesc::load(const QString& path)
     int line = 0;
     if (!readXmlFile(path, *this, &error, &line)) {
         if (!error.isEmpty())
-            qCWarning(lcCommon) << "Device description" << path << "cannot be read:" << error << "line" << line;
+            warnUnreadable(path, error, line);
         // Nothing of a failed read may pass for a description.
         QDomDocument::operator=(QDomDocument());
     }
@@ -437,12 +460,84 @@ DevDescLoadScope::DevDescLoadScope()
         loadScopeParsed = new QHash<QString, QDomDocument>;
 }
 
+DevDescLoadScope::DevDescLoadScope(TakePrefetchedTag) : DevDescLoadScope()
+{
+    DevDescPrefetch* prefetch = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(prefetchOfferLock);
+        prefetch = std::exchange(prefetchOffered, nullptr);
+    }
+    if (!prefetch)
+        return;
+    for (DevDescPrefetch::File& file : prefetch->take()) {
+        // A file this scope has read already keeps what it read.
+        if (loadScopeParsed->contains(file.path))
+            continue;
+        loadScopeParsed->insert(file.path, std::move(file.document));
+        if (!file.error.isEmpty()) {
+            if (!loadScopeUntold)
+                loadScopeUntold = new QHash<QString, QPair<QString, int>>;
+            loadScopeUntold->insert(file.path, {file.error, file.line});
+        }
+    }
+}
+
 DevDescLoadScope::~DevDescLoadScope()
 {
     if (--loadScopeDepth == 0) {
         delete loadScopeParsed;
         loadScopeParsed = nullptr;
+        delete loadScopeUntold;
+        loadScopeUntold = nullptr;
     }
+}
+
+DevDescPrefetch::DevDescPrefetch()
+{
+    {
+        const std::lock_guard<std::mutex> lock(prefetchOfferLock);
+        if (prefetchOffered)
+            return;
+    }
+    // The names are picked here: the thread only reads and parses files.
+    const QDir folder(devicesDirPath());
+    QStringList paths;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (isModelDescriptionName(name))
+            paths.append(folder.filePath(name));
+    }
+    m_thread = std::thread([this, paths] {
+        m_files.reserve(std::size_t(paths.size()));
+        for (const QString& path : paths) {
+            File file;
+            file.path = path;
+            if (!readXmlFile(path, file.document, &file.error, &file.line))
+                file.document = QDomDocument();
+            m_files.push_back(std::move(file));
+        }
+    });
+    // Offered once the thread runs, so that a taker always has one to wait for.
+    const std::lock_guard<std::mutex> lock(prefetchOfferLock);
+    if (!prefetchOffered)
+        prefetchOffered = this;
+}
+
+DevDescPrefetch::~DevDescPrefetch()
+{
+    {
+        const std::lock_guard<std::mutex> lock(prefetchOfferLock);
+        if (prefetchOffered == this)
+            prefetchOffered = nullptr;
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::vector<DevDescPrefetch::File> DevDescPrefetch::take()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return std::exchange(m_files, {});
 }
 
 DWORD prmTypeCode(const QString& name)

@@ -20,6 +20,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <thread>
+#include <vector>
+
 // The most bytes getPrmRecords asks of the allocator for one parameter: its
 // records and the copies of a text default, one per record. A parameter is a
 // few channels times at most a few hundred boxes, well under a megabyte; the
@@ -136,12 +139,49 @@ private:
 // of a model for every device and amplifier of it: the Devices folder does not
 // change under an operation, and the next operation reads the files afresh.
 // Scopes nest; a DevDesc gives no way to change the document it shares.
+//
+// A scope made with TakePrefetched also hands its loads the documents that a
+// DevDescPrefetch of the process has read, waiting for its reading to end;
+// only the first such scope gets them, later ones read the files afresh.
 class DevDescLoadScope {
 public:
+    enum TakePrefetchedTag { TakePrefetched };
     DevDescLoadScope();
+    explicit DevDescLoadScope(TakePrefetchedTag);
     ~DevDescLoadScope();
     DevDescLoadScope(const DevDescLoadScope&) = delete;
     DevDescLoadScope& operator=(const DevDescLoadScope&) = delete;
+};
+
+// Reads and parses every model description of the Devices folder on a thread
+// of its own, started by the constructor, for the first load scope made with
+// TakePrefetched. The program makes one before its main window, whose tree
+// window reads every description while it is made: the reading then overlaps
+// the rest of the start instead of holding up the window. A load answers from
+// it exactly as from the file: a description that cannot be read gives the
+// empty document, and its warning is logged by the load that first asks for
+// it. One is offered at a time (a second made while one waits reads nothing).
+// It outlives every scope that may take it; the destructor waits for the
+// thread.
+class DevDescPrefetch {
+public:
+    DevDescPrefetch();
+    ~DevDescPrefetch();
+    DevDescPrefetch(const DevDescPrefetch&) = delete;
+    DevDescPrefetch& operator=(const DevDescPrefetch&) = delete;
+
+    struct File {
+        QString path;
+        QDomDocument document; // empty when the file could not be read
+        QString error;         // the reader's, empty when it gave none
+        int line = 0;
+    };
+    // The files read, once the thread has ended; empty on a later call.
+    std::vector<File> take();
+
+private:
+    std::thread m_thread;
+    std::vector<File> m_files;
 };
 
 // The KXPRM_VAL type code of a type name ("sb" 1 ... "d" 12), case-sensitive;

@@ -118,8 +118,9 @@ void SubWindowHost::createProjectWindows()
 {
     // The tree window's model, images and compatibility table each read
     // every device description: one reading of each serves them all, as
-    // the Devices folder does not change while the windows are made.
-    const DevDescLoadScope descriptions;
+    // the Devices folder does not change while the windows are made. At the
+    // start that reading is the one the program began before its window.
+    const DevDescLoadScope descriptions(DevDescLoadScope::TakePrefetched);
     for (SubWindowId id : projectWindows) {
         const SubWindowRow& row = subWindowTable[std::size_t(id)];
         QPointer<QWidget>& held = m_windows[std::size_t(id)];

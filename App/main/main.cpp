@@ -2,6 +2,7 @@
 // while the main window connects to its servers, the event loop, and an
 // orderly stop (window, then COM, then the instance lock).
 #include "ComRuntime.h"
+#include "DevDesc.h"
 #include "EmbeddedImages.h"
 #include "KXApplication.h"
 #include "MainLog.h"
@@ -96,6 +97,9 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         KXApplication application(argc, argv);
+        // The tree window reads every device description while the window is
+        // made; read on a thread of their own, they are ready by then.
+        DevDescPrefetch descriptions;
         application.setVersion(QStringList{QStringLiteral("V1.4"), QStringLiteral("1")}.join(QLatin1Char('.')));
         QObject::connect(&instance, &SingleInstance::pathReceived, &application, &KXApplication::postProjectPath);
         instance.listen();

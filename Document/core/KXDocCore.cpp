@@ -113,7 +113,8 @@ static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root re
 
 KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections collections)
     : m_doc(doc), m_devicesFolder(devicesFolder), m_collections(std::move(collections)),
-      m_makeInterface(std::make_unique<CMakeInterface>())
+      m_componentDatabases(CMakeInterface::databaseSubkeys(QLatin1String(kxComponentsKey))),
+      m_cardDatabases(CMakeInterface::databaseSubkeys(QLatin1String(kxCardsKey)))
 {
     registerRequestTypes();
     IUnknown* host = doc ? static_cast<IKXInitialize*>(doc) : nullptr;
@@ -466,14 +467,24 @@ HRESULT KXDocCore::insertSceneLinkItem(Request& r)
     return route(r);
 }
 
+CMakeInterface* KXDocCore::makeInterface() const
+{
+    // Loading the 29 databases' libraries took a tenth of the program's start,
+    // and nothing before the main window shows asks for a database.
+    std::call_once(m_makeInterfaceOnce, [this] {
+        m_makeInterface = std::make_unique<CMakeInterface>(m_componentDatabases, m_cardDatabases);
+    });
+    return m_makeInterface.get();
+}
+
 HRESULT KXDocCore::componentDatabase(Request& r)
 {
-    return m_makeInterface->getDatabaseInterface(r.path ? r.path->str : nullptr, r.size, r.record);
+    return makeInterface()->getDatabaseInterface(r.path ? r.path->str : nullptr, r.size, r.record);
 }
 
 HRESULT KXDocCore::memoryEngine(Request& r)
 {
-    return m_makeInterface->createMemoryEngine(r.path ? r.path->str : nullptr, r.size, r.record);
+    return makeInterface()->createMemoryEngine(r.path ? r.path->str : nullptr, r.size, r.record);
 }
 
 // ---- the request operations ------------------------------------------------------------

@@ -20,10 +20,12 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QStringList>
 #include <QDomElement>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CCptLockCore;
@@ -95,8 +97,9 @@ public:
     [[nodiscard]] DocItem* collection(DocCollection which) const;
     // The project's log setup, which the root answers for directly.
     [[nodiscard]] LogSetup* logSetup() const { return m_logSetup.get(); }
-    // The component databases found when the root was built.
-    [[nodiscard]] CMakeInterface* makeInterface() const { return m_makeInterface.get(); }
+    // The component databases registered when the root was built, created
+    // and asked on the first call.
+    [[nodiscard]] CMakeInterface* makeInterface() const;
     // The component-lock service around presets and recalls.
     [[nodiscard]] CCptLockCore* cptLockCore() const { return m_cptLock.get(); }
     // The scene-link items waiting for their scene.
@@ -306,7 +309,13 @@ private:
     DocCollections m_collections;
     KXComPtr<IKXTrans> m_translator;
     std::unique_ptr<LogSetup> m_logSetup = std::make_unique<LogSetup>(this);
-    std::unique_ptr<CMakeInterface> m_makeInterface;
+    // The databases' subkeys as listed when the root was built; the
+    // discovery is made from them when first needed.
+    QStringList m_componentDatabases;
+    QStringList m_cardDatabases;
+    mutable std::unique_ptr<CMakeInterface> m_makeInterface;
+    // The Translator's threads ask the document too: the first of them makes it.
+    mutable std::once_flag m_makeInterfaceOnce;
     std::unique_ptr<CCptLockCore> m_cptLock;
     std::unique_ptr<SLinkMaps> m_sLinkMaps;
     GUID m_currentArea{};

@@ -52,10 +52,15 @@ thread_local QHash<QString, KXCptDBRecords>* recordsScopeFound = nullptr;
 } // namespace
 
 CMakeInterface::CMakeInterface()
+    : CMakeInterface(databaseSubkeys(QLatin1String(kxComponentsKey)), databaseSubkeys(QLatin1String(kxCardsKey)))
 {
-    enumerateDatabases(QLatin1String(kxComponentsKey));
+}
+
+CMakeInterface::CMakeInterface(const QStringList& components, const QStringList& cards)
+{
+    enumerateSubkeys(components);
     // Cards come second so that a card record replaces a component of its name.
-    enumerateDatabases(QLatin1String(kxCardsKey));
+    enumerateSubkeys(cards);
 }
 
 CMakeInterface::~CMakeInterface() = default;
@@ -104,7 +109,12 @@ bool CMakeInterface::askDatabase(const QString& subkey, KXComPtr<IKXCpt>& cpt, t
 
 void CMakeInterface::enumerateDatabases(const QString& key)
 {
-    for (const QString& subkey : databaseSubkeys(key)) {
+    enumerateSubkeys(databaseSubkeys(key));
+}
+
+void CMakeInterface::enumerateSubkeys(const QStringList& subkeys)
+{
+    for (const QString& subkey : subkeys) {
         KXComPtr<IKXCpt> cpt;
         tagKXCPTDBS records{};
         if (!askDatabase(subkey, cpt, records))

@@ -2,8 +2,10 @@
 // Finds the component and card databases through the registry and keeps what
 // they hand out, so that the document never names a database itself.
 //
-// The databases are created and asked once, when the root item is built; a
-// database registered later is not seen until the document is created again.
+// The databases registered when the root item is built are the ones it
+// knows; a database registered later is not seen until the document is
+// created again. They are created and asked once, when the root first needs
+// one: no window the program shows before its main window does.
 // Every lookup afterwards is a map search by lower-case name. Runs on the
 // document's thread, like the root that owns it.
 
@@ -23,7 +25,11 @@ using KXCptDBRecords = QMap<QString, std::shared_ptr<KXCptDBInfo>>;
 
 class CMakeInterface {
 public:
+    // Lists both keys and asks every database now.
     CMakeInterface();
+    // Asks the databases of the subkeys listed earlier (databaseSubkeys), the
+    // components' before the cards', each key's as enumerateDatabases does.
+    CMakeInterface(const QStringList& components, const QStringList& cards);
     virtual ~CMakeInterface();
     CMakeInterface(const CMakeInterface&) = delete;
     CMakeInterface& operator=(const CMakeInterface&) = delete;
@@ -84,6 +90,7 @@ private:
     // when it cannot be created or queried (the caller stops), true otherwise
     // with `records` empty when KXCptGet failed.
     static bool askDatabase(const QString& subkey, KXComPtr<IKXCpt>& cpt, tagKXCPTDBS& records);
+    void enumerateSubkeys(const QStringList& subkeys);
 
     QMap<QString, KXComPtr<IKXCpt>> m_interfaces;
     std::map<QString, std::unique_ptr<KXCptDBInfo>> m_records;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -470,7 +471,8 @@ TEST(DevDesc, TypeCodes)
     value.type = KXPrmType::Int16;
     setPrmDefault(&value, 0x12345, QString());
     EXPECT_EQ(value.value.u16, 0x2345);
-    value = KXPRM_VAL{};
+    // Braces give the union's first member only: the test needs every byte 0.
+    std::memset(&value, 0, sizeof value);
     value.type = 13;
     setPrmDefault(&value, 7, QStringLiteral("x"));
     EXPECT_EQ(value.value.raw, 0u);
@@ -595,6 +597,68 @@ TEST(DevDesc, ALoadScopeParsesEachFileOnce)
     later.load(path);
     ASSERT_TRUE(later.devAttribute(QStringLiteral("model"), model));
     EXPECT_EQ(model, "After");
+}
+
+TEST(DevDesc, APrefetchReadsTheModelDescriptionsWithTheirFailures)
+{
+    TempAppDir app;
+    const QString model = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"M\"/></D>");
+    const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\">");
+    app.writeDevice(QStringLiteral("CptLock1"), "<CptLock/>");
+    DevDescPrefetch prefetch;
+    std::vector<DevDescPrefetch::File> files = prefetch.take();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, broken);
+    EXPECT_TRUE(files[0].document.isNull());
+    EXPECT_FALSE(files[0].error.isEmpty());
+    EXPECT_EQ(files[1].path, model);
+    EXPECT_EQ(files[1].document.documentElement().tagName(), "D");
+    EXPECT_TRUE(files[1].error.isEmpty());
+    EXPECT_TRUE(prefetch.take().empty());
+}
+
+// Every load under the scope that takes the prefetch answers, and warns, as a
+// load of the file itself; the next such scope reads the files afresh.
+TEST(DevDesc, AScopeTakingAPrefetchAnswersAsTheFiles)
+{
+    TempAppDir app;
+    const QString model = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Before\"/><Prm id=\"a\"/></D>");
+    const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\">");
+    QString plainModel;
+    QString plainWarnings;
+    {
+        WarningLog warnings;
+        DevDesc desc;
+        desc.load(model);
+        plainModel = desc.document().toString();
+        desc.load(broken);
+        plainWarnings = warnings.text();
+    }
+    ASSERT_FALSE(plainWarnings.isEmpty());
+
+    DevDescPrefetch prefetch;
+    QString model1;
+    {
+        const DevDescLoadScope scope(DevDescLoadScope::TakePrefetched);
+        WarningLog warnings;
+        DevDesc desc;
+        desc.load(model);
+        EXPECT_EQ(desc.document().toString(), plainModel);
+        EXPECT_TRUE(warnings.text().isEmpty());
+        desc.load(broken);
+        EXPECT_TRUE(desc.documentElement().isNull());
+        EXPECT_EQ(warnings.text(), plainWarnings);
+        DevDesc again;
+        again.load(broken);
+        EXPECT_EQ(warnings.text(), plainWarnings) << "told once, as a scope tells it";
+    }
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"After\"/></D>");
+    const DevDescLoadScope later(DevDescLoadScope::TakePrefetched);
+    DevDesc desc;
+    desc.load(model);
+    QString name;
+    ASSERT_TRUE(desc.devAttribute(QStringLiteral("model"), name));
+    EXPECT_EQ(name, "After");
 }
 
 } // namespace

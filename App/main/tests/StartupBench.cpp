@@ -1,7 +1,8 @@
 // Cold start of the program to its main window shown, beside a bare
 // QMainWindow shown by a process of its own, in the same run: both are
 // started afresh each round and timed to the line they log once the window
-// has been shown, so that each pays the same process start and Qt loading.
+// has been shown and painted, so that each pays the same process start, Qt
+// loading, font set-up and first paint.
 // The program runs offscreen with its own documents folder, runtime folder
 // and a copy of the build's registry. Run by hand (a release build), never
 // by ctest:
@@ -15,9 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +34,32 @@ namespace {
 
 constexpr char kBareArgument[] = "--bare-window";
 
-// The child's side of the baseline: a window, shown, said so.
+// The child's side of the baseline: a window with nothing in it, shown and
+// painted once as the program's main window is, then said so. The program
+// logs its line only once the window system has exposed its window, and the
+// expose is where Qt paints a shown window first: a line logged straight
+// after show() would time a window that was never painted. The window's own
+// font is resolved against the system's fonts, as every window that shows a
+// text has it done before its first paint; this is the font set-up Qt makes
+// for the program's first paint, not any content of the program's.
 int showBareWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tarnel"));
     window.resize(1024, 700);
+    [[maybe_unused]] const QString family = QFontInfo(window.font()).family();
     window.show();
+    // The program's own wait for the expose (its main.cpp), kept here rather
+    // than linked so that this process loads none of the program's libraries.
+    QWindow* handle = window.windowHandle();
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(1000);
+    QElapsedTimer waited;
+    waited.start();
+    while (handle && !handle->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::fprintf(stderr, "main window shown: bare\n");
     std::fflush(stderr);
     return 0;

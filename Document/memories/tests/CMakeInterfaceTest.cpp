@@ -213,6 +213,23 @@ TEST_F(DatabaseDiscovery, TheRootHandsOutADatabaseByKeyedGet)
     EXPECT_EQ(core.getComponentData(&key, nullptr, 4, cpt.putVoid()), E_FAIL);
 }
 
+// The root asks its databases only when one is first wanted, yet from what
+// the registry listed when it was built: a subkey added meanwhile, which would
+// end the components' enumeration, changes nothing, and the databases are
+// loaded only then.
+TEST_F(DatabaseDiscovery, TheRootKnowsTheDatabasesListedWhenItWasBuilt)
+{
+    KXDocCore core(nullptr, QString(), {});
+    EXPECT_EQ(kxLoadedServerCount(), 0);
+    addEntry(kxComponentsKey, QStringLiteral("!not a class"));
+    const GUID key = DocGuid::ComponentDatabase;
+    DocPath path(QStringLiteral("QN"));
+    KXComPtr<IKXCpt> cpt;
+    EXPECT_EQ(core.getComponentData(&key, path.record(), 4, cpt.putVoid()), S_OK);
+    EXPECT_TRUE(cpt);
+    EXPECT_GT(kxLoadedServerCount(), 0);
+}
+
 TEST_F(DatabaseDiscovery, AComponentItemCopiesTheDatabaseRecord)
 {
     CMakeInterface discovery;
