@@ -874,3 +874,5 @@ bool CPrmLinkMng::removeCptLinkCpt(const QString& cptPath, bool local)
     link.componentItem.prm.cpt = WORD(parts[4].toInt());
     return m_pEditorMngCore->removeCLink(QStringList(parts.mid(0, 4)).join(QLatin1Char('/')), &link);
 }
+
+#undef LINK_ASSERT

@@ -79,7 +79,7 @@ constexpr KindHandler plain()
 }
 // Single values: copied, never released.
 template <std::size_t N>
-constexpr KindHandler value()
+constexpr KindHandler singleValue()
 {
     return {&copyBytes<N>, nullptr, nullptr, nullptr};
 }
@@ -110,7 +110,7 @@ const KindHandler kindHandlers[] = {
     list<tagKXSAFE>(),                                           // 16: 8-byte plain records
     deep<tagKXDEV>(),                                            // 17
     list<tagKXDEV>(),                                            // 18
-    value<8>(),                                                  // 19: a tagKXDWORD with the 4 bytes behind it
+    singleValue<8>(),                                            // 19: a tagKXDWORD with the 4 bytes behind it
     list<tagKXDWORD>(),                                          // 20
     deep<tagKXGP>(),                                             // 21
     list<tagKXGP>(),                                             // 22
@@ -142,14 +142,14 @@ const KindHandler kindHandlers[] = {
     plain<kxSLinkItemRecordSize>(),                              // 48
     list<tagKXSLINK_ITEM>(),                                     // 49
     plain<kxSoloRecordSize>(),                                   // 50
-    value<4>(),                                                  // 51: a device state
+    singleValue<4>(),                                            // 51: a device state
     deep<tagKXSTR>(),                                            // 52
     list<tagKXSTR>(),                                            // 53
     none(),                                                      // 54
     deep<tagKXUESR>(),                                           // 55
     list<tagKXUESR>(),                                           // 56
     none(),                                                      // 57: the raw block, copied by its constructor only
-    value<4>(),                                                  // 58
+    singleValue<4>(),                                            // 58
     {&copyAccelKey, &freeDeep<tagKXACCELKEY>, nullptr, nullptr}, // 59
 };
 constexpr int kindCount = int(sizeof kindHandlers / sizeof kindHandlers[0]);

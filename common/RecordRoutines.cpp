@@ -522,6 +522,13 @@ KX_COPY_RECORDS(Mem, tagKXMEM)
 KX_RECORD_ROUTINES(MemType, tagKXMEMTYPE)
 KX_RECORD_ROUTINES(CptLock, tagKXCPTLOCK)
 
+#undef KX_LIST_ROUTINES
+#undef KX_RECORD_ROUTINES
+#undef KX_COPY_RECORDS
+#undef KX_FREE_RECORDS
+#undef KX_COPY_RECORD
+#undef KX_FREE_RECORD
+
 void clearMemRecord(tagKXMEM* record)
 {
     KXRecordOps<tagKXMEM>::free(record);

@@ -16,7 +16,7 @@
 namespace {
 
 // The request field that reads and writes a parameter's role word.
-constexpr DWORD roleWordRequest = 256;
+constexpr DWORD commitRoleWordRequest = 256;
 // The role word's bits 2 to 9 hold the four roles; bits 0 and 1 are cleared
 // and bits 10 to 31 belong to others.
 constexpr DWORD roleWordKept = 0xFFFFFC00u;
@@ -138,12 +138,12 @@ bool AccessManagementDlg::writePrmRights()
         KXStrInfo path(owner + QLatin1Char('/') + QString::number(r1.memId));
         KXPrmInfo parameter;
         parameter.record()->id = r1.prmId;
-        parameter.record()->select = roleWordRequest;
+        parameter.record()->select = commitRoleWordRequest;
         // A parameter the document no longer holds is passed over.
         if (FAILED(eventList->Get(&DocGuid::Parameter, path.record(), parameter.record())))
             continue;
         parameter.record()->flags = (parameter.record()->flags & roleWordKept) | (bits << 2);
-        parameter.record()->select = roleWordRequest;
+        parameter.record()->select = commitRoleWordRequest;
         written = SUCCEEDED(eventList->Set(&DocGuid::Parameter, path.record(), parameter.record()));
     }
     // Whatever was written is announced, also when a write was refused.

@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t maxUsers = 17;
 constexpr DWORD saveOn = 1;
 constexpr DWORD saveOff = 0;
-constexpr int firstAreaColumn = 2;
+constexpr int usersFirstAreaColumn = 2;
 const QString noUser = QStringLiteral("---");
 
 } // namespace
@@ -68,7 +68,7 @@ void AccessManagementDlg::cmbAssignRoles_activated(int index)
 void AccessManagementDlg::setUserAreaRole(QTreeWidgetItem* row, int index)
 {
     CUserInfo* user = userOf(row);
-    const int area = userColumn - firstAreaColumn;
+    const int area = userColumn - usersFirstAreaColumn;
     if (!user || area < 0 || ULONG(area) >= areaData.count())
         return;
     static const DWORD roleIds[] = {1, 2, 4, 8};
@@ -110,7 +110,7 @@ void AccessManagementDlg::pushButtonAdd_clicked()
             row->setText(1, tr("OFF"));
             auto user = std::make_unique<CUserInfo>(*record.record());
             for (ULONG a = 0; a < areaData.count(); ++a) {
-                row->setText(firstAreaColumn + int(a), roleText(role));
+                row->setText(usersFirstAreaColumn + int(a), roleText(role));
                 user->setAreaRole(areaData.items()[a].id, roleData.items()[role].id);
             }
             userItems.insert(row, user.get());

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int resultEvent = 1047;
-constexpr int resultKind = 37;
+constexpr int imageResultEvent = 1047;
+constexpr int imageResultKind = 37;
 
 } // namespace
 
@@ -218,7 +218,7 @@ void LibMakeDataThread::rcvMakeLibrary(const QString& id, const bool& ok)
     result.result = ok ? 0 : 0x80000000;
     result.guid = kLibraryImageMade;
     std::memcpy(record.bytes, &result, sizeof result);
-    postNotifyData(m_window, resultEvent, new NotifyData(resultKind, id, record));
+    postNotifyData(m_window, imageResultEvent, new NotifyData(imageResultKind, id, record));
 }
 
 void LibMakeDataThread::run()

@@ -19,13 +19,13 @@ bool isLibraryFile(const QString& name)
            || lower.endsWith(QLatin1String(".sla"));
 }
 
-void setSubtree(QTreeWidgetItem* item, bool on)
+void tickLibraryFileSubtree(QTreeWidgetItem* item, bool on)
 {
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         if (!child->isDisabled())
             static_cast<CCustomCheckListItem*>(child)->setOn(on);
-        setSubtree(child, on);
+        tickLibraryFileSubtree(child, on);
     }
 }
 
@@ -135,7 +135,7 @@ void LibrarySelectDlg::listViewLibrary_pressed(QTreeWidgetItem* item)
     if (!item)
         return;
     m_settingChecks = true;
-    setSubtree(item, static_cast<CCustomCheckListItem*>(item)->isOn());
+    tickLibraryFileSubtree(item, static_cast<CCustomCheckListItem*>(item)->isOn());
     for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
         bool anyOn = false;
         for (int i = 0; i < up->childCount() && !anyOn; ++i)

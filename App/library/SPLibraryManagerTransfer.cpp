@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int resultEvent = 1047;
-constexpr int resultKind = 37;
+constexpr int transferResultEvent = 1047;
+constexpr int transferResultKind = 37;
 constexpr DWORD resultFailed = 0x80000000;
 constexpr DWORD resultAborted = 0x80000001;
 
@@ -99,7 +99,7 @@ void SPLibraryManagerDlg::crearThread()
     m_thread.reset();
     // Notices of a worker stopped midway belong to a transfer given up.
     if (running)
-        QCoreApplication::removePostedEvents(this, QEvent::Type(resultEvent));
+        QCoreApplication::removePostedEvents(this, QEvent::Type(transferResultEvent));
 }
 
 // ---- "&To Device" -------------------------------------------------------------------------
@@ -298,7 +298,7 @@ void SPLibraryManagerDlg::postResult(tagKXSTR* path, int size, const void* data)
     std::memcpy(&result, record.bytes, sizeof result);
     result.message = nullptr;
     std::memcpy(record.bytes, &result, sizeof result);
-    postNotifyData(this, resultEvent, new NotifyData(resultKind, DocPath::text(path), record));
+    postNotifyData(this, transferResultEvent, new NotifyData(transferResultKind, DocPath::text(path), record));
 }
 
 void SPLibraryManagerDlg::lostWhilePending(const QString& id, DWORD state)

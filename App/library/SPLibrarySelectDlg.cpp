@@ -27,11 +27,11 @@ bool hasTickedDescendant(const QTreeWidgetItem* row)
     return false;
 }
 
-void setSubtree(QTreeWidgetItem* row, Qt::CheckState state)
+void checkSpLibrarySubtree(QTreeWidgetItem* row, Qt::CheckState state)
 {
     for (int i = 0; i < row->childCount(); ++i) {
         row->child(i)->setCheckState(0, state);
-        setSubtree(row->child(i), state);
+        checkSpLibrarySubtree(row->child(i), state);
     }
 }
 
@@ -168,7 +168,7 @@ void SPLibrarySelectDlg::listViewSpLibrary_pressed(QTreeWidgetItem* row)
         return;
     m_settingChecks = true;
     const Qt::CheckState state = row->checkState(0);
-    setSubtree(row, state);
+    checkSpLibrarySubtree(row, state);
     for (QTreeWidgetItem* parent = row->parent(); parent; row = parent, parent = parent->parent()) {
         const bool ticked = row->checkState(0) == Qt::Checked;
         if (!ticked && hasTickedDescendant(parent))

@@ -23,7 +23,7 @@ QString copyText(const char* text)
     return QCoreApplication::translate("LibraryCopy", text);
 }
 
-QString nativePath(const QString& path)
+QString nativeLibraryPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -34,7 +34,7 @@ QString displayPath(const QString& path)
     const QString plain = QDir::fromNativeSeparators(path);
     QString wrapped = wrapBackslashPath(QString(plain).replace(QLatin1Char('/'), QLatin1Char('\\')), 7);
     wrapped.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return nativePath(plain.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + wrapped : wrapped);
+    return nativeLibraryPath(plain.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + wrapped : wrapped);
 }
 
 } // namespace
@@ -50,7 +50,7 @@ QString makeUniqueFileName(const QString& path)
         const QString candidate =
             info.path() + QLatin1Char('/') + base + QString::number(n) + QLatin1Char('.') + extension;
         if (!QFileInfo::exists(candidate))
-            return nativePath(candidate);
+            return nativeLibraryPath(candidate);
     }
 }
 
@@ -109,7 +109,7 @@ bool copyLibraryFiles(QWidget* parent, IKXClientServices* services, const QStrin
                 destination = QDir::fromNativeSeparators(makeUniqueFileName(destination));
             if (destination != original) {
                 projectSide = QFileInfo(projectSide).path() + QLatin1Char('/') + QFileInfo(destination).fileName();
-                newNames.append(nativePath(projectSide));
+                newNames.append(nativeLibraryPath(projectSide));
             }
         }
         QFile in(source);

@@ -26,7 +26,7 @@
 
 namespace {
 
-const char* const geometryTag = "SceneLinkDlg";
+const char* const sceneLinkGeometryTag = "SceneLinkDlg";
 const char* const extensionTag = "extension";
 const char* const linkSetupAttribute = "LinkSetup";
 constexpr int rowColumns = 3;
@@ -398,7 +398,7 @@ void SceneLinkDlg::writeDlgState(QDomElement& element)
     if (pushButtonDetail->isChecked())
         stored.setWidth(stored.width() - m_linkWidget->width() - layout()->spacing());
     QDomElement geometry = element;
-    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(geometryTag), stored);
+    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(sceneLinkGeometryTag), stored);
     QDomElement map = element;
     WindowStateXml::writeColumnWidthMap(map, {{0, {listViewSceneLink->columnWidth(ColNumber)}}}, 0);
     QDomElement extension = element.ownerDocument().createElement(QString::fromLatin1(extensionTag));
@@ -412,10 +412,10 @@ void SceneLinkDlg::readDlgState(const QDomElement& element)
 {
     m_linkWidget->hide();
     pushButtonDetail->setChecked(false);
-    if (!element.firstChildElement(QString::fromLatin1(geometryTag)).isNull()) {
+    if (!element.firstChildElement(QString::fromLatin1(sceneLinkGeometryTag)).isNull()) {
         QRect rect = WindowPlacement::storedGeometry(this);
         QDomElement geometry = element;
-        if (WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(geometryTag), rect)) {
+        if (WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(sceneLinkGeometryTag), rect)) {
             WindowPlacement::setStoredGeometry(this, rect);
             WindowStateXml::ColumnWidthMap map;
             WindowStateXml::readColumnWidthMap(element, map);

@@ -14,15 +14,6 @@
 
 namespace {
 
-using namespace ScenePayload;
-using namespace SceneCurrentPart;
-
-template <class T>
-const T& recordOf(const NotifyData* data)
-{
-    return *static_cast<const T*>(data->record());
-}
-
 DWORD linkNumberOf(const QString& path)
 {
     return DWORD(pathPart(path, 1).toUInt());
@@ -31,22 +22,22 @@ DWORD linkNumberOf(const QString& path)
 } // namespace
 
 const SceneNotifyRow SceneLinkDlg::notifyTable[] = {
-    {DocGuid::AreaInserted, SceneEvent::AreaInserted, areaKind, kxAreaRecordSize},
-    {DocGuid::AreaRemoved, SceneEvent::AreaRemoved, areaKind, kxAreaRecordSize},
-    {DocGuid::AreaRenamed, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
-    {DocGuid::SceneInserted, SceneEvent::SceneInserted, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneDeleted, SceneEvent::SceneDeleted, sceneKind, kxScnRecordSize},
-    {DocGuid::AllScenesRemoved, SceneEvent::ScenesCleared, pathKind, 0},
-    {DocGuid::SceneSet, SceneEvent::SceneSet, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneStore, SceneEvent::SceneStored, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneLinkInserted, SceneEvent::SLinkInserted, sLinkKind, kxSLinkRecordSize},
-    {DocGuid::SceneLinkRemoved, SceneEvent::SLinkRemoved, sLinkKind, kxSLinkRecordSize},
-    {DocGuid::SceneLinkChanged, SceneEvent::SLinkChanged, sLinkKind, kxSLinkRecordSize},
-    {DocGuid::SceneLinkRecall, SceneEvent::SLinkRecalled, sLinkKind, kxSLinkRecordSize},
-    {DocGuid::SceneLinkItemInserted, SceneEvent::SLinkItemInserted, sLinkItemKind, kxSLinkItemRecordSize},
-    {DocGuid::SceneLinkItemRemoved, SceneEvent::SLinkItemRemoved, sLinkItemKind, kxSLinkItemRecordSize},
-    {DocGuid::SceneLinkItemChanged, SceneEvent::SLinkItemSet, sLinkItemKind, kxSLinkItemRecordSize},
-    {DocGuid::CurrentState, SceneEvent::CurrentChanged, currentKind, kxCurRecordSize},
+    {DocGuid::AreaInserted, SceneEvent::AreaInserted, ScenePayload::areaKind, kxAreaRecordSize},
+    {DocGuid::AreaRemoved, SceneEvent::AreaRemoved, ScenePayload::areaKind, kxAreaRecordSize},
+    {DocGuid::AreaRenamed, SceneEvent::AreaChanged, ScenePayload::areaKind, kxAreaRecordSize},
+    {DocGuid::SceneInserted, SceneEvent::SceneInserted, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneDeleted, SceneEvent::SceneDeleted, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::AllScenesRemoved, SceneEvent::ScenesCleared, ScenePayload::pathKind, 0},
+    {DocGuid::SceneSet, SceneEvent::SceneSet, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneStore, SceneEvent::SceneStored, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneLinkInserted, SceneEvent::SLinkInserted, ScenePayload::sLinkKind, kxSLinkRecordSize},
+    {DocGuid::SceneLinkRemoved, SceneEvent::SLinkRemoved, ScenePayload::sLinkKind, kxSLinkRecordSize},
+    {DocGuid::SceneLinkChanged, SceneEvent::SLinkChanged, ScenePayload::sLinkKind, kxSLinkRecordSize},
+    {DocGuid::SceneLinkRecall, SceneEvent::SLinkRecalled, ScenePayload::sLinkKind, kxSLinkRecordSize},
+    {DocGuid::SceneLinkItemInserted, SceneEvent::SLinkItemInserted, ScenePayload::sLinkItemKind, kxSLinkItemRecordSize},
+    {DocGuid::SceneLinkItemRemoved, SceneEvent::SLinkItemRemoved, ScenePayload::sLinkItemKind, kxSLinkItemRecordSize},
+    {DocGuid::SceneLinkItemChanged, SceneEvent::SLinkItemSet, ScenePayload::sLinkItemKind, kxSLinkItemRecordSize},
+    {DocGuid::CurrentState, SceneEvent::CurrentChanged, ScenePayload::currentKind, kxCurRecordSize},
 };
 
 struct SceneLinkDlg::Handler {
@@ -114,15 +105,15 @@ void SceneLinkDlg::onAreaRemoved(NotifyData* data)
 void SceneLinkDlg::onCurrentChanged(NotifyData* data)
 {
     const tagKXCUR& current = recordOf<tagKXCUR>(data);
-    if (current.flags & areaPart) {
+    if (current.flags & SceneCurrentPart::areaPart) {
         KXRoleInfo role;
         if (readRole(role))
             fillSceneLinkList(current.area, *role.record());
-    } else if (current.flags & userPart) {
+    } else if (current.flags & SceneCurrentPart::userPart) {
         KXRoleInfo role;
         if (readUserRoleInArea(m_eventList.get(), current.user.id, m_area.record()->id, role))
             applyRole(*role.record());
-    } else if (current.flags & rolePart) {
+    } else if (current.flags & SceneCurrentPart::rolePart) {
         applyRole(current.role);
     }
 }

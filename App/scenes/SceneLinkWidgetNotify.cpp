@@ -8,15 +8,13 @@
 #include "GuidPath.h"
 #include "NotifyEvent.h"
 #include "SceneEvents.h"
+#include "SceneNotify.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
 #include <cstring>
 
 namespace {
-
-using namespace ScenePayload;
-using namespace SceneCurrentPart;
 
 // A payload of the kind with a copy of the record when it has the record's
 // size, else with an empty record (which every handler passes over).
@@ -26,12 +24,6 @@ NotifyData* makePayload(int kind, ULONG expected, const QString& path, int size,
     if (record && size == int(expected))
         std::memcpy(area.bytes, record, expected);
     return new NotifyData(kind, path, area);
-}
-
-template <class T>
-const T& recordOf(const NotifyData* data)
-{
-    return *static_cast<const T*>(data->record());
 }
 
 } // namespace
@@ -126,42 +118,42 @@ int SceneLinkWidget::notify(const GUID* change, LPCWSTR path, int size, const vo
 
 NotifyData* SceneLinkWidget::makeAreaPayload(const QString& path, int size, const void* record)
 {
-    return makePayload(areaKind, kxAreaRecordSize, path, size, record);
+    return makePayload(ScenePayload::areaKind, kxAreaRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeDevicePayload(const QString& path, int size, const void* record)
 {
-    return makePayload(deviceKind, kxDevRecordSize, path, size, record);
+    return makePayload(ScenePayload::deviceKind, kxDevRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeAmpPayload(const QString& path, int size, const void* record)
 {
-    return makePayload(ampKind, kxAmpRecordSize, path, size, record);
+    return makePayload(ScenePayload::ampKind, kxAmpRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeSceneLinkItemPayload(const QString& path, int size, const void* record)
 {
-    return makePayload(sLinkItemKind, kxSLinkItemRecordSize, path, size, record);
+    return makePayload(ScenePayload::sLinkItemKind, kxSLinkItemRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeScenePayload(const QString& path, int size, const void* record)
 {
-    return makePayload(sceneKind, kxScnRecordSize, path, size, record);
+    return makePayload(ScenePayload::sceneKind, kxScnRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeCurrentPayload(const QString& path, int size, const void* record)
 {
-    return makePayload(currentKind, kxCurRecordSize, path, size, record);
+    return makePayload(ScenePayload::currentKind, kxCurRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makeValuePayload(const QString& path, int size, const void* record)
 {
-    return makePayload(valueKind, kxDwordRecordSize, path, size, record);
+    return makePayload(ScenePayload::valueKind, kxDwordRecordSize, path, size, record);
 }
 
 NotifyData* SceneLinkWidget::makePreferencePayload(const QString& path, int, const void*)
 {
-    return new NotifyData(preferencesKind, path);
+    return new NotifyData(ScenePayload::preferencesKind, path);
 }
 
 void SceneLinkWidget::customEvent(QEvent* event)
@@ -264,16 +256,16 @@ void SceneLinkWidget::onStateChanged(NotifyData* data)
 void SceneLinkWidget::onCurrentChanged(NotifyData* data)
 {
     const tagKXCUR& current = recordOf<tagKXCUR>(data);
-    if (current.flags & areaPart) {
+    if (current.flags & SceneCurrentPart::areaPart) {
         setArea(current.area);
-    } else if (current.flags & userPart) {
+    } else if (current.flags & SceneCurrentPart::userPart) {
         KXRoleInfo role;
         // A user whose role cannot be read gets no right, never the rights
         // of the user before.
         if (!readUserRoleInArea(m_eventList.get(), current.user.id, m_area.record()->id, role))
             role.assign(tagKXROLE{});
         applyRole(*role.record());
-    } else if (current.flags & rolePart) {
+    } else if (current.flags & SceneCurrentPart::rolePart) {
         applyRole(current.role);
     }
 }

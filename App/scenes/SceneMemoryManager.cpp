@@ -31,12 +31,11 @@
 
 namespace {
 
-const char* const geometryTag = "SceneManagerDlg";
-const char* const stateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
+const char* const sceneManagerGeometryTag = "SceneManagerDlg";
+const char* const sceneMemoryStateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
 constexpr int columnCount = 3;
 constexpr int nameColumn = 1;
 constexpr int protectColumn = 2;
-using namespace SceneCurrentPart;
 
 } // namespace
 
@@ -144,7 +143,7 @@ bool SceneMemoryManager::readUserAndRole()
     m_user.setRecord(user.record()->user);
     m_role.assign(tagKXROLE{});
     KXCurInfo role;
-    if (!readCurrent(m_eventList.get(), rolePart, *role.record())) {
+    if (!readCurrent(m_eventList.get(), SceneCurrentPart::rolePart, *role.record())) {
         clearView();
         return false;
     }
@@ -229,7 +228,7 @@ void SceneMemoryManager::loadScenes(const QString& path)
     if (!getDocRecords(m_eventList.get(), &DocGuid::Scene, at.record(), scenes.list()))
         return;
     KXCurInfo current;
-    current.record()->flags = scenePart;
+    current.record()->flags = SceneCurrentPart::scenePart;
     if (getDocRecord(m_eventList.get(), &DocGuid::CurrentState, at.record(), current.record()))
         m_currentScene = current.record()->scn.id;
 
@@ -381,8 +380,8 @@ void SceneMemoryManager::updateNetworkStatus()
     m_iconFile.clear();
     textLabelMode->clear();
     const QString base = iconBase(m_currentModel);
-    if (!base.isEmpty() && m_deviceState < std::size(stateSuffixes)) {
-        m_iconFile = base + QLatin1String(stateSuffixes[m_deviceState]);
+    if (!base.isEmpty() && m_deviceState < std::size(sceneMemoryStateSuffixes)) {
+        m_iconFile = base + QLatin1String(sceneMemoryStateSuffixes[m_deviceState]);
         textLabelMode->setPixmap(QPixmap(m_iconFile));
     }
     for (ScnViewItem* item : std::as_const(m_rowByNumber)) {
@@ -563,7 +562,7 @@ void SceneMemoryManager::setVisible(bool visible)
 void SceneMemoryManager::writeDlgState(QDomElement& element)
 {
     QDomElement geometry = element;
-    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(geometryTag),
+    WindowStateXml::writeGeometryElement(geometry, QString::fromLatin1(sceneManagerGeometryTag),
                                          WindowPlacement::storedGeometry(this));
     QList<int> widths;
     for (int column = 0; column < columnCount; ++column)
@@ -574,11 +573,11 @@ void SceneMemoryManager::writeDlgState(QDomElement& element)
 
 void SceneMemoryManager::readDlgState(const QDomElement& element)
 {
-    if (element.firstChildElement(QString::fromLatin1(geometryTag)).isNull())
+    if (element.firstChildElement(QString::fromLatin1(sceneManagerGeometryTag)).isNull())
         return;
     QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement geometry = element;
-    if (!WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(geometryTag), rect))
+    if (!WindowStateXml::readGeometryElement(geometry, QString::fromLatin1(sceneManagerGeometryTag), rect))
         return;
     WindowPlacement::setStoredGeometry(this, rect);
     WindowStateXml::ColumnWidthMap map;

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int nameColumn = 1;
-constexpr int protectColumn = 2;
+constexpr int editNameColumn = 1;
+constexpr int editProtectColumn = 2;
 
 // The boxes the operations ask with: OK and Cancel, Cancel the default.
 bool confirmed(QWidget* parent, const QString& text, bool question)
@@ -148,14 +148,14 @@ void SceneMemoryManager::listViewScene_itemRenamed(QTreeWidgetItem* renamed, int
 {
     hideProtectEditor();
     ScnViewItem* item = selectedRow();
-    if (column != nameColumn || !item || item != renamed)
+    if (column != editNameColumn || !item || item != renamed)
         return;
     const tagKXSCN* scene = sceneOf(item);
     if (!scene)
         return;
     KXScnInfo record(*writtenOrShown(item));
     const QString stored = wideToString(scene->label);
-    const auto restore = [item, stored] { item->setText(nameColumn, stored); };
+    const auto restore = [item, stored] { item->setText(editNameColumn, stored); };
     if ((scene->flags & (ReadOnlyFlag | ProtectFlag)) || m_deviceState == MonitorState) {
         restore();
         return;
@@ -188,16 +188,16 @@ void SceneMemoryManager::listViewScene_pressed(QTreeWidgetItem* pressed, int col
     }
     auto* item = static_cast<ScnViewItem*>(pressed);
     const tagKXSCN* scene = item ? sceneOf(item) : nullptr;
-    if (column != protectColumn || !scene || (scene->flags & ReadOnlyFlag) || m_deviceState == MonitorState
+    if (column != editProtectColumn || !scene || (scene->flags & ReadOnlyFlag) || m_deviceState == MonitorState
         || !hasRights(OperateRight | EditRight))
         return;
     m_protectEditor->setCurrentIndex((scene->flags & ProtectFlag) ? 1 : 0);
     const QHeaderView* header = listViewScene->header();
     const QRect cell = listViewScene->visualItemRect(item);
-    const QPoint inList(header->sectionPosition(protectColumn) - listViewScene->horizontalScrollBar()->value() + 2,
+    const QPoint inList(header->sectionPosition(editProtectColumn) - listViewScene->horizontalScrollBar()->value() + 2,
                         cell.top() + header->height() + 2);
     m_protectEditor->move(listViewScene->mapTo(this, inList));
-    m_protectEditor->resize(listViewScene->columnWidth(protectColumn), cell.height());
+    m_protectEditor->resize(listViewScene->columnWidth(editProtectColumn), cell.height());
     m_protectEditor->adjustSize();
     m_protectEditor->show();
     m_protectEditor->raise();

@@ -13,15 +13,6 @@
 
 namespace {
 
-using namespace ScenePayload;
-using namespace SceneCurrentPart;
-
-template <class T>
-const T& recordOf(const NotifyData* data)
-{
-    return *static_cast<const T*>(data->record());
-}
-
 QString firstTwoParts(const QString& path)
 {
     return appendPath(pathPart(path, 0), pathPart(path, 1));
@@ -30,23 +21,23 @@ QString firstTwoParts(const QString& path)
 } // namespace
 
 const SceneNotifyRow SceneMemoryManager::notifyTable[] = {
-    {DocGuid::AreaInserted, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
-    {DocGuid::AreaRemoved, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
-    {DocGuid::DeviceInserted, SceneEvent::DeviceInserted, deviceKind, kxDevRecordSize},
-    {DocGuid::DeviceRemoved, SceneEvent::DeviceRemoved, deviceKind, kxDevRecordSize},
-    {DocGuid::DeviceChanged, SceneEvent::DeviceChanged, deviceKind, kxDevRecordSize},
-    {DocGuid::AmpInserted, SceneEvent::AmpInserted, ampKind, kxAmpRecordSize},
-    {DocGuid::AmpRemoved, SceneEvent::AmpRemoved, ampKind, kxAmpRecordSize},
-    {DocGuid::AmpChanged, SceneEvent::AmpChanged, ampKind, kxAmpRecordSize},
-    {DocGuid::CurrentState, SceneEvent::CurrentChanged, currentKind, kxCurRecordSize},
-    {DocGuid::DeviceStatus, SceneEvent::StateChanged, valueKind, 0},
-    {DocGuid::SceneRecall, SceneEvent::SceneRecalled, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneStore, SceneEvent::SceneStored, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneInserted, SceneEvent::SceneStored, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneSet, SceneEvent::SceneSet, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneDeleted, SceneEvent::SceneDeleted, sceneKind, kxScnRecordSize},
-    {DocGuid::AllScenesRemoved, SceneEvent::ScenesCleared, sceneKind, kxScnRecordSize},
-    {DocGuid::AppPreferences, SceneEvent::Preferences, pathKind, 0},
+    {DocGuid::AreaInserted, SceneEvent::AreaChanged, ScenePayload::areaKind, kxAreaRecordSize},
+    {DocGuid::AreaRemoved, SceneEvent::AreaChanged, ScenePayload::areaKind, kxAreaRecordSize},
+    {DocGuid::DeviceInserted, SceneEvent::DeviceInserted, ScenePayload::deviceKind, kxDevRecordSize},
+    {DocGuid::DeviceRemoved, SceneEvent::DeviceRemoved, ScenePayload::deviceKind, kxDevRecordSize},
+    {DocGuid::DeviceChanged, SceneEvent::DeviceChanged, ScenePayload::deviceKind, kxDevRecordSize},
+    {DocGuid::AmpInserted, SceneEvent::AmpInserted, ScenePayload::ampKind, kxAmpRecordSize},
+    {DocGuid::AmpRemoved, SceneEvent::AmpRemoved, ScenePayload::ampKind, kxAmpRecordSize},
+    {DocGuid::AmpChanged, SceneEvent::AmpChanged, ScenePayload::ampKind, kxAmpRecordSize},
+    {DocGuid::CurrentState, SceneEvent::CurrentChanged, ScenePayload::currentKind, kxCurRecordSize},
+    {DocGuid::DeviceStatus, SceneEvent::StateChanged, ScenePayload::valueKind, 0},
+    {DocGuid::SceneRecall, SceneEvent::SceneRecalled, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneStore, SceneEvent::SceneStored, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneInserted, SceneEvent::SceneStored, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneSet, SceneEvent::SceneSet, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::SceneDeleted, SceneEvent::SceneDeleted, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::AllScenesRemoved, SceneEvent::ScenesCleared, ScenePayload::sceneKind, kxScnRecordSize},
+    {DocGuid::AppPreferences, SceneEvent::Preferences, ScenePayload::pathKind, 0},
 };
 
 struct SceneMemoryManager::Handler {
@@ -101,7 +92,7 @@ void SceneMemoryManager::onAreaChanged(NotifyData*)
 {
     m_role.assign(tagKXROLE{});
     KXCurInfo role;
-    if (readCurrent(m_eventList.get(), rolePart, *role.record()))
+    if (readCurrent(m_eventList.get(), SceneCurrentPart::rolePart, *role.record()))
         m_role.assign(role.record()->role);
     else
         clearView();
@@ -182,14 +173,14 @@ void SceneMemoryManager::notifyAppPrefs(NotifyData*)
 void SceneMemoryManager::onCurrentChanged(NotifyData* data)
 {
     const auto& current = recordOf<tagKXCUR>(data);
-    if (current.flags & areaPart) {
+    if (current.flags & SceneCurrentPart::areaPart) {
         CmbboxAmpList->fillList(QString());
-    } else if (current.flags & userPart) {
+    } else if (current.flags & SceneCurrentPart::userPart) {
         if (readUserAndRole()) {
             clearView();
             loadScenes(m_shownPath);
         }
-    } else if ((current.flags & scenePart) && isShownAmp(data->path())) {
+    } else if ((current.flags & SceneCurrentPart::scenePart) && isShownAmp(data->path())) {
         m_currentScene = current.scn.id;
         viewCurSceneName(current.scn);
         applyButtonRules();

@@ -31,6 +31,13 @@ void postSceneNotification(QObject* window, const SceneNotifyRow (&rows)[N], con
     postSceneNotification(window, rows, N, event, path, size, record);
 }
 
+// The record a posted notification carries, as the kind of its row says.
+template <class T>
+const T& recordOf(const NotifyData* data)
+{
+    return *static_cast<const T*>(data->record());
+}
+
 // Runs the handler the table names for a posted notification; false when the
 // event is none, for the window's base class to take.
 template <class Window, class Handler, std::size_t N>

@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr BYTE unused = 0xFF;
+constexpr BYTE unusedExceptionField = 0xFF;
 
 tagKXEX_EVT emptyException()
 {
     tagKXEX_EVT record;
-    std::memset(&record, unused, sizeof record);
+    std::memset(&record, unusedExceptionField, sizeof record);
     return record;
 }
 
@@ -194,11 +194,11 @@ bool EventExceptionDlg::isListed(const tagKXEX_EVT& record) const
 {
     return std::any_of(m_entries.cbegin(), m_entries.cend(), [&record](const Entry& entry) {
         const tagKXEX_EVT& other = entry.record;
-        if (record.week != unused)
+        if (record.week != unusedExceptionField)
             return other.week == record.week;
-        if (record.weekday != unused)
+        if (record.weekday != unusedExceptionField)
             return other.weekday == record.weekday;
-        if (record.hour != unused)
+        if (record.hour != unusedExceptionField)
             return other.hour == record.hour;
         return other.year == record.year && other.month == record.month && other.day == record.day;
     });

@@ -21,7 +21,6 @@ using namespace copybuffer;
 
 namespace {
 
-constexpr const char* currentFileName = kxMemCurrentFileName;
 // A component preset asked of a memory model object: name, mask and values.
 constexpr DWORD wholePreset = 7;
 // Every instance of an element.
@@ -60,7 +59,8 @@ bool CCopyCtrManager::convertMemory(IKXMemEngine* source, IKXMemEngine* target, 
                                     const QString& memory)
 {
     KXPresetInfo copied;
-    if (!readDataFile(appendPath(appendPath(bufferPath, memory), QLatin1String(currentFileName)), *copied.record()))
+    if (!readDataFile(appendPath(appendPath(bufferPath, memory), QLatin1String(kxMemCurrentFileName)),
+                      *copied.record()))
         return false;
     return SUCCEEDED(source->set(&DocGuid::SceneRecall, copied.record()))
            && loadTargetMemory(target, targetPath, memory) && convertComponents(source, target)
@@ -74,7 +74,7 @@ bool CCopyCtrManager::loadTargetMemory(IKXMemEngine* target, const QString& targ
     const QString folder = dataFolder(targetPath);
     KXPresetInfo own;
     if (folder.isEmpty()
-        || !readDataFile(appendPath(appendPath(folder, memory), QLatin1String(currentFileName)), *own.record()))
+        || !readDataFile(appendPath(appendPath(folder, memory), QLatin1String(kxMemCurrentFileName)), *own.record()))
         return false;
     if (FAILED(target->set(&DocGuid::SceneRecall, own.record())))
         return false;
@@ -168,5 +168,5 @@ bool CCopyCtrManager::storeConvertedPreset(IKXMemEngine* target, const QString& 
         return false;
     const QString memoryFolder = appendPath(folder, memory);
     makeDirPath(memoryFolder);
-    return writeDataFile(appendPath(memoryFolder, QLatin1String(currentFileName)), *converted.record());
+    return writeDataFile(appendPath(memoryFolder, QLatin1String(kxMemCurrentFileName)), *converted.record());
 }

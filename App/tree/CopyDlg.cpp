@@ -17,8 +17,8 @@
 
 namespace {
 
-const QSize formSize(251, 452);
-constexpr int idColumn = 1;
+const QSize copyDlgFormSize(251, 452);
+constexpr int copyIdColumn = 1;
 constexpr int seriesPart = 5;
 
 bool loadDescription(const QString& model, DevDesc& desc)
@@ -32,11 +32,11 @@ bool loadDescription(const QString& model, DevDesc& desc)
 CopyDlg::CopyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(copyDlgFormSize);
     sceneButtons = new QButtonGroup(this);
     sceneButtons->addButton(radioButtonAllScene, 0);
     sceneButtons->addButton(radioButtonSelectedScene, 1);
-    listViewParameter->hideColumn(idColumn);
+    listViewParameter->hideColumn(copyIdColumn);
     init();
 }
 
@@ -53,7 +53,7 @@ void CopyDlg::resetControls()
     listViewParameter->setAllColumnsShowFocus(true);
     listViewParameter->setHeaderHidden(true);
     listViewParameter->setSortingEnabled(true);
-    listViewParameter->sortByColumn(idColumn, Qt::AscendingOrder);
+    listViewParameter->sortByColumn(copyIdColumn, Qt::AscendingOrder);
     radioButtonAllScene->setChecked(true);
     buttonGroupScene->setChecked(false);
     enableSceneRange(false);
@@ -149,7 +149,7 @@ CCustomCheckListItem* CopyDlg::addCopyItem(QTreeWidgetItem* parent, const QStrin
     else
         item = new CCustomCheckListItem(
             parent, text, id.isEmpty() ? CCustomCheckListItem::CheckBoxController : CCustomCheckListItem::CheckBox);
-    item->setText(idColumn, id);
+    item->setText(copyIdColumn, id);
     item->setExpanded(true);
     return item;
 }
@@ -231,7 +231,7 @@ QList<QTreeWidgetItem*> CopyDlg::allItems(QTreeWidgetItem* item)
 void CopyDlg::tickedIds(QStringList& ids, bool components)
 {
     for (QTreeWidgetItem* item : allItems(nullptr)) {
-        const QString id = item->text(idColumn);
+        const QString id = item->text(copyIdColumn);
         if (id.isEmpty() || item->checkState(0) != Qt::Checked)
             continue;
         if (pathPart(id, 1).isEmpty() != components)

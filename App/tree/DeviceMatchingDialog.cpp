@@ -16,7 +16,7 @@
 
 namespace {
 
-const QSize formSize(325, 360);
+const QSize deviceMatchingDialogFormSize(325, 360);
 constexpr int idColumn = 1;
 constexpr DWORD matchRight = 0x1;
 
@@ -30,7 +30,7 @@ QString statePathOf(const GUID& device)
 CDeviceMatchingDialog::CDeviceMatchingDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(deviceMatchingDialogFormSize);
     modelPicture = QPixmap(68, 16);
     modelPicture.fill(Qt::transparent);
     init();

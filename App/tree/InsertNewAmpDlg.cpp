@@ -23,7 +23,7 @@
 
 namespace {
 
-const QSize formSize(478, 514);
+const QSize insertNewAmpDlgFormSize(478, 514);
 const QColor listBackground(204, 204, 204);
 
 // The free IDs an area keeps back from Add and Add Range.
@@ -64,7 +64,7 @@ ulong labelNumber(const QString& label)
 CInsertNewAmpDlg::CInsertNewAmpDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(insertNewAmpDlgFormSize);
 
     for (QTreeWidget* list : {m_ampListView, selectedList}) {
         paintGrey(list);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QSize formSize(401, 120);
+const QSize nzCardSelectFormSize(401, 120);
 
 // A slot's card type names the key, below the databases' own, under which the
 // databases of its cards register ("Cards" for the shipped slots). The type
@@ -30,7 +30,7 @@ bool cardTypeKeyPath(const QString& cardType, QString& keyPath)
 CNZCardSelectDlg::CNZCardSelectDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(nzCardSelectFormSize);
 }
 
 CNZCardSelectDlg::~CNZCardSelectDlg()

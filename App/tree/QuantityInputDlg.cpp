@@ -11,7 +11,7 @@ namespace {
 
 // The hexadecimal box is wider than the decimal one: the form gets less
 // height and at least what its layout needs.
-const QSize formSize(254, 233);
+const QSize quantityInputDlgFormSize(254, 233);
 const QSize hexFormSize(254, 224);
 
 // The hexadecimal start box refuses an ID above its range as the decimal one
@@ -45,7 +45,7 @@ protected:
 CQuantityInputDlg::CQuantityInputDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(quantityInputDlgFormSize);
     m_hexStartBox = nullptr;
     // Room for a reason of two lines, so that the rows stay put when one
     // shows.

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QSize formSize(280, 120);
+const QSize treeChgIDDlgFormSize(280, 120);
 
 QString internalError()
 {
@@ -32,7 +32,7 @@ QString idInUse()
 CTreeChgIDDlg::CTreeChgIDDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(treeChgIDDlgFormSize);
 }
 
 CTreeChgIDDlg::~CTreeChgIDDlg()

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString nullGuidText = QLatin1String(kxNullGuidText);
+const QString notifyNullGuidText = QLatin1String(kxNullGuidText);
 
 bool isBoldWindow(const GUID& kind)
 {
@@ -86,7 +86,7 @@ void alert(CTreeDeviceListView& view, const NotifyData& data)
     view.onAlert(data.path());
 }
 
-void deviceState(CTreeDeviceListView& view, const NotifyData& data)
+void deviceStateChanged(CTreeDeviceListView& view, const NotifyData& data)
 {
     view.onDeviceState(data.path(), int(firstWordOf(data)));
 }
@@ -130,7 +130,7 @@ const NotifyRow notifyTable[] = {
     {TreeEvent::ComponentSet, &cardInserted},
     {TreeEvent::ComponentCleared, &cardRemoved},
     {TreeEvent::LogRecord, &alert},
-    {TreeEvent::DeviceStatus, &deviceState},
+    {TreeEvent::DeviceStatus, &deviceStateChanged},
     {TreeEvent::RequestResult, &result},
     {TreeEvent::OpenWindow, &openWindow},
     {TreeEvent::IdentifyState, &identifyState},
@@ -318,7 +318,7 @@ void CTreeDeviceListView::raiseDeviceLost(const QString& deviceGuid, const QStri
 {
     if (!clientServices())
         return;
-    const QString text = appendPath(appendPath(deviceGuid, nullGuidText), label);
+    const QString text = appendPath(appendPath(deviceGuid, notifyNullGuidText), label);
     KXRESULT message{};
     message.progress = 1;
     message.message = toWideString(text);
@@ -354,7 +354,7 @@ void CTreeDeviceListView::onOpenWindow(const QString& path, const GUID& kind)
 {
     if (!isBoldWindow(kind))
         return;
-    const QString key = pathPart(path, 1) == nullGuidText
+    const QString key = pathPart(path, 1) == notifyNullGuidText
                             ? QStringLiteral("%1/%2").arg(DeviceKind).arg(firstPathPart(path))
                             : QStringLiteral("%1/%2").arg(AmpKind).arg(pathPart(path, 1));
     if (!boldPath.isEmpty())

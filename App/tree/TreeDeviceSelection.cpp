@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString nullGuidText = QLatin1String(kxNullGuidText);
+const QString selectionNullGuidText = QLatin1String(kxNullGuidText);
 
 // An area holds at most this many devices.
 constexpr int areaDeviceLimit = 253;
@@ -87,7 +87,7 @@ QString CTreeDeviceListView::deviceIdText(const QString& decimalId) const
 
 void CTreeDeviceListView::identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem*)
 {
-    if (deviceState(eventList(), appendPath(deviceGuid, nullGuidText)) == 0)
+    if (deviceState(eventList(), appendPath(deviceGuid, selectionNullGuidText)) == 0)
         return;
     const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
     if (!entry || !entry->info())
@@ -140,7 +140,7 @@ bool CTreeDeviceListView::documentPathOf(const QString& path, QString& documentP
         return false;
     switch (firstPathPart(path).toInt()) {
     case DeviceKind:
-        documentPath = appendPath(lastPathPart(path), nullGuidText);
+        documentPath = appendPath(lastPathPart(path), selectionNullGuidText);
         return true;
     case AmpKind: {
         QTreeWidgetItem* parent = item->parent();
@@ -207,8 +207,8 @@ void CTreeDeviceListView::openItem(QTreeWidgetItem* item)
     switch (firstPathPart(path).toInt()) {
     case DeviceKind:
         if (parent != unmatchedItem)
-            openAmp(appendPath(lastPathPart(path), nullGuidText), DocGuid::Amplifier,
-                    appendPath(lastPathPart(path), nullGuidText));
+            openAmp(appendPath(lastPathPart(path), selectionNullGuidText), DocGuid::Amplifier,
+                    appendPath(lastPathPart(path), selectionNullGuidText));
         break;
     case AmpKind:
         if (parent && parent->parent() != unmatchedItem) {

@@ -14,14 +14,14 @@ namespace {
 constexpr int plainLimit = 17;
 constexpr int rlqLabelLimit = 31;
 constexpr int rlqChannelLimit = 12;
-const QSize formSize(400, 90);
+const QSize treeRenameDlgFormSize(400, 90);
 
 } // namespace
 
 CTreeRenameDlg::CTreeRenameDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(formSize);
+    setUpForm(treeRenameDlgFormSize);
 }
 
 CTreeRenameDlg::~CTreeRenameDlg() = default;
@@ -102,8 +102,8 @@ void CTreeRenameDlg::setMultiInfo(const QString& model, const QString& fieldLabe
     // The form's fixed 400 x 90 holds one row: the channel rows need the
     // height their layout asks for.
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setMinimumSize(formSize.width(), grid->minimumSize().height());
-    resize(formSize.width(), grid->sizeHint().height());
+    setMinimumSize(treeRenameDlgFormSize.width(), grid->minimumSize().height());
+    resize(treeRenameDlgFormSize.width(), grid->sizeHint().height());
     initialName = label;
     extraInitial = channelLabels;
 }

@@ -25,8 +25,8 @@ constexpr int portEvent = 1062;
 // NotifyData kind of a 4-byte value.
 constexpr int valueKind = 19;
 
-constexpr AccessRights editRight = 0x01;
-constexpr DWORD stateOffline = 1;
+constexpr AccessRights portEditRight = 0x01;
+constexpr DWORD portDialogOffline = 1;
 constexpr DWORD selectRange = 255;
 
 const QString portParameter = QStringLiteral("devSetupNetworkExDevCtrlPort");
@@ -149,7 +149,7 @@ bool ExternalDevicePortDlg::fillDevices()
 
 bool ExternalDevicePortDlg::hasEditRight()
 {
-    return hasAccessRight(eventList, editRight);
+    return hasAccessRight(eventList, portEditRight);
 }
 
 void ExternalDevicePortDlg::selectFirstDevice()
@@ -264,7 +264,7 @@ void ExternalDevicePortDlg::customEvent(QEvent* event)
     if (!data || device == GUID_NULL || firstPathPart(data->path()) != guidToString(device))
         return;
     getTimer->stop();
-    const bool enable = deviceState() == stateOffline;
+    const bool enable = deviceState() == portDialogOffline;
     const DWORD port = firstWordOf(*data);
     spinBoxPort->setValue(clampedInt(port));
     devicePort = LONG(port);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int gpiPollMs = 250;
-constexpr int gpiTab = 3;
+constexpr int gpiTabIndex = 3;
 // Limits and levels share the scale 0 to 1023; the bars show percent.
 constexpr int fullScale = 1023;
 constexpr int limitGap = 256;
@@ -126,7 +126,8 @@ void UtilityDlg::viewGPIMinArrow(const int port, const DWORD value)
 
 void UtilityDlg::gpiTimeout()
 {
-    if (tabWidget->indexOf(TabPage_3) < 0 || tabWidget->currentIndex() != gpiTab || !textLabelAllPorts->isEnabled())
+    if (tabWidget->indexOf(TabPage_3) < 0 || tabWidget->currentIndex() != gpiTabIndex
+        || !textLabelAllPorts->isEnabled())
         return;
     QTreeWidgetItem* item = listViewDevice->currentItem();
     if (!item || !m_trans)

@@ -21,7 +21,7 @@ namespace {
 
 // What the parameter record's request word asks for: its value.
 constexpr DWORD valueSelector = 16;
-constexpr DWORD editRight = 0x1;
+constexpr DWORD settingsEditRight = 0x1;
 
 const QString vaSceneId = QStringLiteral("VA/0/0/SceneRecallEnable/0");
 const QString powerOnDelayId = QStringLiteral("PowerSequencer/0/0/PowerOnDelay/0");
@@ -143,7 +143,7 @@ bool UtilityDlg::writeParamU16(const QString& id, WORD value)
     PrmTargets* targets = targetsById.value(id);
     // The controls follow the rights as they were when the pages filled; the
     // write itself asks again, for a user who changed meanwhile.
-    if (!targets || !hasAccessRight(m_eventList, editRight))
+    if (!targets || !hasAccessRight(m_eventList, settingsEditRight))
         return false;
     return targets->writeU16(value);
 }
@@ -151,7 +151,7 @@ bool UtilityDlg::writeParamU16(const QString& id, WORD value)
 bool UtilityDlg::writeParamS16(const QString& id, SHORT value)
 {
     PrmTargets* targets = targetsById.value(id);
-    if (!targets || !hasAccessRight(m_eventList, editRight))
+    if (!targets || !hasAccessRight(m_eventList, settingsEditRight))
         return false;
     return targets->writeS16(value);
 }

@@ -40,7 +40,7 @@ struct Dev {
 };
 
 template <class T>
-T* taskArray(std::size_t count)
+T* cptTaskArray(std::size_t count)
 {
     auto* items = static_cast<T*>(CoTaskMemAlloc(count ? count * sizeof(T) : 1));
     std::memset(static_cast<void*>(items), 0, count ? count * sizeof(T) : 1);
@@ -77,7 +77,7 @@ private:
         if (type == DocGuid::Device) {
             auto* l = static_cast<tagKXDEVS*>(out);
             l->count = ULONG(devices.size());
-            l->items = taskArray<tagKXDEV>(devices.size());
+            l->items = cptTaskArray<tagKXDEV>(devices.size());
             for (std::size_t i = 0; i < devices.size(); ++i) {
                 stringToGuid(devices[i].area, l->items[i].area);
                 stringToGuid(devices[i].id, l->items[i].id);
@@ -91,7 +91,7 @@ private:
                 return E_FAIL;
             auto* l = static_cast<tagKXAMPS*>(out);
             l->count = 1;
-            l->items = taskArray<tagKXAMP>(1);
+            l->items = cptTaskArray<tagKXAMP>(1);
             l->items[0].label = toWideString(QString::fromLatin1(d->ampLabel));
             l->items[0].desc = toWideString(QString::fromLatin1(d->model));
             return S_OK;
@@ -102,7 +102,7 @@ private:
                 return E_FAIL;
             auto* l = static_cast<tagKXMEMS*>(out);
             l->count = ULONG(d->mems.size());
-            l->items = taskArray<tagKXMEM>(d->mems.size());
+            l->items = cptTaskArray<tagKXMEM>(d->mems.size());
             ULONG i = 0;
             for (const auto& m : d->mems)
                 l->items[i++].number = m.first;
@@ -114,7 +114,7 @@ private:
                 return E_FAIL;
             auto* l = static_cast<tagKXCPTS*>(out);
             l->count = ULONG(cpts->size());
-            l->items = taskArray<tagKXCPT>(cpts->size());
+            l->items = cptTaskArray<tagKXCPT>(cpts->size());
             for (std::size_t i = 0; i < cpts->size(); ++i) {
                 const Cpt& c = (*cpts)[i];
                 l->items[i].number = c.number;

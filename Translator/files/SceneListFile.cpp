@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int kRecord = 180;
+constexpr int kSceneListRecord = 180;
 constexpr int kDigestLength = 16;
-constexpr int kTableLength = 84;
+constexpr int kSceneListTableLength = 84;
 
 void putDigest(char* at, const QByteArray& digest)
 {
@@ -33,15 +33,15 @@ bool readSceneList(const char* data, qsizetype size, QList<SceneListRecord>& rec
         return false;
     at += kChunkHeaderSize + table.size;
     ChunkHeader item;
-    if (!readChunkHeader(data + at, size - at, item) || !isChunk(item, "_SCN_ITEM_") || item.size != quint32(kRecord)
-        || qint64(item.count) * kRecord > size - at - kChunkHeaderSize)
+    if (!readChunkHeader(data + at, size - at, item) || !isChunk(item, "_SCN_ITEM_") || item.size != quint32(kSceneListRecord)
+        || qint64(item.count) * kSceneListRecord > size - at - kChunkHeaderSize)
         return false;
     at += kChunkHeaderSize;
 
     QList<SceneListRecord> read;
     read.reserve(qsizetype(item.count));
     for (quint32 r = 0; r < item.count; ++r) {
-        const char* record = data + at + qint64(r) * kRecord;
+        const char* record = data + at + qint64(r) * kSceneListRecord;
         SceneListRecord out;
         out.slot = readBigEndian16(record);
         out.stored = readBigEndian16(record + 2) != 0;
@@ -63,10 +63,10 @@ bool readSceneList(const char* data, qsizetype size, QList<SceneListRecord>& rec
 
 QByteArray writeSceneList(const QString& model, const QList<SceneListRecord>& records)
 {
-    QByteArray items(records.size() * kRecord, '\0');
+    QByteArray items(records.size() * kSceneListRecord, '\0');
     for (qsizetype r = 0; r < records.size(); ++r) {
         const SceneListRecord& in = records.at(r);
-        char* record = items.data() + r * kRecord;
+        char* record = items.data() + r * kSceneListRecord;
         putBigEndian16(record, in.slot);
         putBigEndian16(record + 2, in.stored ? 1 : 0);
         std::memcpy(record + 4, fixedText(in.name, 40).constData(), 40);
@@ -78,7 +78,7 @@ QByteArray writeSceneList(const QString& model, const QList<SceneListRecord>& re
         putBigEndian16(record + 166, in.flag166);
         putBigEndian16(record + 168, in.flag168);
     }
-    const QByteArray inner = chunkHeader("_SCN_TBL_", 1, kTableLength) + fixedText(model, kTableLength)
-                             + chunkHeader("_SCN_ITEM_", quint32(records.size()), kRecord) + items;
+    const QByteArray inner = chunkHeader("_SCN_TBL_", 1, kSceneListTableLength) + fixedText(model, kSceneListTableLength)
+                             + chunkHeader("_SCN_ITEM_", quint32(records.size()), kSceneListRecord) + items;
     return chunkHeader("_SCN_LST_", 1, quint32(inner.size())) + inner;
 }

@@ -133,3 +133,7 @@ void release(void* block, std::size_t size) noexcept
 }
 
 } // namespace proMemory
+
+#undef PRO_UNPOISON
+#undef PRO_POISON
+#undef PRO_MEMORY_ASAN

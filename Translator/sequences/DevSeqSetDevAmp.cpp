@@ -11,8 +11,6 @@
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
-using namespace SetupFrame;
-
 namespace {
 
 constexpr quint32 kOnline = 3;
@@ -31,7 +29,7 @@ bool goodReply(const DevSeqData* data)
 
 int DevSeqSetDevAmp::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {RequestCode::SetDevAmp}, {kParameterReply});
+    return mapEvent(kind, code, {RequestCode::SetDevAmp}, {SetupFrame::kParameterReply});
 }
 
 const DevSeqSetDevAmp::Table& DevSeqSetDevAmp::table()
@@ -103,18 +101,18 @@ void DevSeqSetDevAmp::sendField(Field field, bool readBack, State next)
     }
     const QString& name = field == Field::Id ? kIdName : field == Field::Label ? kLabelName : kAmpLabelName;
     const QString& model = field == Field::AmpLabel ? unit->ampName : unit->model;
-    const quint16 format = field == Field::Id ? kU16Format : kTextFormat;
+    const quint16 format = field == Field::Id ? SetupFrame::kU16Format : SetupFrame::kTextFormat;
     SeqParams params;
-    PrmPlace place;
-    if (!unitParameter(owner(), m_key, model, name, format, params, place)) {
+    SetupFrame::PrmPlace place;
+    if (!SetupFrame::unitParameter(owner(), m_key, model, name, format, params, place)) {
         finish(kFailed);
         return;
     }
     if (!readBack) {
         if (field == Field::Id)
-            params.block(bigEndian16(unit->deviceId.toUShort()));
+            params.block(SetupFrame::bigEndian16(unit->deviceId.toUShort()));
         else
-            params.block(zeroEndedText(field == Field::Label ? unit->label : unit->ampLabel));
+            params.block(SetupFrame::zeroEndedText(field == Field::Label ? unit->label : unit->ampLabel));
     }
     if (send(DeviceCommand::Cmd0100, readBack ? kReadCommand : kChangeCommand, params))
         setState(next);
@@ -165,7 +163,7 @@ void DevSeqSetDevAmp::idRead(DevSeqData* data)
         afterId(false);
         return;
     }
-    const QByteArray value = replyValue(*receivedMessage(data));
+    const QByteArray value = SetupFrame::replyValue(*receivedMessage(data));
     const quint16 id = value.size() < 2 ? 0 : quint16(quint8(value.at(0)) << 8 | quint8(value.at(1)));
     afterId(storeDevice(Field::Id, QString::number(id)));
 }
@@ -185,7 +183,8 @@ void DevSeqSetDevAmp::labelRead(DevSeqData* data)
         finish(kFailed);
         return;
     }
-    const bool kept = storeDevice(Field::Label, textUpToZero(replyValue(*receivedMessage(data))));
+    const bool kept =
+        storeDevice(Field::Label, SetupFrame::textUpToZero(SetupFrame::replyValue(*receivedMessage(data))));
     finish(kept ? kSucceeded : kFailed);
 }
 
@@ -205,7 +204,7 @@ void DevSeqSetDevAmp::ampRead(DevSeqData* data)
         return;
     }
     const bool good = goodReply(data);
-    unit->ampLabel = good ? textUpToZero(replyValue(*receivedMessage(data))) : m_old.ampLabel;
+    unit->ampLabel = good ? SetupFrame::textUpToZero(SetupFrame::replyValue(*receivedMessage(data))) : m_old.ampLabel;
     KXAmpInfo record;
     KXStrInfo path(managerPath(m_key));
     const bool read = eventListGet(TransGuid::Amplifier, path.record(), record.record());

@@ -13,8 +13,6 @@
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
-using namespace SetupFrame;
-
 namespace {
 
 using Shape = DevSeqOneStep::Shape;
@@ -32,28 +30,28 @@ constexpr quint8 kRlqMask[] = {0xFF, 0xFF, 0xFF, 0x00};
 const Shape kAppPref{RequestCode::AppPreference,
                      DeviceCommand::Cmd0100,
                      DevSeqBase::kChangeCommand,
-                     kParameterReply,
+                     SetupFrame::kParameterReply,
                      CommandGuid::Preference,
                      At::Unit,
                      true};
 const Shape kIpMode{RequestCode::AddressMode,
                     DeviceCommand::Cmd0100,
                     DevSeqBase::kChangeCommand,
-                    kParameterReply,
+                    SetupFrame::kParameterReply,
                     CommandGuid::SetIpMode,
                     At::Manager,
                     true};
 const Shape kGetExtPort{RequestCode::GetExtPort,
                         DeviceCommand::Cmd0100,
                         DevSeqBase::kReadCommand,
-                        kParameterReply,
+                        SetupFrame::kParameterReply,
                         CommandGuid::GetExtPort,
                         At::Manager,
                         true};
 const Shape kSetExtPort{RequestCode::SetExtPort,
                         DeviceCommand::Cmd0100,
                         DevSeqBase::kChangeCommand,
-                        kParameterReply,
+                        SetupFrame::kParameterReply,
                         CommandGuid::SetExtPort,
                         At::Manager,
                         true};
@@ -66,10 +64,11 @@ QByteArray twoBytes(quint8 first, quint8 second)
 }
 
 // The device's own parameter as an answer-less block ready for its value.
-bool mainParameter(DeviceManager* owner, const QString& name, SeqParams& params, PrmPlace& place)
+bool mainParameter(DeviceManager* owner, const QString& name, SeqParams& params, SetupFrame::PrmPlace& place)
 {
-    return unitParameter(owner, DeviceManager::kMainUnitKey, unitModel(owner, DeviceManager::kMainUnitKey), name,
-                         kU16Format, params, place);
+    return SetupFrame::unitParameter(owner, DeviceManager::kMainUnitKey,
+                                     SetupFrame::unitModel(owner, DeviceManager::kMainUnitKey), name,
+                                     SetupFrame::kU16Format, params, place);
 }
 
 } // namespace
@@ -87,8 +86,9 @@ DevSeqOneStep::Prepared DevSeqAppPref::prepare(DevSeqData* data, SeqParams& para
     const DevExistInfo* device = owner() ? owner()->deviceOfIndex(0) : nullptr;
     if (!request || !request->preference || !device || !owner()->deviceInterface())
         return Prepared::Failed;
-    m_place = PrmPlace();
-    if (!unitParameter(owner(), owner()->keyOfIndex(0), device->model, kLanguage, kU16Format, params, m_place))
+    m_place = SetupFrame::PrmPlace();
+    if (!SetupFrame::unitParameter(owner(), owner()->keyOfIndex(0), device->model, kLanguage, SetupFrame::kU16Format,
+                                   params, m_place))
         return Prepared::Failed;
     // The first two bytes of the value as they lie in memory, low byte first,
     // unlike every other number of the command.
@@ -99,7 +99,7 @@ DevSeqOneStep::Prepared DevSeqAppPref::prepare(DevSeqData* data, SeqParams& para
 
 bool DevSeqAppPref::replyPasses(const DSDReceiveMsg& reply) const
 {
-    return parameterReply(&reply) && echoes(reply, m_place.id);
+    return SetupFrame::parameterReply(&reply) && SetupFrame::echoes(reply, m_place.id);
 }
 
 // ---- fixed address ------------------------------------------------------------------------
@@ -112,7 +112,7 @@ DevSeqIPWrite::DevSeqIPWrite(DeviceManager* owner, const GUID& requestGuid, bool
 int DevSeqIPWrite::eventOf(int kind, int code) const
 {
     return mapEvent(kind, code, {m_rlq ? RequestCode::DeviceAddressRLQ : RequestCode::DeviceAddress},
-                    {kParameterReply});
+                    {SetupFrame::kParameterReply});
 }
 
 const DevSeqIPWrite::Table& DevSeqIPWrite::table()
@@ -131,12 +131,13 @@ GUID DevSeqIPWrite::resultGuid() const
 
 bool DevSeqIPWrite::addSet(const QString& model, const QString& name, int field6, const QByteArray& value)
 {
-    PrmPlace place;
-    if (!owner() || !findPrm(model, name, place))
+    SetupFrame::PrmPlace place;
+    if (!owner() || !SetupFrame::findPrm(model, name, place))
         return false;
     auto set = std::make_unique<SeqParams>();
     const quint16 unit = owner()->unitAddress(DeviceManager::kMainUnitKey, QString::number(place.memory));
-    addressParams(*set, unit, place.id, field6 < 0 ? place.id.index : quint32(field6), kU16Format);
+    SetupFrame::addressParams(*set, unit, place.id, field6 < 0 ? place.id.index : quint32(field6),
+                              SetupFrame::kU16Format);
     set->block(value);
     m_sets.push_back(std::move(set));
     return true;
@@ -166,7 +167,7 @@ void DevSeqIPWrite::start(DevSeqData* data)
         built = addSet(model, kIpAddress, octet, twoBytes(0, quint8(address >> (8 * (3 - octet)))));
     for (int octet = 0; built && m_rlq && octet < 4; ++octet)
         built = addSet(model, kSubnetMask, octet, twoBytes(0, kRlqMask[octet]));
-    if (!built || !sendSets(owner(), kChangeCommand, m_sets)) {
+    if (!built || !SetupFrame::sendSets(owner(), kChangeCommand, m_sets)) {
         m_sets.clear();
         finish(kFailed);
         return;
@@ -179,7 +180,7 @@ void DevSeqIPWrite::start(DevSeqData* data)
 
 void DevSeqIPWrite::replied(DevSeqData* data)
 {
-    if (!parameterReply(data))
+    if (!SetupFrame::parameterReply(data))
         m_refused = true;
     if (--m_awaited > 0)
         return;
@@ -197,7 +198,7 @@ DevSeqOneStep::Prepared DevSeqIpMode::prepare(DevSeqData* data, SeqParams& param
     const auto* request = dynamic_cast<const DSDIpMode*>(data);
     if (!request)
         return Prepared::Quiet;
-    PrmPlace place;
+    SetupFrame::PrmPlace place;
     if (!mainParameter(owner(), kDhcpOn, params, place))
         return Prepared::Failed;
     params.block(twoBytes(0, request->on ? 1 : 0));
@@ -206,7 +207,7 @@ DevSeqOneStep::Prepared DevSeqIpMode::prepare(DevSeqData* data, SeqParams& param
 
 bool DevSeqIpMode::replyPasses(const DSDReceiveMsg& reply) const
 {
-    return reply.timedOut || parameterReply(&reply);
+    return reply.timedOut || SetupFrame::parameterReply(&reply);
 }
 
 // ---- external control port ----------------------------------------------------------------
@@ -218,18 +219,18 @@ DevSeqGetExtPort::DevSeqGetExtPort(DeviceManager* owner, const GUID& requestGuid
 
 DevSeqOneStep::Prepared DevSeqGetExtPort::prepare(DevSeqData*, SeqParams& params)
 {
-    PrmPlace place;
+    SetupFrame::PrmPlace place;
     return mainParameter(owner(), kExtPort, params, place) ? Prepared::Ready : Prepared::Failed;
 }
 
 bool DevSeqGetExtPort::replyPasses(const DSDReceiveMsg& reply) const
 {
-    return parameterReply(&reply) && reply.parameters.at(8)->toUInt16() == kU16Format;
+    return SetupFrame::parameterReply(&reply) && reply.parameters.at(8)->toUInt16() == SetupFrame::kU16Format;
 }
 
 void DevSeqGetExtPort::succeeded(const DSDReceiveMsg& reply)
 {
-    const QByteArray value = replyValue(reply);
+    const QByteArray value = SetupFrame::replyValue(reply);
     DWORD port = value.size() < 2 ? 0 : DWORD(quint8(value.at(0)) << 8 | quint8(value.at(1)));
     notify(CommandGuid::GetExtPort, managerPath(), int(sizeof port), &port);
     setState(0);
@@ -252,10 +253,10 @@ DevSeqOneStep::Prepared DevSeqSetExtPort::prepare(DevSeqData* data, SeqParams& p
         finish(kFailed, QString::fromLatin1(kPortOutOfRange));
         return Prepared::Quiet;
     }
-    PrmPlace place;
+    SetupFrame::PrmPlace place;
     if (!mainParameter(owner(), kExtPort, params, place))
         return Prepared::Failed;
-    params.block(bigEndian16(quint16(request->value)));
+    params.block(SetupFrame::bigEndian16(quint16(request->value)));
     return Prepared::Ready;
 }
 

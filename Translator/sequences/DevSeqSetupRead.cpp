@@ -17,8 +17,6 @@
 #include <cmath>
 #include <cstring>
 
-using namespace SetupFrame;
-
 namespace {
 
 const QByteArray kWordClockPrefix = QByteArrayLiteral("WC_LOCK=");
@@ -41,7 +39,7 @@ quint32 bigEndian32(const QByteArray& bytes)
 
 int DevSeqGetWc::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {RequestCode::WordClock}, {kTextReply});
+    return mapEvent(kind, code, {RequestCode::WordClock}, {SetupFrame::kTextReply});
 }
 
 const DevSeqGetWc::Table& DevSeqGetWc::table()
@@ -83,7 +81,7 @@ void DevSeqGetWc::replied(DevSeqData* data)
         finish(kFailed);
         return;
     }
-    NumberList list(states);
+    SetupFrame::NumberList list(states);
     if (!list.ok()) {
         finish(kFailed);
         return;
@@ -96,7 +94,7 @@ void DevSeqGetWc::replied(DevSeqData* data)
 
 int DevSeqGetCalib::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {RequestCode::GpiCalibration}, {kTextReply});
+    return mapEvent(kind, code, {RequestCode::GpiCalibration}, {SetupFrame::kTextReply});
 }
 
 const DevSeqGetCalib::Table& DevSeqGetCalib::table()
@@ -137,7 +135,7 @@ bool DevSeqGetCalib::ask(int input)
 
 void DevSeqGetCalib::start(DevSeqData*)
 {
-    const QString model = unitModel(owner(), DeviceManager::kMainUnitKey);
+    const QString model = SetupFrame::unitModel(owner(), DeviceManager::kMainUnitKey);
     int inputs = 0;
     int outputs = 0;
     if (!model.isEmpty() && readDevDescGpiPorts(model, inputs, outputs) && inputs > 0) {
@@ -172,7 +170,7 @@ void DevSeqGetCalib::replied(DevSeqData* data)
             setState(0);
         return;
     }
-    NumberList list(m_values);
+    SetupFrame::NumberList list(m_values);
     if (!list.ok()) {
         finish(kFailed);
         return;
@@ -185,7 +183,7 @@ void DevSeqGetCalib::replied(DevSeqData* data)
 
 int DevSeqGetPrm::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {RequestCode::GetParameter, RequestCode::Parameter}, {kParameterReply});
+    return mapEvent(kind, code, {RequestCode::GetParameter, RequestCode::Parameter}, {SetupFrame::kParameterReply});
 }
 
 const DevSeqGetPrm::Table& DevSeqGetPrm::table()
@@ -237,14 +235,14 @@ void DevSeqGetPrm::start(DevSeqData* data)
     m_record = std::make_unique<KXPrmInfo>(*request->parameter.get()->record());
     const tagKXPRM& record = *m_record->record();
     SeqParams params;
-    addressParams(params, owner()->unitAddress(pathPart(m_path, 1), pathPart(m_path, 2)), record.id,
-                  valueTypeWord(record.vals[kxPrmValueSlot].type));
+    SetupFrame::addressParams(params, owner()->unitAddress(pathPart(m_path, 1), pathPart(m_path, 2)), record.id,
+                              valueTypeWord(record.vals[kxPrmValueSlot].type));
     setState(send(DeviceCommand::Cmd0100, kReadCommand, params) ? kWaiting : 0);
 }
 
 void DevSeqGetPrm::replied(DevSeqData* data)
 {
-    if (!parameterReply(data) || !echoes(*receivedMessage(data), m_record->record()->id)) {
+    if (!SetupFrame::parameterReply(data) || !SetupFrame::echoes(*receivedMessage(data), m_record->record()->id)) {
         finish(kFailed);
         return;
     }
@@ -268,7 +266,7 @@ void DevSeqGetPrm::replied(DevSeqData* data)
 
 int DevSeqGetChLabel::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {RequestCode::ChannelLabels}, {kParameterReply});
+    return mapEvent(kind, code, {RequestCode::ChannelLabels}, {SetupFrame::kParameterReply});
 }
 
 const DevSeqGetChLabel::Table& DevSeqGetChLabel::table()
@@ -288,8 +286,8 @@ void DevSeqGetChLabel::start(DevSeqData* data)
     if (!request || !request->amp || !owner())
         return;
     const tagKXAMP& amp = *request->amp->record();
-    PrmPlace place;
-    if (!findPrm(wideToString(amp.desc), kChannelLabel, place))
+    SetupFrame::PrmPlace place;
+    if (!SetupFrame::findPrm(wideToString(amp.desc), kChannelLabel, place))
         return;
     m_defaults = place.labels.split(QLatin1Char('/'));
     // The channel is a 16-bit field: no more channels can be addressed.
@@ -302,10 +300,10 @@ void DevSeqGetChLabel::start(DevSeqData* data)
         id.x = WORD(channel);
         m_pending << QStringList{QString::number(amp.no), memory, prmIdToString(id)}.join(QLatin1Char('/'));
         auto set = std::make_unique<SeqParams>();
-        addressParams(*set, unit, id, kTextFormat);
+        SetupFrame::addressParams(*set, unit, id, SetupFrame::kTextFormat);
         sets.push_back(std::move(set));
     }
-    if (sets.empty() || !sendSets(owner(), kReadCommand, sets)) {
+    if (sets.empty() || !SetupFrame::sendSets(owner(), kReadCommand, sets)) {
         m_pending.clear();
         return;
     }
@@ -332,7 +330,7 @@ void DevSeqGetChLabel::replied(DevSeqData* data)
         setState(0);
         return;
     }
-    QString text = textUpToZero(blockBytes(*p.at(9)));
+    QString text = SetupFrame::textUpToZero(blockBytes(*p.at(9)));
     if (text.isEmpty() && record.id.x < m_defaults.size())
         text = m_defaults.at(record.id.x);
     record.vals[kxPrmValueSlot].type = 11;

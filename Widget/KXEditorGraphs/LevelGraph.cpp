@@ -75,9 +75,9 @@ constexpr CrossoverType kTypes[20] = {
     {0, 5, 3}, {1, 5, 3}, {0, 6, kVariable}, {0, 6, 3}, {1, 6, 3}, {0, 6, 0},
 };
 
-constexpr int kTopLevel = 200;     // +20 dB in tenths
-constexpr int kBottomLevel = -410; // -41 dB: just below the bottom edge
-constexpr int kLevelSpan = 600;    // +20 to -40 dB
+constexpr int kTopLevel = 200;       // +20 dB in tenths
+constexpr int kBottomLevel = -410;   // -41 dB: just below the bottom edge
+constexpr int kLevelGraphSpan = 600; // +20 to -40 dB
 
 constexpr float kFilterQ = 0.7f;
 
@@ -337,7 +337,7 @@ void KXELevelGraph::calcLinePoints()
         QPolygon curve(kPoints);
         for (int p = 0; p < kPoints; ++p) {
             const int v = std::clamp(int(std::trunc(float(m_result[p] + m_gain[w]) + sum[p])), kBottomLevel, kTopLevel);
-            curve.setPoint(p, m_graphRect.left() + p, top + (kTopLevel - v) * height / kLevelSpan);
+            curve.setPoint(p, m_graphRect.left() + p, top + (kTopLevel - v) * height / kLevelGraphSpan);
         }
         m_wayCurve[w] = curve;
     }

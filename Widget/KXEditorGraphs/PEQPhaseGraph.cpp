@@ -7,7 +7,7 @@
 
 namespace {
 
-const QColor kResponseColour(145, 204, 238);
+const QColor kPhaseResponseColour(145, 204, 238);
 using FilterResponse::kFullTurn;
 
 } // namespace
@@ -59,7 +59,7 @@ void KXEPEQPhaseGraph::drawGraph(QPainter* p, QRect& rect)
     const int h = rect.bottom() - rect.top();
     const int mid = rect.top() + h / 2;
     const auto phaseY = [&](float phase) { return int(float(mid) - float(h) * phase / kFullTurn); };
-    p->setPen(QPen(kResponseColour, 1, Qt::SolidLine));
+    p->setPen(QPen(kPhaseResponseColour, 1, Qt::SolidLine));
     for (int i = 0; i + 1 < kPoints; ++i)
         p->drawLine(pointX(i), phaseY(m_totalPhase[i]), pointX(i + 1), phaseY(m_totalPhase[i + 1]));
     p->restore();

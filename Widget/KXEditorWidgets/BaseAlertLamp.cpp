@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kScreenResolution = 96;
-const QLatin1String kDeadWidgetPrefix("qt_dead_widget_");
+const QLatin1String kLampDeadWidgetPrefix("qt_dead_widget_");
 const QLatin1String kLampFontFamily("Sorvek PJN7 Bold");
 constexpr int kLampFontPoints = 7;
 
@@ -150,7 +150,7 @@ bool KXEIndicatorWidget::isUnavailable(bool* decided) const
 
 void KXEIndicatorWidget::checkFlags()
 {
-    if (objectName().startsWith(kDeadWidgetPrefix)) {
+    if (objectName().startsWith(kLampDeadWidgetPrefix)) {
         applyShown(false);
         return;
     }

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QColor kOffColor(0x33, 0x33, 0x33);
-const QColor kOnColor(2, 150, 2);
+const QColor kBlinkOffColor(0x33, 0x33, 0x33);
+const QColor kBlinkOnColor(2, 150, 2);
 const QColor kBlinkColor(255, 204, 51);
 const QColor kBlankColor(0x33, 0x33, 0x33);
-constexpr char kDialog[] = "KXEBlinkButtonPropertyDlg";
+constexpr char kBlinkDialog[] = "KXEBlinkButtonPropertyDlg";
 // A switch with a state parameter: the dialog offers the blink entries.
 constexpr int kBlinkAddresses = 2;
 
@@ -26,7 +26,7 @@ void assertWarning(const char* condition)
 
 // ---- BlinkFace ------------------------------------------------------------------------
 
-BlinkFace::BlinkFace() : ButtonFace(QString(), QString(), kOffColor, kOnColor), m_blinkColor(kBlinkColor) {}
+BlinkFace::BlinkFace() : ButtonFace(QString(), QString(), kBlinkOffColor, kBlinkOnColor), m_blinkColor(kBlinkColor) {}
 
 void BlinkFace::drawState(QPainter* p, const QSize& size, int state, bool pressed) const
 {
@@ -273,7 +273,7 @@ void KXEBlinkButton::openProperty()
 
 const char* KXEBlinkButton::propertyDialogClass() const
 {
-    return kDialog;
+    return kBlinkDialog;
 }
 
 void KXEBlinkButton::adjustPropertyDialog(PropertyMapDialog& dialog)

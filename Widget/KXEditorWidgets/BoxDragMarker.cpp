@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kSquareSide = 9;
-constexpr int kReportInterval = 60;
+constexpr int kBoxMarkerSide = 9;
+constexpr int kBoxReportInterval = 60;
 
 QRect cornerSquare(const QPoint& corner)
 {
-    return {corner - QPoint(kSquareSide / 2, kSquareSide / 2), QSize(kSquareSide, kSquareSide)};
+    return {corner - QPoint(kBoxMarkerSide / 2, kBoxMarkerSide / 2), QSize(kBoxMarkerSide, kBoxMarkerSide)};
 }
 
 // How far a parent coordinate lies from the nearest grid line; a step of 0
@@ -148,7 +148,7 @@ void KXEBoxDragMarker::startReport(bool reportNow)
     if (reportNow)
         emitPosChange();
     m_pending = true;
-    m_timer = startTimer(kReportInterval);
+    m_timer = startTimer(kBoxReportInterval);
 }
 
 void KXEBoxDragMarker::timerEvent(QTimerEvent*)

@@ -3,12 +3,12 @@
 #include <QWidget>
 
 namespace {
-ModalRunner g_questionRunner;
+ModalRunner g_buttonQuestionRunner;
 } // namespace
 
 void setButtonQuestionRunner(ModalRunner runner)
 {
-    g_questionRunner = std::move(runner);
+    g_buttonQuestionRunner = std::move(runner);
 }
 
 bool askButtonQuestion(QWidget* button, const QString& caption, const QString& text, QMessageBox::Icon icon)
@@ -19,5 +19,5 @@ bool askButtonQuestion(QWidget* button, const QString& caption, const QString& t
     // Switching every amplifier or a device's state is not undone by the
     // next click: a stray Return must not confirm it.
     box->setDefaultButton(QMessageBox::No);
-    return box.exec(g_questionRunner) == QMessageBox::Yes;
+    return box.exec(g_buttonQuestionRunner) == QMessageBox::Yes;
 }

@@ -9,8 +9,6 @@
 
 #include <cstdint>
 
-using namespace KXWidgets;
-
 namespace {
 
 constexpr int kGainPageStep = 103; // table entries
@@ -28,7 +26,7 @@ template <class T>
 bool assignClamped(KXTypedRange<T>& r, T value)
 {
     r.prevValue = r.value;
-    r.value = clampInto(value, r.minimum, r.maximum);
+    r.value = KXWidgets::clampInto(value, r.minimum, r.maximum);
     return r.value != r.prevValue;
 }
 
@@ -85,9 +83,9 @@ void CustomRangeControl::storeTyped(const KXPRM_VAL& value, Pick pick)
 template <class Pick>
 KXPRM_VAL CustomRangeControl::typedField(int integer, Pick pick) const
 {
-    KXPRM_VAL v = emptyOf(m_valueType);
-    if (isIntegerCode(v.type))
-        storeInt(&v, integer);
+    KXPRM_VAL v = KXWidgets::emptyOf(m_valueType);
+    if (KXWidgets::isIntegerCode(v.type))
+        KXWidgets::storeInt(&v, integer);
     else if (hasUIntRange())
         v.value.u32 = pick(*m_uintRange);
     else if (hasFloatRange())
@@ -101,7 +99,7 @@ KXPRM_VAL CustomRangeControl::typedField(int integer, Pick pick) const
 
 void CustomRangeControl::setValueType(int type)
 {
-    if (!hasNumber(type))
+    if (!KXWidgets::hasNumber(type))
         return;
     m_valueType = type;
     if (type == static_cast<int>(KXPrmType::UInt32) && !m_uintRange)
@@ -135,7 +133,7 @@ void CustomRangeControl::setPrmInfo(const QStringList& info)
     checkFlags();
 
     const auto parsed = [this](const QString& text) {
-        KXPRM_VAL v = emptyOf(m_valueType);
+        KXPRM_VAL v = KXWidgets::emptyOf(m_valueType);
         strToPrmVal(text, &v);
         return v;
     };
@@ -145,20 +143,20 @@ void CustomRangeControl::setPrmInfo(const QStringList& info)
     // byte orders as signed but loads unsigned, and ordering 0 and 200 as 0
     // and -56 would collapse the range to one point.
     bool swapped = false;
-    if (isIntegerCode(a.type) && a.type == b.type)
-        swapped = intOf(a) > intOf(b);
+    if (KXWidgets::isIntegerCode(a.type) && a.type == b.type)
+        swapped = KXWidgets::intOf(a) > KXWidgets::intOf(b);
     else
-        swapped = comparePrmVal(a, b) > 0;
+        swapped = KXWidgets::comparePrmVal(a, b) > 0;
     setMinPrmValue(swapped ? b : a);
     setMaxPrmValue(swapped ? a : b);
 
     KXPRM_VAL defaultValue = parsed(info.at(3));
     if (defaultValue.type == KXPrmType::Float && (m_prmFlags & KXPrmFlag::LogFrequency)) {
-        // Below the grid logValueToStep fails with step 0: the default then
+        // Below the grid KXWidgets::logValueToStep fails with step 0: the default then
         // snaps to the grid's first frequency.
         int step = 0;
-        logValueToStep(&step, defaultValue.value.f);
-        stepToLogValue(&defaultValue.value.f, step);
+        KXWidgets::logValueToStep(&step, defaultValue.value.f);
+        KXWidgets::stepToLogValue(&defaultValue.value.f, step);
     }
     setDefaultPrmValue(defaultValue);
 
@@ -203,7 +201,7 @@ void CustomRangeControl::setValueStr(const QStringList& values)
 
 void CustomRangeControl::setValueStr(const QString& text)
 {
-    KXPRM_VAL v = emptyOf(m_valueType);
+    KXPRM_VAL v = KXWidgets::emptyOf(m_valueType);
     if (strToPrmVal(text, &v))
         directSetPrmValue(v);
 }
@@ -225,8 +223,8 @@ void CustomRangeControl::setValueText(const QString& text)
 
 void CustomRangeControl::setMaxPrmValue(const KXPRM_VAL& value)
 {
-    if (isIntegerCode(value.type))
-        setMaxValue(intOf(value));
+    if (KXWidgets::isIntegerCode(value.type))
+        setMaxValue(KXWidgets::intOf(value));
     else
         storeTyped(
             value, [](auto& r) -> auto& { return r.maximum; });
@@ -234,8 +232,8 @@ void CustomRangeControl::setMaxPrmValue(const KXPRM_VAL& value)
 
 void CustomRangeControl::setMinPrmValue(const KXPRM_VAL& value)
 {
-    if (isIntegerCode(value.type))
-        setMinValue(intOf(value));
+    if (KXWidgets::isIntegerCode(value.type))
+        setMinValue(KXWidgets::intOf(value));
     else
         storeTyped(
             value, [](auto& r) -> auto& { return r.minimum; });
@@ -243,8 +241,8 @@ void CustomRangeControl::setMinPrmValue(const KXPRM_VAL& value)
 
 void CustomRangeControl::setLineStepPrmValue(const KXPRM_VAL& value)
 {
-    if (isIntegerCode(value.type))
-        setSteps(intOf(value), pageStep());
+    if (KXWidgets::isIntegerCode(value.type))
+        setSteps(KXWidgets::intOf(value), pageStep());
     else
         storeTyped(
             value, [](auto& r) -> auto& { return r.lineStep; });
@@ -252,8 +250,8 @@ void CustomRangeControl::setLineStepPrmValue(const KXPRM_VAL& value)
 
 void CustomRangeControl::setDefaultPrmValue(const KXPRM_VAL& value)
 {
-    if (isIntegerCode(value.type))
-        m_defaultValue = intOf(value);
+    if (KXWidgets::isIntegerCode(value.type))
+        m_defaultValue = KXWidgets::intOf(value);
     else
         storeTyped(
             value, [](auto& r) -> auto& { return r.defaultValue; });
@@ -266,20 +264,20 @@ void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
         setSteps(lineStep(), kGainPageStep);
         return;
     }
-    if (isIntegerCode(type)) {
+    if (KXWidgets::isIntegerCode(type)) {
         // 64 bits: the range of a full 32-bit span and twice a large step do
         // not fit an int.
         const long long range = static_cast<long long>(maxValue()) - minValue();
-        setSteps(lineStep(), clampToInt(integerPage<long long>(range, intOf(step), lineStep())));
+        setSteps(lineStep(), KXWidgets::clampToInt(integerPage<long long>(range, KXWidgets::intOf(step), lineStep())));
         return;
     }
-    KXPRM_VAL page = emptyOf(type);
+    KXPRM_VAL page = KXWidgets::emptyOf(type);
     switch (type) {
     case KXPrmType::UInt32:
         if (!hasUIntRange())
             return;
-        page.value.u32 = saturatedUInt(integerPage<std::uint64_t>(m_uintRange->maximum - m_uintRange->minimum,
-                                                                  step.value.u32, m_uintRange->lineStep));
+        page.value.u32 = KXWidgets::saturatedUInt(integerPage<std::uint64_t>(
+            m_uintRange->maximum - m_uintRange->minimum, step.value.u32, m_uintRange->lineStep));
         break;
     case KXPrmType::Float:
         if (!hasFloatRange())
@@ -324,8 +322,8 @@ void CustomRangeControl::applyPrmValue(const KXPRM_VAL& value, bool notify)
         notify ? setDoubleValue(v.d) : directSetDoubleValue(v.d);
         break;
     default:
-        if (isIntegerCode(value.type))
-            notify ? setValue(intOf(value)) : directSetValue(intOf(value));
+        if (KXWidgets::isIntegerCode(value.type))
+            notify ? setValue(KXWidgets::intOf(value)) : directSetValue(KXWidgets::intOf(value));
         break;
     }
 }
@@ -379,16 +377,18 @@ bool CustomRangeControl::prmValue(KXPRM_VAL* value) const
 {
     if (!value)
         return false;
-    *value = hasNumber(m_valueType) ? typedField(this->value(), [](const auto& r) { return r.value; }) : KXPRM_VAL{};
-    return hasNumber(m_valueType);
+    *value = KXWidgets::hasNumber(m_valueType) ? typedField(this->value(), [](const auto& r) { return r.value; })
+                                               : KXPRM_VAL{};
+    return KXWidgets::hasNumber(m_valueType);
 }
 
 bool CustomRangeControl::prevPrmValue(KXPRM_VAL* value) const
 {
     if (!value)
         return false;
-    *value = hasNumber(m_valueType) ? typedField(prevValue(), [](const auto& r) { return r.prevValue; }) : KXPRM_VAL{};
-    return hasNumber(m_valueType);
+    *value = KXWidgets::hasNumber(m_valueType) ? typedField(prevValue(), [](const auto& r) { return r.prevValue; })
+                                               : KXPRM_VAL{};
+    return KXWidgets::hasNumber(m_valueType);
 }
 
 KXPRM_VAL CustomRangeControl::minPrmValue() const
@@ -519,17 +519,17 @@ double CustomRangeControl::doublePrevValue() const
 
 DWORD CustomRangeControl::boundUInt(DWORD value) const
 {
-    return hasUIntRange() ? clampInto(value, m_uintRange->minimum, m_uintRange->maximum) : 0;
+    return hasUIntRange() ? KXWidgets::clampInto(value, m_uintRange->minimum, m_uintRange->maximum) : 0;
 }
 
 float CustomRangeControl::boundFloat(float value) const
 {
-    return hasFloatRange() ? clampInto(value, m_floatRange->minimum, m_floatRange->maximum) : 0;
+    return hasFloatRange() ? KXWidgets::clampInto(value, m_floatRange->minimum, m_floatRange->maximum) : 0;
 }
 
 double CustomRangeControl::boundDouble(double value) const
 {
-    return hasDoubleRange() ? clampInto(value, m_doubleRange->minimum, m_doubleRange->maximum) : 0;
+    return hasDoubleRange() ? KXWidgets::clampInto(value, m_doubleRange->minimum, m_doubleRange->maximum) : 0;
 }
 
 bool CustomRangeControl::isAtTop() const
@@ -537,7 +537,7 @@ bool CustomRangeControl::isAtTop() const
     KXPRM_VAL current{};
     prmValue(&current);
     const KXPRM_VAL end = (m_prmFlags & KXPrmFlag::Reversed) ? minPrmValue() : maxPrmValue();
-    return comparePrmVal(current, end) == 0;
+    return KXWidgets::comparePrmVal(current, end) == 0;
 }
 
 bool CustomRangeControl::isAtBottom() const
@@ -545,7 +545,7 @@ bool CustomRangeControl::isAtBottom() const
     KXPRM_VAL current{};
     prmValue(&current);
     const KXPRM_VAL end = (m_prmFlags & KXPrmFlag::Reversed) ? maxPrmValue() : minPrmValue();
-    return comparePrmVal(current, end) == 0;
+    return KXWidgets::comparePrmVal(current, end) == 0;
 }
 
 int prmAccessMode(DWORD exFlags, DWORD role)

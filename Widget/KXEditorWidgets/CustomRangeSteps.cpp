@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdint>
 
-using namespace KXWidgets;
-
 namespace {
 
 // Where p of n falls in a range of d above its minimum, before snapping:
@@ -82,7 +80,7 @@ void CustomRangeControl::subtractLineValue()
 void CustomRangeControl::move(Move kind, int direction)
 {
     const bool plain = !(m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency));
-    if (plain && isIntegerCode(m_valueType)) {
+    if (plain && KXWidgets::isIntegerCode(m_valueType)) {
         if (kind == Move::Line)
             direction > 0 ? addLine() : subtractLine();
         else
@@ -97,26 +95,28 @@ void CustomRangeControl::move(Move kind, int direction)
 bool CustomRangeControl::neighbour(Move kind, int direction, KXPRM_VAL* value) const
 {
     const bool line = kind == Move::Line;
-    *value = emptyOf(m_valueType);
+    *value = KXWidgets::emptyOf(m_valueType);
     if (m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)) {
         if ((m_prmFlags & KXPrmFlag::GainTable) && m_valueType == static_cast<int>(KXPrmType::Int16)) {
             int index = 0;
-            if (lookupStepTable(&index, this->value(), minValue(), maxValue()) != S_OK)
+            if (KXWidgets::lookupStepTable(&index, this->value(), minValue(), maxValue()) != S_OK)
                 return false;
             const long long next = index + static_cast<long long>(direction) * (line ? 1 : pageStep());
             int tableValue = 0;
-            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)), minValue(),
-                           maxValue());
+            KXWidgets::stepTableValue(
+                &tableValue, static_cast<int>(KXWidgets::clampInto<long long>(next, 0, KXWidgets::kGainTableSize - 1)),
+                minValue(), maxValue());
             value->value.i16 = static_cast<SHORT>(tableValue);
             return true;
         }
         if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
             int step = 0;
-            if (logValueToStep(&step, floatValue()) != S_OK)
+            if (KXWidgets::logValueToStep(&step, floatValue()) != S_OK)
                 return false;
             // A fractional page step counts once added, not before.
             const double next = std::trunc(step + direction * (line ? 1.0 : static_cast<double>(floatPageStep())));
-            stepToLogValue(&value->value.f, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
+            KXWidgets::stepToLogValue(
+                &value->value.f, KXWidgets::truncToInt(KXWidgets::clampInto(next, 0.0, KXWidgets::kLogGridSize - 1.0)));
             return true;
         }
         return false;
@@ -126,7 +126,7 @@ bool CustomRangeControl::neighbour(Move kind, int direction, KXPRM_VAL* value) c
         const DWORD step = line ? uintLineStep() : uintPageStep();
         const DWORD current = uintValue();
         if (direction > 0)
-            value->value.u32 = boundUInt(saturatedUInt(std::uint64_t{current} + step));
+            value->value.u32 = boundUInt(KXWidgets::saturatedUInt(std::uint64_t{current} + step));
         else
             value->value.u32 = step > current ? uintMinimum() : boundUInt(current - step);
         return true;
@@ -138,10 +138,11 @@ bool CustomRangeControl::neighbour(Move kind, int direction, KXPRM_VAL* value) c
         value->value.d = boundDouble(doubleValue() + direction * (line ? doubleLineStep() : doublePageStep()));
         return true;
     default:
-        if (!isIntegerCode(m_valueType))
+        if (!KXWidgets::isIntegerCode(m_valueType))
             return false;
-        storeInt(value, bound(clampToInt(static_cast<long long>(this->value())
-                                         + direction * static_cast<long long>(line ? lineStep() : pageStep()))));
+        KXWidgets::storeInt(
+            value, bound(KXWidgets::clampToInt(static_cast<long long>(this->value())
+                                               + direction * static_cast<long long>(line ? lineStep() : pageStep()))));
         return true;
     }
 }
@@ -151,11 +152,11 @@ bool CustomRangeControl::stepOfValue(int* position, int count) const
     KXPRM_VAL current{};
     if (!position || count <= 0 || !prmValue(&current))
         return false;
-    if (comparePrmVal(current, minPrmValue()) == 0) {
+    if (KXWidgets::comparePrmVal(current, minPrmValue()) == 0) {
         *position = 0;
         return true;
     }
-    if (comparePrmVal(current, maxPrmValue()) == 0) {
+    if (KXWidgets::comparePrmVal(current, maxPrmValue()) == 0) {
         *position = count;
         return true;
     }
@@ -164,22 +165,24 @@ bool CustomRangeControl::stepOfValue(int* position, int count) const
     switch (m_valueType) {
     case KXPrmType::UInt32: {
         const std::int64_t range = std::int64_t{uintMaximum()} - uintMinimum();
-        *position = range == 0 ? 0 : clampToInt(count * (std::int64_t{uintValue()} - uintMinimum()) / range);
+        *position = range == 0 ? 0 : KXWidgets::clampToInt(count * (std::int64_t{uintValue()} - uintMinimum()) / range);
         break;
     }
     case KXPrmType::Float: {
         const double range = static_cast<double>(floatMaximum()) - floatMinimum();
-        *position = range == 0 ? 0 : truncToInt(count * (static_cast<double>(floatValue()) - floatMinimum()) / range);
+        *position = range == 0
+                        ? 0
+                        : KXWidgets::truncToInt(count * (static_cast<double>(floatValue()) - floatMinimum()) / range);
         break;
     }
     case KXPrmType::Double: {
         const double range = doubleMaximum() - doubleMinimum();
-        *position = range == 0 ? 0 : truncToInt(count * (doubleValue() - doubleMinimum()) / range);
+        *position = range == 0 ? 0 : KXWidgets::truncToInt(count * (doubleValue() - doubleMinimum()) / range);
         break;
     }
     default: {
         const long long range = static_cast<long long>(maxValue()) - minValue();
-        *position = clampToInt(count * (static_cast<long long>(value()) - minValue()) / range);
+        *position = KXWidgets::clampToInt(count * (static_cast<long long>(value()) - minValue()) / range);
         break;
     }
     }
@@ -188,14 +191,14 @@ bool CustomRangeControl::stepOfValue(int* position, int count) const
 
 bool CustomRangeControl::prmValueAtStep(int* position, int count, KXPRM_VAL* value) const
 {
-    if (!position || !value || *position < 0 || count < 1 || !hasNumber(m_valueType))
+    if (!position || !value || *position < 0 || count < 1 || !KXWidgets::hasNumber(m_valueType))
         return false;
     const int p = *position;
     if (p == 0 || p == count) {
         *value = p == 0 ? minPrmValue() : maxPrmValue();
         return true;
     }
-    KXPRM_VAL result = emptyOf(m_valueType);
+    KXPRM_VAL result = KXWidgets::emptyOf(m_valueType);
     switch (m_valueType) {
     case KXPrmType::UInt32: {
         if (uintMinimum() > uintMaximum())
@@ -204,7 +207,7 @@ bool CustomRangeControl::prmValueAtStep(int* position, int count, KXPRM_VAL* val
         std::uint64_t offset = scaledOffset(p, range, count);
         if (const DWORD line = uintLineStep())
             offset = offset / line * line;
-        result.value.u32 = boundUInt(saturatedUInt(uintMinimum() + offset));
+        result.value.u32 = boundUInt(KXWidgets::saturatedUInt(uintMinimum() + offset));
         if (range != 0)
             *position = positionOf(count, offset, range);
         break;
@@ -231,7 +234,7 @@ bool CustomRangeControl::prmValueAtStep(int* position, int count, KXPRM_VAL* val
         const long long line = lineStep();
         if (line > 1)
             offset = line * ((offset + line / 2) / line);
-        storeInt(&result, bound(clampToInt(minValue() + offset)));
+        KXWidgets::storeInt(&result, bound(KXWidgets::clampToInt(minValue() + offset)));
         *position = positionOf(count, offset, range);
         break;
     }
@@ -268,12 +271,12 @@ bool CustomRangeControl::frequencyTextToPrmVal(KXPRM_VAL* value, const QString& 
         return false;
     if (thousands)
         frequency *= 1000;
-    frequency = clampInto(frequency, floatMinimum(), floatMaximum());
+    frequency = KXWidgets::clampInto(frequency, floatMinimum(), floatMaximum());
     int step = 0;
     float snapped = 0;
-    if (logValueToStep(&step, frequency) != S_OK || stepToLogValue(&snapped, step) != S_OK)
+    if (KXWidgets::logValueToStep(&step, frequency) != S_OK || KXWidgets::stepToLogValue(&snapped, step) != S_OK)
         return false;
-    *value = emptyOf(KXPrmType::Float);
+    *value = KXWidgets::emptyOf(KXPrmType::Float);
     value->value.f = snapped;
     return true;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 // formatDelayValue's text.
-constexpr int kDelayTextSize = 100;
+constexpr int kDelayBoxTextSize = 100;
 
 KXPRM_VAL uintValueOf(DWORD v)
 {
@@ -164,9 +164,9 @@ QString KXEDelayNumberBox::viewText() const
     if (valueType() != int(KXPrmType::UInt32) || !m_sub.range(0))
         return QString();
     int steps = 0;
-    char text[kDelayTextSize] = {};
+    char text[kDelayBoxTextSize] = {};
     if (KXWidgets::realToStepValue(unit(), uintValue(), m_unitFactor, &steps) != S_OK
-        || KXWidgets::formatDelayValue(unit(), DWORD(steps), text, kDelayTextSize) != S_OK)
+        || KXWidgets::formatDelayValue(unit(), DWORD(steps), text, kDelayBoxTextSize) != S_OK)
         return QString();
     return QString::fromLatin1(text);
 }

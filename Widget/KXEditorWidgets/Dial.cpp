@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdint>
 
-using namespace KXWidgets;
-
 namespace {
 
 constexpr double kPi = 3.141592654;
@@ -202,17 +200,18 @@ int KXEBaseDial::calcIndex() const
     int position = -1;
     if (prmFlags() & KXPrmFlag::GainTable) {
         int index = 0;
-        if (lookupStepTable(&index, value(), minValue(), maxValue()) != S_OK)
+        if (KXWidgets::lookupStepTable(&index, value(), minValue(), maxValue()) != S_OK)
             return -1;
-        position = index * kPositions / (kGainTableSize - 1);
+        position = index * kPositions / (KXWidgets::kGainTableSize - 1);
     } else if (prmFlags() & KXPrmFlag::LogFrequency) {
         if (!hasFloatRange())
             return -1;
         int step = 0;
         int low = 0;
         int high = 0;
-        if (logValueToStep(&step, floatValue()) != S_OK || logValueToStep(&low, floatMinimum()) != S_OK
-            || logValueToStep(&high, floatMaximum()) != S_OK)
+        if (KXWidgets::logValueToStep(&step, floatValue()) != S_OK
+            || KXWidgets::logValueToStep(&low, floatMinimum()) != S_OK
+            || KXWidgets::logValueToStep(&high, floatMaximum()) != S_OK)
             return -1;
         if (step == low)
             position = 0;
@@ -245,7 +244,8 @@ void KXEBaseDial::setValueAtPosition(int position, int count)
         if (valueType() != int(KXPrmType::Int16))
             return;
         int tableValue = 0;
-        if (stepTableValue(&tableValue, int(qint64(position) * (kGainTableSize - 1) / count), minValue(), maxValue())
+        if (KXWidgets::stepTableValue(&tableValue, int(qint64(position) * (KXWidgets::kGainTableSize - 1) / count),
+                                      minValue(), maxValue())
             != S_OK)
             return;
         KXPRM_VAL v{};
@@ -259,11 +259,12 @@ void KXEBaseDial::setValueAtPosition(int position, int count)
             return;
         int low = 0;
         int high = 0;
-        if (logValueToStep(&low, floatMinimum()) != S_OK || logValueToStep(&high, floatMaximum()) != S_OK)
+        if (KXWidgets::logValueToStep(&low, floatMinimum()) != S_OK
+            || KXWidgets::logValueToStep(&high, floatMaximum()) != S_OK)
             return;
         KXPRM_VAL v{};
         v.type = KXPrmType::Float;
-        stepToLogValue(&v.value.f, int(qint64(position) * (high - low + 1) / count + low));
+        KXWidgets::stepToLogValue(&v.value.f, int(qint64(position) * (high - low + 1) / count + low));
         setPrmValue(v);
         return;
     }
@@ -392,11 +393,11 @@ long long KXEBaseDial::lineStepCount() const
     }
     case KXPrmType::Float: {
         const double range = double(floatMaximum()) - floatMinimum();
-        return truncToInt(floatLineStep() != 0 ? range / floatLineStep() : range);
+        return KXWidgets::truncToInt(floatLineStep() != 0 ? range / floatLineStep() : range);
     }
     case KXPrmType::Double: {
         const double range = doubleMaximum() - doubleMinimum();
-        return truncToInt(doubleLineStep() != 0 ? range / doubleLineStep() : range);
+        return KXWidgets::truncToInt(doubleLineStep() != 0 ? range / doubleLineStep() : range);
     }
     case KXPrmType::Int8:
     case KXPrmType::Int16:

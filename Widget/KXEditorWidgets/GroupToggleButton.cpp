@@ -10,12 +10,12 @@
 
 namespace {
 
-const QColor kOffColor(0x33, 0x33, 0x33);
-const QColor kOnColor(0xFF, 0x66, 0x66);
+const QColor kGroupToggleOffColor(0x33, 0x33, 0x33);
+const QColor kGroupToggleOnColor(0xFF, 0x66, 0x66);
 const QColor kMixColor(255, 235, 51);
 const QLatin1String kButtonFontFamily("Sorvek PJN7 Bold");
 constexpr int kButtonFontPoints = 7;
-constexpr char kDialog[] = "KXEButtonPropertyDlg";
+constexpr char kGroupToggleDialog[] = "KXEButtonPropertyDlg";
 // A solo item reports through the base's value change.
 constexpr int kSoloItem = 1;
 const QLatin1String kDeadPrefix("qt_dead_widget_");
@@ -23,8 +23,8 @@ const QLatin1String kDeadPrefix("qt_dead_widget_");
 } // namespace
 
 GroupToggleFace::GroupToggleFace()
-    : ButtonFace(QStringLiteral("Off"), QStringLiteral("On"), kOffColor, kOnColor), m_mixText(QStringLiteral("Mix")),
-      m_mixColor(kMixColor)
+    : ButtonFace(QStringLiteral("Off"), QStringLiteral("On"), kGroupToggleOffColor, kGroupToggleOnColor),
+      m_mixText(QStringLiteral("Mix")), m_mixColor(kMixColor)
 {
 }
 
@@ -350,7 +350,7 @@ void KXEGroupToggleButton::openProperty()
 {
     PropertyMap map = fillPropertyMap();
     const bool accepted =
-        PropertyDialogRegistry::execMapDialog(kDialog, this, &map, [this] { emit prepareProperty(); });
+        PropertyDialogRegistry::execMapDialog(kGroupToggleDialog, this, &map, [this] { emit prepareProperty(); });
     // A dialog that went with its button leaves nothing to apply to.
     if (accepted)
         applyPropertyMap(map);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QLatin1String kDeadWidgetPrefix("qt_dead_widget_");
+const QLatin1String kMeterDeadWidgetPrefix("qt_dead_widget_");
 const QLatin1String kGroupPrefix("KXEGroup");
 
 } // namespace
@@ -310,7 +310,7 @@ bool KXEMeter::event(QEvent* e)
 
 void KXEMeter::checkFlags()
 {
-    if (objectName().startsWith(kDeadWidgetPrefix)) {
+    if (objectName().startsWith(kMeterDeadWidgetPrefix)) {
         applyShown(false);
         return;
     }

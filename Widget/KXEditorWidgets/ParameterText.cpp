@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kScreenResolution = 96;
+constexpr int kParameterTextResolution = 96;
 const char* const kTextDialog = "KXEParameterTextProperty";
 const QColor kSelectionColour(255, 0, 128);
 
@@ -28,7 +28,7 @@ int screenResolution(const QWidget* widget)
 {
     static int dpi = 0;
     if (dpi == 0)
-        dpi = widget->logicalDpiY() > 0 ? widget->logicalDpiY() : kScreenResolution;
+        dpi = widget->logicalDpiY() > 0 ? widget->logicalDpiY() : kParameterTextResolution;
     return dpi;
 }
 
@@ -381,8 +381,8 @@ void KXEParameterText::drawContents(QPainter* p, const QColor& text, const QColo
         box = QRect(m_lineWidth, m_lineWidth, box.width() - 2 * m_lineWidth, box.height() - 2 * m_lineWidth);
     QFont f = font();
     const int dpi = screenResolution(this);
-    if (dpi != kScreenResolution && f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() * kScreenResolution / dpi);
+    if (dpi != kParameterTextResolution && f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * kParameterTextResolution / dpi);
     // The mask is a one-bit picture of the same glyphs: smoothed edges
     // would fall partly outside it and the letters would show cut.
     if (!m_fillBackground)

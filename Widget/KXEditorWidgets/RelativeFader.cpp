@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kAttenuationNotches = 7;
+constexpr int kRelativeAttenuationNotches = 7;
 } // namespace
 
 KXERelativeFader::KXERelativeFader(QWidget* parent, const char* name)
@@ -232,7 +232,7 @@ void KXERelativeFader::makeNotchMap(NotchMap& map)
     if (!ref)
         return;
     const Travel t = travel();
-    if (notchNumber() == kAttenuationNotches) {
+    if (notchNumber() == kRelativeAttenuationNotches) {
         makeAttenuationNotchMap(map, ref->minValue(), ref->maxValue(), ref->valueType());
         return;
     }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kMargin = 18;
 constexpr int kBlockPitch = 58;
 constexpr int kBlockSide = 54;
-constexpr int kPointSide = 12;
+constexpr int kRouterPointSide = 12;
 constexpr int kLabelOffset = 2;
 constexpr int kHoverPollMs = 50;
 
@@ -413,12 +413,12 @@ void KXERouter::paintHover(QPainter& p)
     const QColor highlight(153, 153, 255);
     int x = kMargin;
     for (int column = 1; column <= m_cellNum.x(); ++column) {
-        p.fillRect(QRect(x, square.y(), kPointSide, kPointSide), highlight);
+        p.fillRect(QRect(x, square.y(), kRouterPointSide, kRouterPointSide), highlight);
         x += pitchAfter(column);
     }
     int y = kMargin;
     for (int row = 1; row <= m_cellNum.y(); ++row) {
-        p.fillRect(QRect(square.x(), y, kPointSide, kPointSide), highlight);
+        p.fillRect(QRect(square.x(), y, kRouterPointSide, kRouterPointSide), highlight);
         y += pitchAfter(row);
     }
 }
@@ -429,8 +429,8 @@ void KXERouter::paintLabels(QPainter& p)
     font.setPixelSize(qMax(1, int(10.0f * qMin(m_scaleX, m_scaleY))));
     p.setFont(font);
     p.setPen(QPen(QColor(198, 198, 198), 0));
-    const int w = int(float(kPointSide) * m_scaleX);
-    const int h = int(float(kPointSide) * m_scaleY);
+    const int w = int(float(kRouterPointSide) * m_scaleX);
+    const int h = int(float(kRouterPointSide) * m_scaleY);
     float left = float(int(float(kMargin) * m_scaleX + 1.0f));
     const int top = int(float(kLabelOffset) * m_scaleY + 1.0f);
     for (int column = 1; column <= m_cellNum.x(); ++column) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kDimmedBody = 250;
+constexpr int kSceneDimmedBody = 250;
 // Up to this height a centred label would be cut at the top.
-constexpr int kCentredTextMinHeight = 12;
+constexpr int kSceneCentredTextMinHeight = 12;
 constexpr int kSceneLink = 0;
 constexpr int kAmpScene = 1;
 constexpr int kEditState = 2;
@@ -33,7 +33,7 @@ void SceneRecallFace::drawState(QPainter* p, const QSize& size, int state, bool 
         return;
     QColor color = state == 0 ? offColor() : onColor();
     if (!isEnabled())
-        color = color.darker(kDimmedBody);
+        color = color.darker(kSceneDimmedBody);
     drawFace(p, size, pressed, offText(), color);
 }
 
@@ -46,7 +46,7 @@ QString SceneRecallFace::shownText(const QString& label) const
 
 int SceneRecallFace::textFlags(int height) const
 {
-    return (m_titleAlign & 0xF) | (height >= kCentredTextMinHeight ? Qt::AlignVCenter : Qt::AlignBottom);
+    return (m_titleAlign & 0xF) | (height >= kSceneCentredTextMinHeight ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 
 void SceneRecallFace::drawText(QPainter* p, const QSize& size, bool pressed, const QString& text,

@@ -12,7 +12,7 @@
 
 namespace {
 
-ModalRunner g_questionRunner;
+ModalRunner g_snapQuestionRunner;
 std::function<Qt::DropAction(QDrag*)> g_dragRunner;
 // The area whose drag runs in this process: the toolkit names a drop's
 // source only inside its own drag loop, and a drag may run in another
@@ -39,7 +39,7 @@ KXESnapArea* dropSource(const QDropEvent* e)
 
 void setSnapQuestionRunner(ModalRunner runner)
 {
-    g_questionRunner = std::move(runner);
+    g_snapQuestionRunner = std::move(runner);
 }
 
 void setSnapDragRunner(std::function<Qt::DropAction(QDrag*)> runner)
@@ -283,7 +283,7 @@ void KXESnapArea::copySnap(int src, KXESnapArea* source, int dst, KXESnapArea* t
     box->setDefaultButton(QMessageBox::No);
     const QPointer<KXESnapArea> sourceAlive(source);
     const QPointer<KXESnapArea> targetAlive(target);
-    if (box.exec(g_questionRunner) != QMessageBox::Yes || !sourceAlive || !targetAlive)
+    if (box.exec(g_snapQuestionRunner) != QMessageBox::Yes || !sourceAlive || !targetAlive)
         return;
     reportCopy(src, source, dst, target);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-ModalRunner g_questionRunner;
+ModalRunner g_soloQuestionRunner;
 
 } // namespace
 
@@ -25,7 +25,7 @@ KXESoloModeButton::~KXESoloModeButton() = default;
 
 void KXESoloModeButton::setQuestionRunner(ModalRunner runner)
 {
-    g_questionRunner = std::move(runner);
+    g_soloQuestionRunner = std::move(runner);
 }
 
 void KXESoloModeButton::setSoloMode(int mode)
@@ -67,7 +67,7 @@ bool KXESoloModeButton::confirm()
                                                 QMessageBox::Yes | QMessageBox::No, parentWidget()));
     box->setObjectName(objectName());
     box->setDefaultButton(QMessageBox::Yes);
-    return box.exec(g_questionRunner) == QMessageBox::Yes;
+    return box.exec(g_soloQuestionRunner) == QMessageBox::Yes;
 }
 
 void KXESoloModeButton::mouseRelease(QMouseEvent* e)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kxinfotest {
+
 using namespace kxtest;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(KXData, ListClassesFreeTheirListOnDestruction)
 }
 
 } // namespace
+
+} // namespace kxinfotest

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace notifyDataTest {
+
 using namespace kxtest;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(NotifyData, FailedCopyLeavesAnEmptyPayload)
 }
 
 } // namespace
+
+} // namespace notifyDataTest

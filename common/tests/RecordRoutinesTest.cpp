@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace recordroutinestest {
+
 using namespace kxtest;
 
 namespace {
@@ -148,6 +150,8 @@ const std::vector<RecordKind>& recordKinds()
         KX_RECORD_KIND(MemTypeCase, MemType),
         KX_RECORD_KIND(PlainCase<tagKXCPTLOCK>, CptLock),
     };
+#undef KX_LIST_KIND
+#undef KX_RECORD_KIND
     return kinds;
 }
 
@@ -466,3 +470,5 @@ TEST(AccelKeyRecords, CopyFromFieldsDuplicatesTheText)
 }
 
 } // namespace
+
+} // namespace recordroutinestest

@@ -22,14 +22,6 @@ constexpr int kUserNameLength = 32;
 constexpr int kPasswordLength = 16;
 constexpr int kMaxRequestsKept = 100000;
 
-QByteArray types(std::initializer_list<quint8> list)
-{
-    QByteArray out;
-    for (quint8 t : list)
-        out.append(char(t));
-    return out;
-}
-
 QString hexAddress(quint32 address)
 {
     return QStringLiteral("%1.%2.%3.%4")
@@ -155,7 +147,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     } else if (k == key(0x00, 0x02)) {
         answer = extendedAccess(request, transport, deviations);
     } else if (k == key(0x00, 0x03)) {
-        if (expect(request, transport, kSimChange, types({kU8}), deviations)) {
+        if (expect(request, transport, kSimChange, simTypes({kU8}), deviations)) {
             m_updateMode = request.blocks.at(0).at(0).toU32() != 0;
             answer = {{SimParam::u32(kSimOk), SimParam::u8(m_updateMode ? 1 : 0)}};
         } else {
@@ -207,7 +199,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
         const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
                             && request.blocks.at(0).at(0).value == "REBOOT";
         if (reboot) {
-            if (expect(request, transport, kSimChange, types({kSimBlob}), deviations)) {
+            if (expect(request, transport, kSimChange, simTypes({kSimBlob}), deviations)) {
                 ++m_reboots;
                 m_updateMode = false;
                 restart(deviations);
@@ -277,7 +269,7 @@ QList<SimBlock> SimDevice::identifyAnswer() const
 
 QList<SimBlock> SimDevice::plainConnection(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
-    bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kSimBlob}), deviations);
+    bool good = expect(request, transport, kSimChange, simTypes({kU8, kSimBlob, kSimBlob}), deviations);
     if (good) {
         const SimBlock& p = request.blocks.at(0);
         const qsizetype name = p.at(1).value.size();
@@ -302,7 +294,7 @@ QList<SimBlock> SimDevice::plainConnection(const SimRecord& request, SimTranspor
 
 QList<SimBlock> SimDevice::logOnConnection(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
-    bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kU32, kSimBlob, kU32}), deviations);
+    bool good = expect(request, transport, kSimChange, simTypes({kU8, kSimBlob, kU32, kSimBlob, kU32}), deviations);
     if (good) {
         const SimBlock& p = request.blocks.at(0);
         if (p.at(1).value.size() != kPasswordLength || p.at(3).value.size() != kPasswordLength || p.at(2).toU32() > 4) {
@@ -332,7 +324,7 @@ QList<SimBlock> SimDevice::logOnConnection(const SimRecord& request, SimTranspor
 
 QList<SimBlock> SimDevice::extendedAccess(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
-    if (!expect(request, transport, kSimChange, types({kU8}), deviations))
+    if (!expect(request, transport, kSimChange, simTypes({kU8}), deviations))
         return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
     const bool open = request.blocks.at(0).at(0).toU32() != 0;
     if (open && !controlOpen()) {
@@ -348,7 +340,7 @@ QList<SimBlock> SimDevice::extendedAccess(const SimRecord& request, SimTransport
 QList<SimBlock> SimDevice::meterControl(const SimRecord& request, SimTransport transport, qint64 nowMs,
                                         QStringList& deviations)
 {
-    if (!expect(request, transport, kSimRead, types({kU32, kU32, kU16, kU32}), deviations))
+    if (!expect(request, transport, kSimRead, simTypes({kU32, kU32, kU16, kU32}), deviations))
         return {{SimParam::u32(kSimRefused)}};
     const SimBlock& p = request.blocks.at(0);
     const quint32 duration = p.at(0).toU32();
@@ -414,8 +406,8 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
     // word and the value; a read-back the same without the value. Either is
     // answered with the status, the address and the value the device holds.
     // Made once: every parameter request checks against them.
-    static const QByteArray kReadTypes = types({kU16, kU32, kU16, kU16, kU16, kU16, kU32, kU16});
-    static const QByteArray kChangeTypes = kReadTypes + types({kSimBlob});
+    static const QByteArray kReadTypes = simTypes({kU16, kU32, kU16, kU16, kU16, kU16, kU32, kU16});
+    static const QByteArray kChangeTypes = kReadTypes + simTypes({kSimBlob});
     const bool readBack = request.command == kSimRead;
     const bool change = request.command == kSimChange || request.command == kNoAnswer;
     const QByteArray& wanted = readBack ? kReadTypes : kChangeTypes;
@@ -535,7 +527,7 @@ QList<SimBlock> SimDevice::identifyLamp(const SimRecord& request, SimTransport t
         return {refused};
     }
     const bool plainForm = request.blocks.at(0).size() == 1;
-    if (!expect(request, transport, kSimChange, plainForm ? types({kU16}) : types({kU16, kU16}), deviations))
+    if (!expect(request, transport, kSimChange, plainForm ? simTypes({kU16}) : simTypes({kU16, kU16}), deviations))
         return {refused};
     const SimBlock& p = request.blocks.at(0);
     if (plainForm)

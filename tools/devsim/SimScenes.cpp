@@ -41,14 +41,6 @@ constexpr int kRoleRecord = 28;
 
 const QByteArray kName = QByteArrayLiteral("NAME=");
 
-QByteArray types(std::initializer_list<quint8> list)
-{
-    QByteArray out;
-    for (quint8 t : list)
-        out.append(char(t));
-    return out;
-}
-
 const QRegularExpression& roleFilePattern()
 {
     static const QRegularExpression pattern(
@@ -67,7 +59,7 @@ QList<SimBlock> SimDevice::sceneCommand(const SimRecord& request, SimTransport t
     const SimBlock& p = request.blocks.at(0);
     const quint16 action = quint16(p.at(0).toU32());
     const bool texts = action == kStore || action == kSet;
-    const QByteArray wanted = texts ? types({kU16, kU8, kU16, kSimBlob, kSimBlob}) : types({kU16, kU8, kU16});
+    const QByteArray wanted = texts ? simTypes({kU16, kU8, kU16, kSimBlob, kSimBlob}) : simTypes({kU16, kU8, kU16});
     if (action > kSet) {
         deviations.append(describe(request, transport) + QStringLiteral(": scene sub-command %1").arg(action));
         return {{SimParam::u32(kSimRefused)}};
@@ -332,7 +324,7 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord& request, SimTransport tr
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
         return {refused};
     }
-    if (!expect(request, transport, kSimChange, types({kU8, kU16}), deviations))
+    if (!expect(request, transport, kSimChange, simTypes({kU8, kU16}), deviations))
         return {refused};
     const SimBlock& p = request.blocks.at(0);
     const quint8 unit = quint8(p.at(0).toU32());

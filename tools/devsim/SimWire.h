@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 constexpr int kSimMacLength = 6;
 constexpr int kSimFragmentLength = 4096;
 
@@ -25,6 +27,15 @@ constexpr quint8 kU32 = 0x04;
 constexpr quint8 kSimBlob = 0x80;
 constexpr quint32 kSimOk = 0;
 constexpr quint32 kSimRefused = 0x80000000;
+
+// The type bytes a request's parameters must have, in their order.
+inline QByteArray simTypes(std::initializer_list<quint8> list)
+{
+    QByteArray out;
+    for (quint8 t : list)
+        out.append(char(t));
+    return out;
+}
 
 // One typed parameter: the type byte and the value bytes (for a byte string
 // the bytes after its length).

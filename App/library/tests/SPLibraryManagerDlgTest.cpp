@@ -12,9 +12,11 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-namespace {
+namespace spLibraryManagerDlgTest {
 
 using namespace LibraryManagerTest;
+
+namespace {
 
 TEST_F(LibraryManager, ListsTheCurrentAreasDevicesWhoseModelOffersALibrary)
 {
@@ -282,3 +284,5 @@ TEST_F(LibraryManager, TheWindowShowsItsFormsTextsAndCanBeRead)
 }
 
 } // namespace
+
+} // namespace spLibraryManagerDlgTest

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 
-namespace {
+namespace spLibraryManagerEditTest {
 
 using namespace LibraryManagerTest;
+
+namespace {
 
 class LibraryEdits : public LibraryManager {
 protected:
@@ -351,3 +353,5 @@ TEST_F(LibraryEdits, ClosingAsksOnlyWhileADeviceHoldsUnsentChanges)
 }
 
 } // namespace
+
+} // namespace spLibraryManagerEditTest

@@ -11,9 +11,11 @@
 
 #include <QDomDocument>
 
-namespace {
+namespace spLibraryManagerFilesTest {
 
 using namespace LibraryManagerTest;
+
+namespace {
 
 class LibraryFiles : public LibraryManager {
 protected:
@@ -282,3 +284,5 @@ TEST_F(LibraryFiles, AReceivedImageReplacesTheListOnlyWhenItReads)
 }
 
 } // namespace
+
+} // namespace spLibraryManagerFilesTest

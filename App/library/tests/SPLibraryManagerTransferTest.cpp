@@ -15,9 +15,11 @@
 
 #include <cstring>
 
-namespace {
+namespace spLibraryManagerTransferTest {
 
 using namespace LibraryManagerTest;
+
+namespace {
 
 const QString setLibrary = guidToString(DocGuid::SetLibrary);
 const QString getLibrary = guidToString(DocGuid::GetLibrary);
@@ -299,3 +301,5 @@ TEST_F(LibraryTransfers, TheWindowDestroyedWhileItsWorkerRunsEndsItFirst)
 }
 
 } // namespace
+
+} // namespace spLibraryManagerTransferTest

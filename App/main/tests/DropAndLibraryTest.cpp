@@ -21,7 +21,7 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool fileWritten(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -112,7 +112,7 @@ TEST_F(DropAndLibraryTest, ADropOpensTheFolderOfTheFirstFileOrOfAShortcutsTarget
     // A Windows shortcut cannot be followed here; Show.LNK is none by its
     // name either way: the folder that holds it opens.
     const QString windowsShortcut = QDir(other).filePath(QStringLiteral("Show.LNK"));
-    ASSERT_TRUE(writeFile(windowsShortcut, "L\0\0\0"));
+    ASSERT_TRUE(fileWritten(windowsShortcut, "L\0\0\0"));
     EXPECT_FALSE(MainPanel::isShortcutFile(windowsShortcut));
     EXPECT_TRUE(MainPanel::isShortcutFile(QStringLiteral("/shows/Show.lnk")));
     {
@@ -132,7 +132,7 @@ TEST_F(DropAndLibraryTest, ATakenNameGivesTheNextFreeOne)
 {
     const QString project = QStringLiteral("/projects/Hall A");
     const QString source = dir.filePath(QStringLiteral("user/Library/Speaker.cel"));
-    ASSERT_TRUE(writeFile(source, "first"));
+    ASSERT_TRUE(fileWritten(source, "first"));
     const QString setup = setupFolder();
     const QString copied = QDir(setup).filePath(QStringLiteral("Library/Speaker.cel"));
 
@@ -141,7 +141,7 @@ TEST_F(DropAndLibraryTest, ATakenNameGivesTheNextFreeOne)
     EXPECT_EQ(readFile(copied), QByteArray("first"));
     EXPECT_TRUE(newNames.isEmpty());
 
-    ASSERT_TRUE(writeFile(source, "second"));
+    ASSERT_TRUE(fileWritten(source, "second"));
     for (const char* expected : {"Speaker2.cel", "Speaker3.cel"}) {
         SCOPED_TRACE(expected);
         ModalScript script({ModalScript::press(MyButton::No)});
@@ -168,11 +168,11 @@ TEST_F(DropAndLibraryTest, ApplyToAllFilesTakesTheFirstAnswerForTheRun)
     const QStringList sources{dir.filePath(QStringLiteral("user/Library/A.cel")),
                               dir.filePath(QStringLiteral("user/Library/B.cel"))};
     for (const QString& source : sources)
-        ASSERT_TRUE(writeFile(source, "old"));
+        ASSERT_TRUE(fileWritten(source, "old"));
     QStringList newNames;
     ASSERT_TRUE(window->copyLibraryFiles(project, sources, newNames));
     for (const QString& source : sources)
-        ASSERT_TRUE(writeFile(source, "new"));
+        ASSERT_TRUE(fileWritten(source, "new"));
     const QString library = QDir(setupFolder()).filePath(QStringLiteral("Library"));
     {
         ModalScript script({pressForAll(MyButton::Yes)});
@@ -194,9 +194,9 @@ TEST_F(DropAndLibraryTest, APathLeavingTheSetupFolderOrWithoutLibraryIsNotCopied
     // The source exists, so that only the destination check stops the copy.
     const QString escaping = dir.filePath(QStringLiteral("a/b/Library/../../escaped.cel"));
     const QString plain = dir.filePath(QStringLiteral("user/plain.cel"));
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("a/b/Library/x")), "x"));
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("a/escaped.cel")), "outside"));
-    ASSERT_TRUE(writeFile(plain, "plain"));
+    ASSERT_TRUE(fileWritten(dir.filePath(QStringLiteral("a/b/Library/x")), "x"));
+    ASSERT_TRUE(fileWritten(dir.filePath(QStringLiteral("a/escaped.cel")), "outside"));
+    ASSERT_TRUE(fileWritten(plain, "plain"));
     const QString setup = setupFolder();
     QStringList newNames;
     ModalScript script;
@@ -227,9 +227,9 @@ TEST_F(DropAndLibraryTest, TextConversionsUseWindows1252)
 TEST_F(DropAndLibraryTest, SaveAsCopiesTheLibraryFilesTheUserLeavesTicked)
 {
     const QString user = dir.filePath(QStringLiteral("user"));
-    ASSERT_TRUE(writeFile(user + "/Library/SpkProc/Kept.ce2", "kept"));
-    ASSERT_TRUE(writeFile(user + "/Library/SpkProc/Dropped.ce2", "dropped"));
-    ASSERT_TRUE(writeFile(user + "/Library/notes.txt", "not a library"));
+    ASSERT_TRUE(fileWritten(user + "/Library/SpkProc/Kept.ce2", "kept"));
+    ASSERT_TRUE(fileWritten(user + "/Library/SpkProc/Dropped.ce2", "dropped"));
+    ASSERT_TRUE(fileWritten(user + "/Library/notes.txt", "not a library"));
     ASSERT_TRUE(setPreferenceText(window->clientServices.get(), DocGuid::LibraryFolder, user + "/"));
     const QString shows = dir.filePath(QStringLiteral("shows"));
     ASSERT_TRUE(QDir().mkpath(shows));

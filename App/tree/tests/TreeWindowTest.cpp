@@ -19,9 +19,12 @@
 
 #include <cstring>
 
-namespace {
+namespace treeWindowTest {
 
 using namespace TreeWindowEvents;
+
+namespace {
+
 const GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
 
 using Posted = QList<std::pair<int, int>>;
@@ -206,3 +209,5 @@ TEST_F(TreeWindowTest, SettingsWithoutTreeKeepTheGeometry)
     window->loadSettings(saved);
     EXPECT_EQ(window->geometry().size(), QSize(500, 420));
 }
+
+} // namespace treeWindowTest

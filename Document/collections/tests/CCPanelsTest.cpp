@@ -27,7 +27,7 @@ struct PanelRecord {
 };
 
 // id, label, open, role of every panel in list order.
-QStringList describe(CCPanels& panels)
+QStringList describePanels(CCPanels& panels)
 {
     KXCCPanelData list;
     EXPECT_EQ(panels.GetList(&CCPanels::panelType, "ignored", list.list()), S_OK);
@@ -70,7 +70,7 @@ TEST(CCPanels, WritesAnswerTheirResultsAndChanges)
         {"remove an absent panel", [&](GUID* c) { return panels.Remove(&CCPanels::panelType, panel2, nullptr, c); },
          E_FAIL, GUID_NULL},
     });
-    EXPECT_EQ(describe(panels), QStringList{panel1 + " Stage left 2 8"});
+    EXPECT_EQ(describePanels(panels), QStringList{panel1 + " Stage left 2 8"});
     tagKXCCPANEL out{};
     EXPECT_EQ(panels.Get(&CCPanels::panelType, panel2, &out), E_FAIL);
     EXPECT_EQ(panels.Get(&CCPanels::panelType, panel1, nullptr), E_POINTER);
@@ -84,7 +84,7 @@ TEST(CCPanels, ListInKeyOrderWhateverTheInsertOrder)
     PanelRecord first(panel1, "Stage", 1, 2);
     ASSERT_EQ(panels.Insert(&CCPanels::panelType, panel2, second.record(), nullptr, nullptr), S_OK);
     ASSERT_EQ(panels.Insert(&CCPanels::panelType, panel1, first.record(), nullptr, nullptr), S_OK);
-    EXPECT_EQ(describe(panels), (QStringList{panel1 + " Stage 1 2", panel2 + " Hall 0 0"}));
+    EXPECT_EQ(describePanels(panels), (QStringList{panel1 + " Stage 1 2", panel2 + " Hall 0 0"}));
 }
 
 TEST(CCPanels, PanelsSurviveASaveAndALoad)
@@ -107,8 +107,8 @@ TEST(CCPanels, PanelsSurviveASaveAndALoad)
 
     CCPanels reread;
     ASSERT_EQ(reread.readXml(section), S_OK);
-    EXPECT_EQ(describe(reread), describe(panels));
-    EXPECT_EQ(describe(reread).size(), 3);
+    EXPECT_EQ(describePanels(reread), describePanels(panels));
+    EXPECT_EQ(describePanels(reread).size(), 3);
 }
 
 TEST(CCPanels, ReadingSkipsPanelsWithoutAUsableId)
@@ -124,7 +124,7 @@ TEST(CCPanels, ReadingSkipsPanelsWithoutAUsableId)
     CCPanels panels;
     QDomDocument doc;
     EXPECT_EQ(panels.readXml(parsedSection(doc, xml)), S_OK);
-    EXPECT_EQ(describe(panels), QStringList{panel1 + " late 0 0"});
+    EXPECT_EQ(describePanels(panels), QStringList{panel1 + " late 0 0"});
 }
 
 } // namespace

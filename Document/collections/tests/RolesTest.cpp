@@ -22,7 +22,7 @@ struct RoleRecord {
 };
 
 // id, label, security, password of every role in list order.
-QStringList describe(DocItem& roles)
+QStringList describeRoles(DocItem& roles)
 {
     KXRoleData list;
     EXPECT_EQ(roles.GetList(&Roles::roleType, "ignored", list.list()), S_OK);
@@ -53,11 +53,11 @@ protected:
 
 TEST_F(RolesCollection, ResetGivesTheFiveDefaultRolesAgain)
 {
-    EXPECT_EQ(describe(routed), defaults);
+    EXPECT_EQ(describeRoles(routed), defaults);
     RoleRecord changed(0, "Boss", 1, "pw");
     ASSERT_EQ(routed.Set(&Roles::roleType, "0", changed.record(), nullptr), S_OK);
     ASSERT_EQ(roles.reset(), S_OK);
-    EXPECT_EQ(describe(routed), defaults);
+    EXPECT_EQ(describeRoles(routed), defaults);
 }
 
 TEST_F(RolesCollection, ASetChangesLabelRightsAndPasswordButNeverTheIdOrTheSet)
@@ -80,7 +80,7 @@ TEST_F(RolesCollection, ASetChangesLabelRightsAndPasswordButNeverTheIdOrTheSet)
     EXPECT_EQ(routed.GetList(&Roles::roleType, "", nullptr), E_POINTER);
     EXPECT_EQ(routed.Insert(&Roles::roleType, "16", changed.record(), nullptr, &change), E_FAIL);
     EXPECT_EQ(routed.Remove(&Roles::roleType, "4", changed.record(), &change), E_FAIL);
-    EXPECT_EQ(describe(routed).size(), 5);
+    EXPECT_EQ(describeRoles(routed).size(), 5);
 }
 
 TEST_F(RolesCollection, RolesSurviveASaveAndALoad)
@@ -103,7 +103,7 @@ TEST_F(RolesCollection, RolesSurviveASaveAndALoad)
     ASSERT_EQ(reread.readXml(section), S_OK);
     QStringList expected = defaults;
     expected[4] = "8 Guest <&> 8000000f [guest pw]";
-    EXPECT_EQ(describe(reread), expected);
+    EXPECT_EQ(describeRoles(reread), expected);
 }
 
 TEST_F(RolesCollection, ASectionChangesOnlyTheRolesItNames)
@@ -118,7 +118,7 @@ TEST_F(RolesCollection, ASectionChangesOnlyTheRolesItNames)
     ASSERT_EQ(roles.readXml(parsedSection(doc, xml)), S_OK);
     QStringList expected = defaults;
     expected[4] = "8 Fifth 0 []";
-    EXPECT_EQ(describe(routed), expected);
+    EXPECT_EQ(describeRoles(routed), expected);
 }
 
 } // namespace

@@ -750,7 +750,7 @@ constexpr int kMenuDelete = 512;
 // Restriction bits of a component link's rows.
 constexpr int kKeepOffsetFixedOn = 0x100;
 constexpr int kKeepOffsetFixedOff = 0x200;
-constexpr int kNoAbsolute = 0x400;
+constexpr int kLinkDlgNoAbsolute = 0x400;
 
 constexpr int kTypeKeepOffset = 1;
 constexpr int kTypeAbsolute = 2;
@@ -860,7 +860,7 @@ void KXEPrmLinkDlg::itemClicked(int button, QTreeWidgetItem* clicked, const QPoi
         toggleLinkOn(row);
         return;
     case ColumnType: {
-        if (row->m_bGlobal || ((row->m_nRestrict & kNoAbsolute) && !absolute))
+        if (row->m_bGlobal || ((row->m_nRestrict & kLinkDlgNoAbsolute) && !absolute))
             return;
         if ((row->m_nRestrict & kKeepOffsetFixedOn) && (row->m_nRestrict & kKeepOffsetFixedOff) && absolute)
             return;
@@ -977,7 +977,7 @@ void KXEPrmLinkDlg::showLinkTreeMenu(KXEListViewItem* row, const QPoint& point)
         const bool keepOff = (row->m_nRestrict & kKeepOffsetFixedOn) == 0;
         menuAction(kMenuKeepOffsetOn)->setEnabled(keepOn);
         menuAction(kMenuKeepOffsetOff)->setEnabled(keepOff);
-        menuAction(kMenuAbsolute)->setEnabled((row->m_nRestrict & kNoAbsolute) == 0);
+        menuAction(kMenuAbsolute)->setEnabled((row->m_nRestrict & kLinkDlgNoAbsolute) == 0);
         menuAction(kMenuRelative)->setEnabled(keepOn || keepOff);
     }
     for (QAction* action : m_pLinkTreeMenu->actions()) {
@@ -1770,3 +1770,5 @@ void KXEPrmLinkDlg::removeAmp(const QString& path)
         m_treeOps.removeAmpNodes(*itemMap(page), listView(page), joinKey(ids));
     itemSelected(nullptr);
 }
+
+#undef TWO_PARTS

@@ -5,13 +5,13 @@
 
 namespace {
 
-const PropBindingRow kControls[] = {
+const PropBindingRow kProgramSourceControls[] = {
     {"m_pLineEditChAResImp", "1/1/_0_18_0_0_6_"},
     {"m_pLineEditChBResImp", "1/1/_0_18_1_0_6_"},
 };
 
 // The description's least size at 96 dots per inch.
-constexpr int kDesignDpi = 96;
+constexpr int kProgramSourceDesignDpi = 96;
 constexpr QSize kDescriptionSize(600, 30);
 
 } // namespace
@@ -23,7 +23,7 @@ CCalibrationByProgramSourceDlg::CCalibrationByProgramSourceDlg(QWidget* parent, 
     setUpForm(QSize(620, 330), [this] {
         m_pLabelArrow->setPixmap(CalibrationText::downArrow());
         // The least size keeps the description readable on any resolution.
-        const double scale = logicalDpiX() / double(kDesignDpi);
+        const double scale = logicalDpiX() / double(kProgramSourceDesignDpi);
         labelDescription->setMinimumSize(int(kDescriptionSize.width() * scale), int(kDescriptionSize.height() * scale));
     });
     connect(m_pButtonStart, &QPushButton::clicked, this, &CCalibrationByProgramSourceDlg::emitCalibrationStart);
@@ -40,7 +40,7 @@ CCalibrationByProgramSourceDlg::~CCalibrationByProgramSourceDlg() = default;
 
 PropBindingTable CCalibrationByProgramSourceDlg::controlTable()
 {
-    return propBindingTable(kControls);
+    return propBindingTable(kProgramSourceControls);
 }
 
 void CCalibrationByProgramSourceDlg::registerControls(QObject* frame)

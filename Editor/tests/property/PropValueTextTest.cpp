@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 
+namespace propValueTextTest {
+
 using namespace PropText;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(PropValueText, BindingTextsName)
         EXPECT_EQ(untouched.prmNo, 9);
     }
 }
+
+} // namespace propValueTextTest

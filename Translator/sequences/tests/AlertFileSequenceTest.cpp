@@ -45,10 +45,6 @@ QByteArray scrambledText(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
 }
 
-} // namespace alertfile
-
-using namespace alertfile;
-
 TEST(AlertSecurityFile, PacksAndUnpacksAndRefusesWhatIsNoSecurityFile)
 {
     for (const QString& password : {QString(), QStringLiteral("a/b\"<&>"), QStringLiteral("Ünïcödé %2F")}) {
@@ -335,3 +331,5 @@ TEST_F(AlertFileTest, AlertSetupIsCopiedIntoTheProject)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(sim.deviations(), QStringList());
 }
+
+} // namespace alertfile

@@ -28,10 +28,6 @@ tagKXCLOCK weekRule()
     return c;
 }
 
-} // namespace clockseq
-
-using namespace clockseq;
-
 class ClockSequenceTest : public SeqFixture {
 protected:
     void SetUp() override
@@ -177,3 +173,5 @@ TEST_F(ClockSequenceTest, WriteWithoutAClockSetupDoesNothing)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(sim.oneStep(0).clockWrites, 0);
 }
+
+} // namespace clockseq

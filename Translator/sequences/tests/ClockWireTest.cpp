@@ -28,10 +28,6 @@ tagKXCLOCK rule(LONG byDay, std::initializer_list<BYTE> dates, BYTE startH = 2, 
     return c;
 }
 
-} // namespace clockwire
-
-using namespace clockwire;
-
 TEST(ClockWire, DateTimeBlockIsStandardLocalTimeWithSundayZero)
 {
     const QTimeZone berlin("Europe/Berlin");
@@ -119,3 +115,5 @@ TEST(ClockWire, OffsetsAndShortBlocks)
     EXPECT_EQ(year, 2026);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes + 8), 5).toHex(), QByteArray("0c0d082a07"));
 }
+
+} // namespace clockwire

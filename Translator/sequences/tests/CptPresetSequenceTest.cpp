@@ -13,10 +13,6 @@ namespace cptpreset {
 const QString kPresetAmpKey = QStringLiteral("{1C9E2B44-7F3A-4D21-8E6B-0A5C3D2E1F47}");
 constexpr int kPresetAmpIndex = 3;
 
-} // namespace cptpreset
-
-using namespace cptpreset;
-
 class CptPresetTest : public SeqFixture {
 protected:
     void SetUp() override
@@ -158,3 +154,5 @@ TEST_F(CptPresetTest, UnreadableAmplifierAndMissingPreset)
     EXPECT_EQ(results().at(0).result, 0x80000000u);
     EXPECT_EQ(requestsOf(0, 0x01, 0x20), sent);
 }
+
+} // namespace cptpreset

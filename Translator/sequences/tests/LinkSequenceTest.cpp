@@ -22,10 +22,6 @@ constexpr quint32 bit(int n)
     return 1u << n;
 }
 
-} // namespace linkseq
-
-using namespace linkseq;
-
 class LinkSeqTest : public SeqFixture {
 protected:
     void SetUp() override
@@ -345,3 +341,5 @@ TEST_F(LinkSeqTest, HighStatusWordAndLooseSeparatorsPass)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(sim.deviations(), QStringList());
 }
+
+} // namespace linkseq

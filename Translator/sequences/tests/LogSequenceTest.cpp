@@ -60,10 +60,6 @@ QByteArray stored(const Entry& e, bool littleEndian)
     return out;
 }
 
-} // namespace logs
-
-using namespace logs;
-
 class LogSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
@@ -275,3 +271,5 @@ TEST_F(LogSequenceTest, AbortReportsEveryUnitLeft)
                                           unitPath(kLogAmpB) + QStringLiteral(" 80000001")}));
     EXPECT_EQ(requestsOf(0, 0x02, 0x00), 2);
 }
+
+} // namespace logs

@@ -42,10 +42,6 @@ QStringList wire(const SimRecord& r)
     return out;
 }
 
-} // namespace onestep
-
-using namespace onestep;
-
 TEST(OneStepBattery, DeviceTextBecomesTheStateTheUserReads)
 {
     const struct {
@@ -337,3 +333,5 @@ TEST_F(OneStepTest, TimeOutFailsAndAbortBeforeTheStartPostsUnderTheFirstUnit)
     EXPECT_EQ(results().at(0).path, mainPath());
     EXPECT_EQ(results().at(0).guid, CommandGuid::StopCalibration);
 }
+
+} // namespace onestep

@@ -22,10 +22,6 @@ QByteArray flagBytes(const char* text, char value)
     return QByteArray(text) + value;
 }
 
-} // namespace onlineflags
-
-using namespace onlineflags;
-
 class OnlineFlagsTest : public OnlineSequenceTest {
 protected:
     // The texts of the flag commands sent with that command code, in order.
@@ -167,8 +163,6 @@ TEST_F(OnlineFlagsTest, DevicesToProjectWritesTheDevicesSettingsAndReadsTheEditF
     EXPECT_EQ(deviceValue(0x0000, "1/0/0/0/5/0"), qMakePair(quint16(0x0104), QByteArray::fromHex("00000001")));
     EXPECT_TRUE(sent(0x00, 0x05).isEmpty());
 }
-
-namespace onlineflags {
 
 // One answer replaced from a step on; the step must close with code 2.
 struct RejectCase {
@@ -314,8 +308,6 @@ const RejectCase kRejectCases[] = {
      false},
 };
 
-} // namespace onlineflags
-
 class OnlineFlagsRejectTest : public OnlineFlagsTest, public ::testing::WithParamInterface<RejectCase> {};
 
 TEST_P(OnlineFlagsRejectTest, ClosesWithTheStepsInternalError)
@@ -341,8 +333,6 @@ TEST_P(OnlineFlagsRejectTest, ClosesWithTheStepsInternalError)
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineFlagsRejectTest, ::testing::ValuesIn(kRejectCases),
                          [](const ::testing::TestParamInfo<RejectCase>& info) { return std::string(info.param.name); });
-
-namespace onlineflags {
 
 // What the project lacks or refuses: the step closes with code 1 when it
 // cannot start, with 2 when the reply cannot be stored.
@@ -374,8 +364,6 @@ const StartCase kStartCases[] = {
          sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104, QByteArray::fromHex("00011170"));
      }},
 };
-
-} // namespace onlineflags
 
 class OnlineFlagsStartTest : public OnlineFlagsTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -427,3 +415,5 @@ TEST_F(OnlineFlagsTest, TheLastFrequencyIsPostedAsANumberOrLeftAlone)
         }
     }
 }
+
+} // namespace onlineflags

@@ -47,10 +47,6 @@ QByteArray stateOf(quint32 memory)
     return QByteArray("state of memory ") + QByteArray::number(memory);
 }
 
-} // namespace shippedscenes
-
-using namespace shippedscenes;
-
 class ShippedSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<ShippedSceneCase> {
 protected:
     // The device alone, Offline, playing the model with its memories' current
@@ -153,3 +149,5 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSceneTest, ::testing::ValuesIn(kShipped
                          [](const ::testing::TestParamInfo<ShippedSceneCase>& info) {
                              return std::string(info.param.model);
                          });
+
+} // namespace shippedscenes

@@ -56,10 +56,6 @@ QString storeElementRequest(const SimRecord& record)
         .arg(b.at(2).toU32());
 }
 
-} // namespace onlinestore
-
-using namespace onlinestore;
-
 class OnlineStoreTest : public OnlineSequenceTest {
 protected:
     void SetUp() override
@@ -212,8 +208,6 @@ TEST_F(OnlineStoreTest, AFileTheProjectCannotTakeEndsTheReadsWithTheProjectUntou
 
 // ---- selective-store elements ---------------------------------------------------------------
 
-namespace onlinestore {
-
 struct StoreElementCase {
     const char* request;
     // The element requests in order: command code, unit address, memory/element.
@@ -230,8 +224,6 @@ const StoreElementCase kStoreElementCases[] = {
     {"3/2", {"8000 0100 7/1", "8000 0102 7/1", "8010 0100 7/3", "8010 0102 7/3"}, {1}, {3}},
     {"3/3", {"8010 0100 7/2", "8010 0102 7/2", "8000 0100 7/3", "8000 0102 7/3"}, {3}, {2}},
 };
-
-} // namespace onlinestore
 
 class OnlineElementTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreElementCase> {};
 
@@ -268,8 +260,6 @@ INSTANTIATE_TEST_SUITE_P(Directions, OnlineElementTest, ::testing::ValuesIn(kSto
                                                                  : std::string("FromDevices");
                          });
 
-namespace onlinestore {
-
 struct StoreRefusalCase {
     const char* name;
     const char* request;
@@ -290,8 +280,6 @@ const StoreRefusalCase kStoreRefusalCases[] = {
     // No preset in the project to send: the step cannot start.
     {"NoProjectPreset", "3/2", 0, 0, true, 2, 26, 1},
 };
-
-} // namespace onlinestore
 
 class OnlineElementRefusalTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreRefusalCase> {};
 
@@ -315,3 +303,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnlineElementRefusalTest, ::testing::ValuesIn(kS
                          [](const ::testing::TestParamInfo<StoreRefusalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace onlinestore

@@ -55,10 +55,6 @@ QString fixturePath(const QString& name)
     return QString::fromUtf8(TARNEL_ONLINE_FIXTURES) + QLatin1Char('/') + name + QStringLiteral(".trace");
 }
 
-} // namespace onlinetrace
-
-using namespace onlinetrace;
-
 class OnlineTraceTest : public OnlineScenesTest {
 protected:
     // The synchronisation's commands: from its first sync-mode command on
@@ -131,8 +127,6 @@ TEST_F(OnlineTraceTest, DevicesToProjectTakesTheDevicesInAndEndsOnline)
     expectTrace(QStringLiteral("from-devices"));
 }
 
-namespace onlinetrace {
-
 // Every file below folder with its bytes.
 QMap<QString, QByteArray> filesBelow(const QString& folder)
 {
@@ -144,8 +138,6 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
     }
     return files;
 }
-
-} // namespace onlinetrace
 
 class OnlineHalfWayTest : public OnlineTraceTest {
 protected:
@@ -241,3 +233,5 @@ TEST_F(OnlineHalfWayTest, AnotherProjectOpenedHalfWayIsLeftAlone)
     EXPECT_EQ(doc.devices.at(0).label, QStringLiteral("Other project"));
     EXPECT_EQ(online.currentStateWrites.size(), sceneWrites);
 }
+
+} // namespace onlinetrace

@@ -27,10 +27,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace roles
-
-using namespace roles;
-
 class RoleSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
@@ -233,8 +229,6 @@ TEST_F(RoleSequenceTest, RefusalsStopTheRest)
     }
 }
 
-namespace roles {
-
 // A shipped model, the memories the project keeps role data of (those of
 // role "1"), and the role files the device then receives.
 struct ShippedRoleCase {
@@ -252,8 +246,6 @@ const ShippedRoleCase kShippedRoleCases[] = {
     {"RLQ4", {"2"}, {}},
     {"WOP3", {}, {}},
 };
-
-} // namespace roles
 
 // Each shipped family, as the build's Devices folder describes it, on a
 // device that plays the model: the roles go through without a deviation.
@@ -299,3 +291,5 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRoleTest, ::testing::ValuesIn(kShippedR
                          [](const ::testing::TestParamInfo<ShippedRoleCase>& info) {
                              return std::string(info.param.model);
                          });
+
+} // namespace roles

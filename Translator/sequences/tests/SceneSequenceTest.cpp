@@ -16,10 +16,6 @@ namespace scenes {
 const QString kSceneAmpKey = QStringLiteral("{6E2C1D90-3B4A-4F5E-8A7B-9C0D1E2F3A4B}");
 constexpr quint8 kSceneAmpIndex = 2;
 
-} // namespace scenes
-
-using namespace scenes;
-
 class SceneSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
@@ -222,3 +218,5 @@ TEST_F(SceneSequenceTest, AbortBeforeTheAnswer)
     EXPECT_EQ(results().at(0).guid, CommandGuid::StoreScene);
     EXPECT_EQ(results().at(0).path, ampResultPath());
 }
+
+} // namespace scenes

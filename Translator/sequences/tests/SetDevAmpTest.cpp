@@ -8,9 +8,9 @@
 #include <CommandRequests.h>
 #include <DevSeqSetDevAmp.h>
 
-using namespace setup;
-
 namespace devamp {
+
+using namespace setup;
 
 const QString kAmpKey = QStringLiteral("{3F6A0C1E-5B2D-4E8F-9A7C-1D2E3F4A5B6C}");
 constexpr quint16 kAmpUnit = 0x0201; // memory 2 of unit index 1
@@ -18,10 +18,6 @@ constexpr quint16 kAmpUnit = 0x0201; // memory 2 of unit index 1
 const QByteArray kIdAddress = simParameterAddress(kMainUnit, 10, 1, 0, 0, 1, 0);
 const QByteArray kLabelAddress = simParameterAddress(kMainUnit, 10, 1, 0, 0, 2, 0);
 const QByteArray kAmpLabelAddress = simParameterAddress(kAmpUnit, 20, 1, 0, 0, 1, 0);
-
-} // namespace devamp
-
-using namespace devamp;
 
 class SetDevAmpTest : public SetupFixture {
 protected:
@@ -209,3 +205,5 @@ TEST_F(SetDevAmpTest, WritesThatDoNotHappen)
         EXPECT_EQ(writes().size(), sent);
     }
 }
+
+} // namespace devamp

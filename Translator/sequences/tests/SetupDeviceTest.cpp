@@ -8,6 +8,8 @@
 #include <DevSeqSetupDevice.h>
 #include <ManagerRequests.h>
 
+namespace setupdevicetest {
+
 using namespace setup;
 
 class SetupDeviceTest : public SetupFixture {
@@ -155,3 +157,5 @@ TEST_F(SetupDeviceTest, MeterRequestSendsItsFourNumbersOrNothing)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(results().isEmpty());
 }
+
+} // namespace setupdevicetest

@@ -34,10 +34,6 @@ QByteArray testFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace setupfiles
-
-using namespace setupfiles;
-
 class SetupFilesTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
@@ -318,3 +314,5 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
         EXPECT_EQ(results().at(0).result, 0x80000000u);
     }
 }
+
+} // namespace setupfiles

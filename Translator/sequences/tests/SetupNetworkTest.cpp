@@ -9,6 +9,8 @@
 #include <DevSeqSetupNetwork.h>
 #include <ManagerRequests.h>
 
+namespace setupnetworktest {
+
 using namespace setup;
 
 namespace network {
@@ -67,10 +69,6 @@ QList<QStringList> addressSets(const QList<const char*>& octets, bool rlq)
 const QString kNoDhcp =
     QStringLiteral("<Desc><Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"10/3/0/0/2/0\"/>"
                    "<Prm id=\"devSetupNetworkSubnetMask\" mem=\"1\" address=\"10/3/0/0/3/0\"/></Desc>");
-
-} // namespace network
-
-using namespace network;
 
 class SetupNetworkTest : public SetupFixture {
 protected:
@@ -336,3 +334,7 @@ TEST_F(SetupNetworkTest, ExternalPortReadChecksTheFormatWord)
     EXPECT_EQ(results().at(0).result, 0x80000001u);
     EXPECT_EQ(results().at(0).guid, CommandGuid::GetExtPort);
 }
+
+} // namespace network
+
+} // namespace setupnetworktest

@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-using namespace setup;
-
 namespace reading {
+
+using namespace setup;
 
 std::vector<quint32> numbersOf(const void* data)
 {
@@ -58,10 +58,6 @@ std::unique_ptr<DevSeqData> amplifier(quint16 no, const QString& model)
     amp.record()->desc = toWideString(model);
     return std::make_unique<DSDGetChLabel>(*amp.record());
 }
-
-} // namespace reading
-
-using namespace reading;
 
 TEST(SetupReadParse, WordClockAnswers)
 {
@@ -354,3 +350,5 @@ TEST_F(SetupReadTest, ChannelLabelReadsThatAskNothingOrStopEarly)
     EXPECT_EQ(doc.received.size(), 1);
     EXPECT_TRUE(doc.notes.isEmpty());
 }
+
+} // namespace reading

@@ -31,10 +31,6 @@ const QList<quint32> kSyncCurCheckProgress{16, 33, 50};
 const QList<quint32> kSyncCurToUnitsProgress{16, 33, 50, 60, 70, 80, 90};
 const QList<quint32> kSyncCurFromUnitsProgress{16, 33, 50, 62, 75, 87};
 
-} // namespace synccur
-
-using namespace synccur;
-
 class SyncCurTest : public OnlineScenesTest {
 protected:
     void SetUp() override
@@ -181,8 +177,6 @@ protected:
     const QStringList m_both{kMainKey, kAmpKey};
 };
 
-namespace synccur {
-
 struct SyncCurDirectionCase {
     const char* name;
     const char* request;
@@ -195,8 +189,6 @@ const SyncCurDirectionCase kSyncCurDirectionCases[] = {
     {"ComparedToUnits", "x/0", true},    {"SingleItemToUnits", "x", true},  {"ForcedToUnits", "x/2", true},
     {"ComparedFromUnits", "x/1", false}, {"ForcedFromUnits", "x/3", false},
 };
-
-} // namespace synccur
 
 class SyncCurDirectionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurDirectionCase> {};
 
@@ -287,8 +279,6 @@ INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurDirectionTest, ::testing::ValuesIn(kSyn
                              return std::string(info.param.name);
                          });
 
-namespace synccur {
-
 struct SyncCurSubModeCase {
     const char* name;
     const char* request;
@@ -310,8 +300,6 @@ const SyncCurSubModeCase kSyncCurSubModeCases[] = {
     {"MarksRefusedClose", "x/0", true, true, kSyncCurCheckProgress, DevSeqBase::kFailed,
      "Internal error. (translator 0x80010303)"},
 };
-
-} // namespace synccur
 
 class SyncCurSubModeTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurSubModeCase> {};
 
@@ -369,8 +357,6 @@ TEST_F(SyncCurTest, AFailedStartPostsItsFailureToEveryUnit)
     EXPECT_EQ(syncCommands(), 0);
 }
 
-namespace synccur {
-
 // A digest refusal of one of the amplifier's files; the device holds the
 // other recall-safe file under its scene-memory name, so that only the
 // refused kind is asked for on its own.
@@ -388,8 +374,6 @@ const SyncCurRefusalCase kSyncCurRefusalCases[] = {
     {"CurrentRecallSafeOfMemory1", "CURRENT:\\0102\\GLOBAL_SAFE.PST", "g:\\AMP02\\SCENE\\AMPSGPR\\GLOBAL_SAFE.PST",
      true},
 };
-
-} // namespace synccur
 
 class SyncCurRefusalTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurRefusalCase> {};
 
@@ -424,8 +408,6 @@ INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurRefusalTest, ::testing::ValuesIn(kSyncC
                              return std::string(info.param.name);
                          });
 
-namespace synccur {
-
 // The digests never come: the request times out, or the user aborts.
 struct SyncCurInterruptionCase {
     const char* name;
@@ -438,8 +420,6 @@ const SyncCurInterruptionCase kSyncCurInterruptionCases[] = {
     {"TimeOut", false, DevSeqBase::kFailed, "Internal error. (translator 0x80010202)"},
     {"Abort", true, DevSeqBase::kAborted, "Processing was aborted."},
 };
-
-} // namespace synccur
 
 class SyncCurInterruptionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurInterruptionCase> {};
 
@@ -470,3 +450,5 @@ INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurInterruptionTest, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<SyncCurInterruptionCase>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace synccur

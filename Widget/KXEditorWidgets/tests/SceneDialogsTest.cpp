@@ -11,16 +11,16 @@
 
 namespace {
 
-GUID guidOf(const char* text)
+GUID sceneDialogGuid(const char* text)
 {
     GUID guid = GUID_NULL;
     stringToGuid(QString::fromLatin1(text), guid);
     return guid;
 }
 
-const GUID kDevA = guidOf("{D0000000-0000-4000-8000-00000000000A}");
-const GUID kDevB = guidOf("{D0000000-0000-4000-8000-00000000000B}");
-const GUID kAmp1 = guidOf("{A0000000-0000-4000-8000-000000000001}");
+const GUID kDevA = sceneDialogGuid("{D0000000-0000-4000-8000-00000000000A}");
+const GUID kDevB = sceneDialogGuid("{D0000000-0000-4000-8000-00000000000B}");
+const GUID kAmp1 = sceneDialogGuid("{A0000000-0000-4000-8000-000000000001}");
 
 SCENE_STORE_INFO storeEntry(const GUID& device, const GUID& amp, const QString& ampLabel, int count, int sceneCount,
                             const QStringList& scenes)
@@ -158,7 +158,7 @@ TEST(SceneRecallDialog, ForwardsToTheRecallTree)
     scene.amp = kAmp1;
     scene.deviceLabel = "Rack A";
     scene.ampLabel = "Amp 1";
-    scene.scene = guidOf("{5C000000-0000-4000-8000-000000000001}");
+    scene.scene = sceneDialogGuid("{5C000000-0000-4000-8000-000000000001}");
     scene.number = 4;
     scene.name = "Evening";
     const SCENE_RECALL_LIST list{link, scene};

@@ -11,8 +11,8 @@
 
 namespace {
 
-SimRecord request(quint16 command, quint16 commandClass, quint16 subClass, const SimBlock& parameters,
-                  quint16 sequence = 5)
+SimRecord deviceRequest(quint16 command, quint16 commandClass, quint16 subClass, const SimBlock& parameters,
+                        quint16 sequence = 5)
 {
     SimRecord r;
     r.sequence = sequence;
@@ -27,14 +27,14 @@ const QByteArray kSixteen(16, '\0');
 
 SimRecord plain(quint8 flag, const QByteArray& name = "Administrator", const QByteArray& password = {})
 {
-    return request(0x8000, 0x00, 0x00, {SimParam::u8(flag), SimParam::blob(name), SimParam::blob(password)});
+    return deviceRequest(0x8000, 0x00, 0x00, {SimParam::u8(flag), SimParam::blob(name), SimParam::blob(password)});
 }
 
 SimRecord logOn(quint8 flag, const QByteArray& text = kSixteen, quint32 flagNumber = 1)
 {
-    return request(0x8000, 0x00, 0x01,
-                   {SimParam::u8(flag), SimParam::blob(kSixteen), SimParam::u32(flagNumber), SimParam::blob(text),
-                    SimParam::u32(0)});
+    return deviceRequest(0x8000, 0x00, 0x01,
+                         {SimParam::u8(flag), SimParam::blob(kSixteen), SimParam::u32(flagNumber), SimParam::blob(text),
+                          SimParam::u32(0)});
 }
 
 // A parameter change (or, with 0x8010 and no value, its read-back) of unit
@@ -45,13 +45,13 @@ SimBlock parameterAddress()
             SimParam::u16(4),      SimParam::u16(5), SimParam::u32(6)};
 }
 
-SimRecord change(quint16 command, quint16 typeWord, const QByteArray& value)
+SimRecord deviceChange(quint16 command, quint16 typeWord, const QByteArray& value)
 {
     SimBlock p = parameterAddress();
     p.append(SimParam::u16(typeWord));
     if (command != 0x8010)
         p.append(SimParam::blob(value));
-    return request(command, 0x01, 0x00, p);
+    return deviceRequest(command, 0x01, 0x00, p);
 }
 
 } // namespace
@@ -67,11 +67,11 @@ TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
     const Case cases[] = {
         {"plain connection with two parameters",
          {},
-         request(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x")}),
+         deviceRequest(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x")}),
          SimTransport::Tcp},
         {"plain connection with a read code",
          {},
-         request(0x8010, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x"), SimParam::blob({})}),
+         deviceRequest(0x8010, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x"), SimParam::blob({})}),
          SimTransport::Tcp},
         {"user name of 33 bytes", {}, plain(1, QByteArray(33, 'a')), SimTransport::Tcp},
         {"empty user name", {}, plain(1, QByteArray()), SimTransport::Tcp},
@@ -79,37 +79,46 @@ TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
         {"closing what is not open", {}, plain(0), SimTransport::Tcp},
         {"log-on text of 15 bytes", {}, logOn(1, QByteArray(15, '\0')), SimTransport::Tcp},
         {"log-on flag number 5", {}, logOn(1, kSixteen, 5), SimTransport::Tcp},
-        {"extended access without a connection", {}, request(0x8000, 0x00, 0x02, {SimParam::u8(1)}), SimTransport::Tcp},
-        {"keep-alive on TCP without a connection", {}, request(0x8010, 0xF0, 0x05, {}), SimTransport::Tcp},
-        {"a reply code", {}, request(0x8011, 0x01, 0x00, {}), SimTransport::Tcp},
-        {"a code outside the command table", {}, request(0x8004, 0x01, 0x00, {}), SimTransport::Tcp},
-        {"a request by UDP that travels by TCP", {}, request(0x8010, 0x01, 0x00, {}), SimTransport::Udp},
+        {"extended access without a connection",
+         {},
+         deviceRequest(0x8000, 0x00, 0x02, {SimParam::u8(1)}),
+         SimTransport::Tcp},
+        {"keep-alive on TCP without a connection", {}, deviceRequest(0x8010, 0xF0, 0x05, {}), SimTransport::Tcp},
+        {"a reply code", {}, deviceRequest(0x8011, 0x01, 0x00, {}), SimTransport::Tcp},
+        {"a code outside the command table", {}, deviceRequest(0x8004, 0x01, 0x00, {}), SimTransport::Tcp},
+        {"a request by UDP that travels by TCP", {}, deviceRequest(0x8010, 0x01, 0x00, {}), SimTransport::Udp},
         {"meter request of three parameters",
          {},
-         request(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}),
+         deviceRequest(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}),
          SimTransport::Tcp},
-        {"update mode with a 32-bit flag", {}, request(0x8000, 0x00, 0x03, {SimParam::u32(1)}), SimTransport::Tcp},
-        {"reboot without its text", {}, request(0x8000, 0xF1, 0x00, {SimParam::blob("NOW")}), SimTransport::Tcp},
+        {"update mode with a 32-bit flag",
+         {},
+         deviceRequest(0x8000, 0x00, 0x03, {SimParam::u32(1)}),
+         SimTransport::Tcp},
+        {"reboot without its text", {}, deviceRequest(0x8000, 0xF1, 0x00, {SimParam::blob("NOW")}), SimTransport::Tcp},
         {"parameter change without its value",
          {},
-         request(0x8000, 0x01, 0x00,
-                 {SimParam::u16(0x100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3), SimParam::u16(4),
-                  SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102)}),
+         deviceRequest(0x8000, 0x01, 0x00,
+                       {SimParam::u16(0x100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3), SimParam::u16(4),
+                        SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102)}),
          SimTransport::Tcp},
         {"parameter change with a value of the wrong width",
          {},
-         change(0x8000, 0x0102, QByteArray(4, '\0')),
+         deviceChange(0x8000, 0x0102, QByteArray(4, '\0')),
          SimTransport::Tcp},
         {"parameter change of an unknown value type",
          {},
-         change(0x8000, 0x0004, QByteArray(4, '\0')),
+         deviceChange(0x8000, 0x0004, QByteArray(4, '\0')),
          SimTransport::Tcp},
-        {"parameter change with a read-many code", {}, change(0x8012, 0x0101, QByteArray(1, '\0')), SimTransport::Tcp},
-        {"identify without its value", {}, request(0x8000, 0xF0, 0x01, {}), SimTransport::Tcp},
-        {"identify with a 32-bit value", {}, request(0x8000, 0xF0, 0x01, {SimParam::u32(1)}), SimTransport::Tcp},
+        {"parameter change with a read-many code",
+         {},
+         deviceChange(0x8012, 0x0101, QByteArray(1, '\0')),
+         SimTransport::Tcp},
+        {"identify without its value", {}, deviceRequest(0x8000, 0xF0, 0x01, {}), SimTransport::Tcp},
+        {"identify with a 32-bit value", {}, deviceRequest(0x8000, 0xF0, 0x01, {SimParam::u32(1)}), SimTransport::Tcp},
         {"releasing extended access not held",
          {plain(1)},
-         request(0x8000, 0x00, 0x02, {SimParam::u8(0)}),
+         deviceRequest(0x8000, 0x00, 0x02, {SimParam::u8(0)}),
          SimTransport::Tcp},
     };
     for (const Case& c : cases) {
@@ -130,9 +139,9 @@ TEST(SimDevice, AnswersTheHandshakeWithTheRequestsNumbers)
     QStringList deviations;
     const SimRecord steps[] = {
         plain(1),
-        request(0x8000, 0x00, 0x02, {SimParam::u8(1)}, 6),
-        request(0x8010, 0xF0, 0x05, {}, 7),
-        request(0x8000, 0x00, 0x02, {SimParam::u8(0)}, 8),
+        deviceRequest(0x8000, 0x00, 0x02, {SimParam::u8(1)}, 6),
+        deviceRequest(0x8010, 0xF0, 0x05, {}, 7),
+        deviceRequest(0x8000, 0x00, 0x02, {SimParam::u8(0)}, 8),
         plain(0),
         logOn(1),
         logOn(0),
@@ -159,8 +168,8 @@ TEST(SimDevice, ServesFirmwareCommands)
     profile.files.insert(QStringLiteral("g:\\fw\\main.bin"), QByteArray("old"));
     SimDevice device(profile);
     QStringList deviations;
-    const SimRecord digest = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\main.bin")});
-    const SimRecord missing = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\none.bin")});
+    const SimRecord digest = deviceRequest(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\main.bin")});
+    const SimRecord missing = deviceRequest(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\none.bin")});
     auto digestOf = [&](const SimRecord& r) {
         return device.handle(r, SimTransport::Tcp, 0, deviations).replies.at(0).blocks.at(0);
     };
@@ -170,15 +179,15 @@ TEST(SimDevice, ServesFirmwareCommands)
     EXPECT_EQ(before.at(3).value.toHex(), QByteArray("149603e6c03516362a8da23f624db945")); // MD5 of "old"
     EXPECT_EQ(digestOf(missing).at(0).toU32(), 0x80000201u);
 
-    device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
+    device.handle(deviceRequest(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
     EXPECT_TRUE(device.updateMode());
-    device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob("g:\\fw\\main.bin"), SimParam::blob("new")}),
+    device.handle(deviceRequest(0x8000, 0x02, 0x01, {SimParam::blob("g:\\fw\\main.bin"), SimParam::blob("new")}),
                   SimTransport::Tcp, 0, deviations);
     EXPECT_EQ(device.file(QStringLiteral("g:\\fw\\main.bin")), QByteArray("new"));
     EXPECT_NE(digestOf(digest).at(3).value, before.at(3).value);
 
     const SimDevice::Outcome reboot =
-        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+        device.handle(deviceRequest(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
     EXPECT_TRUE(reboot.replies.isEmpty());
     EXPECT_TRUE(reboot.closeConnection);
     EXPECT_EQ(device.reboots(), 1);
@@ -212,15 +221,15 @@ TEST(SimDevice, RunsTheProgramImageItWasSentAtItsRestart)
         SCOPED_TRACE(c.name);
         SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
         QStringList deviations;
-        device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(c.updateMode ? 1 : 0)}), SimTransport::Tcp, 0,
+        device.handle(deviceRequest(0x8000, 0x00, 0x03, {SimParam::u8(c.updateMode ? 1 : 0)}), SimTransport::Tcp, 0,
                       deviations);
-        const SimDevice::Outcome written =
-            device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob(program.toLatin1()), SimParam::blob(c.bytes)}),
-                          SimTransport::Tcp, 0, deviations);
+        const SimDevice::Outcome written = device.handle(
+            deviceRequest(0x8000, 0x02, 0x01, {SimParam::blob(program.toLatin1()), SimParam::blob(c.bytes)}),
+            SimTransport::Tcp, 0, deviations);
         const quint32 status = written.replies.at(0).blocks.at(0).at(0).toU32();
         EXPECT_EQ(status, c.updateMode ? 0u : 0x80000000u);
         EXPECT_EQ(device.file(program).isEmpty(), !c.updateMode);
-        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+        device.handle(deviceRequest(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
         EXPECT_EQ(device.reboots(), 1);
         EXPECT_EQ(device.firmwareVersion(), QLatin1String(c.versionAfter));
         if (c.deviation) {
@@ -230,7 +239,7 @@ TEST(SimDevice, RunsTheProgramImageItWasSentAtItsRestart)
             EXPECT_EQ(deviations, QStringList());
         }
         // The next restart runs the same program again.
-        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+        device.handle(deviceRequest(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
         EXPECT_EQ(device.firmwareVersion(), QLatin1String(c.versionAfter));
     }
 }
@@ -243,7 +252,7 @@ TEST(SimDevice, KeepsFilesOnItsDrives)
     QStringList deviations;
     auto status = [&](quint16 command, quint16 subClass, const SimBlock& block) {
         const SimDevice::Outcome out =
-            device.handle(request(command, 0x02, subClass, block), SimTransport::Tcp, 0, deviations);
+            device.handle(deviceRequest(command, 0x02, subClass, block), SimTransport::Tcp, 0, deviations);
         return out.replies.value(0).blocks.value(0);
     };
     const struct {
@@ -283,9 +292,9 @@ TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     device.setMeterValues({{10, 11}, {20, 21}});
     QStringList deviations;
-    device.handle(
-        request(0x8010, 0x03, 0x00, {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
-        SimTransport::Tcp, 0, deviations);
+    device.handle(deviceRequest(0x8010, 0x03, 0x00,
+                                {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
+                  SimTransport::Tcp, 0, deviations);
     int sent = 0;
     for (qint64 now = 0; now < 1500; now += 50)
         sent += int(device.dueMeterRecords(now).size());
@@ -293,8 +302,8 @@ TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)
     const SimRecord values = [&] {
         SimDevice again(SimDeviceProfile::numbered(0, 0x7F00000A));
         again.setMeterValues({{10, 11}, {20, 21}});
-        again.handle(request(0x8010, 0x03, 0x00,
-                             {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
+        again.handle(deviceRequest(0x8010, 0x03, 0x00,
+                                   {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
                      SimTransport::Tcp, 0, deviations);
         return again.dueMeterRecords(0).at(0);
     }();
@@ -322,11 +331,11 @@ TEST(SimDevice, HoldsParameterValuesAndEchoesTheirAddress)
     };
     const QByteArray tenTypes = QByteArray::fromHex("04020402020202040280");
 
-    const SimBlock unread = answerOf(change(0x8010, 0x0102, {}));
+    const SimBlock unread = answerOf(deviceChange(0x8010, 0x0102, {}));
     EXPECT_EQ(typesOf(unread), tenTypes);
     EXPECT_EQ(unread.at(9).value, QByteArray(2, '\0'));
 
-    const SimBlock changed = answerOf(change(0x8000, 0x0102, QByteArray::fromHex("1234")));
+    const SimBlock changed = answerOf(deviceChange(0x8000, 0x0102, QByteArray::fromHex("1234")));
     ASSERT_EQ(typesOf(changed), tenTypes);
     EXPECT_EQ(changed.at(0).toU32(), 0u);
     for (int i = 0; i < 7; ++i)
@@ -334,9 +343,9 @@ TEST(SimDevice, HoldsParameterValuesAndEchoesTheirAddress)
     EXPECT_EQ(changed.at(8).toU32(), 0x0102u);
     EXPECT_EQ(changed.at(9).value, QByteArray::fromHex("1234"));
 
-    EXPECT_TRUE(answerOf(change(0x0000, 0x0102, QByteArray::fromHex("ABCD"))).isEmpty());
-    EXPECT_EQ(answerOf(change(0x8010, 0x0102, {})).at(9).value, QByteArray::fromHex("ABCD"));
-    EXPECT_EQ(answerOf(change(0x8000, 0x0301, QByteArray("Amp\0", 4))).at(9).value, QByteArray("Amp\0", 4));
+    EXPECT_TRUE(answerOf(deviceChange(0x0000, 0x0102, QByteArray::fromHex("ABCD"))).isEmpty());
+    EXPECT_EQ(answerOf(deviceChange(0x8010, 0x0102, {})).at(9).value, QByteArray::fromHex("ABCD"));
+    EXPECT_EQ(answerOf(deviceChange(0x8000, 0x0301, QByteArray("Amp\0", 4))).at(9).value, QByteArray("Amp\0", 4));
     EXPECT_EQ(deviations, QStringList());
 }
 
@@ -345,7 +354,7 @@ TEST(SimDevice, AnswersIdentifyWithItsValue)
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
     const SimDevice::Outcome plainForm =
-        device.handle(request(0x8000, 0xF0, 0x01, {SimParam::u16(1)}), SimTransport::Tcp, 0, deviations);
+        device.handle(deviceRequest(0x8000, 0xF0, 0x01, {SimParam::u16(1)}), SimTransport::Tcp, 0, deviations);
     ASSERT_EQ(plainForm.replies.size(), 1);
     const SimBlock two = plainForm.replies.at(0).blocks.at(0);
     ASSERT_EQ(two.size(), 2);
@@ -353,7 +362,7 @@ TEST(SimDevice, AnswersIdentifyWithItsValue)
     EXPECT_EQ(two.at(1).type, 0x02);
     EXPECT_EQ(two.at(1).toU32(), 1u);
     const SimDevice::Outcome rlqForm = device.handle(
-        request(0x8000, 0xF0, 0x01, {SimParam::u16(0), SimParam::u16(0xFFFF)}), SimTransport::Tcp, 0, deviations);
+        deviceRequest(0x8000, 0xF0, 0x01, {SimParam::u16(0), SimParam::u16(0xFFFF)}), SimTransport::Tcp, 0, deviations);
     ASSERT_EQ(rlqForm.replies.size(), 1);
     EXPECT_EQ(rlqForm.replies.at(0).blocks.at(0).size(), 3);
     EXPECT_EQ(deviations, QStringList());

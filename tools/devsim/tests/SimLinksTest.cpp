@@ -63,10 +63,6 @@ struct LinkDevice {
     QStringList deviations;
 };
 
-} // namespace simlinks
-
-using namespace simlinks;
-
 TEST(SimLinks, RefusesWhatADeviceWouldNot)
 {
     const QString securityPath = QStringLiteral("g:\\AMP01\\ALERT\\ALRT_SECURITY.DAT");
@@ -136,3 +132,5 @@ TEST(SimLinks, KeepsTheUnitsLinkFile)
                          "mode=-1\n"));
     EXPECT_TRUE(d.device.file(QStringLiteral("CURRENT:\\0002\\CURRENT.LNK")).isNull());
 }
+
+} // namespace simlinks

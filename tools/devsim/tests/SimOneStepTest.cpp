@@ -66,10 +66,6 @@ struct OpenDevice {
     QStringList deviations;
 };
 
-} // namespace simonestep
-
-using namespace simonestep;
-
 TEST(SimOneStep, RefusesWhatADeviceWouldNot)
 {
     const struct {
@@ -166,3 +162,5 @@ TEST(SimOneStep, AnswersAndKeepsTheCommands)
     EXPECT_EQ(s.componentPresets.value({0x0102, 12}), QByteArray("abc"));
     EXPECT_EQ(d.deviations, QStringList());
 }
+
+} // namespace simonestep

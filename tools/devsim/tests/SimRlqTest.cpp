@@ -39,10 +39,6 @@ struct RlqChannelCase {
 
 const QByteArray kChannel3 = simParameterAddress(0x0202, 1, 11, 3, 0, 0, 0);
 
-} // namespace simrlq
-
-using namespace simrlq;
-
 TEST(SimRlq, TakesOnlyTheSeriesChannelSetting)
 {
     const RlqChannelCase cases[] = {
@@ -67,3 +63,5 @@ TEST(SimRlq, TakesOnlyTheSeriesChannelSetting)
         }
     }
 }
+
+} // namespace simrlq

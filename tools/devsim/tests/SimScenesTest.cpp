@@ -54,10 +54,6 @@ struct SceneDevice {
 
 const QString kControl = QStringLiteral("g:\\AMP01\\SCENE\\AMPCTRL\\ROLE_PRM.PST");
 
-} // namespace simscenes
-
-using namespace simscenes;
-
 // Stored, renamed, recalled and deleted; a protected scene can be neither
 // overwritten nor deleted, a missing one not recalled. Each answer echoes the
 // three words.
@@ -294,3 +290,5 @@ TEST(SimScenesTest, RequestsADeviceRefuses)
     EXPECT_EQ(d.device.scenes().unitCommands, (QList<QPair<quint8, quint16>>{{1, 7}, {2, 0}}));
     EXPECT_EQ(d.deviations, QStringList());
 }
+
+} // namespace simscenes

@@ -32,10 +32,6 @@ QByteArray addressOf(quint16 prm)
     return simParameterAddress(0x0100, 10, 3, 0, 0, prm, 0);
 }
 
-} // namespace simsetup
-
-using namespace simsetup;
-
 TEST(SimSetup, SeveralSetsAreAnsweredOneBlockEach)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
@@ -109,3 +105,5 @@ TEST(SimSetup, IdentifyReadAnswersTheLastState)
     out = device.handle(identify(0x8010, {SimParam::u16(1)}), SimTransport::Tcp, 0, deviations);
     EXPECT_EQ(deviations.size(), 1);
 }
+
+} // namespace simsetup
