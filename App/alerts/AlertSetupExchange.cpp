@@ -149,10 +149,9 @@ bool AlertSetupCore::importAlertData(const QString& group, QTreeWidget* list, co
 
 bool AlertSetupCore::writeFile(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data) == data.size();
+    // A new file in place of the old one: in the working folder a file may be
+    // a second name of the saved project's, which keeps its bytes.
+    return replaceFileContent(path, data);
 }
 
 QString AlertSetupCore::fileFilter(const QString& group) const

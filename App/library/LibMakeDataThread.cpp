@@ -1,6 +1,7 @@
 #include "LibMakeDataThread.h"
 
 #include "ComRuntime.h"
+#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "LibListManager.h"
@@ -204,10 +205,10 @@ void LibMakeDataThread::stop()
 
 bool LibMakeDataThread::writeFile(const QString& path, const BYTE* data, DWORD length)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(reinterpret_cast<const char*>(data), qint64(length)) > 0;
+    // A new file in place of the old one: the project's library files may be
+    // second names of the saved project's, which keep their bytes.
+    return length > 0
+           && replaceFileContent(path, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length)));
 }
 
 void LibMakeDataThread::rcvMakeLibrary(const QString& id, const bool& ok)

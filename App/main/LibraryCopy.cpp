@@ -118,10 +118,9 @@ bool copyLibraryFiles(QWidget* parent, IKXClientServices* services, const QStrin
         const QByteArray content = in.readAll();
         if (!makeDirPath(QFileInfo(destination).path()))
             continue;
-        QFile out(destination);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            continue;
-        out.write(content);
+        // A new file in place of the old one: a project file may be a second
+        // name of the saved project's, which keeps its bytes.
+        replaceFileContent(destination, content);
     }
     if (waiting)
         QApplication::restoreOverrideCursor();

@@ -87,6 +87,9 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = P
     if (!a.read(first.filePath(), false) || !b.read(second.filePath(), false) || !a.isRegularFile()
         || !b.isRegularFile() || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
         return false;
+    // Two names of one file, as an open leaves the working copy of a saved one.
+    if (a.device == b.device && a.inode == b.inode)
+        return true;
     if (memo == PairMemo::Skip)
         return sameBytes(first.filePath(), second.filePath());
     const QString key = first.filePath() + QChar(0) + second.filePath();
@@ -286,6 +289,37 @@ bool listLevel(int folder, std::vector<LevelEntry>& entries, Hidden hidden = Hid
 
 void copyLevel(int to, int from);
 
+// The working folder's copy of a saved file: a second name of the same file
+// where the file system allows, else a copy. A link costs no new file and no
+// data written, and is safe because nothing writes into a working file in
+// place: every writer puts a new file in its place, so the saved file keeps
+// its bytes. Only a file its owner may write is shared: clearing the working
+// folder would otherwise unlock it for its removal (DirFileNode::remove), and
+// the saved file with it. The links fail for every file of a tree where the
+// saved tree lies on another file system or this user may not link files he
+// does not own: a thread then asks once per tree it copies (resetLinks).
+thread_local bool linksRefused = false;
+
+void resetLinks()
+{
+    linksRefused = false;
+}
+
+bool linkFileAt(int from, const char* name, int to)
+{
+    if (linksRefused)
+        return false;
+    struct stat status {};
+    if (::fstatat(from, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
+        || !(status.st_mode & S_IWUSR))
+        return false;
+    if (::linkat(from, name, to, name, 0) == 0)
+        return true;
+    if (errno == EXDEV || errno == EPERM || errno == EOPNOTSUPP)
+        linksRefused = true;
+    return false;
+}
+
 // One entry of the source folder `from` into the folder `to`, which lacks it.
 // Each folder is made once, and a new folder's content needs no comparing.
 void copyEntry(int to, int from, const LevelEntry& entry)
@@ -303,7 +337,7 @@ void copyEntry(int to, int from, const LevelEntry& entry)
         return;
     }
     case LevelEntry::Kind::File:
-        if (!copyFileAt(from, name, to, name))
+        if (!linkFileAt(from, name, to) && !copyFileAt(from, name, to, name))
             throw Dir::Failed;
         return;
     case LevelEntry::Kind::Link:
@@ -449,6 +483,9 @@ struct BesideCopy {
             || !S_ISREG(saved.st_mode) || working.st_size != saved.st_size
             || (working.st_mode & 0777) != (saved.st_mode & 0777) || !(saved.st_mode & S_IWUSR))
             return false;
+        // The working file is the saved one itself where the open linked it.
+        if (working.st_dev == saved.st_dev && working.st_ino == saved.st_ino)
+            return ::linkat(older, name, to, name, 0) == 0;
         const QString key = fromPath + QChar(0) + olderPath;
         const FileStamp workingStamp = FileStamp::of(working);
         const FileStamp savedStamp = savedStampOf(saved);
@@ -828,6 +865,7 @@ bool syncFolder(const QString& destination, const QString& source)
     if (!to.valid() || !from.valid())
         return false;
     resetClones();
+    resetLinks();
     try {
         syncLevel(to.get(), from.get(), destination, source);
         return true;
@@ -907,7 +945,6 @@ bool SetupFolderCopy::copyReplacing()
     if (m_source.isEmpty())
         return clearFolder(m_destination);
     // File by file, so that what the destination already holds of the source
-    // is neither removed nor written again. No links here: the destination's
-    // files are changed in place later, and the source must not change with them.
+    // is neither removed nor written again.
     return syncFolder(m_destination, m_source);
 }

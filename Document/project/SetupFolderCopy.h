@@ -109,7 +109,10 @@ bool sameTree(const QString& destination, const QString& source);
 [[nodiscard]] QString firstUncopiableEntry(const QString& folder, QString* why = nullptr);
 // Brings `destination` level with `source`: equal files and their folders
 // stay as they are, differing ones are replaced, entries that `source` lacks
-// go, missing ones are copied. The folders must exist.
+// go, missing ones are copied. A missing file its owner may write is linked
+// from `source` where the file system allows, so the two names are one file
+// until a writer puts a new file in its place (none writes one in place).
+// The folders must exist.
 bool syncFolder(const QString& destination, const QString& source);
 // How many pairs of equal files this thread remembers, so that they need not
 // be read again while both stay unchanged.

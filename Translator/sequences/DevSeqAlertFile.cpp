@@ -262,10 +262,9 @@ bool DevSeqGetAlert::store(DevSeqData* data) const
     const QString numbered = numberedProjectPath(named);
     if (!makeDirPath(numbered))
         return false;
-    QFile file(QDir::toNativeSeparators(numbered + QStringLiteral("/ALRT_SETUP.DAT")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(contents) == contents.size();
+    // A new file in place of the old one, which may be a second name of the
+    // saved project's file.
+    return replaceFileContent(QDir::toNativeSeparators(numbered + QStringLiteral("/ALRT_SETUP.DAT")), contents);
 }
 
 // ---- password change ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "PrmWireValue.h"
 
 #include <FileDigest.h>
+#include <FolderFunctions.h>
 #include <ScopedBuffer.h>
 
 #include <GuidPath.h>
@@ -189,13 +190,12 @@ bool readScrambledLocalFile(const QString& path, QByteArray& content)
     return readWith(&readFileUnscrambled, path, content);
 }
 
+// A new file put in place of the old one, never a write into it: the working
+// folder's files may be second names of the saved project's, which must keep
+// their bytes until the next save.
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(bytes);
-    return true;
+    return replaceFileContent(path, bytes);
 }
 
 bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
@@ -205,9 +205,8 @@ bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
     DWORD length = 0;
     if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
         return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(reinterpret_cast<const char*>(scrambled), qint64(length)) == qint64(length);
+    return replaceFileContent(path,
+                              QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
 }
 
 } // namespace OnlineWire

@@ -290,15 +290,10 @@ void DevSeqGetLibrary::fileRead(DevSeqData* data)
         post(kFailed);
         return;
     }
-    QFile file(numberedProjectPath(m_localPath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        post(kFailed);
-        return;
-    }
+    // A new file in place of the old one: the project's file of that name may
+    // be a second name of the saved project's, which keeps its bytes.
     const QByteArray bytes = blockBytes(*receivedMessage(data)->parameters.at(2));
-    const bool stored = file.write(bytes) == bytes.size();
-    file.close();
-    post(stored ? kSucceeded : kFailed);
+    post(replaceFileContent(numberedProjectPath(m_localPath), bytes) ? kSucceeded : kFailed);
 }
 
 void DevSeqGetLibrary::abort(DevSeqData*)

@@ -1,5 +1,6 @@
 #include "WidgetSettingStore.h"
 
+#include "FolderFunctions.h"
 #include "Windows1252.h"
 #include "WidgetsLog.h"
 
@@ -112,9 +113,8 @@ void WidgetSettingStore::save() const
         }
     }
     const QString path = m_folder + QLatin1Char('/') + kSettingFileName;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(encodeWindows1252(doc.toString(1))) < 0
-        || !file.flush()) {
-        qCWarning(lcWidgets, "Widget settings not saved to %s: %s", qPrintable(path), qPrintable(file.errorString()));
-    }
+    // A new file in place of the old one: the working folder's file may be a
+    // second name of the saved project's, which keeps its bytes.
+    if (!replaceFileContent(path, encodeWindows1252(doc.toString(1))))
+        qCWarning(lcWidgets, "Widget settings not saved to %s", qPrintable(path));
 }

@@ -5,7 +5,8 @@
 // the saved setup tree copied with plain system calls (the least file work
 // such an open cannot avoid), both setup trees listed and checked, and the
 // floor of a crash-safe re-save (both trees listed, every unchanged file
-// linked into a new copy, the project file written). Run by hand, never by
+// linked into a new copy, the project file written), and beside it the old
+// copy's removal, which a save does after its commit. Run by hand, never by
 // ctest.
 
 #include "DeviceTestPaths.h"
@@ -137,6 +138,21 @@ void OpenProject(benchmark::State& state)
     for (auto _ : state) {
         if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
             state.SkipWithError("open failed");
+    }
+}
+
+// The re-save as a user meets it: the project opened, then saved again and
+// again with nothing changed.
+void SaveProjectAfterOpen(benchmark::State& state)
+{
+    BenchProject& p = project();
+    if (FAILED(ProjectStore(*p.doc).openProject(p.folder))) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
+            state.SkipWithError("save failed");
     }
 }
 
@@ -391,6 +407,32 @@ void ResaveFloor(benchmark::State& state)
     ::close(older);
 }
 
+// Not in the floor, timed beside it: what a save spends after its commit to
+// remove the old copy (a tree of links to files the new copy keeps, so only
+// its folders free blocks). On a file system mounted to discard freed blocks
+// at once, each folder's removal waits for the disk.
+void OldCopyRemovedAlone(benchmark::State& state)
+{
+    BenchProject& p = project();
+    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
+    const QString target = p.folder + "/removed-copy";
+    const int working = ::open(QFile::encodeName(p.doc->workingSetupFolder()).constData(), O_RDONLY | O_DIRECTORY);
+    const int older = ::open(QFile::encodeName(setup).constData(), O_RDONLY | O_DIRECTORY);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+            std::abort();
+        const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
+        linkTreeAt(working, older, to);
+        ::close(to);
+        state.ResumeTiming();
+        if (!QDir(target).removeRecursively())
+            state.SkipWithError("removal failed");
+    }
+    ::close(working);
+    ::close(older);
+}
+
 void AtomicWriteAlone(benchmark::State& state)
 {
     BenchProject& p = project();
@@ -410,6 +452,7 @@ BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveProjectAfterOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProjectAfterNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesReadAlone)->Unit(benchmark::kMillisecond);
@@ -417,6 +460,7 @@ BENCHMARK(AtomicWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesCopiedAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreesListedAndChecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(OldCopyRemovedAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

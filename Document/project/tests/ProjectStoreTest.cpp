@@ -4,6 +4,7 @@
 #include "ProjectTestSupport.h"
 
 #include "FileOpKill.h"
+#include "FolderFunctions.h"
 #include "LinkGuids.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
@@ -533,6 +534,57 @@ TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetu
     EXPECT_EQ(tree(workingSetup()), saved);
     EXPECT_FALSE(QFileInfo::exists(docObject->workingFolder() + "beside.dat"));
     EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+}
+
+// The open gives the working folder second names of the saved files instead
+// of copies, so no writer may write into a working file in place: each puts
+// a new file in its place, and the saved project keeps its bytes until the
+// save, which then holds what the working folder holds.
+TEST_F(ProjectStoreTest, AWorkingFileChangedByAnyWriterLeavesTheSavedProjectAsItWasUntilTheSave)
+{
+    buildProject();
+    const QString a = folder("Shared");
+    ASSERT_EQ(save(a), S_OK);
+    const QString sceneFile = [&] {
+        for (const QString& file : setupCopyFiles(a).keys()) {
+            if (!file.endsWith("/current") && !file.endsWith("/ExBit") && !file.endsWith("/recallsafe"))
+                return file;
+        }
+        return QString();
+    }();
+    ASSERT_FALSE(sceneFile.isEmpty()) << qPrintable(setupCopyFiles(a).keys().join(' '));
+    struct Writer {
+        const char* name;
+        std::function<bool()> write;
+    };
+    const Writer writers[] = {
+        {"the document storing a scene again",
+         [&] {
+             return writeAttenuation(ampPath(), 1, -20) == S_OK
+                    && storeScene(ampPath(), sceneId(1), 3, "Evening") == S_OK;
+         }},
+        // The writer of what a device sends, of alert, library and widget
+        // setting files.
+        {"the replacing writer", [&] { return replaceFileContent(workingSetup() + sceneFile, "sent by a device"); }},
+        {"a memory's value, which the save writes", [&] { return writeAttenuation(ampPath(), 1, -30) == S_OK; }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        ASSERT_EQ(open(QString()), S_OK);
+        ASSERT_EQ(open(a), S_OK);
+        const QMap<QString, QByteArray> saved = setupCopyFiles(a);
+        ASSERT_EQ(tree(workingSetup()), saved);
+        for (const QString& file : saved.keys())
+            EXPECT_EQ(inodeOf(workingSetup() + file), inodeOf(a + "/Tarnel Setup/" + file)) << qPrintable(file);
+
+        ASSERT_TRUE(writer.write());
+        EXPECT_EQ(setupCopyFiles(a), saved);
+        ASSERT_EQ(save(a), S_OK);
+        EXPECT_NE(setupCopyFiles(a), saved);
+        EXPECT_EQ(setupCopyFiles(a), tree(workingSetup()));
+    }
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -30);
 }
 
 // ---- a save killed half-way ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "FileClockAhead.h"
 #include "FileStamp.h"
+#include "FolderFunctions.h"
 #include "ProjectTestSupport.h"
 
 #include <QDateTime>
@@ -458,14 +459,15 @@ TEST_F(SetupFolders, ACopyReplacingKeepsOnlyWhatIsEqual)
     EXPECT_EQ(contentOf("work/kind"), "now a file");
     EXPECT_EQ(inodeOf(path("work/same.dat")), same);
     EXPECT_EQ(inodeOf(path("work/sub/deep.dat")), deep);
-    // Never linked: the working copy is changed in place, the source must not be.
-    EXPECT_NE(inodeOf(path("work/changed.dat")), inodeOf(path("project/changed.dat")));
+    // A differing file gives way to a second name of the source's.
+    EXPECT_EQ(inodeOf(path("work/changed.dat")), inodeOf(path("project/changed.dat")));
 }
 
 // The open after a new project copies every file into an empty working folder:
-// bytes and permission bits as the source's, files of their own, hidden
-// entries left out, and a link anywhere in the source fails the copy.
-TEST_F(SetupFolders, ACopyIntoAnEmptyFolderTakesBytesAndModesIntoFilesOfItsOwn)
+// bytes and permission bits as the source's, a second name of each file its
+// owner may write and a file of its own of each other, hidden entries left
+// out, and a link anywhere in the source fails the copy.
+TEST_F(SetupFolders, ACopyIntoAnEmptyFolderTakesBytesAndModesLinkingWritableFiles)
 {
     QByteArray large(300 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < large.size(); ++i)
@@ -487,11 +489,17 @@ TEST_F(SetupFolders, ACopyIntoAnEmptyFolderTakesBytesAndModesIntoFilesOfItsOwn)
     EXPECT_EQ(QFile::permissions(path("work/a/locked.dat")) & 0x7777,
               QFile::permissions(path("project/a/locked.dat")) & 0x7777);
     EXPECT_EQ(QFile::permissions(path("work/big.dat")) & 0x7777, QFile::permissions(path("project/big.dat")) & 0x7777);
-    for (const char* file : {"big.dat", "empty.dat", "a/b/c/deep.dat", "a/locked.dat"})
-        EXPECT_NE(inodeOf(path(QString("work/") + file)), inodeOf(path(QString("project/") + file))) << file;
-    // Written in the working folder, the project's file stays as it was.
-    put("work/big.dat", "changed");
+    for (const char* file : {"big.dat", "empty.dat", "a/b/c/deep.dat"})
+        EXPECT_EQ(inodeOf(path(QString("work/") + file)), inodeOf(path(QString("project/") + file))) << file;
+    // Clearing the working folder would unlock a read-only file, and the saved one with it.
+    EXPECT_NE(inodeOf(path("work/a/locked.dat")), inodeOf(path("project/a/locked.dat")));
+    // Replaced in the working folder, the project's file stays as it was.
+    ASSERT_TRUE(replaceFileContent(path("work/big.dat"), "changed"));
+    EXPECT_EQ(contentOf("work/big.dat"), "changed");
     EXPECT_EQ(contentOf("project/big.dat"), large);
+    const QFileDevice::Permissions locked = QFile::permissions(path("project/a/locked.dat"));
+    ASSERT_TRUE(clearFolder(path("work")));
+    EXPECT_EQ(QFile::permissions(path("project/a/locked.dat")), locked);
 
     ASSERT_TRUE(QFile::link(path("outside.dat"), path("project/a/b/link.dat")));
     put("outside.dat", "outside");

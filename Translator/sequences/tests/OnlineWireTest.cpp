@@ -8,9 +8,12 @@
 #include <GuidPath.h>
 #include <PrmValue.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace onlinewire {
 
@@ -214,4 +217,18 @@ TEST(OnlineWireTest, KeepsTheProjectsCopiesWholePlainOrScrambled)
     EXPECT_FALSE(OnlineWire::readLocalFile(dir.filePath(QStringLiteral("none")), read));
     EXPECT_EQ(read, QByteArray("untouched"));
     EXPECT_FALSE(OnlineWire::writeLocalBuffer(dir.filePath(QStringLiteral("missing/GPI-OUT.PLT")), preset));
+
+    // A working file may be a second name of the saved project's file: each
+    // write puts a new file in its place, and the saved name keeps its bytes.
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    const QString working = dir.filePath(QStringLiteral("working"));
+    for (const auto write : {&OnlineWire::writeLocalBuffer, &OnlineWire::writeScrambledLocalFile}) {
+        QFile::remove(saved);
+        QFile::remove(working);
+        ASSERT_TRUE(OnlineWire::writeLocalBuffer(saved, "as saved"));
+        ASSERT_EQ(::link(QFile::encodeName(saved).constData(), QFile::encodeName(working).constData()), 0);
+        ASSERT_TRUE(write(working, preset));
+        ASSERT_TRUE(OnlineWire::readLocalFile(saved, read));
+        EXPECT_EQ(read, QByteArray("as saved"));
+    }
 }
