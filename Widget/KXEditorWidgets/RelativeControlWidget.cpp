@@ -306,7 +306,7 @@ void KXEValueText::openProperty()
     const PropertyValue vertical = map.value(QStringLiteral("alignV"));
     const int wanted = horizontal.value.toInt() | int(widgetAlignV(vertical.value.toInt()));
     if ((horizontal.changed || vertical.changed)
-        && wanted != (m_alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) {
+        && wanted != int(m_alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) {
         setAlignment(wanted);
         changed << QStringLiteral("alignment");
     }
