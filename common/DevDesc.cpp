@@ -60,6 +60,20 @@ thread_local QHash<QString, QDomDocument>* loadScopeParsed = nullptr;
 // that first asks logs them, as it would had it read the file itself.
 thread_local QHash<QString, QPair<QString, int>>* loadScopeUntold = nullptr;
 
+// The descriptions this thread has parsed, each with the bytes it was parsed
+// from: a later load outside a scope that reads the same bytes shares the
+// document instead of parsing them again. Windows and inserts ask for the same
+// few models over and over, and reading a description costs a small part of
+// parsing it. Only successful parses are kept, so that a broken file is
+// reported on every load, as before. Per thread, as a document is never read
+// by two threads at once.
+struct ParsedBytes {
+    QByteArray bytes;
+    QDomDocument document;
+};
+constexpr int kParsedFilesKept = 512;
+thread_local QHash<QString, ParsedBytes> parsedFiles;
+
 // The prefetch a scope made with TakePrefetched takes; null once taken.
 std::mutex prefetchOfferLock;
 DevDescPrefetch* prefetchOffered = nullptr;
@@ -105,10 +119,21 @@ bool DevDesc::load(const QString& path)
             return true;
         }
     }
+    QByteArray bytes;
     QString error;
     int line = 0;
-    if (!readXmlFile(path, *this, &error, &line)) {
-        if (!error.isEmpty())
+    const WholeFileRead read = readWholeFile(path, bytes, &error, xmlLimits.size);
+    const auto parsed = read == WholeFileRead::Done ? parsedFiles.constFind(path) : parsedFiles.constEnd();
+    if (parsed != parsedFiles.constEnd() && parsed->bytes == bytes) {
+        QDomDocument::operator=(parsed->document);
+    } else if (read == WholeFileRead::Done && setXmlContent(*this, bytes, &error, &line)) {
+        if (parsedFiles.size() >= kParsedFilesKept && !parsedFiles.contains(path))
+            parsedFiles.clear();
+        parsedFiles.insert(path, {bytes, *this});
+    } else {
+        parsedFiles.remove(path);
+        // A file that is missing or cannot be opened passes in silence.
+        if (read != WholeFileRead::Unopened && !error.isEmpty())
             warnUnreadable(path, error, line);
         // Nothing of a failed read may pass for a description.
         QDomDocument::operator=(QDomDocument());

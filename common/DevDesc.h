@@ -1,7 +1,9 @@
 #pragma once
 // The description of one device model: an XML file in the application's
 // "Devices" folder, named after the model. A DevDesc is made on the stack,
-// loaded, asked and destroyed; it caches nothing beyond a DevDescLoadScope.
+// loaded, asked and destroyed. Under a DevDescLoadScope each file is read
+// once; outside one, a file whose bytes this thread has parsed before is not
+// parsed again.
 //
 // Readers return a boolean and fill their reference arguments. Elements are
 // found by tag name anywhere in the document, in document order; "Cpt" and

@@ -10,6 +10,7 @@
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
 #include "DocLog.h"
+#include "DocOperationScope.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "PrmValue.h"
@@ -102,6 +103,9 @@ void KXDocCore::registerAmplifiersOf(const QString& area, const tagKXDEV& device
 
 HRESULT KXDocCore::insertDevice(Request& r)
 {
+    // A device brings its default amplifier, whose every memory looks for its
+    // databases and its description.
+    const DocOperationScope operation;
     const HRESULT hr = route(r);
     if (SUCCEEDED(hr) && r.record) {
         const auto& device = *static_cast<const tagKXDEV*>(r.record);
@@ -113,6 +117,7 @@ HRESULT KXDocCore::insertDevice(Request& r)
 
 HRESULT KXDocCore::insertAmplifier(Request& r)
 {
+    const DocOperationScope operation;
     const HRESULT hr = route(r);
     if (FAILED(hr) || !r.record)
         return hr;

@@ -5,6 +5,7 @@
 #include "CoreGuids.h"
 #include "DevDesc.h"
 #include "Devs.h"
+#include "DocOperationScope.h"
 #include "DocLog.h"
 #include "DocPath.h"
 #include "GuidPath.h"
@@ -51,17 +52,6 @@ int recentSlot(const GUID& key)
     }
     return -1;
 }
-
-// A save or an open asks the registry for the component databases and loads
-// the device description for every memory of every amplifier: within one of
-// them the registry file is looked at once, each database asked once and each
-// description parsed once, and every memory's engine comes from one factory.
-struct ProjectOperation {
-    KXRegistryReadScope registry;
-    CMakeInterface::RecordsScope databases;
-    DevDescLoadScope descriptions;
-    MemEngineScope engines;
-};
 
 QString folderOf(const tagKXSTR* input)
 {
@@ -113,7 +103,7 @@ HRESULT ProjectStore::requestOpen(const tagKXSTR* input, bool setupAsItIs)
 
 HRESULT ProjectStore::saveProject(const QString& folder)
 {
-    const ProjectOperation operation;
+    const DocOperationScope operation;
     const QString suffix = ProjectFolder::backupSuffix();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return E_FAIL;
@@ -228,7 +218,7 @@ HRESULT ProjectStore::failOpen(const QString& what, const QString& why, HRESULT 
 
 HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 {
-    const ProjectOperation operation;
+    const DocOperationScope operation;
     m_failure.clear();
     if (!QFileInfo(folder).isDir())
         return failOpen(folder, QStringLiteral("there is no such folder"));

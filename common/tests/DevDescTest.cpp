@@ -7,6 +7,8 @@
 
 #include "ComRuntime.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -597,6 +599,31 @@ TEST(DevDesc, ALoadScopeParsesEachFileOnce)
     later.load(path);
     ASSERT_TRUE(later.devAttribute(QStringLiteral("model"), model));
     EXPECT_EQ(model, "After");
+}
+
+// Outside a scope a load shares what an earlier one parsed only while the
+// file holds the very same bytes: a rewrite of the same size, a broken file
+// and a removed one are each seen by the next load.
+TEST(DevDesc, ALoadOutsideAScopeSeesEveryChangeOfTheFile)
+{
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"One\"/></D>");
+    const auto modelOf = [&path] {
+        DevDesc desc;
+        desc.load(path);
+        QString model;
+        return desc.devAttribute(QStringLiteral("model"), model) ? model : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(modelOf(), "One");
+    EXPECT_EQ(modelOf(), "One");
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");
+    EXPECT_EQ(modelOf(), "Two");
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Six\">");
+    EXPECT_EQ(modelOf(), "(none)");
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");
+    EXPECT_EQ(modelOf(), "Two");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(modelOf(), "(none)");
 }
 
 TEST(DevDesc, APrefetchReadsTheModelDescriptionsWithTheirFailures)
