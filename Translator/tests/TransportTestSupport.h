@@ -26,7 +26,11 @@
 #include <unistd.h>
 #include <vector>
 
-constexpr int kWaitMs = 5000;
+// How long a test waits for what another thread brings about before it counts
+// as never coming. A passing test waits only as long as that takes (a few
+// milliseconds alone); the deadline is generous because with several
+// sanitizer-built programs sharing each core it can take seconds.
+constexpr int kWaitMs = 20000;
 
 inline quint32 loopback(int last)
 {

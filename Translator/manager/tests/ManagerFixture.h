@@ -8,6 +8,8 @@
 #include "TestSequences.h"
 #include "TranslatorManager.h"
 
+#include "TransportTestSupport.h"
+
 #include <DeviceSimulator.h>
 #include <UdpReceiveQueue.h>
 
@@ -61,13 +63,13 @@ protected:
     void discover();
     // Drives the receive queue, the sequence pass and posted events until
     // done holds; false after timeoutMs.
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
     // Drives the receive queue and posted events, but neither the sequence
     // pass nor the ticks, until a device manager's removal arrives; false
     // after timeoutMs. Nothing the device sent meanwhile reaches its
     // sequence, and no time-out runs down. Call it right after the device
     // was made to go: a removal that arrived before is not counted.
-    bool waitForRemoval(int timeoutMs = 5000);
+    bool waitForRemoval(int timeoutMs = kWaitMs);
     // The device manager of simulated device n, once it answered discovery.
     [[nodiscard]] DeviceManager* managerOf(int device) const;
     // Discovers every device and waits until each has its manager and its

@@ -11,6 +11,8 @@
 #include "ExternalInterface.h"
 #include "TranslatorInit.h"
 
+#include "TransportTestSupport.h"
+
 #include <DeviceSimulator.h>
 #include <KXInterfaces.h>
 
@@ -60,7 +62,7 @@ protected:
     bool startAndDiscover();
     // Lets the event loop run (the 1 ms pump, the manager's timers) until
     // done holds; false after timeoutMs.
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
     [[nodiscard]] DeviceManager* managerOf(int device) const;
     [[nodiscard]] QString keyOf(int device) const;
     // The requests started under the command GUID.
