@@ -5,6 +5,7 @@
 
 #include "Mem.h"
 
+#include "CopyInFlight.h"
 #include "DeviceGuids.h"
 #include "DocLog.h"
 #include "FileStamp.h"
@@ -190,7 +191,7 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     if (!m_engine)
         return E_FAIL;
     QByteArray bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(CopyInFlight::readPath(path), bytes))
         return E_FAIL;
     tagKXPRESET preset{DWORD(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()), recallFlag};
     ScopedBuffer plain;
@@ -232,7 +233,7 @@ QString Mem::recallSafeFile(const QString& memoryFolder)
 {
     for (const char* name : {recallSafeFileName, modelSafeFileName}) {
         const QString file = memoryFolder + QLatin1Char('/') + QLatin1String(name);
-        if (QFileInfo::exists(file))
+        if (QFileInfo::exists(CopyInFlight::readPath(file)))
             return file;
     }
     return QString();

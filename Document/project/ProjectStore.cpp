@@ -1,6 +1,7 @@
 #include "ProjectStore.h"
 
 #include "ClockSetup.h"
+#include "CopyInFlight.h"
 #include "CoreGuids.h"
 #include "Devs.h"
 #include "DocLog.h"
@@ -272,14 +273,21 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // already share are neither removed nor written again.
     prepareWorkingFolder();
     resetDocument();
+    // The copy runs beside the reading of the devices and their memories,
+    // which read each file from the project's setup folder: the copy brings
+    // the same bytes. Nothing else is read, written or told before the copy
+    // is done (readProject).
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
-    if (!copy.copyReplacing()) {
+    const std::unique_ptr<CopyInFlight> copying = copy.copyReplacingAside();
+    m_doc.setProjectPath(folder);
+    const HRESULT read = readProject(document.documentElement(), version, &error);
+    if (!copying->finish()) {
+        resetDocument();
         m_doc.setProjectPath(QString());
         failOpen(folder, QStringLiteral("its setup folder cannot be copied into the working folder"));
         return E_FAIL;
     }
-    m_doc.setProjectPath(folder);
-    if (FAILED(readProject(document.documentElement(), version, &error))) {
+    if (FAILED(read)) {
         m_doc.setProjectPath(QString());
         failOpen(path, error);
         return E_FAIL;
@@ -415,6 +423,13 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
         return E_FAIL;
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
+        // The components' sections may read anything of the working folder:
+        // not while an open's copy of the setup folder still runs. The
+        // document's own sections read nothing there but the memories' files,
+        // which CopyInFlight answers from the project's copy.
+        if (section == ProjectFile::Section::Editor || section == ProjectFile::Section::Translator
+            || section == ProjectFile::Section::Panel)
+            CopyInFlight::awaitCurrent();
         HRESULT hr = S_OK;
         switch (section) {
         case ProjectFile::Section::UserInfo:
@@ -441,6 +456,7 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
             return E_FAIL;
         }
     }
+    CopyInFlight::awaitCurrent();
     upgradeProject(version);
     return S_OK;
 }

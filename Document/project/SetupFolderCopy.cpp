@@ -1,5 +1,6 @@
 #include "SetupFolderCopy.h"
 
+#include "CopyInFlight.h"
 #include "DocLog.h"
 #include "FileStamp.h"
 #include "GuidPath.h"
@@ -58,7 +59,15 @@ struct EqualPair {
     FileStamp second;
 };
 
-thread_local FileMemo<EqualPair> equalPairs;
+thread_local FileMemo<EqualPair> ownEqualPairs;
+// A copy made on a thread of its own for another thread compares with that
+// thread's pairs, which that thread leaves alone until the copy is done.
+thread_local FileMemo<EqualPair>* lentEqualPairs = nullptr;
+
+FileMemo<EqualPair>& equalPairs()
+{
+    return lentEqualPairs ? *lentEqualPairs : ownEqualPairs;
+}
 
 bool sameBytes(const QString& first, const QString& second)
 {
@@ -93,13 +102,13 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = P
     if (memo == PairMemo::Skip)
         return sameBytes(first.filePath(), second.filePath());
     const QString key = first.filePath() + QChar(0) + second.filePath();
-    const EqualPair* known = equalPairs.find(key);
+    const EqualPair* known = equalPairs().find(key);
     if (known && known->first == a && known->second == b)
         return true;
     if (!sameBytes(first.filePath(), second.filePath()))
         return false;
     if (a.memorable(first.filePath(), now) && b.memorable(second.filePath(), now))
-        equalPairs.remember(key, EqualPair{a, b});
+        equalPairs().remember(key, EqualPair{a, b});
     return true;
 }
 
@@ -723,7 +732,7 @@ void DirFileNode::remove()
 
 qsizetype rememberedEqualPairs()
 {
-    return equalPairs.size();
+    return equalPairs().size();
 }
 
 bool createFolder(const QString& path)
@@ -947,4 +956,16 @@ bool SetupFolderCopy::copyReplacing()
     // File by file, so that what the destination already holds of the source
     // is neither removed nor written again.
     return syncFolder(m_destination, m_source);
+}
+
+std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
+{
+    FileMemo<EqualPair>* pairs = &equalPairs();
+    const auto clock = FileStamp::threadClock();
+    return std::make_unique<CopyInFlight>(m_destination, m_source,
+                                          [pairs, clock, destination = m_destination, source = m_source] {
+                                              lentEqualPairs = pairs;
+                                              FileStamp::setThreadClock(clock);
+                                              return syncFolder(destination, source);
+                                          });
 }
