@@ -61,8 +61,11 @@ struct ReadFd {
 // the size the file has, and on to its end in case it grew meanwhile.
 bool readWholeFile(const QString& path, QByteArray& bytes)
 {
-    // A FIFO or a device would block the read or never end it: regular files only.
-    const ReadFd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    // A FIFO or a device would block the read or never end it: regular files
+    // only. Memory files are never links (copies refuse them), and one in a
+    // project's setup folder is read before the open has refused it.
+    const ReadFd file{
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
     struct stat status {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
