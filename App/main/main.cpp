@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
+
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -97,6 +99,10 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         KXApplication application(argc, argv);
+        // The splash and the main window's pictures are decoded on a thread
+        // of their own meanwhile; the splash is the first picture wanted.
+        auto pictures =
+            std::make_unique<ImagePrefetch>(QStringList{QStringLiteral("ampSplash.png")} + MainPanel::startPictures());
         // The tree window reads every device description while the window is
         // made; read on a thread of their own, they are ready by then.
         DevDescPrefetch descriptions;
@@ -115,6 +121,9 @@ int main(int argc, char** argv)
             splash->close();
             delete splash;
             splash = nullptr;
+            // The start's pictures are in place: later lookups of the files
+            // read them again.
+            pictures.reset();
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
             QMetaObject::invokeMethod(window, &Velmora2MainWindow::reportStartupFailures, Qt::QueuedConnection);
             exitCode = application.exec();
