@@ -18,6 +18,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include <csignal>
 #include <fcntl.h>
@@ -84,6 +86,22 @@ void waitUntilExposed(QWidget* window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// A thread of the start, joined when the scope that started it ends, however
+// it ends.
+class StartThread {
+public:
+    template <typename Work>
+    explicit StartThread(Work work) : m_thread(std::move(work))
+    {
+    }
+    ~StartThread() { m_thread.join(); }
+    StartThread(const StartThread&) = delete;
+    StartThread& operator=(const StartThread&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,6 +130,12 @@ int main(int argc, char** argv)
 
         auto* splash = new QSplashScreen(QPixmap::fromImage(embeddedImage(QStringLiteral("ampSplash.png"))));
         splash->show();
+        // The servers' libraries are loaded on a thread of their own
+        // while the window sets up its form, before it makes them.
+        const StartThread servers([] {
+            for (const CLSID& server : Velmora2MainWindow::startServers())
+                kxLoadServer(server);
+        });
         auto* window = new Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, splash);
         if (window->startedUp()) {
             application.setMainWidget(window);
