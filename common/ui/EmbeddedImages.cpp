@@ -5,6 +5,7 @@
 #include "FolderFunctions.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -41,9 +42,12 @@ QImage decode(const EmbeddedImageEntry& entry)
 {
     static const bool resourcesReady = (initImageResources(), true);
     Q_UNUSED(resourcesReady);
-    QImage image;
-    const QString path = QLatin1String(":/images/") + QLatin1String(entry.file);
-    if (!image.load(path, "PNG"))
+    QImageReader reader(QLatin1String(":/images/") + QLatin1String(entry.file), "PNG");
+    // Every embedded picture is a PNG: no plug-in is loaded to guess the
+    // format from the bytes, which cost the start the loading of three.
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
         qCWarning(lcCommon) << "The embedded image" << entry.name << "cannot be decoded";
     return image;
 }
