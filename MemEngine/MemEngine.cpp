@@ -95,15 +95,21 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
     return S_OK;
 }
 
-std::shared_ptr<void> CMemEngine::pinModule(const void* address)
+CMemEngine::ModulePin CMemEngine::pinModule(const void* address) const
 {
     Dl_info info{};
     if (!address || !dladdr(address, &info) || !info.dli_fname)
         return {};
+    // The components of one database share its module: one hold serves them
+    // all, and the module stays mapped while any of them is here.
+    for (const auto& held : m_modules) {
+        if (held.second.handle && held.second.base == info.dli_fbase)
+            return held.second;
+    }
     void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (!handle)
         return {};
-    return std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
+    return {info.dli_fbase, std::shared_ptr<void>(handle, [](void* h) { dlclose(h); })};
 }
 
 HRESULT CMemEngine::removeCpt(DWORD number)

@@ -117,7 +117,12 @@ private:
     HRESULT counted(HRESULT hr);
     // A hold on the shared library that contains `address`; empty when it is
     // not in one.
-    static std::shared_ptr<void> pinModule(const void* address);
+    // A hold on the module of a database's component, and where it is mapped.
+    struct ModulePin {
+        const void* base = nullptr;
+        std::shared_ptr<void> handle;
+    };
+    [[nodiscard]] ModulePin pinModule(const void* address) const;
     HRESULT setParameterFlags(const tagKXPRM* record);
     HRESULT substitute(tagKXPRM* record) const;
     // The memory's name and minimum tables onto component `number`.
@@ -141,7 +146,7 @@ private:
     // display-text formatters are its functions, and whoever created the
     // database may release it and let the runtime unload it while the
     // component is still in this memory. Declared first, so released last.
-    std::map<DWORD, std::shared_ptr<void>> m_modules;
+    std::map<DWORD, ModulePin> m_modules;
     MemComponents m_cpts;
     // The component last found by number; m_lastNumber is kNoComponent, a
     // number no address carries, while there is none (before the first

@@ -1,6 +1,7 @@
 #include "FolderFunctions.h"
 
 #include "CommonLog.h"
+#include "CopyInFlight.h"
 #include "GuidPath.h"
 
 #include <QCoreApplication>
@@ -86,8 +87,11 @@ bool ensureFolder(const QString& path)
     return makePath(QDir::cleanPath(path));
 }
 
+// The writers here change folders that a copy this thread started may still
+// be making: each waits for that copy first.
 bool replaceFileContent(const QString& path, const QByteArray& bytes)
 {
+    CopyInFlight::awaitCurrent();
     QSaveFile file(path);
     // Unbuffered: a buffered write stopped short (a full disk, a size limit)
     // fails its flush without an error, and commit would then rename the
@@ -103,6 +107,7 @@ bool replaceFileContent(const QString& path, const QByteArray& bytes)
 
 bool removeDirTree(const QString& path)
 {
+    CopyInFlight::awaitCurrent();
     const QFileInfo top(path);
     if (top.isSymLink()) {
         QFile::remove(path);

@@ -1,5 +1,7 @@
 #include "GuidPath.h"
 
+#include "CopyInFlight.h"
+
 #include "CrossPlatformCOM.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
@@ -226,6 +228,9 @@ QString removePathPart(const QString& path, int n)
 
 bool makePath(const QString& path)
 {
+    // A folder made while a copy this thread started still runs could be
+    // taken by that copy for one its source lacks.
+    CopyInFlight::awaitCurrent();
     if (pathPartCount(path) == 0)
         return false;
     if (QFileInfo(path).isDir())

@@ -10,7 +10,7 @@ namespace {
 // cannot fall in the tick of its last one.
 constexpr time_t settledSeconds = 3;
 
-thread_local struct timespec (*threadClock)() = nullptr;
+thread_local struct timespec (*clockOfThread)() = nullptr;
 
 // Local file systems with change times of a nanosecond or a few that every
 // write, rename onto and mode change sets. Not here, so never trusted: FAT and
@@ -79,8 +79,8 @@ bool FileStamp::operator==(const FileStamp& other) const
 
 struct timespec FileStamp::now()
 {
-    if (threadClock)
-        return threadClock();
+    if (clockOfThread)
+        return clockOfThread();
     struct timespec time {};
     ::clock_gettime(CLOCK_REALTIME, &time);
     return time;
@@ -88,7 +88,12 @@ struct timespec FileStamp::now()
 
 void FileStamp::setThreadClock(struct timespec (*clock)())
 {
-    threadClock = clock;
+    clockOfThread = clock;
+}
+
+struct timespec (*FileStamp::threadClock())()
+{
+    return clockOfThread;
 }
 
 bool keepsChangeTimes(unsigned long fileSystemType)

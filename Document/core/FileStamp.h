@@ -45,6 +45,8 @@ struct FileStamp {
     // Sets this thread's clock (null for the system's again), so that a test
     // can let files settle without waiting for them.
     static void setThreadClock(struct timespec (*clock)());
+    // The clock set for this thread, null for the system's.
+    [[nodiscard]] static struct timespec (*threadClock())();
 };
 
 // Whether a file system of this type (statfs's f_type) gives every change of a

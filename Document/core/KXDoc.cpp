@@ -3,6 +3,7 @@
 #include "ClockSetup.h"
 #include "ComRuntime.h"
 #include "ConnectionPointContainer.h"
+#include "CopyInFlight.h"
 #include "CoreGuids.h"
 #include "DocLog.h"
 #include "FolderFunctions.h"
@@ -203,6 +204,9 @@ HRESULT KXDoc::Uninitialize()
 
 void KXDoc::broadcast(const GUID& event, tagKXSTR* path, int size, const void* data)
 {
+    // A listener may look into the working folder: never while the open's
+    // copy of the setup tree is still being made.
+    CopyInFlight::awaitCurrent();
     tagKXSTR empty{nullptr};
     if (m_connectionPoint)
         m_connectionPoint->notifyAll(event, path ? path : &empty, size, data);
@@ -262,6 +266,7 @@ QString KXDoc::documentsFolder(const QString& subPath)
 
 bool KXDoc::createPathLevels(const QString& path)
 {
+    CopyInFlight::awaitCurrent();
     const QString cleaned = QDir::cleanPath(path);
     if (QFileInfo(cleaned).isDir())
         return true;

@@ -5,6 +5,7 @@
 
 #include "Mem.h"
 
+#include "CopyInFlight.h"
 #include "DeviceGuids.h"
 #include "DocLog.h"
 #include "FileStamp.h"
@@ -60,8 +61,11 @@ struct ReadFd {
 // the size the file has, and on to its end in case it grew meanwhile.
 bool readWholeFile(const QString& path, QByteArray& bytes)
 {
-    // A FIFO or a device would block the read or never end it: regular files only.
-    const ReadFd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    // A FIFO or a device would block the read or never end it: regular files
+    // only. Memory files are never links (copies refuse them), and one in a
+    // project's setup folder is read before the open has refused it.
+    const ReadFd file{
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
     struct stat status {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
@@ -190,7 +194,7 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     if (!m_engine)
         return E_FAIL;
     QByteArray bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(CopyInFlight::readPath(path), bytes))
         return E_FAIL;
     tagKXPRESET preset{DWORD(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()), recallFlag};
     ScopedBuffer plain;
@@ -232,7 +236,7 @@ QString Mem::recallSafeFile(const QString& memoryFolder)
 {
     for (const char* name : {recallSafeFileName, modelSafeFileName}) {
         const QString file = memoryFolder + QLatin1Char('/') + QLatin1String(name);
-        if (QFileInfo::exists(file))
+        if (QFileInfo::exists(CopyInFlight::readPath(file)))
             return file;
     }
     return QString();

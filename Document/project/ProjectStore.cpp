@@ -1,6 +1,7 @@
 #include "ProjectStore.h"
 
 #include "ClockSetup.h"
+#include "CopyInFlight.h"
 #include "CoreGuids.h"
 #include "Devs.h"
 #include "DocLog.h"
@@ -29,6 +30,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,6 +56,48 @@ int recentSlot(const GUID& key)
 QString folderOf(const tagKXSTR* input)
 {
     return input ? wideToString(input->str) : QString();
+}
+
+bool folderIdentity(const QString& path, dev_t& device, ino_t& inode)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    device = status.st_dev;
+    inode = status.st_ino;
+    return true;
+}
+
+// What firstUncopiableEntry found below a setup folder, and which folder stood
+// at its path when the walk began.
+struct UncopiableWalk {
+    QString found;
+    QString why;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool identified = false;
+
+    // Whether the folder that stands at `path` now is the one walked.
+    [[nodiscard]] bool sawFolder(const QString& path) const
+    {
+        dev_t nowDevice = 0;
+        ino_t nowInode = 0;
+        return identified && folderIdentity(path, nowDevice, nowInode) && nowDevice == device && nowInode == inode;
+    }
+};
+
+UncopiableWalk walkForUncopiable(const QString& setup)
+{
+    UncopiableWalk walk;
+    walk.identified = folderIdentity(setup, walk.device, walk.inode);
+    walk.found = firstUncopiableEntry(setup, &walk.why);
+    return walk;
+}
+
+// On a thread of its own where one can be started.
+std::future<UncopiableWalk> startUncopiableWalk(const QString& setup)
+{
+    return std::async(std::launch::async | std::launch::deferred, walkForUncopiable, setup);
 }
 
 } // namespace
@@ -235,6 +281,12 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     QString error;
     if (readWholeFile(path, bytes, &error) != WholeFileRead::Done)
         return failOpen(path, error.isEmpty() ? QStringLiteral("it cannot be read") : error);
+    // The walk for entries a copy would stop at (below) reads the setup
+    // folder only: it starts here, beside the parse and the checks, on the
+    // folder a project keeps its setup copy in, and is made again where
+    // settling the project puts another folder there.
+    const QString usualSetup = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
+    std::future<UncopiableWalk> earlyWalk = startUncopiableWalk(usualSetup);
     QDomDocument document;
     QString version;
     if (!ProjectFile::parse(bytes, document, error)
@@ -258,12 +310,20 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // Only folders and regular files are copied: a link would take in a file
     // from outside the project, a FIFO or a device would hang or fill the
     // working folder.
-    QString why;
-    const QString uncopiable = firstUncopiableEntry(setupCopy, &why);
-    if (!uncopiable.isEmpty())
+    // A walk made again runs beside the check of the setup files, which opens
+    // no link and reads regular files only, so nothing the walk would refuse
+    // can hold it up; the walk's answer is given first, as the reason the
+    // open stops.
+    UncopiableWalk walk = earlyWalk.get();
+    const bool walked = setupCopy == usualSetup && walk.sawFolder(setupCopy);
+    std::future<UncopiableWalk> walkAgain = walked ? std::future<UncopiableWalk>() : startUncopiableWalk(setupCopy);
+    const bool setupFilesGood = checkSetupFiles(document.documentElement(), setupCopy, error);
+    if (!walked)
+        walk = walkAgain.get();
+    if (!walk.found.isEmpty())
         return failOpen(folder, QStringLiteral("its setup folder holds \"%1\", which %2")
-                                    .arg(QDir(setupCopy).relativeFilePath(uncopiable), why));
-    if (!checkSetupFiles(document.documentElement(), setupCopy, error))
+                                    .arg(QDir(setupCopy).relativeFilePath(walk.found), walk.why));
+    if (!setupFilesGood)
         return failOpen(folder, error);
 
     // From here on the document is empty and the working folder holds nothing
@@ -272,14 +332,21 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // already share are neither removed nor written again.
     prepareWorkingFolder();
     resetDocument();
+    // The copy runs beside the reading of the devices and their memories,
+    // which read each file from the project's setup folder: the copy brings
+    // the same bytes. Nothing else is read, written or told before the copy
+    // is done (readProject).
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
-    if (!copy.copyReplacing()) {
+    const std::unique_ptr<CopyInFlight> copying = copy.copyReplacingAside();
+    m_doc.setProjectPath(folder);
+    const HRESULT read = readProject(document.documentElement(), version, &error);
+    if (!copying->finish()) {
+        resetDocument();
         m_doc.setProjectPath(QString());
         failOpen(folder, QStringLiteral("its setup folder cannot be copied into the working folder"));
         return E_FAIL;
     }
-    m_doc.setProjectPath(folder);
-    if (FAILED(readProject(document.documentElement(), version, &error))) {
+    if (FAILED(read)) {
         m_doc.setProjectPath(QString());
         failOpen(path, error);
         return E_FAIL;
@@ -415,6 +482,13 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
         return E_FAIL;
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
+        // The components' sections may read anything of the working folder:
+        // not while an open's copy of the setup folder still runs. The
+        // document's own sections read nothing there but the memories' files,
+        // which CopyInFlight answers from the project's copy.
+        if (section == ProjectFile::Section::Editor || section == ProjectFile::Section::Translator
+            || section == ProjectFile::Section::Panel)
+            CopyInFlight::awaitCurrent();
         HRESULT hr = S_OK;
         switch (section) {
         case ProjectFile::Section::UserInfo:
@@ -441,6 +515,7 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
             return E_FAIL;
         }
     }
+    CopyInFlight::awaitCurrent();
     upgradeProject(version);
     return S_OK;
 }

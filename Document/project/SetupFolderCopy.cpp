@@ -1,5 +1,6 @@
 #include "SetupFolderCopy.h"
 
+#include "CopyInFlight.h"
 #include "DocLog.h"
 #include "FileStamp.h"
 #include "GuidPath.h"
@@ -11,13 +12,19 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -58,7 +65,15 @@ struct EqualPair {
     FileStamp second;
 };
 
-thread_local FileMemo<EqualPair> equalPairs;
+thread_local FileMemo<EqualPair> ownEqualPairs;
+// A copy made on a thread of its own for another thread compares with that
+// thread's pairs, which that thread leaves alone until the copy is done.
+thread_local FileMemo<EqualPair>* lentEqualPairs = nullptr;
+
+FileMemo<EqualPair>& equalPairs()
+{
+    return lentEqualPairs ? *lentEqualPairs : ownEqualPairs;
+}
 
 bool sameBytes(const QString& first, const QString& second)
 {
@@ -93,13 +108,13 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = P
     if (memo == PairMemo::Skip)
         return sameBytes(first.filePath(), second.filePath());
     const QString key = first.filePath() + QChar(0) + second.filePath();
-    const EqualPair* known = equalPairs.find(key);
+    const EqualPair* known = equalPairs().find(key);
     if (known && known->first == a && known->second == b)
         return true;
     if (!sameBytes(first.filePath(), second.filePath()))
         return false;
     if (a.memorable(first.filePath(), now) && b.memorable(second.filePath(), now))
-        equalPairs.remember(key, EqualPair{a, b});
+        equalPairs().remember(key, EqualPair{a, b});
     return true;
 }
 
@@ -289,6 +304,56 @@ bool listLevel(int folder, std::vector<LevelEntry>& entries, Hidden hidden = Hid
 
 void copyLevel(int to, int from);
 
+// A level with this many folders is worth sharing between threads.
+constexpr size_t manyFolders = 8;
+
+size_t countFolders(const std::vector<LevelEntry>& entries)
+{
+    return size_t(std::count_if(entries.begin(), entries.end(),
+                                [](const LevelEntry& entry) { return entry.kind == LevelEntry::Kind::Folder; }));
+}
+
+// The processors this process may run on, two to four: the threads that
+// share a copy's work.
+int copyThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int available = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(available, 2, 4);
+}
+
+// `work` for every index below `count`, by this thread and up to `threads` - 1
+// others, each taking the next index left; whether every call succeeded, none
+// throwing. A thread that cannot be started leaves its share to the others.
+bool shareOut(size_t count, int threads, const std::function<bool(size_t)>& work)
+{
+    std::atomic<size_t> next{0};
+    std::atomic<bool> done{true};
+    const auto take = [&] {
+        for (size_t at = next++; at < count; at = next++) {
+            try {
+                if (!work(at))
+                    done = false;
+            } catch (...) {
+                done = false;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(take);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    take();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return done;
+}
+
 // The working folder's copy of a saved file: a second name of the same file
 // where the file system allows, else a copy. A link costs no new file and no
 // data written, and is safe because nothing writes into a working file in
@@ -468,6 +533,11 @@ struct BesideCopy {
     struct timespec now {};
     bool workingKeepsTimes = false;
     bool olderKeepsTimes = false;
+    FileMemo<SavedPair>* pairs = &savedPairs;
+    mutable std::mutex pairsLock;
+    // Whether a level has been shared between threads: only the first wide
+    // one is, each thread copying its folders whole.
+    mutable std::atomic<bool> shared{false};
 
     // A file equal to its namesake in the older copy is linked from there: no
     // new file, no data written. Only a file its owner may write is shared:
@@ -489,15 +559,25 @@ struct BesideCopy {
         const QString key = fromPath + QChar(0) + olderPath;
         const FileStamp workingStamp = FileStamp::of(working);
         const FileStamp savedStamp = savedStampOf(saved);
-        const SavedPair* known = savedPairs.find(key);
-        if (!(known && known->working == workingStamp && known->saved == savedStamp) && !sameBytesAt(from, older, name))
+        if (!knownEqual(key, workingStamp, savedStamp) && !sameBytesAt(from, older, name))
             return false;
         if (::linkat(older, name, to, name, 0) != 0)
             return false;
         // Without its change time the saved stamp is settled by its last write alone.
-        if (workingKeepsTimes && olderKeepsTimes && workingStamp.settled(now) && savedStamp.settled(now))
-            savedPairs.remember(key, SavedPair{workingStamp, savedStamp});
+        if (workingKeepsTimes && olderKeepsTimes && workingStamp.settled(now) && savedStamp.settled(now)) {
+            const std::lock_guard<std::mutex> hold(pairsLock);
+            pairs->remember(key, SavedPair{workingStamp, savedStamp});
+        }
         return true;
+    }
+
+    // The pairs are the calling thread's; the threads of a shared level take
+    // turns at them.
+    bool knownEqual(const QString& key, const FileStamp& working, const FileStamp& saved) const
+    {
+        const std::lock_guard<std::mutex> hold(pairsLock);
+        const SavedPair* known = pairs->find(key);
+        return known && known->working == working && known->saved == saved;
     }
 
     void copyLevel(int to, int from, int older, const QString& fromPath, const QString& olderPath) const
@@ -505,36 +585,52 @@ struct BesideCopy {
         std::vector<LevelEntry> entries;
         if (!listLevel(from, entries))
             throw Dir::Failed;
-        for (const LevelEntry& entry : entries) {
-            const char* name = entry.name.constData();
-            switch (entry.kind) {
-            case LevelEntry::Kind::Folder: {
-                // Made once: a folder that stands already is taken as it is.
-                if (::mkdirat(to, name, 0777) != 0) {
-                    struct stat status {};
-                    if (errno != EEXIST || ::fstatat(to, name, &status, AT_SYMLINK_NOFOLLOW) != 0
-                        || !S_ISDIR(status.st_mode))
-                        throw Dir::Failed;
-                }
-                const OpenFd source = openFolderAt(from, name);
-                const OpenFd target = openFolderAt(to, name);
-                if (!source.valid() || !target.valid())
-                    throw Dir::Failed;
-                const OpenFd below = older >= 0 ? openFolderAt(older, name) : OpenFd(-1);
-                copyLevel(target.get(), source.get(), below.get(), childPath(fromPath, entry.name),
-                          childPath(olderPath, entry.name));
-                break;
-            }
-            case LevelEntry::Kind::File:
-                copyOne(to, from, older, fromPath, olderPath, entry.name);
-                break;
-            case LevelEntry::Kind::Link:
-                // Copies take regular files only: a link could take in a file from anywhere.
+        // Making folders and links is the file system's work, on a processor
+        // of its own for each thread: a wide level is copied by several.
+        if (!shared && countFolders(entries) >= manyFolders && !shared.exchange(true)) {
+            const bool copied = shareOut(entries.size(), copyThreads(), [&](size_t at) {
+                copyEntry(to, from, older, fromPath, olderPath, entries[at]);
+                return true;
+            });
+            if (!copied)
                 throw Dir::Failed;
-            case LevelEntry::Kind::Other:
-                // FIFOs, devices and sockets are not copied.
-                break;
+            return;
+        }
+        for (const LevelEntry& entry : entries)
+            copyEntry(to, from, older, fromPath, olderPath, entry);
+    }
+
+    void copyEntry(int to, int from, int older, const QString& fromPath, const QString& olderPath,
+                   const LevelEntry& entry) const
+    {
+        const char* name = entry.name.constData();
+        switch (entry.kind) {
+        case LevelEntry::Kind::Folder: {
+            // Made once: a folder that stands already is taken as it is.
+            if (::mkdirat(to, name, 0777) != 0) {
+                struct stat status {};
+                if (errno != EEXIST || ::fstatat(to, name, &status, AT_SYMLINK_NOFOLLOW) != 0
+                    || !S_ISDIR(status.st_mode))
+                    throw Dir::Failed;
             }
+            const OpenFd source = openFolderAt(from, name);
+            const OpenFd target = openFolderAt(to, name);
+            if (!source.valid() || !target.valid())
+                throw Dir::Failed;
+            const OpenFd below = older >= 0 ? openFolderAt(older, name) : OpenFd(-1);
+            copyLevel(target.get(), source.get(), below.get(), childPath(fromPath, entry.name),
+                      childPath(olderPath, entry.name));
+            break;
+        }
+        case LevelEntry::Kind::File:
+            copyOne(to, from, older, fromPath, olderPath, entry.name);
+            break;
+        case LevelEntry::Kind::Link:
+            // Copies take regular files only: a link could take in a file from anywhere.
+            throw Dir::Failed;
+        case LevelEntry::Kind::Other:
+            // FIFOs, devices and sockets are not copied.
+            break;
         }
     }
 
@@ -576,6 +672,43 @@ bool removeBelow(int folder)
         }
     }
     return removed;
+}
+
+bool removeEntryAt(int folder, const LevelEntry& entry)
+{
+    const char* name = entry.name.constData();
+    if (entry.kind != LevelEntry::Kind::Folder)
+        return ::unlinkat(folder, name, 0) == 0;
+    const OpenFd below = openFolderAt(folder, name);
+    const bool emptied = below.valid() && removeBelow(below.get());
+    return ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && emptied;
+}
+
+// Removing a tree frees a block for each folder, and a file system mounted to
+// discard freed blocks at once waits for the disk on every one: the first
+// level with many folders is removed by a few threads, whose waits overlap.
+constexpr int removalThreads = 4;
+
+bool removeBelowShared(int folder)
+{
+    std::vector<LevelEntry> entries;
+    if (!listLevel(folder, entries, Hidden::Listed))
+        return false;
+    if (countFolders(entries) < manyFolders) {
+        bool removed = true;
+        for (const LevelEntry& entry : entries) {
+            const char* name = entry.name.constData();
+            if (entry.kind == LevelEntry::Kind::Folder) {
+                const OpenFd below = openFolderAt(folder, name);
+                removed = below.valid() && removeBelowShared(below.get()) && removed;
+                removed = ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && removed;
+            } else {
+                removed = ::unlinkat(folder, name, 0) == 0 && removed;
+            }
+        }
+        return removed;
+    }
+    return shareOut(entries.size(), removalThreads, [&](size_t at) { return removeEntryAt(folder, entries[at]); });
 }
 
 // What the copy would stop at, looked for before the open lets the previous
@@ -723,7 +856,7 @@ void DirFileNode::remove()
 
 qsizetype rememberedEqualPairs()
 {
-    return equalPairs.size();
+    return equalPairs().size();
 }
 
 bool createFolder(const QString& path)
@@ -763,7 +896,7 @@ bool removeTree(const QString& path)
     // Through open folders: each entry is found and removed by its name in
     // its folder, not by a path walked again from the top.
     const OpenFd top(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const bool emptied = top.valid() && removeBelow(top.get());
+    const bool emptied = top.valid() && removeBelowShared(top.get());
     return emptied && ::rmdir(name.constData()) == 0;
 }
 
@@ -947,4 +1080,16 @@ bool SetupFolderCopy::copyReplacing()
     // File by file, so that what the destination already holds of the source
     // is neither removed nor written again.
     return syncFolder(m_destination, m_source);
+}
+
+std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
+{
+    FileMemo<EqualPair>* pairs = &equalPairs();
+    const auto clock = FileStamp::threadClock();
+    return std::make_unique<CopyInFlight>(m_destination, m_source,
+                                          [pairs, clock, destination = m_destination, source = m_source] {
+                                              lentEqualPairs = pairs;
+                                              FileStamp::setThreadClock(clock);
+                                              return syncFolder(destination, source);
+                                          });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CopyInFlight;
 class KXDoc;
 class KXDocCore;
 
@@ -150,6 +151,10 @@ public:
     // Makes the destination hold what the source holds and nothing else; an
     // empty source empties it.
     bool copyReplacing();
+    // copyReplacing on a thread of its own, while this thread reads the
+    // source's files in the destination's place (CopyInFlight). The source
+    // must not be empty; the copy is finished with the result.
+    [[nodiscard]] std::unique_ptr<CopyInFlight> copyReplacingAside() const;
     // The old copy while it stands under the backup name during a switch;
     // empty otherwise.
     [[nodiscard]] const QString& backupPath() const { return m_backupPath; }

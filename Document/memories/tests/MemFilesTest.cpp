@@ -2,6 +2,7 @@
 // the way back into the engine, the recall-safe file against the model's
 // "safe", and data names that are no plain file names.
 
+#include "CopyInFlight.h"
 #include "CoreGuids.h"
 #include "FileClockAhead.h"
 #include "KXInfo.h"
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -206,6 +208,31 @@ TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
             writeFile(safe, *c.safe);
         EXPECT_EQ(SUCCEEDED(m_mems.readRecallSafe(m_folder, {"1"})), c.succeeds);
     }
+}
+
+TEST_F(MemoryFiles, WhileACopyIntoTheSetupFolderRunsTheFilesAreReadFromItsSource)
+{
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    ASSERT_EQ(m_mems.item("1")->writeRecallSafe(m_folder), S_OK);
+    const QString setup = m_dir.filePath("setup");
+    const QString saved = m_dir.filePath("saved");
+    ASSERT_TRUE(QDir().rename(setup, saved));
+    ASSERT_TRUE(QDir().mkdir(setup));
+    setAttenuation(-3);
+
+    std::promise<void> go;
+    CopyInFlight copy(setup, saved, [gate = go.get_future().share()] {
+        gate.wait();
+        return true;
+    });
+    // The setup folder is empty: every file comes from the copy's source.
+    EXPECT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -18);
+    EXPECT_EQ(Mem::recallSafeFile(m_folder + "/1"), m_folder + "/1/recallsafe");
+    go.set_value();
+    EXPECT_TRUE(copy.finish());
+    EXPECT_TRUE(Mem::recallSafeFile(m_folder + "/1").isEmpty());
 }
 
 TEST_F(MemoryFiles, ADataNameThatIsNoPlainFileNameIsRefused)

@@ -353,6 +353,33 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersOrADamagedFil
         EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
         EXPECT_EQ(tree(workingSetup()), working);
     }
+    // The setup copy a killed save left beside the old one, which settling
+    // the project puts in place: it is the one looked at, not the old one
+    // that stood there first.
+    const QString killed = folder("Killed");
+    ASSERT_TRUE(QFile::copy(ProjectFile::filePath(a), ProjectFile::filePath(killed)));
+    QByteArray projectBytes;
+    {
+        QFile file(ProjectFile::filePath(a));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        projectBytes = file.readAll();
+    }
+    const QString suffix = ProjectFolder::backupSuffix();
+    const QString newCopy = killed + "/Tarnel Setup" + suffix + ProjectFolder::newTreeMark;
+    ASSERT_TRUE(QDir().mkpath(newCopy));
+    ASSERT_TRUE(copyFolder(newCopy, a + "/Tarnel Setup"));
+    ASSERT_TRUE(ProjectFolder::writeStamp(newCopy, ProjectFolder::digestOf(projectBytes), suffix));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(newCopy + "/fifo").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(killed + "/Tarnel Setup"));
+    ASSERT_TRUE(copyFolder(killed + "/Tarnel Setup", a + "/Tarnel Setup"));
+    ASSERT_TRUE(ProjectFolder::writeStamp(killed + "/Tarnel Setup", ProjectFolder::digestOf("an older file"),
+                                          ProjectFolder::backupSuffix()));
+    EXPECT_EQ(open(killed), DocResult::OpenRefused);
+    EXPECT_TRUE(openFailure().contains(QLatin1String("holds \"fifo\", which is neither a folder nor a regular file")))
+        << openFailure().toStdString();
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(tree(workingSetup()), working);
+
     // The setup folder itself as a link to a folder outside.
     const QString linked = folder("Linked");
     ASSERT_TRUE(QFile::copy(ProjectFile::filePath(a), ProjectFile::filePath(linked)));

@@ -436,6 +436,45 @@ TEST_F(SetupFolders, AFailedCopyAfterLinksLeavesTheOldCopyWhole)
     EXPECT_TRUE(QFile::permissions(path("project/Tarnel Setup/a.dat")).testFlag(QFileDevice::WriteOwner));
 }
 
+// A level with many folders, as the devices of a project are, is copied and
+// removed by several threads: the result is the same tree, and a failure in
+// any one folder still fails the copy and leaves the old one whole.
+TEST_F(SetupFolders, AWideTreeIsCopiedAndRemovedWholeByItsThreads)
+{
+    QStringList expected;
+    for (int device = 0; device < 40; ++device) {
+        for (const char* file : {"1/current", "1/ExBit", "2/current"}) {
+            const QString relative = QStringLiteral("Devs/%1/%2").arg(device).arg(QLatin1String(file));
+            put("work/" + relative, relative.toUtf8());
+            expected << relative;
+        }
+    }
+    expected.sort();
+    const QString copyPath = path("project/Tarnel Setup");
+    ASSERT_TRUE(QDir().mkpath(path("project")));
+    auto save = [&](const char* suffix) {
+        return SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, suffix);
+    };
+    ASSERT_EQ(save("-1"), SetupFolderCopy::Done);
+    const ino_t kept = inodeOf(copyPath + "/Devs/39/1/current");
+    put("work/Devs/17/2/current", "changed");
+    ASSERT_EQ(save("-2"), SetupFolderCopy::Done);
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(filesBelow("project/Tarnel Setup"), expected);
+    EXPECT_EQ(contentOf("project/Tarnel Setup/Devs/17/2/current"), "changed");
+    EXPECT_EQ(contentOf("project/Tarnel Setup/Devs/3/1/ExBit"), "Devs/3/1/ExBit");
+    EXPECT_EQ(inodeOf(copyPath + "/Devs/39/1/current"), kept);
+
+    ASSERT_TRUE(QFile::link(path("work/Devs/20/1"), path("work/Devs/25/2/link")));
+    EXPECT_EQ(save("-3"), SetupFolderCopy::CopyFailed);
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(filesBelow("project/Tarnel Setup"), expected);
+    EXPECT_EQ(contentOf("project/Tarnel Setup/Devs/17/2/current"), "changed");
+
+    EXPECT_TRUE(removeTree(copyPath));
+    EXPECT_TRUE(entries("project").isEmpty());
+}
+
 TEST_F(SetupFolders, ACopyReplacingKeepsOnlyWhatIsEqual)
 {
     put("project/same.dat", "same");
