@@ -148,7 +148,8 @@ QString registeredServerPath(REFCLSID rclsid)
 
 // The canonical path of the library registered for a class, when the
 // installation may load it.
-HRESULT serverPath(REFCLSID rclsid, std::string& path)
+// With `report` off nothing is logged: the first creation says what fails.
+HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
 {
     const QString registered = registeredServerPath(rclsid);
     if (registered.isEmpty())
@@ -159,14 +160,42 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path)
     const QFileInfo info(registered);
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty()) {
-        qCWarning(lcPlatform) << "registered server does not exist:" << registered;
+        if (report)
+            qCWarning(lcPlatform) << "registered server does not exist:" << registered;
         return CO_E_DLLNOTFOUND;
     }
     if (QFileInfo(canonical).absolutePath() != QString::fromStdString(kxServerLibraryFolder())) {
-        qCWarning(lcPlatform) << "refusing to load a server outside the installation's library folder:" << registered;
+        if (report)
+            qCWarning(lcPlatform) << "refusing to load a server outside the installation's library folder:"
+                                  << registered;
         return CO_E_ERRORINDLL;
     }
     path = canonical.toStdString();
+    return S_OK;
+}
+
+// Takes a library just opened into the runtime, unless it holds it already;
+// the caller holds the runtime lock.
+HRESULT adoptLocked(RuntimeState& rt, const std::string& path, void* handle, LoadedServer*& out, bool report)
+{
+    const auto found = rt.servers.find(path);
+    if (found != rt.servers.end()) {
+        // Only a reference more to a library that stays loaded.
+        dlclose(handle);
+        out = &found->second;
+        return S_OK;
+    }
+    LoadedServer s;
+    s.handle = handle;
+    s.getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(handle, "DllGetClassObject"));
+    s.canUnloadNow = reinterpret_cast<PFN_DllCanUnloadNow>(dlsym(handle, "DllCanUnloadNow"));
+    if (!s.getClassObject) {
+        if (report)
+            qCWarning(lcPlatform) << "server has no DllGetClassObject:" << path.c_str();
+        dlclose(handle);
+        return CO_E_ERRORINDLL;
+    }
+    out = &rt.servers.emplace(path, s).first->second;
     return S_OK;
 }
 
@@ -183,17 +212,7 @@ HRESULT serverLocked(RuntimeState& rt, const std::string& path, LoadedServer*& o
         qCWarning(lcPlatform) << "cannot load server" << path.c_str() << ":" << dlerror();
         return CO_E_DLLNOTFOUND;
     }
-    LoadedServer s;
-    s.handle = handle;
-    s.getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(handle, "DllGetClassObject"));
-    s.canUnloadNow = reinterpret_cast<PFN_DllCanUnloadNow>(dlsym(handle, "DllCanUnloadNow"));
-    if (!s.getClassObject) {
-        qCWarning(lcPlatform) << "server has no DllGetClassObject:" << path.c_str();
-        dlclose(handle);
-        return CO_E_ERRORINDLL;
-    }
-    out = &rt.servers.emplace(path, s).first->second;
-    return S_OK;
+    return adoptLocked(rt, path, handle, out, true);
 }
 
 // The class object of a registered class. With keepPinned, a successful call
@@ -298,6 +317,35 @@ void CoFreeUnusedLibraries()
     // Alone in the runtime, the caller cannot be racing another thread's last
     // release.
     unloadUnusedLocked(rt, rt.usingThreads <= (t_threadUse.count > 0 ? 1 : 0));
+}
+
+HRESULT kxLoadServer(REFCLSID rclsid)
+{
+    std::string path;
+    if (const HRESULT hr = serverPath(rclsid, path, false); FAILED(hr))
+        return hr;
+    RuntimeState& rt = runtime();
+    {
+        std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+        if (rt.usingThreads == 0)
+            return CO_E_NOTINITIALIZED;
+        if (rt.servers.count(path) != 0)
+            return S_OK;
+    }
+    // Opened outside the runtime's lock, so that the threads creating objects
+    // meanwhile wait for it only when they need this very library.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return CO_E_DLLNOTFOUND;
+    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+    // Every thread may have ended its use while the library was opened: the
+    // runtime is then empty, and stays so.
+    if (rt.usingThreads == 0) {
+        dlclose(handle);
+        return CO_E_NOTINITIALIZED;
+    }
+    LoadedServer* server = nullptr;
+    return adoptLocked(rt, path, handle, server, false);
 }
 
 int kxLoadedServerCount()

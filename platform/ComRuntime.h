@@ -76,5 +76,13 @@ KXPLATFORM_API void kxSetTaskMemFailureHook(std::function<bool(SIZE_T)> hook);
 // The folder from which server libraries may be loaded (absolute, canonical).
 KXPLATFORM_API std::string kxServerLibraryFolder();
 
+// Loads the library registered for a class as CoCreateInstance would, from
+// any thread and without creating anything, so that a start can load the
+// libraries it needs on a thread of its own ahead of their first use. It
+// logs nothing: the first creation reports what fails here. Some thread
+// must use the runtime (CO_E_NOTINITIALIZED otherwise); a library loaded so
+// and never used is unloaded as any idle one.
+KXPLATFORM_API HRESULT kxLoadServer(REFCLSID rclsid);
+
 // Number of server libraries the runtime holds loaded (for tests and diagnostics).
 KXPLATFORM_API int kxLoadedServerCount();

@@ -423,6 +423,16 @@ void MainPanel::connectWidgets()
     connect(toolBtnDeviceInformation, &QPushButton::released, this, [this] { toolBtnDeviceInformation_released(); });
 }
 
+QStringList MainPanel::startPictures()
+{
+    QStringList names{QStringLiteral("ZI2.duv")};
+    const QString folder = imageFolderPath() + QLatin1Char('/');
+    for (const ButtonLook& look : buttonLooks)
+        names << folder + QLatin1String(look.image);
+    names << folder + QStringLiteral("Pic_DropArrow.png");
+    return names;
+}
+
 void MainPanel::setUpAppearance()
 {
     setAcceptDrops(true);

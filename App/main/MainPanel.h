@@ -92,6 +92,10 @@ public:
     void createSubWindows();
 
     void setSplashScreen(QSplashScreen* splash);
+    // The pictures the window shows from its making, in the order it looks
+    // them up (names for embeddedImage and paths for lookupImage), so that
+    // a start can decode them ahead of it.
+    [[nodiscard]] static QStringList startPictures();
     [[nodiscard]] QSplashScreen* splashScreen() const;
 
     [[nodiscard]] bool isOnlineState() const override { return isOnlineOrMonitoring(onlineState); }

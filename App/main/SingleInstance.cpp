@@ -7,7 +7,12 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <QFile>
+
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +25,36 @@ QString runtimeFolder()
 QString instanceSocketPath(const QString& name)
 {
     return QDir(runtimeFolder()).filePath(name);
+}
+
+// The listening socket at `path`, open to its owner only, as QLocalServer's
+// user access option makes it; -1 where it cannot be made here. That option
+// makes, renames and removes a folder beside the socket at every start, which
+// took 2 to 5 ms of it on a disk slow to make folders. Here the socket is
+// bound in the runtime folder, which no other user may enter, and closed to
+// the others before it listens; every hand-over's peer is checked besides.
+int ownerOnlySocket(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (encoded.isEmpty() || std::size_t(encoded.size()) >= sizeof address.sun_path)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    constexpr int kBacklog = 50; // QLocalServer's own
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (::chmod(encoded.constData(), S_IRWXU) != 0 || ::listen(fd, kBacklog) != 0) {
+        ::close(fd);
+        ::unlink(encoded.constData());
+        return -1;
+    }
+    return fd;
 }
 
 constexpr int handOverTimeoutMs = 5000;
@@ -67,8 +102,15 @@ bool SingleInstance::listen()
     // We hold the lock, so a socket left there belongs to a dead instance.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    const int socket = ownerOnlySocket(socketPath());
+    if (socket >= 0 && m_server->listen(qintptr(socket)))
+        return true;
+    if (socket >= 0) {
+        ::close(socket);
+        QLocalServer::removeServer(socketPath());
+    }
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socketPath())) {
         qCWarning(lcMain) << "no hand-over socket:" << m_server->errorString();
         return false;

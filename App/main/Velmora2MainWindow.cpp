@@ -53,6 +53,11 @@ Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt:
     m_startedUp = true;
 }
 
+std::vector<CLSID> Velmora2MainWindow::startServers()
+{
+    return {CLSID_CAutoAssigner, CLSID_KXDoc, CLSID_TranslatorInit, CLSID_KXEditorInit};
+}
+
 Velmora2MainWindow::~Velmora2MainWindow()
 {
     // The next start begins with the arrangement this run leaves.

@@ -11,6 +11,8 @@
 
 #include "KXPersistStream.h"
 
+#include <vector>
+
 class QSplashScreen;
 
 class Velmora2MainWindow : public MainPanel, private KXPanelReceiver {
@@ -19,6 +21,11 @@ class Velmora2MainWindow : public MainPanel, private KXPanelReceiver {
 public:
     Velmora2MainWindow(QWidget* parent, const QString& name, Qt::WindowFlags flags, QSplashScreen* splash);
     ~Velmora2MainWindow() override;
+
+    // The servers whose objects the constructor makes, in that order (the
+    // document makes the Translator and the editor server), so that a start
+    // can load their libraries ahead of it.
+    [[nodiscard]] static std::vector<CLSID> startServers();
 
     // Whether every step of the start-up that must succeed did.
     [[nodiscard]] bool startedUp() const { return m_startedUp; }

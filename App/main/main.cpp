@@ -17,6 +17,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
+#include <thread>
+#include <utility>
+
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,6 +86,22 @@ void waitUntilExposed(QWidget* window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// A thread of the start, joined when the scope that started it ends, however
+// it ends.
+class StartThread {
+public:
+    template <typename Work>
+    explicit StartThread(Work work) : m_thread(std::move(work))
+    {
+    }
+    ~StartThread() { m_thread.join(); }
+    StartThread(const StartThread&) = delete;
+    StartThread& operator=(const StartThread&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +117,10 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         KXApplication application(argc, argv);
+        // The splash and the main window's pictures are decoded on a thread
+        // of their own meanwhile; the splash is the first picture wanted.
+        auto pictures =
+            std::make_unique<ImagePrefetch>(QStringList{QStringLiteral("ampSplash.png")} + MainPanel::startPictures());
         // The tree window reads every device description while the window is
         // made; read on a thread of their own, they are ready by then.
         DevDescPrefetch descriptions;
@@ -106,6 +130,12 @@ int main(int argc, char** argv)
 
         auto* splash = new QSplashScreen(QPixmap::fromImage(embeddedImage(QStringLiteral("ampSplash.png"))));
         splash->show();
+        // The servers' libraries are loaded on a thread of their own
+        // while the window sets up its form, before it makes them.
+        const StartThread servers([] {
+            for (const CLSID& server : Velmora2MainWindow::startServers())
+                kxLoadServer(server);
+        });
         auto* window = new Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, splash);
         if (window->startedUp()) {
             application.setMainWidget(window);
@@ -115,6 +145,9 @@ int main(int argc, char** argv)
             splash->close();
             delete splash;
             splash = nullptr;
+            // The start's pictures are in place: later lookups of the files
+            // read them again.
+            pictures.reset();
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
             QMetaObject::invokeMethod(window, &Velmora2MainWindow::reportStartupFailures, Qt::QueuedConnection);
             exitCode = application.exec();

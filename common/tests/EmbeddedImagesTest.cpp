@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <memory>
+
 TEST(EmbeddedImages, EveryListedImageHasItsSizeDepthAndAlpha)
 {
     for (const EmbeddedImageEntry& entry : kEmbeddedImages) {
@@ -76,4 +79,36 @@ TEST(EmbeddedImages, LookupFallsBackToImageFiles)
     qputenv("TARNEL_APPDIR", dir.path().toLocal8Bit());
     EXPECT_EQ(imageFolderPath(), dir.path() + QStringLiteral("/image"));
     qunsetenv("TARNEL_APPDIR");
+}
+
+TEST(EmbeddedImages, APrefetchAnswersAsTheLookupsAndKeepsNoFilePictureAfterItsEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("panel.png"));
+    QImage red(7, 5, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+    // One the other cases here leave out of the lookup cache.
+    const QString embedded = QString::fromUtf8(std::end(kEmbeddedImages)[-1].name);
+
+    auto prefetch = std::make_unique<ImagePrefetch>(QStringList{embedded, path, missing});
+    const QImage fromPrefetch = embeddedImage(embedded);
+    EXPECT_EQ(fromPrefetch, findEmbeddedImage(embedded));
+    EXPECT_EQ(embeddedImage(embedded).cacheKey(), fromPrefetch.cacheKey()) << "it joined the cache";
+    EXPECT_EQ(lookupImage(path), red.convertToFormat(lookupImage(path).format()));
+    EXPECT_TRUE(lookupImage(missing).isNull());
+    EXPECT_TRUE(embeddedImage(path).isNull()) << "a file is no embedded picture";
+    EXPECT_EQ(lookupImage(QStringLiteral("Button_Online.png")).size(), QSize(77, 19)) << "not listed";
+
+    // While the prefetch lives the file's picture is the one it read; after
+    // it, the file is read again.
+    QImage blue(3, 3, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    EXPECT_EQ(lookupImage(path).size(), QSize(7, 5));
+    prefetch.reset();
+    EXPECT_EQ(lookupImage(path).size(), QSize(3, 3));
+    EXPECT_EQ(embeddedImage(embedded).cacheKey(), fromPrefetch.cacheKey());
 }

@@ -6,6 +6,10 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <thread>
 
 // The image of the first table entry whose name equals `name` exactly (case
 // matters, no folder part), decoded anew; a null image when none matches.
@@ -23,3 +27,25 @@
 
 // "<application folder>/image", where the panel pictures lie.
 [[nodiscard]] QString imageFolderPath();
+
+// Decodes the pictures a start shows on a thread of its own while the start
+// does other work: `names` are what embeddedImage or lookupImage will be
+// asked for (table names or file paths), in the order they are wanted. A
+// lookup of a listed name waits for its turn and takes what the thread
+// decoded; any other name is decoded by the lookup as always. Embedded
+// pictures join the lookup cache as a lookup would have put them there; a
+// file picture is taken from the thread only while the prefetch lives, so
+// that later lookups read the file again. One prefetch at a time.
+class ImagePrefetch {
+public:
+    explicit ImagePrefetch(const QStringList& names);
+    ~ImagePrefetch();
+    ImagePrefetch(const ImagePrefetch&) = delete;
+    ImagePrefetch& operator=(const ImagePrefetch&) = delete;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+};

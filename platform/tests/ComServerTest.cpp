@@ -138,6 +138,7 @@ TEST_F(ComServerFixture, ServersOutsideTheLibraryFolderAreNotLoaded)
                                reinterpret_cast<void**>(&object)),
               CO_E_ERRORINDLL);
     EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(kxLoadServer(CLSID_KXTestServer), CO_E_ERRORINDLL);
     EXPECT_EQ(kxLoadedServerCount(), 0);
     CoUninitialize();
 }
@@ -210,6 +211,33 @@ TEST_F(ComServerFixture, AnIdleLibraryWaitsWhileAnotherThreadMayStillRunItsCode)
     CoFreeUnusedLibraries();
     EXPECT_EQ(kxLoadedServerCount(), 0);
     CoUninitialize();
+}
+
+// A start loads the libraries it will need on a thread of its own: the
+// library it loaded serves the first creation, and stays only while in use.
+TEST_F(ComServerFixture, ALibraryLoadedAheadServesTheFirstCreationAndGoesWhenIdle)
+{
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    EXPECT_EQ(kxLoadServer(CLSID_KXTestServer), CO_E_NOTINITIALIZED) << "no thread uses the runtime";
+    EXPECT_EQ(kxLoadedServerCount(), 0);
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    HRESULT loaded = E_FAIL;
+    HRESULT unknown = E_FAIL;
+    // The loading thread needs no initialisation of its own.
+    std::thread loader([&] {
+        loaded = kxLoadServer(CLSID_KXTestServer);
+        unknown = kxLoadServer(IID_ITestCounter);
+    });
+    loader.join();
+    EXPECT_EQ(loaded, S_OK);
+    EXPECT_EQ(unknown, REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(kxLoadedServerCount(), 1);
+    EXPECT_EQ(kxLoadServer(CLSID_KXTestServer), S_OK) << "loaded already";
+    EXPECT_TRUE(useCounter());
+    EXPECT_EQ(kxLoadedServerCount(), 1) << "the creation used the library loaded ahead";
+    CoUninitialize();
+    EXPECT_EQ(kxLoadedServerCount(), 0);
 }
 
 TEST_F(ComServerFixture, ObjectsAreCreatedWhileOtherThreadsComeAndGo)

@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QUiLoader>
 
+#include <memory>
+
 namespace {
 
 // A menu's entries as text: action texts, "-" for a separator, ">title" for
@@ -264,6 +266,20 @@ TEST(MainForm, EachFrameOfAnImageButtonIsTheWholeButton)
 
 // The image buttons show their tips in a window of their own, never a
 // toolkit tip beside it.
+// The start decodes the window's pictures ahead of it: the window made
+// meanwhile looks as one made without.
+TEST(MainForm, APanelMadeWhileItsPicturesArePrefetchedLooksTheSame)
+{
+    auto prefetch = std::make_unique<ImagePrefetch>(MainPanel::startPictures());
+    RecordingPanel during;
+    during.show();
+    const QImage withPrefetch = grabbed(&during);
+    prefetch.reset();
+    RecordingPanel after;
+    after.show();
+    EXPECT_EQ(withPrefetch, grabbed(&after));
+}
+
 TEST(MainForm, TheImageButtonsShowOnlyTheirOwnTip)
 {
     RecordingPanel panel;

@@ -68,6 +68,29 @@ TEST_F(SingleInstanceTest, OnlyTheFirstTakesTheLockAndHearsTheHandOver)
     EXPECT_FALSE(SingleInstance::sendPathToRunningInstance(1, argv, "TarnelTest"));
 }
 
+TEST_F(SingleInstanceTest, TheHandOverSocketIsOpenToItsOwnerOnlyAndGoesWithTheInstance)
+{
+    QString path;
+    {
+        SingleInstance instance(QStringLiteral("TarnelTest"));
+        ASSERT_TRUE(instance.tryLock());
+        path = instance.socketPath();
+        // One a dead instance left behind is taken over.
+        const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(stale);
+        ASSERT_TRUE(instance.listen());
+        struct stat status {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, mode_t(S_IRWXU));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(SingleInstanceTest, WithNobodyListeningTheHandOverFails)
 {
     QByteArray program("Tarnel");
