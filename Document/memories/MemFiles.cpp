@@ -168,16 +168,16 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
         return E_FAIL;
     const QString target = memoryFolder(folder);
-    if (!makePath(target))
-        return E_FAIL;
     const QString path = target + QLatin1Char('/') + name;
     const BYTE* bytes = buffer.preset.data;
     DWORD length = buffer.preset.size;
     // Every save writes every memory's files: one that holds these values
     // already is left alone, so that the project's copy of it need not be
-    // written again either.
+    // written again either. Its folder then stands too.
     if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled))
         return S_OK;
+    if (!makePath(target))
+        return E_FAIL;
     ScopedBuffer scrambled;
     if (form == FileForm::Scrambled) {
         BYTE* out = nullptr;
