@@ -653,62 +653,40 @@ struct BesideCopy {
     }
 };
 
-// Everything below the open folder, hidden entries too; links are removed,
-// never followed. Goes on past what cannot be removed.
-bool removeBelow(int folder)
-{
-    std::vector<LevelEntry> entries;
-    if (!listLevel(folder, entries, Hidden::Listed))
-        return false;
-    bool removed = true;
-    for (const LevelEntry& entry : entries) {
-        const char* name = entry.name.constData();
-        if (entry.kind == LevelEntry::Kind::Folder) {
-            const OpenFd below = openFolderAt(folder, name);
-            removed = below.valid() && removeBelow(below.get()) && removed;
-            removed = ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && removed;
-        } else {
-            removed = ::unlinkat(folder, name, 0) == 0 && removed;
-        }
-    }
-    return removed;
-}
+// Removing a tree frees a block for each folder, and a file system mounted to
+// discard freed blocks at once waits for the disk on every one: where asked,
+// the first level with many folders is removed by a few threads, whose waits
+// overlap.
+enum class Sharing { None, WideLevel };
+constexpr int removalThreads = 4;
 
-bool removeEntryAt(int folder, const LevelEntry& entry)
+bool removeBelow(int folder, Sharing sharing = Sharing::None);
+
+bool removeEntryAt(int folder, const LevelEntry& entry, Sharing sharing)
 {
     const char* name = entry.name.constData();
     if (entry.kind != LevelEntry::Kind::Folder)
         return ::unlinkat(folder, name, 0) == 0;
     const OpenFd below = openFolderAt(folder, name);
-    const bool emptied = below.valid() && removeBelow(below.get());
+    const bool emptied = below.valid() && removeBelow(below.get(), sharing);
     return ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && emptied;
 }
 
-// Removing a tree frees a block for each folder, and a file system mounted to
-// discard freed blocks at once waits for the disk on every one: the first
-// level with many folders is removed by a few threads, whose waits overlap.
-constexpr int removalThreads = 4;
-
-bool removeBelowShared(int folder)
+// Everything below the open folder, hidden entries too; links are removed,
+// never followed. Goes on past what cannot be removed.
+bool removeBelow(int folder, Sharing sharing)
 {
     std::vector<LevelEntry> entries;
     if (!listLevel(folder, entries, Hidden::Listed))
         return false;
-    if (countFolders(entries) < manyFolders) {
-        bool removed = true;
-        for (const LevelEntry& entry : entries) {
-            const char* name = entry.name.constData();
-            if (entry.kind == LevelEntry::Kind::Folder) {
-                const OpenFd below = openFolderAt(folder, name);
-                removed = below.valid() && removeBelowShared(below.get()) && removed;
-                removed = ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && removed;
-            } else {
-                removed = ::unlinkat(folder, name, 0) == 0 && removed;
-            }
-        }
-        return removed;
+    if (sharing == Sharing::WideLevel && countFolders(entries) >= manyFolders) {
+        return shareOut(entries.size(), removalThreads,
+                        [&](size_t at) { return removeEntryAt(folder, entries[at], Sharing::None); });
     }
-    return shareOut(entries.size(), removalThreads, [&](size_t at) { return removeEntryAt(folder, entries[at]); });
+    bool removed = true;
+    for (const LevelEntry& entry : entries)
+        removed = removeEntryAt(folder, entry, sharing) && removed;
+    return removed;
 }
 
 // What the copy would stop at, looked for before the open lets the previous
@@ -896,7 +874,7 @@ bool removeTree(const QString& path)
     // Through open folders: each entry is found and removed by its name in
     // its folder, not by a path walked again from the top.
     const OpenFd top(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const bool emptied = top.valid() && removeBelowShared(top.get());
+    const bool emptied = top.valid() && removeBelow(top.get(), Sharing::WideLevel);
     return emptied && ::rmdir(name.constData()) == 0;
 }
 
