@@ -309,11 +309,10 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
                                    << "is opened with the setup folder of another project file, as asked";
     // Only folders and regular files are copied: a link would take in a file
     // from outside the project, a FIFO or a device would hang or fill the
-    // working folder.
-    // A walk made again runs beside the check of the setup files, which opens
-    // no link and reads regular files only, so nothing the walk would refuse
-    // can hold it up; the walk's answer is given first, as the reason the
-    // open stops.
+    // working folder. A walk made again runs beside the check of the setup
+    // files, which opens no link and reads regular files only, so nothing the
+    // walk would refuse can hold it up; the walk's answer is given first, as
+    // the reason the open stops.
     UncopiableWalk walk = earlyWalk.get();
     const bool walked = setupCopy == usualSetup && walk.sawFolder(setupCopy);
     std::future<UncopiableWalk> walkAgain = walked ? std::future<UncopiableWalk>() : startUncopiableWalk(setupCopy);
