@@ -1051,13 +1051,24 @@ int SetupFolderCopy::copyWithBackup(bool keepBackup, const QString& suffix)
     return switchOver(keepBackup);
 }
 
-bool SetupFolderCopy::copyReplacing()
+namespace {
+
+// The destination made to hold what the source holds and nothing else; an
+// empty source empties it.
+bool replaceContent(const QString& destination, const QString& source)
 {
-    if (m_source.isEmpty())
-        return clearFolder(m_destination);
+    if (source.isEmpty())
+        return clearFolder(destination);
     // File by file, so that what the destination already holds of the source
     // is neither removed nor written again.
-    return syncFolder(m_destination, m_source);
+    return syncFolder(destination, source);
+}
+
+} // namespace
+
+bool SetupFolderCopy::copyReplacing()
+{
+    return replaceContent(m_destination, m_source);
 }
 
 std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
@@ -1068,6 +1079,6 @@ std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
                                           [pairs, clock, destination = m_destination, source = m_source] {
                                               lentEqualPairs = pairs;
                                               FileStamp::setThreadClock(clock);
-                                              return syncFolder(destination, source);
+                                              return replaceContent(destination, source);
                                           });
 }

@@ -152,8 +152,8 @@ public:
     // empty source empties it.
     bool copyReplacing();
     // copyReplacing on a thread of its own, while this thread reads the
-    // source's files in the destination's place (CopyInFlight). The source
-    // must not be empty; the copy is finished with the result.
+    // source's files in the destination's place (CopyInFlight); the copy is
+    // finished with the result.
     [[nodiscard]] std::unique_ptr<CopyInFlight> copyReplacingAside() const;
     // The old copy while it stands under the backup name during a switch;
     // empty otherwise.
