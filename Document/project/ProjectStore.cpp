@@ -12,6 +12,7 @@
 #include "KXDocCore.h"
 #include "KXEventList.h"
 #include "KXInfo.h"
+#include "Mem.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
@@ -320,6 +321,8 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     UncopiableWalk walk = earlyWalk.get();
     const bool walked = setupCopy == usualSetup && walk.sawFolder(setupCopy);
     std::future<UncopiableWalk> walkAgain = walked ? std::future<UncopiableWalk>() : startUncopiableWalk(setupCopy);
+    // The memories read again from the same saved copy what the check read.
+    const Mem::RecallSafeReads recallSafeReads(setupCopy);
     const bool setupFilesGood = checkSetupFiles(document.documentElement(), setupCopy, error);
     if (!walked)
         walk = walkAgain.get();
