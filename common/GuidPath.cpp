@@ -253,7 +253,11 @@ bool makePath(const QString& path)
     return true;
 }
 
-QString pathToIndexPath(IKXEventList* list, const QString& path)
+namespace {
+
+// pathToIndexPath where the first `names` parts are known to be names of the
+// file system, never keys, and are not looked up.
+QString indexPathOf(IKXEventList* list, const QString& path, qsizetype names)
 {
     QString text = path;
     text.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -261,7 +265,8 @@ QString pathToIndexPath(IKXEventList* list, const QString& path)
     const bool absolute = text.startsWith(QLatin1Char('/'));
     QStringList sections = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString done;
-    for (QString& section : sections) {
+    for (qsizetype i = names; i < sections.size(); ++i) {
+        QString& section = sections[i];
         const QString query = done.isEmpty() ? section : appendPath(done, section);
         tagKXSTR key{toWideString(query)};
         if (!list || !key.str) {
@@ -280,4 +285,22 @@ QString pathToIndexPath(IKXEventList* list, const QString& path)
     }
     const QString result = joined(sections);
     return absolute ? QLatin1String(kxPathSeparator) + result : result;
+}
+
+} // namespace
+
+QString pathToIndexPath(IKXEventList* list, const QString& path)
+{
+    return indexPathOf(list, path, 0);
+}
+
+QString pathToIndexPath(IKXEventList* list, const QString& folder, const QString& keys)
+{
+    QString names = folder;
+    names.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype count = names.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return indexPathOf(list, path + keys, count);
 }

@@ -81,3 +81,6 @@ bool makePath(const QString& path);
 // empty parts are dropped, and an absolute path stays absolute. Calls the
 // event list's Get directly: the caller owns the transaction.
 QString pathToIndexPath(IKXEventList* list, const QString& path);
+// The same for `keys` below `folder`, whose parts are names of the file
+// system and are not looked up: an item's folder below the setup folder.
+QString pathToIndexPath(IKXEventList* list, const QString& folder, const QString& keys);

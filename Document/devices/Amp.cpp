@@ -111,7 +111,7 @@ bool Amp::computeFolder(const QString& path)
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(m_host, services, events))
         return false;
-    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + path);
+    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), path);
     return true;
 }
 

@@ -92,7 +92,7 @@ void Dev::computeFolder()
         m_folder.clear();
         return;
     }
-    m_folder = pathToIndexPath(events.get(), setup + QStringLiteral("Devs/") + idText());
+    m_folder = pathToIndexPath(events.get(), setup + QStringLiteral("Devs"), idText());
 }
 
 bool Dev::addDefaultAmp()

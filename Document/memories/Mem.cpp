@@ -74,7 +74,7 @@ bool Mem::amplifierFolder(IUnknown* host, const QString& ampPath, QString& folde
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(host, services, events))
         return false;
-    folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
+    folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), ampPath);
     return true;
 }
 

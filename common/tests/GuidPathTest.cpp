@@ -277,6 +277,29 @@ TEST(Paths, IndexPathReplacesTheKnownParts)
         SCOPED_TRACE(row.path);
         EXPECT_EQ(pathToIndexPath(&doc, QString::fromLatin1(row.path)), QString::fromLatin1(row.expected));
     }
+
+    // Below a folder only the keys are looked up, and the whole comes out as
+    // the path of both would.
+    const struct {
+        const char* folder;
+        const char* keys;
+        const char* expected;
+    } below[] = {
+        {"/home/user/Setup/Devs", "{dev}/{amp}/mem", "/home/user/Setup/Devs/3/-1/12"},
+        {"/home/user/Setup//Devs/", "{dev}\\{amp}", "/home/user/Setup/Devs/3/-1"},
+        {"C:\\Setup\\Devs", "{dev}", "C:/Setup/Devs/3"},
+        {"Devs", "unknown/{dev}", "Devs/unknown/3"},
+        {"", "{dev}", "3"},
+    };
+    for (const auto& row : below) {
+        SCOPED_TRACE(row.folder);
+        doc.asked.clear();
+        EXPECT_EQ(pathToIndexPath(&doc, QString::fromLatin1(row.folder), QString::fromLatin1(row.keys)),
+                  QString::fromLatin1(row.expected));
+        for (const QString& asked : doc.asked)
+            EXPECT_FALSE(asked.contains(QStringLiteral("Setup")) || asked.startsWith(QStringLiteral("Devs")))
+                << asked.toStdString();
+    }
 }
 
 } // namespace
