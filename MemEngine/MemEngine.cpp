@@ -11,6 +11,9 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include <dlfcn.h>
 
@@ -21,6 +24,53 @@ namespace {
 bool is(const GUID* type, const GUID& guid)
 {
     return type && *type == guid;
+}
+
+// Every engine of a process holds a database's module through one hold, made
+// by whichever first needed it and gone with the last engine that keeps it.
+std::mutex modulesMutex;
+std::map<const void*, std::weak_ptr<void>> moduleHolds;
+
+// A component as built from its descriptor, before any memory changed it:
+// a project opens hundreds of memories with the same few components, and a
+// copy of one built costs a fraction of building it. It stands for its
+// descriptor only while the hold it was built under lasts: a module loaded
+// anew may place another descriptor at the same address.
+struct BuiltComponent {
+    std::weak_ptr<void> module;
+    QString name;
+    std::unique_ptr<const MemComponent> component;
+};
+
+std::mutex builtMutex;
+std::unordered_map<const void*, BuiltComponent> builtComponents;
+
+bool sameHold(const std::weak_ptr<void>& kept, const std::shared_ptr<void>& hold)
+{
+    return !kept.owner_before(hold) && !hold.owner_before(kept);
+}
+
+// A copy of the component built from `descriptor` under `hold`; null when none is.
+std::unique_ptr<MemComponent> copyOfBuilt(const void* descriptor, const QString& name,
+                                          const std::shared_ptr<void>& hold)
+{
+    const std::lock_guard<std::mutex> lock(builtMutex);
+    const auto found = builtComponents.find(descriptor);
+    if (found == builtComponents.end() || !sameHold(found->second.module, hold) || found->second.name != name)
+        return nullptr;
+    return std::make_unique<MemComponent>(*found->second.component);
+}
+
+void keepBuilt(const void* descriptor, const QString& name, const std::shared_ptr<void>& hold,
+               const MemComponent& component)
+{
+    auto copy = std::make_unique<const MemComponent>(component);
+    const std::lock_guard<std::mutex> lock(builtMutex);
+    // Those of modules since unloaded go, so that the map holds no more than
+    // the databases loaded.
+    for (auto it = builtComponents.begin(); it != builtComponents.end();)
+        it = it->second.module.expired() ? builtComponents.erase(it) : std::next(it);
+    builtComponents[descriptor] = BuiltComponent{hold, name, std::move(copy)};
 }
 
 } // namespace
@@ -80,16 +130,25 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
         return E_POINTER;
     if (m_cpts.count(number))
         return E_INVALIDARG;
-    QString error;
-    auto component = MemComponent::fromDescriptor(wideToString(record->name),
-                                                  static_cast<const KXComponentDescriptor*>(record->descriptor), error);
+    const QString name = wideToString(record->name);
+    ModulePin pin = pinModule(record->descriptor);
+    std::unique_ptr<MemComponent> component = pin.handle ? copyOfBuilt(record->descriptor, name, pin.handle) : nullptr;
     if (!component) {
-        qCWarning(lcMemEngine).noquote() << error;
-        return E_INVALIDARG;
+        QString error;
+        component =
+            MemComponent::fromDescriptor(name, static_cast<const KXComponentDescriptor*>(record->descriptor), error);
+        if (!component) {
+            qCWarning(lcMemEngine).noquote() << error;
+            return E_INVALIDARG;
+        }
+        // A descriptor outside any module may be freed and its address
+        // reused: only those of a held module are kept.
+        if (pin.handle)
+            keepBuilt(record->descriptor, name, pin.handle, *component);
     }
     component->setInfo(*record);
     applyTables(number, *component);
-    m_modules[number] = pinModule(record->descriptor);
+    m_modules[number] = std::move(pin);
     m_cpts.emplace(number, std::move(component));
     ++m_changes;
     return S_OK;
@@ -101,15 +160,17 @@ CMemEngine::ModulePin CMemEngine::pinModule(const void* address) const
     if (!address || !dladdr(address, &info) || !info.dli_fname)
         return {};
     // The components of one database share its module: one hold serves them
-    // all, and the module stays mapped while any of them is here.
-    for (const auto& held : m_modules) {
-        if (held.second.handle && held.second.base == info.dli_fbase)
-            return held.second;
-    }
+    // all, and the module stays mapped while any of them is anywhere.
+    const std::lock_guard<std::mutex> lock(modulesMutex);
+    std::weak_ptr<void>& kept = moduleHolds[info.dli_fbase];
+    if (std::shared_ptr<void> held = kept.lock())
+        return {info.dli_fbase, std::move(held)};
     void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (!handle)
         return {};
-    return {info.dli_fbase, std::shared_ptr<void>(handle, [](void* h) { dlclose(h); })};
+    std::shared_ptr<void> hold(handle, [](void* h) { dlclose(h); });
+    kept = hold;
+    return {info.dli_fbase, std::move(hold)};
 }
 
 HRESULT CMemEngine::removeCpt(DWORD number)

@@ -102,6 +102,21 @@ public:
     HRESULT readRecallSafe(const QString& folder);
     // The file readRecallSafe reads in a memory's own folder; empty when neither exists.
     [[nodiscard]] static QString recallSafeFile(const QString& memoryFolder);
+    // While one stands on a thread, readRecallSafe keeps what it read there
+    // below `savedFolder` by the folder it read, and a second read of that
+    // folder takes it: an open reads every recall-safe file of the project's
+    // saved copy to check it before it lets the open project go, then again
+    // to load the memories. Nothing writes there while the open runs.
+    class RecallSafeReads {
+    public:
+        explicit RecallSafeReads(const QString& savedFolder);
+        ~RecallSafeReads();
+        RecallSafeReads(const RecallSafeReads&) = delete;
+        RecallSafeReads& operator=(const RecallSafeReads&) = delete;
+
+    private:
+        bool m_nested = false;
+    };
     // Writes the scene file and enters number -> data name into `names`.
     HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
     HRESULT recallFile(const QString& dataName, DWORD recallFlag);
@@ -117,6 +132,7 @@ private:
     enum class FileForm { Plain, Scrambled };
     HRESULT writeBuffer(const GUID& engineGet, const QString& folder, const QString& name, FileForm form);
     HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag);
+    HRESULT setBuffer(QByteArray bytes, FileForm form, const GUID& engineSet, DWORD recallFlag);
 
     const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);
     bool addComponent(const QString& attrs, const QStringList& skip);

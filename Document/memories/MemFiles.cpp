@@ -15,6 +15,7 @@
 
 #include <MemoryFileNames.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -196,6 +197,11 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     QByteArray bytes;
     if (!readWholeFile(CopyInFlight::readPath(path), bytes))
         return E_FAIL;
+    return setBuffer(std::move(bytes), form, engineSet, recallFlag);
+}
+
+HRESULT Mem::setBuffer(QByteArray bytes, FileForm form, const GUID& engineSet, DWORD recallFlag)
+{
     tagKXPRESET preset{DWORD(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()), recallFlag};
     ScopedBuffer plain;
     if (form == FileForm::Scrambled) {
@@ -242,12 +248,62 @@ QString Mem::recallSafeFile(const QString& memoryFolder)
     return QString();
 }
 
+namespace {
+
+// What a memory folder's recall-safe file held, or that it had none.
+struct RecallSafeRead {
+    bool found = false;
+    QByteArray bytes;
+};
+
+struct RecallSafeScope {
+    QString savedFolder; // clean, with a closing separator
+    QHash<QString, RecallSafeRead> reads;
+};
+
+thread_local RecallSafeScope* recallSafeScope = nullptr;
+
+} // namespace
+
+Mem::RecallSafeReads::RecallSafeReads(const QString& savedFolder)
+{
+    // The outermost scope holds for those inside it.
+    if (!recallSafeScope)
+        recallSafeScope = new RecallSafeScope{QDir::cleanPath(savedFolder) + QLatin1Char('/'), {}};
+    else
+        m_nested = true;
+}
+
+Mem::RecallSafeReads::~RecallSafeReads()
+{
+    if (!m_nested) {
+        delete recallSafeScope;
+        recallSafeScope = nullptr;
+    }
+}
+
 HRESULT Mem::readRecallSafe(const QString& folder)
 {
     if (!m_engine)
         return E_FAIL;
-    const QString file = recallSafeFile(memoryFolder(folder));
-    return file.isEmpty() ? S_OK : readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+    const QString memory = memoryFolder(folder);
+    // By the folder read, so that a working folder read from the saved copy
+    // while it is copied finds what the check read there.
+    const QString key = recallSafeScope ? QDir::cleanPath(CopyInFlight::readPath(memory)) : QString();
+    if (!recallSafeScope || !key.startsWith(recallSafeScope->savedFolder)) {
+        const QString file = recallSafeFile(memory);
+        return file.isEmpty() ? S_OK : readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+    }
+    auto kept = recallSafeScope->reads.constFind(key);
+    if (kept == recallSafeScope->reads.constEnd()) {
+        RecallSafeRead read;
+        const QString file = recallSafeFile(memory);
+        read.found = !file.isEmpty();
+        if (read.found && !readWholeFile(CopyInFlight::readPath(file), read.bytes))
+            return E_FAIL;
+        kept = recallSafeScope->reads.insert(key, read);
+    }
+    return kept->found ? setBuffer(kept->bytes, FileForm::Plain, DocGuid::RecallSafe, 0) : S_OK;
 }
 
 HRESULT Mem::storeFile(const QString& dataName, QMap<DWORD, QString>& names)

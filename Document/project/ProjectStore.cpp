@@ -12,6 +12,7 @@
 #include "KXDocCore.h"
 #include "KXEventList.h"
 #include "KXInfo.h"
+#include "Mem.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
@@ -287,6 +288,10 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // settling the project puts another folder there.
     const QString usualSetup = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
     std::future<UncopiableWalk> earlyWalk = startUncopiableWalk(usualSetup);
+    // Where the working setup folder is empty, as after a new project, the
+    // copy of that folder starts here as well, into a folder of its own that
+    // takes the working one's place only once the open goes ahead.
+    std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(usualSetup, workingSetup());
     QDomDocument document;
     QString version;
     if (!ProjectFile::parse(bytes, document, error)
@@ -316,6 +321,8 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     UncopiableWalk walk = earlyWalk.get();
     const bool walked = setupCopy == usualSetup && walk.sawFolder(setupCopy);
     std::future<UncopiableWalk> walkAgain = walked ? std::future<UncopiableWalk>() : startUncopiableWalk(setupCopy);
+    // The memories read again from the same saved copy what the check read.
+    const Mem::RecallSafeReads recallSafeReads(setupCopy);
     const bool setupFilesGood = checkSetupFiles(document.documentElement(), setupCopy, error);
     if (!walked)
         walk = walkAgain.get();
@@ -335,8 +342,12 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // which read each file from the project's setup folder: the copy brings
     // the same bytes. Nothing else is read, written or told before the copy
     // is done (readProject).
+    // A staged copy of a folder that settling the project moved away is of
+    // no use.
+    if (staged && !(setupCopy == usualSetup && staged->copies(setupCopy)))
+        staged.reset();
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
-    const std::unique_ptr<CopyInFlight> copying = copy.copyReplacingAside();
+    const std::unique_ptr<CopyInFlight> copying = staged ? staged->land() : copy.copyReplacingAside();
     m_doc.setProjectPath(folder);
     const HRESULT read = readProject(document.documentElement(), version, &error);
     if (!copying->finish()) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <system_error>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -385,6 +386,9 @@ bool linkFileAt(int from, const char* name, int to)
     return false;
 }
 
+// Set on a thread whose copy may be called off: it stops at the next folder.
+thread_local const std::atomic<bool>* copyCalledOff = nullptr;
+
 // One entry of the source folder `from` into the folder `to`, which lacks it.
 // Each folder is made once, and a new folder's content needs no comparing.
 void copyEntry(int to, int from, const LevelEntry& entry)
@@ -392,6 +396,8 @@ void copyEntry(int to, int from, const LevelEntry& entry)
     const char* name = entry.name.constData();
     switch (entry.kind) {
     case LevelEntry::Kind::Folder: {
+        if (copyCalledOff && copyCalledOff->load(std::memory_order_relaxed))
+            throw Dir::Failed;
         if (::mkdirat(to, name, 0777) != 0)
             throw Dir::Failed;
         const OpenFd source = openFolderAt(from, name);
@@ -1081,4 +1087,125 @@ std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
                                               FileStamp::setThreadClock(clock);
                                               return replaceContent(destination, source);
                                           });
+}
+
+// ---- the open's copy started early ------------------------------------------------------------
+
+struct StagedSetupCopy::Folders {
+    QString source;
+    QString destination;
+    QString staging;
+    int from = -1;
+    int to = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::atomic<bool> calledOff{false};
+
+    ~Folders()
+    {
+        for (const int fd : {from, to}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+};
+
+StagedSetupCopy::StagedSetupCopy(std::shared_ptr<Folders> folders, std::shared_future<bool> copied)
+    : m_folders(std::move(folders)), m_copied(std::move(copied))
+{
+}
+
+std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, const QString& destination)
+{
+    // Only a destination that holds nothing can simply be replaced by the
+    // staged folder; one that holds files is brought level file by file.
+    struct stat held {};
+    if (::lstat(QFile::encodeName(destination).constData(), &held) != 0 || !S_ISDIR(held.st_mode))
+        return nullptr;
+    {
+        const OpenFd target = openFolder(destination);
+        std::vector<LevelEntry> entries;
+        if (!target.valid() || !listLevel(target.get(), entries, Hidden::Listed) || !entries.empty())
+            return nullptr;
+    }
+    auto folders = std::make_shared<Folders>();
+    folders->source = source;
+    folders->destination = destination;
+    folders->from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (folders->from < 0 || ::fstat(folders->from, &status) != 0)
+        return nullptr;
+    folders->device = status.st_dev;
+    folders->inode = status.st_ino;
+    // Hidden, so that clearing the working folder for the open leaves it, and
+    // named afresh, so that no leftover of a killed open is taken for it.
+    const QFileInfo place(destination);
+    QByteArray name =
+        QFile::encodeName(place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XXXXXX"));
+    if (!::mkdtemp(name.data()))
+        return nullptr;
+    folders->staging = QFile::decodeName(name);
+    folders->to = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // It takes the destination's place with the destination's own mode.
+    if (folders->to < 0 || ::fchmod(folders->to, held.st_mode & 07777) != 0) {
+        ::rmdir(name.constData());
+        return nullptr;
+    }
+    const Folders* copying = folders.get();
+    std::shared_future<bool> copied;
+    try {
+        copied = std::async(std::launch::async | std::launch::deferred, [folders] {
+                     copyCalledOff = &folders->calledOff;
+                     resetClones();
+                     resetLinks();
+                     try {
+                         copyLevel(folders->to, folders->from);
+                         return true;
+                     } catch (Dir::Except) {
+                         return false;
+                     }
+                 }).share();
+    } catch (const std::system_error&) {
+        ::rmdir(QFile::encodeName(copying->staging).constData());
+        return nullptr;
+    }
+    return std::unique_ptr<StagedSetupCopy>(new StagedSetupCopy(std::move(folders), std::move(copied)));
+}
+
+StagedSetupCopy::~StagedSetupCopy()
+{
+    if (m_landed)
+        return;
+    m_folders->calledOff = true;
+    m_copied.wait();
+    if (!removeTree(m_folders->staging))
+        qCWarning(lcDoc).noquote() << "the unused setup copy" << m_folders->staging << "cannot be removed";
+}
+
+bool StagedSetupCopy::copies(const QString& source) const
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(source).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_dev == m_folders->device && status.st_ino == m_folders->inode;
+}
+
+std::unique_ptr<CopyInFlight> StagedSetupCopy::land()
+{
+    m_landed = true;
+    FileMemo<EqualPair>* pairs = &equalPairs();
+    const auto clock = FileStamp::threadClock();
+    return std::make_unique<CopyInFlight>(
+        m_folders->destination, m_folders->source, [folders = m_folders, copied = m_copied, pairs, clock] {
+            const QByteArray staging = QFile::encodeName(folders->staging);
+            if (copied.get() && ::rename(staging.constData(), QFile::encodeName(folders->destination).constData()) == 0)
+                return true;
+            // Something came into the destination after all, or the staged
+            // copy failed: the copy is made in place, as without staging.
+            lentEqualPairs = pairs;
+            FileStamp::setThreadClock(clock);
+            const bool copiedInPlace = replaceContent(folders->destination, folders->source);
+            if (!removeTree(folders->staging))
+                qCWarning(lcDoc).noquote() << "the unused setup copy" << folders->staging << "cannot be removed";
+            return copiedInPlace;
+        });
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -171,4 +172,33 @@ private:
     QString m_backupPath;
     bool m_stamped = false;
     bool m_switchStarted = false;
+};
+
+// An open's copy of the project's setup folder, started before the open knows
+// it will go ahead: when the working setup folder is empty, as after a new
+// project, the copy is made on a thread of its own into a fresh hidden folder
+// beside it, while the project file is parsed and checked. The open lands it
+// once it goes ahead; a copy that is not landed is called off and removed.
+class StagedSetupCopy {
+public:
+    // Null when `destination` is not an empty folder or no copy can start.
+    [[nodiscard]] static std::unique_ptr<StagedSetupCopy> start(const QString& source, const QString& destination);
+    ~StagedSetupCopy();
+    StagedSetupCopy(const StagedSetupCopy&) = delete;
+    StagedSetupCopy& operator=(const StagedSetupCopy&) = delete;
+
+    // Whether the folder standing at `source` now is the one being copied.
+    [[nodiscard]] bool copies(const QString& source) const;
+    // The copy as a CopyInFlight into the destination: its end puts the
+    // staged folder in the destination's place, or, where the destination
+    // holds something by then, copies into it as copyReplacing does.
+    [[nodiscard]] std::unique_ptr<CopyInFlight> land();
+
+private:
+    struct Folders;
+    StagedSetupCopy(std::shared_ptr<Folders> folders, std::shared_future<bool> copied);
+
+    std::shared_ptr<Folders> m_folders;
+    std::shared_future<bool> m_copied;
+    bool m_landed = false;
 };

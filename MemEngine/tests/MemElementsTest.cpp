@@ -357,6 +357,46 @@ TEST_F(MemElements, NameAndMinimumTablesOverrideTheDatabase)
     EXPECT_EQ(nameOf(named), QStringLiteral("Gain"));
 }
 
+// Memories with the same component share what its descriptor builds; what
+// one memory does to its component never reaches another's.
+TEST_F(MemElements, AComponentStartsAsItsDatabaseHasItWhateverAnotherMemoryDidToItsOwn)
+{
+    const KXPRM_ID gain{3, kPeq, 1, 0, kPeqGain, 0, 0};
+    KXComPtr<IKXMemEngine> first = createEngine();
+    ASSERT_TRUE(first);
+    DWORD area[54] = {};
+    Table names({QStringLiteral("3/5/1/0/3/0/Gain Ch B")});
+    Table minimums({QStringLiteral("3/5/1/0/3/0/-600")});
+    ASSERT_EQ(first->setStrings(&KXMEM_PARAMETER_NAMES, area, &names.list), S_OK);
+    ASSERT_EQ(first->setStrings(&KXMEM_PARAMETER_MINIMUMS, area, &minimums.list), S_OK);
+    ASSERT_EQ(first->addCpt(3, m_twoWay), S_OK);
+    ASSERT_EQ(write(first.get(), gain, i32(-500)), S_OK);
+    tagKXPRM disable{};
+    disable.id = gain;
+    disable.select = kDisabled;
+    ASSERT_EQ(first->set(&KXMEM_PARAMETER_FLAGS, &disable), S_OK);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KXComPtr<IKXMemEngine> second = createEngine();
+        ASSERT_TRUE(second);
+        ASSERT_EQ(second->addCpt(3, m_twoWay), S_OK);
+        tagKXPRM prm = readAsking(second.get(), gain, 0x41 | 0x1B);
+        EXPECT_EQ(text(prm.vals[6]), QStringLiteral("Gain"));
+        EXPECT_NE(number(prm.vals[kxPrmMinSlot]), -600);
+        EXPECT_EQ(number(prm.vals[kxPrmValueSlot]),
+                  tableDefault(*m_descriptor->elements[kPeq - 1].parameters[kPeqGain - 1]));
+        EXPECT_EQ(prm.select & kDisabled, 0u);
+        freePrmRecord(&prm);
+        ASSERT_EQ(write(second.get(), gain, i32(-700)), S_OK);
+    }
+    tagKXPRM kept = readAsking(first.get(), gain, 0x41 | 0x1B);
+    EXPECT_EQ(text(kept.vals[6]), QStringLiteral("Gain Ch B"));
+    EXPECT_EQ(number(kept.vals[kxPrmValueSlot]), -500);
+    EXPECT_EQ(kept.select & kDisabled, kDisabled);
+    freePrmRecord(&kept);
+}
+
 TEST_F(MemElements, ParameterFlagsAreStoredAndReported)
 {
     KXComPtr<IKXMemEngine> engine = hostedEngine();

@@ -210,6 +210,41 @@ TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
     }
 }
 
+// An open reads each recall-safe file to check it and again to load it: the
+// second read of a folder takes what the first read there, as long as the
+// scope stands, whatever happened to the file since.
+TEST_F(MemoryFiles, WhileRecallSafeReadsStandAFolderIsReadOnce)
+{
+    Mem& mem = *m_mems.item("1");
+    ASSERT_EQ(mem.writeRecallSafe(m_folder), S_OK);
+    const QString recallSafe = m_folder + "/1/recallsafe";
+    {
+        const Mem::RecallSafeReads reads(m_folder);
+        ASSERT_EQ(mem.readRecallSafe(m_folder), S_OK);
+        writeFile(recallSafe, "not engine data");
+        EXPECT_EQ(mem.readRecallSafe(m_folder), S_OK);
+        {
+            const Mem::RecallSafeReads nested(m_folder + "/elsewhere");
+            EXPECT_EQ(mem.readRecallSafe(m_folder), S_OK);
+        }
+        EXPECT_EQ(mem.readRecallSafe(m_folder), S_OK);
+        // A folder without a file is remembered as one.
+        const QString other = m_folder + "/other";
+        ASSERT_TRUE(QDir().mkpath(other + "/1"));
+        EXPECT_EQ(mem.readRecallSafe(other), S_OK);
+        writeFile(other + "/1/recallsafe", "not engine data");
+        EXPECT_EQ(mem.readRecallSafe(other), S_OK);
+        // Nothing outside the saved folder is kept.
+        const QString outside = QFileInfo(m_folder).path() + "/outside";
+        ASSERT_TRUE(QDir().mkpath(outside + "/1"));
+        writeFile(outside + "/1/recallsafe", "not engine data");
+        EXPECT_TRUE(FAILED(mem.readRecallSafe(outside)));
+        ASSERT_EQ(mem.writeRecallSafe(outside), S_OK);
+        EXPECT_EQ(mem.readRecallSafe(outside), S_OK);
+    }
+    EXPECT_TRUE(FAILED(mem.readRecallSafe(m_folder)));
+}
+
 TEST_F(MemoryFiles, WhileACopyIntoTheSetupFolderRunsTheFilesAreReadFromItsSource)
 {
     setAttenuation(-18);

@@ -3,6 +3,7 @@
 
 #include "SetupFolderCopy.h"
 
+#include "CopyInFlight.h"
 #include "FileClockAhead.h"
 #include "FileStamp.h"
 #include "FolderFunctions.h"
@@ -546,6 +547,71 @@ TEST_F(SetupFolders, ACopyIntoAnEmptyFolderTakesBytesAndModesLinkingWritableFile
     ASSERT_TRUE(QDir().mkpath(path("work")));
     EXPECT_FALSE(SetupFolderCopy(nullptr, nullptr, path("project"), path("work")).copyReplacing());
     EXPECT_EQ(firstUncopiableEntry(path("project")), path("project/a/b/link.dat"));
+}
+
+// The open after a new project starts its copy before it knows it will go
+// ahead: into a hidden folder beside the empty working one, put in its place
+// only when landed, and gone when the open stops first.
+TEST_F(SetupFolders, AStagedCopyTakesTheEmptyFoldersPlaceOnlyWhenLanded)
+{
+    put("project/Devs/1/1/current", "one");
+    put("project/Devs/2/1/current", "two");
+    put("project/.stamp", "hidden");
+    ASSERT_TRUE(QDir().mkpath(path("work/setup")));
+    ASSERT_TRUE(QFile::setPermissions(path("work/setup"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                              | QFileDevice::ExeGroup));
+    const QFileDevice::Permissions mode = QFile::permissions(path("work/setup"));
+    const QStringList copied{"Devs/1/1/current", "Devs/2/1/current"};
+    {
+        std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+        ASSERT_TRUE(staged);
+        EXPECT_TRUE(staged->copies(path("project")));
+        const std::unique_ptr<CopyInFlight> copying = staged->land();
+        EXPECT_EQ(CopyInFlight::readPath(path("work/setup/Devs/2/1/current")), path("project/Devs/2/1/current"));
+        EXPECT_TRUE(copying->finish());
+    }
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+    EXPECT_EQ(filesBelow("work/setup"), copied);
+    EXPECT_EQ(inodeOf(path("work/setup/Devs/1/1/current")), inodeOf(path("project/Devs/1/1/current")));
+    EXPECT_EQ(QFile::permissions(path("work/setup")), mode);
+
+    // A folder that holds anything, hidden or not, is brought level file by
+    // file instead.
+    EXPECT_FALSE(StagedSetupCopy::start(path("project"), path("work/setup")));
+    ASSERT_TRUE(removeFolder(path("work/setup")) && QDir().mkpath(path("work/setup")));
+    put("work/setup/.left");
+    EXPECT_FALSE(StagedSetupCopy::start(path("project"), path("work/setup")));
+    EXPECT_FALSE(StagedSetupCopy::start(path("project"), path("work/absent")));
+    ASSERT_TRUE(QFile::remove(path("work/setup/.left")));
+
+    // Not landed: nothing of it stays.
+    StagedSetupCopy::start(path("project"), path("work/setup")).reset();
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+    EXPECT_TRUE(entries("work/setup").isEmpty());
+
+    // A folder put where the source stood is not the one copied.
+    {
+        std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+        ASSERT_TRUE(staged);
+        ASSERT_TRUE(QDir().rename(path("project"), path("moved")));
+        ASSERT_TRUE(QDir().mkpath(path("project")));
+        EXPECT_FALSE(staged->copies(path("project")));
+        EXPECT_TRUE(staged->copies(path("moved")));
+        ASSERT_TRUE(removeFolder(path("project")) && QDir().rename(path("moved"), path("project")));
+    }
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+
+    // Something written into the destination meanwhile: the copy is made in
+    // place, and what the source lacks goes.
+    {
+        std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+        ASSERT_TRUE(staged);
+        put("work/setup/Devs/9/stray", "stray");
+        EXPECT_TRUE(staged->land()->finish());
+    }
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+    EXPECT_EQ(filesBelow("work/setup"), copied);
 }
 
 TEST_F(SetupFolders, ClearingCanKeepOneEntry)
