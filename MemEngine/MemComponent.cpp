@@ -473,10 +473,25 @@ void MemComponent::clearOverrides()
 {
     m_names.clear();
     m_minimums.clear();
+    // Looked at without writing first: a component copied from the one its
+    // descriptor built shares its elements until one of them is changed.
+    const auto overridden = [](const MemElement& element) {
+        return std::any_of(element.parameters.cbegin(), element.parameters.cend(),
+                           [](const MemParameter& p) { return p.overridden; });
+    };
+    if (std::none_of(m_elements.cbegin(), m_elements.cend(), overridden))
+        return;
     for (MemElement& element : m_elements) {
         for (MemParameter& p : element.parameters)
             p.overridden = false;
     }
+}
+
+void MemComponent::markOverridden(const KXPRM_ID& id)
+{
+    // Through the lists' writing access, which gives this component elements
+    // of its own where it shares them.
+    m_elements[id.elm - 1].parameters[id.prm - 1].overridden = true;
 }
 
 bool MemComponent::overrideName(const KXPRM_ID& id, const QString& name)
@@ -486,7 +501,7 @@ bool MemComponent::overrideName(const KXPRM_ID& id, const QString& name)
     if (slot < 0)
         return false;
     m_names[size_t(slot)] = name;
-    const_cast<MemParameter*>(p)->overridden = true;
+    markOverridden(id);
     return true;
 }
 
@@ -497,7 +512,7 @@ bool MemComponent::overrideMinimum(const KXPRM_ID& id, double minimum)
     if (slot < 0 || p->isText())
         return false;
     m_minimums[size_t(slot)] = minimum;
-    const_cast<MemParameter*>(p)->overridden = true;
+    markOverridden(id);
     return true;
 }
 

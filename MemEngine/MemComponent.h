@@ -341,6 +341,8 @@ private:
         *parameter = p;
         return static_cast<long long>(instanceSlot(*element, id) + p->offset + id.index);
     }
+    // Marks the parameter of a valid address as overridden by the memory's tables.
+    void markOverridden(const KXPRM_ID& id);
     // Every slot in address order (component number 1).
     void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -287,11 +288,17 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // folder a project keeps its setup copy in, and is made again where
     // settling the project puts another folder there.
     const QString usualSetup = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
-    std::future<UncopiableWalk> earlyWalk = startUncopiableWalk(usualSetup);
     // Where the working setup folder is empty, as after a new project, the
     // copy of that folder starts here as well, into a folder of its own that
-    // takes the working one's place only once the open goes ahead.
-    std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(usualSetup, workingSetup());
+    // takes the working one's place only once the open goes ahead. The walk
+    // then runs first on the copy's thread: a thread of its own would take
+    // the processor from the parse and the checks where there are two.
+    auto walking = std::make_shared<std::promise<UncopiableWalk>>();
+    std::future<UncopiableWalk> earlyWalk = walking->get_future();
+    std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(
+        usualSetup, workingSetup(), [walking, usualSetup] { walking->set_value(walkForUncopiable(usualSetup)); });
+    if (!staged)
+        earlyWalk = startUncopiableWalk(usualSetup);
     QDomDocument document;
     QString version;
     if (!ProjectFile::parse(bytes, document, error)

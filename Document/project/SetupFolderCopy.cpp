@@ -1115,7 +1115,8 @@ StagedSetupCopy::StagedSetupCopy(std::shared_ptr<Folders> folders, std::shared_f
 {
 }
 
-std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, const QString& destination)
+std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, const QString& destination,
+                                                        std::function<void()> first)
 {
     // Only a destination that holds nothing can simply be replaced by the
     // staged folder; one that holds files is brought level file by file.
@@ -1154,7 +1155,11 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
     const Folders* copying = folders.get();
     std::shared_future<bool> copied;
     try {
-        copied = std::async(std::launch::async | std::launch::deferred, [folders] {
+        // On a thread or not at all: what `first` gives is waited for
+        // before the copy is.
+        copied = std::async(std::launch::async, [folders, first = std::move(first)] {
+                     if (first)
+                         first();
                      copyCalledOff = &folders->calledOff;
                      resetClones();
                      resetLinks();

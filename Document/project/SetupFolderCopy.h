@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -181,8 +182,10 @@ private:
 // once it goes ahead; a copy that is not landed is called off and removed.
 class StagedSetupCopy {
 public:
-    // Null when `destination` is not an empty folder or no copy can start.
-    [[nodiscard]] static std::unique_ptr<StagedSetupCopy> start(const QString& source, const QString& destination);
+    // Null when `destination` is not an empty folder or no thread can start.
+    // `first`, when given, runs on the copy's thread before the copy.
+    [[nodiscard]] static std::unique_ptr<StagedSetupCopy> start(const QString& source, const QString& destination,
+                                                                std::function<void()> first = {});
     ~StagedSetupCopy();
     StagedSetupCopy(const StagedSetupCopy&) = delete;
     StagedSetupCopy& operator=(const StagedSetupCopy&) = delete;

@@ -389,6 +389,12 @@ TEST_F(MemElements, AComponentStartsAsItsDatabaseHasItWhateverAnotherMemoryDidTo
         EXPECT_EQ(prm.select & kDisabled, 0u);
         freePrmRecord(&prm);
         ASSERT_EQ(write(second.get(), gain, i32(-700)), S_OK);
+        // Tables set once the component is there reach this memory alone.
+        Table renamed({QStringLiteral("3/5/1/0/3/0/Renamed")});
+        ASSERT_EQ(second->setStrings(&KXMEM_PARAMETER_NAMES, area, &renamed.list), S_OK);
+        tagKXPRM after = readAsking(second.get(), gain, 0x41);
+        EXPECT_EQ(text(after.vals[6]), QStringLiteral("Renamed"));
+        freePrmRecord(&after);
     }
     tagKXPRM kept = readAsking(first.get(), gain, 0x41 | 0x1B);
     EXPECT_EQ(text(kept.vals[6]), QStringLiteral("Gain Ch B"));
