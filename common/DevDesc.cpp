@@ -59,6 +59,9 @@ thread_local QHash<QString, QDomDocument>* loadScopeParsed = nullptr;
 // The read failures of prefetched files not yet asked for, by path: the load
 // that first asks logs them, as it would had it read the file itself.
 thread_local QHash<QString, QPair<QString, int>>* loadScopeUntold = nullptr;
+// The memories of each shared description, as getMemAttrs first read them
+// under the scope: an open asks them of one description for every device.
+thread_local QHash<QString, QMap<QString, QString>>* loadScopeMemAttrs = nullptr;
 
 // The descriptions this thread has parsed, each with the bytes it was parsed
 // from: a later load outside a scope that reads the same bytes shares the
@@ -251,11 +254,33 @@ bool DevDesc::getGpiPorts(unsigned int& inputs, unsigned int& outputs) const
 
 bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
 {
+    // Only the document the scope shares for the path is the one read there.
+    const bool shared = loadScopeParsed && !m_path.isEmpty() && loadScopeParsed->value(m_path) == document();
+    if (shared && loadScopeMemAttrs) {
+        const auto found = loadScopeMemAttrs->constFind(m_path);
+        if (found != loadScopeMemAttrs->constEnd()) {
+            if (mems.isEmpty()) {
+                static_cast<QMap<QString, QString>&>(mems) = *found;
+                return true;
+            }
+            for (auto it = found->cbegin(); it != found->cend(); ++it)
+                mems.insert(it.key(), it.value());
+            return true;
+        }
+    }
+    QMap<QString, QString> read;
     for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
-        mems.insert(textOf(mem, QStringLiteral("id")),
+        read.insert(textOf(mem, QStringLiteral("id")),
                     packFields(textOf(mem, QStringLiteral("storage")), textOf(mem, QStringLiteral("role")),
                                textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
                                textOf(mem, QStringLiteral("label")), textOf(mem, QStringLiteral("safe"))));
+    }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        mems.insert(it.key(), it.value());
+    if (shared) {
+        if (!loadScopeMemAttrs)
+            loadScopeMemAttrs = new QHash<QString, QMap<QString, QString>>;
+        loadScopeMemAttrs->insert(m_path, read);
     }
     return true;
 }
@@ -514,6 +539,8 @@ DevDescLoadScope::~DevDescLoadScope()
         loadScopeParsed = nullptr;
         delete loadScopeUntold;
         loadScopeUntold = nullptr;
+        delete loadScopeMemAttrs;
+        loadScopeMemAttrs = nullptr;
     }
 }
 

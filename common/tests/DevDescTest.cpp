@@ -601,6 +601,41 @@ TEST(DevDesc, ALoadScopeParsesEachFileOnce)
     EXPECT_EQ(model, "After");
 }
 
+// Under a scope the memories of a shared description are read once; a
+// description loaded before the scope keeps reading its own document.
+TEST(DevDesc, AScopeReadsTheMemoriesOfASharedDescriptionOnce)
+{
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"),
+                                         "<D><Mem id=\"1\" storage=\"s\" role=\"1\"/><Mem id=\"2\" alert=\"1\"/></D>");
+    DevDesc before;
+    before.load(path);
+    const auto memoriesOf = [](const DevDesc& desc) {
+        MyMemToAttrs mems;
+        mems.insert(QStringLiteral("0"), QStringLiteral("kept"));
+        EXPECT_TRUE(desc.getMemAttrs(mems));
+        return QMap<QString, QString>(mems);
+    };
+    const QMap<QString, QString> expected = memoriesOf(before);
+    ASSERT_EQ(expected.size(), 3);
+    EXPECT_EQ(expected.value(QStringLiteral("0")), "kept");
+    const DevDescLoadScope scope;
+    for (int round = 0; round < 2; ++round) {
+        DevDesc shared;
+        shared.load(path);
+        EXPECT_EQ(memoriesOf(shared), expected) << round;
+        MyMemToAttrs alone;
+        shared.getMemAttrs(alone);
+        EXPECT_EQ(alone.size(), 2) << round;
+    }
+    app.writeDevice(QStringLiteral("Model"), "<D><Mem id=\"9\"/></D>");
+    DevDesc fresh;
+    fresh.load(path);
+    EXPECT_EQ(memoriesOf(fresh), expected) << "the scope's parse stands";
+    before.load(QString());
+    EXPECT_EQ(memoriesOf(before).size(), 1) << "an empty document has no memories";
+}
+
 // Outside a scope a load shares what an earlier one parsed only while the
 // file holds the very same bytes: a rewrite of the same size, a broken file
 // and a removed one are each seen by the next load.
