@@ -25,11 +25,36 @@ CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSou
                                          std::unique_ptr<DhcpNet> net)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CAutoIPAssignDialog>()), m_counts(counts), m_tables(std::move(tables)),
-      m_net(net ? std::move(net) : std::make_unique<LinuxDhcpNet>(this))
+      m_counts(counts), m_tables(std::move(tables)), m_net(net ? std::move(net) : std::make_unique<LinuxDhcpNet>(this))
 {
     m_service = std::make_unique<DhcpService>(m_state, *m_net, [this] { return fieldMask(); });
     m_counts.lock(true);
+    m_adapters = buildAdapterList(m_tables());
+    if (!m_adapters.isEmpty()) {
+        selectAdapter(0);
+        m_service->createTestSocket();
+    }
+    m_state.counter = 0;
+}
+
+CAutoIPAssignDialog::~CAutoIPAssignDialog()
+{
+    m_service.reset();
+    m_counts.lock(false);
+}
+
+void CAutoIPAssignDialog::setVisible(bool visible)
+{
+    if (visible)
+        makeForm();
+    QDialog::setVisible(visible);
+}
+
+void CAutoIPAssignDialog::makeForm()
+{
+    if (m_ui)
+        return;
+    m_ui = std::make_unique<Ui::CAutoIPAssignDialog>();
     m_ui->setupUi(this);
     // The form's names must be identifiers; the controls answer to their
     // template ids.
@@ -65,7 +90,6 @@ CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSou
         report(Quit);
     });
 
-    m_adapters = buildAdapterList(m_tables());
     int widest = 0;
     for (const MibIfRow& row : m_adapters) {
         m_ui->combo1000->addItem(row.description);
@@ -74,35 +98,32 @@ CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSou
     m_ui->combo1000->view()->setMinimumWidth(widest + m_ui->combo1000->fontMetrics().averageCharWidth()
                                              + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
                                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    if (!m_adapters.isEmpty()) {
-        selectAdapter(0);
-        m_service->createTestSocket();
-    }
-    m_state.counter = 0;
-}
-
-CAutoIPAssignDialog::~CAutoIPAssignDialog()
-{
-    m_service.reset();
-    m_counts.lock(false);
+    // The list shows the adapter selected while the form was not there, and
+    // the selection follows the list from now on.
+    m_ui->combo1000->setCurrentIndex(m_selected);
+    connect(m_ui->combo1000, &QComboBox::currentIndexChanged, this, [this](int index) { m_selected = index; });
+    showFields(AddressFieldEditor::NoField);
 }
 
 int CAutoIPAssignDialog::selectedAdapter() const
 {
-    return m_ui->combo1000->currentIndex();
+    return m_selected;
 }
 
 QString CAutoIPAssignDialog::selectedAdapterText() const
 {
+    // The list's entries are the adapters' descriptions.
     const int index = selectedAdapter();
-    return index < 0 ? QString() : m_ui->combo1000->itemText(index);
+    return index < 0 ? QString() : m_adapters.at(index).description;
 }
 
 void CAutoIPAssignDialog::selectAdapter(int index)
 {
-    if (index < 0 || index >= m_ui->combo1000->count())
+    if (index < 0 || index >= m_adapters.size())
         return;
-    m_ui->combo1000->setCurrentIndex(index);
+    m_selected = index;
+    if (m_ui)
+        m_ui->combo1000->setCurrentIndex(index);
     loadAdapter(index);
 }
 
@@ -187,6 +208,10 @@ void CAutoIPAssignDialog::fieldEdited(int field, const QString& text)
 
 void CAutoIPAssignDialog::showFields(int editedField)
 {
+    // Without the form the fields live in m_fields alone; the form shows
+    // them once made.
+    if (!m_ui)
+        return;
     for (int field : AddressFieldEditor::fields()) {
         QLineEdit* line = edit(field);
         const QString text = m_fields.text(field);

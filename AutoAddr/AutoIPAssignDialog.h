@@ -1,8 +1,9 @@
 #pragma once
 // The address server's dialog: made hidden with the server object's first
-// query and shown only on request. Hidden or not it holds the service's
-// state: the adapter list and the selected adapter's address, mask, hardware
-// address and router, the range and the counter. Its NIC list picks the
+// query and shown only on request; its form is built the first time it
+// shows, as the program itself never shows it. Hidden or not it holds the
+// service's state: the adapter list, the selected adapter and its address,
+// mask, hardware address and router, the range and the counter. Its NIC list picks the
 // adapter; its address fields correct themselves (AddressFieldEditor) but
 // play no part in the range the service hands out. GUI thread.
 
@@ -31,7 +32,8 @@ public:
     // The button codes reported to the callback.
     enum ButtonCode : LONG { Fixed = 0, Reset = 1, Start = 2, Quit = 3 };
 
-    // Reads the tables once to build the adapter list and loads adapter 0;
+    // Reads the tables once to build the adapter list and loads adapter 0
+    // (without the form);
     // `counts` keeps the server library loaded while the dialog lives. The
     // service works through `net`; null for the system's (LinuxDhcpNet).
     explicit CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables = readNetworkTables,
@@ -62,10 +64,16 @@ public:
     // returned.
     void dispose();
 
+    // Builds the form before the first show.
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, with the adapters in the NIC list and the fields'
+    // texts; once.
+    void makeForm();
     void loadAdapter(int index);
     // The mask the four mask fields show, as the service stores it.
     [[nodiscard]] DWORD fieldMask() const;
@@ -81,10 +89,13 @@ private:
     // of this dialog then waits until the call returned.
     void callBack(const std::function<void(IIPAdrsAssignCallback&)>& call);
 
+    // Null until the dialog first shows.
     std::unique_ptr<Ui::CAutoIPAssignDialog> m_ui;
     KXServerCounts& m_counts;
     NetworkTableSource m_tables;
     QList<MibIfRow> m_adapters;
+    // The NIC-list position of the selected adapter, -1 for none.
+    int m_selected = -1;
     AssignState m_state;
     AddressFieldEditor m_fields;
     KXComPtr<IIPAdrsAssignCallback> m_callback;

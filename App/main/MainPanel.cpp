@@ -1439,7 +1439,8 @@ void MainPanel::openNetworkSetupDialog()
 
 QWidget* MainPanel::subWindow(SubWindowId id) const
 {
-    return m_windows->subWindow(id);
+    // A window asked for is wanted: one waiting is made.
+    return m_windows->window(id);
 }
 
 void MainPanel::createSubWindows()

@@ -84,7 +84,8 @@ public:
     // what the main window reacts to. 0 taken, 1 refused for a wrong size.
     HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
 
-    // The sub-window of a row of the sub-window table; null while not held.
+    // The sub-window of a row of the sub-window table, a project window that
+    // waits to be wanted made now; null while not held.
     [[nodiscard]] QWidget* subWindow(SubWindowId id) const;
     // Creates every sub-window of the table that is not held yet, hides the
     // splash screen the first time, and places the windows as the panel

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QSplashScreen>
 
+#include <utility>
+
 namespace {
 
 // The tool windows, each with its toggle action and panel button.
@@ -30,6 +32,18 @@ constexpr SubWindowId toolWindows[] = {
 constexpr SubWindowId projectWindows[] = {
     SubWindowId::SceneMemoryManager,   SubWindowId::SceneLinkDlg, SubWindowId::EventLogDlg,
     SubWindowId::DeviceInformationDlg, SubWindowId::TreeView,     SubWindowId::NotifyMessageDlg,
+};
+
+// The project's windows made only once they are wanted (shown, handed a
+// device, asked for, or their layout written): what they show is read from
+// the document when they are made, so that a window made late shows what it
+// would have shown had it followed every notification since the project
+// began. The others keep what only the notifications tell (the event log's
+// logs and alerts, the device information's messages, the tree's and the
+// messages' places beside the main window) and are made with the project.
+constexpr SubWindowId windowsMadeWhenWanted[] = {
+    SubWindowId::SceneMemoryManager,
+    SubWindowId::SceneLinkDlg,
 };
 
 // The windows in the order the panel state lists them. A window that is not
@@ -88,6 +102,7 @@ void SubWindowHost::deleteWindows()
     for (QPointer<QWidget>& window : m_windows)
         deleteSubWindow(window);
     m_windows.fill(nullptr);
+    forgetWaitingWindows();
     delete m_state.alertDlg;
     m_state.alertDlg = nullptr;
 }
@@ -116,32 +131,77 @@ void SubWindowHost::deleteSubWindow(QPointer<QWidget>& held)
 
 void SubWindowHost::createProjectWindows()
 {
+    forgetWaitingWindows();
     // The tree window's model, images and compatibility table each read
     // every device description: one reading of each serves them all, as
     // the Devices folder does not change while the windows are made. At the
     // start that reading is the one the program began before its window.
     const DevDescLoadScope descriptions(DevDescLoadScope::TakePrefetched);
     for (SubWindowId id : projectWindows) {
-        const SubWindowRow& row = subWindowTable[std::size_t(id)];
-        QPointer<QWidget>& held = m_windows[std::size_t(id)];
-        deleteSubWindow(held);
-        // The tree window stands on its own, the others belong to the main
-        // window.
-        held = row.create(id == SubWindowId::TreeView ? nullptr : m_document.window(), row.className);
-        // The program ends with the main window, whatever tool windows
-        // still show.
-        held->setAttribute(Qt::WA_QuitOnClose, false);
-        // The event log window takes the file name for fetched logs and the
-        // alert popup before the document.
-        if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
-            eventLog->setGetLogPath(m_logPath);
-            eventLog->setAlertDlg(m_state.alertDlg);
-        }
-        row.prepare(held, m_document.eventList().get(), QString());
-        if (id != SubWindowId::NotifyMessageDlg && row.reportShown)
-            row.reportShown(held, this, [this, id](bool on) { toolWindowReported(id, on); });
-        emit windowMade(id, held);
+        deleteSubWindow(m_windows[std::size_t(id)]);
+        if (madeWhenWanted(id))
+            m_waiting[std::size_t(id)] = true;
+        else
+            makeProjectWindow(id);
     }
+}
+
+bool SubWindowHost::madeWhenWanted(SubWindowId id)
+{
+    for (SubWindowId late : windowsMadeWhenWanted) {
+        if (late == id)
+            return true;
+    }
+    return false;
+}
+
+void SubWindowHost::makeProjectWindow(SubWindowId id)
+{
+    const SubWindowRow& row = subWindowTable[std::size_t(id)];
+    QPointer<QWidget>& held = m_windows[std::size_t(id)];
+    // The tree window stands on its own, the others belong to the main
+    // window.
+    held = row.create(id == SubWindowId::TreeView ? nullptr : m_document.window(), row.className);
+    // The program ends with the main window, whatever tool windows still
+    // show.
+    held->setAttribute(Qt::WA_QuitOnClose, false);
+    // The event log window takes the file name for fetched logs and the
+    // alert popup before the document.
+    if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
+        eventLog->setGetLogPath(m_logPath);
+        eventLog->setAlertDlg(m_state.alertDlg);
+    }
+    row.prepare(held, m_document.eventList().get(), QString());
+    if (id != SubWindowId::NotifyMessageDlg && row.reportShown)
+        row.reportShown(held, this, [this, id](bool on) { toolWindowReported(id, on); });
+    emit windowMade(id, held);
+}
+
+QWidget* SubWindowHost::window(SubWindowId id)
+{
+    const std::size_t index = std::size_t(id);
+    if (!m_windows[index] && m_waiting[index]) {
+        m_waiting[index] = false;
+        makeProjectWindow(id);
+        // The layouts the panel state gave while the window waited, each
+        // read and fitted to the screen as a window made with the project
+        // had them.
+        const QList<QDomElement> layouts = std::exchange(m_waitingLayouts[index], {});
+        const SubWindowRow& row = subWindowTable[index];
+        for (const QDomElement& element : layouts) {
+            if (row.loadState)
+                row.loadState(m_windows[index], element);
+            fitToScreenNow(m_windows[index]);
+        }
+    }
+    return m_windows[index];
+}
+
+void SubWindowHost::forgetWaitingWindows()
+{
+    m_waiting.fill(false);
+    for (QList<QDomElement>& layouts : m_waitingLayouts)
+        layouts.clear();
 }
 
 void SubWindowHost::showCheckedToolWindows()
@@ -175,14 +235,20 @@ QWidget* SubWindowHost::makeTracked(SubWindowId id)
 
 void SubWindowHost::toggleToolWindow(SubWindowId id, bool on)
 {
-    QWidget* window = subWindow(id);
+    if (!isToolWindow(id))
+        return;
+    // A window waiting to be made is as hidden as one made with the
+    // project: showing it makes it, hiding it leaves it waiting.
+    const bool waiting = m_waiting[std::size_t(id)];
+    QWidget* window = on ? this->window(id) : subWindow(id);
     const ToolControls& tool = m_tools[std::size_t(id)];
-    if (!window || !isToolWindow(id))
+    if (!window && !waiting)
         return;
     if (tool.button)
         tool.button->setOn(on);
     if (!on) {
-        window->hide();
+        if (window)
+            window->hide();
         return;
     }
     window->raise();
@@ -215,7 +281,7 @@ void SubWindowHost::toolButtonReleased(SubWindowId id)
 
 void SubWindowHost::showSceneLinkManager()
 {
-    if (QWidget* manager = subWindow(SubWindowId::SceneLinkDlg)) {
+    if (QWidget* manager = window(SubWindowId::SceneLinkDlg)) {
         manager->raise();
         manager->show();
     }
@@ -224,7 +290,7 @@ void SubWindowHost::showSceneLinkManager()
 void SubWindowHost::setCurrentDevice(const QString& deviceKey)
 {
     const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::SceneMemoryManager)];
-    if (QWidget* manager = subWindow(SubWindowId::SceneMemoryManager); manager && row.setCurrentDevice)
+    if (QWidget* manager = window(SubWindowId::SceneMemoryManager); manager && row.setCurrentDevice)
         row.setCurrentDevice(manager, deviceKey);
 }
 
@@ -310,7 +376,10 @@ void SubWindowHost::writeToolWindows(QDomElement& root)
     for (const StateRow& row : stateRows) {
         QDomElement element = document.createElement(QLatin1String(row.element));
         root.appendChild(element);
-        QWidget* window = row.window >= 0 ? subWindow(SubWindowId(row.window)) : nullptr;
+        // A window still waiting is made now to write its own layout: the
+        // panel state then holds what it held with the window made with the
+        // project, at the cost of a save rather than of the start.
+        QWidget* window = row.window >= 0 ? this->window(SubWindowId(row.window)) : nullptr;
         if (window && subWindowTable[std::size_t(row.window)].saveState)
             subWindowTable[std::size_t(row.window)].saveState(window, element);
         if (row.window < 0 && m_state.alertDlg)
@@ -352,6 +421,10 @@ void SubWindowHost::readToolWindowState(const QDomElement& element)
         QWidget* window = subWindow(SubWindowId(row.window));
         if (window && table.loadState)
             table.loadState(window, element);
+        // The window reads the layout once it is made; the element is the
+        // panel state's own, which its reader lets go.
+        if (!window && m_waiting[std::size_t(row.window)])
+            m_waitingLayouts[std::size_t(row.window)] << element.cloneNode(true).toElement();
     }
 }
 
@@ -360,13 +433,16 @@ void SubWindowHost::fitToolWindow(const QString& element)
     for (const StateRow& row : stateRows) {
         if (element != QLatin1String(row.element) || row.window < 0)
             continue;
-        QWidget* window = subWindow(SubWindowId(row.window));
-        if (!window)
-            continue;
-        const QPoint fitted = fitToScreen(QRect(window->pos(), window->size()));
-        if (fitted != window->pos())
-            WindowPlacement::place(window, fitted);
+        if (QWidget* window = subWindow(SubWindowId(row.window)))
+            fitToScreenNow(window);
     }
+}
+
+void SubWindowHost::fitToScreenNow(QWidget* window)
+{
+    const QPoint fitted = fitToScreen(QRect(window->pos(), window->size()));
+    if (fitted != window->pos())
+        WindowPlacement::place(window, fitted);
 }
 
 void SubWindowHost::writeMainPanelGeometry(QDomElement& root)

@@ -1,16 +1,19 @@
 #pragma once
 // The windows the main window holds: the table of sub-windows that hear the
-// document's notifications while held (the tool windows made for each
-// project and the dialogs open at most once), the alert window, showing and
-// hiding the five tool windows in step with their actions and panel buttons,
-// where the windows stand (beside the main window, and as the panel state
-// places them) and the tool windows' parts of the panel state. It owns the
-// window table, the alert window, the splash screen's pointer and the event
-// log folder; the actions and buttons it is given. GUI thread.
+// document's notifications while held (the tool windows made for each project,
+// two of them only once first wanted, and the dialogs open at most once), the
+// alert window, showing and hiding the five tool windows in step with their
+// actions and panel buttons, where the windows stand (beside the main window,
+// and as the panel state places them) and the tool windows' parts of the panel
+// state. It owns the window table, the alert window, the splash screen's
+// pointer and the event log folder; the actions and buttons it is given. GUI
+// thread.
 
 #include "KXInterfaces.h"
 #include "SubWindows.h"
 
+#include <QDomElement>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,7 +26,6 @@ class MainDocument;
 class NotifyData;
 class PushButton;
 class QAction;
-class QDomElement;
 class QSplashScreen;
 
 class SubWindowHost : public QObject {
@@ -51,12 +53,17 @@ public:
     // scene manager, scene link manager).
     void setToolControls(SubWindowId id, const ToolControls& controls);
 
-    // The window of a row of the table; null while not held.
+    // The window of a row of the table; null while not held, as a window of
+    // the project is while it waits to be wanted.
     [[nodiscard]] QWidget* subWindow(SubWindowId id) const { return m_windows[std::size_t(id)]; }
+    // The window of a row, a window of the project that waits made now; null
+    // where there is none.
+    [[nodiscard]] QWidget* window(SubWindowId id);
     // Tells every held window the notification, in the table's order.
     void tellWindows(const GUID* event, tagKXSTR* path, int size, const void* data);
     // Makes the windows of a project anew (windowMade for each, once it has
-    // the document).
+    // the document); the ones whose contents the document alone gives wait
+    // until first wanted (window).
     void createProjectWindows();
     // The tool windows whose actions are on show, once placed.
     void showCheckedToolWindows();
@@ -119,11 +126,19 @@ private:
     // goes, which must not turn off the action of the window that follows it.
     void deleteSubWindow(QPointer<QWidget>& held);
     void placeBesideMainWindow();
+    [[nodiscard]] static bool madeWhenWanted(SubWindowId id);
+    void makeProjectWindow(SubWindowId id);
+    void forgetWaitingWindows();
+    static void fitToScreenNow(QWidget* window);
 
     const MainDocument& m_document;
     State m_state;
     std::array<QPointer<QWidget>, subWindowCount> m_windows{};
     std::array<ToolControls, subWindowCount> m_tools{};
+    // The project's windows not made until wanted, and the panel state's
+    // elements they read once made, in the order they were given.
+    std::array<bool, subWindowCount> m_waiting{};
+    std::array<QList<QDomElement>, subWindowCount> m_waitingLayouts{};
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     QString m_logPath;

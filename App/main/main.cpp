@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QStringList>
@@ -117,6 +118,12 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         KXApplication application(argc, argv);
+        // The first text the window measures waits for the list of the
+        // system's fonts (the font configuration read and every font file
+        // entered). The list is the whole program's, unlike the fonts each
+        // thread then loads from it, so a thread of its own makes it
+        // meanwhile; the window's first lookup waits for it if need be.
+        const StartThread fonts([] { [[maybe_unused]] const QStringList families = QFontDatabase::families(); });
         // The splash and the main window's pictures are decoded on a thread
         // of their own meanwhile; the splash is the first picture wanted.
         auto pictures =

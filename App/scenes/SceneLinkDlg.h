@@ -13,10 +13,13 @@
 // members' announcements keeps an operation state, its link number and the
 // member keys it awaits.
 //
-// The main window makes it once per project, keeps it hidden until its scene
-// link manager action shows it and reaches it under the names every sub-window
-// shares: setDocument, documentNotify, saveSettings and loadSettings; it
-// learns of every hide through shownChanged(false). GUI thread.
+// The main window makes it at most once per project, when it is first wanted
+// (shown, handed a device, or its layout written), not with the project: all
+// it shows it reads from the document when it is set up. It stays hidden until
+// its scene link manager action shows it and reaches it under the names every
+// sub-window shares: setDocument, documentNotify, saveSettings and
+// loadSettings; it learns of every hide through shownChanged(false). GUI
+// thread.
 
 #include "DialogFlags.h"
 #include "FormDialog.h"

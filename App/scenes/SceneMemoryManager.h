@@ -13,10 +13,13 @@
 // copies what it needs into an event posted to itself, handled from the event
 // loop (SceneMemoryManagerNotify.cpp).
 //
-// The main window makes it once per project, keeps it hidden until its scene
-// manager action shows it and reaches it under the names every sub-window
-// shares: setDocument, documentNotify, saveSettings and loadSettings; it
-// learns of every hide through shownChanged(false). GUI thread.
+// The main window makes it at most once per project, when it is first wanted
+// (shown, handed a device, or its layout written), not with the project: all
+// it shows it reads from the document when it is set up. It stays hidden until
+// its scene manager action shows it and reaches it under the names every
+// sub-window shares: setDocument, documentNotify, saveSettings and
+// loadSettings; it learns of every hide through shownChanged(false). GUI
+// thread.
 
 #include "DialogFlags.h"
 #include "FormDialog.h"

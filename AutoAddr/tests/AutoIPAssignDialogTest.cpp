@@ -46,6 +46,9 @@ protected:
 
 TEST_F(AutoIPAssignDialogTest, TheTemplatesControlsAnswerToTheirIds)
 {
+    // The form is built when the dialog first shows.
+    EXPECT_FALSE(control<QComboBox>(1000));
+    server->ShowDialog(1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Auto IP Address Assigner"));
     EXPECT_EQ(dialog->size(), QSize(431, 317));
     const int editable[] = {1001, 1002, 1003, 1004, 1022};
@@ -83,10 +86,37 @@ TEST_F(AutoIPAssignDialogTest, TheTemplatesControlsAnswerToTheirIds)
     for (const auto& [id, text] : loaded)
         EXPECT_EQ(control(id)->text(), QString::fromLatin1(text)) << id;
 
-    server->ShowDialog(1);
     const QString shots = QString::fromUtf8(AUTOADDR_SCREENSHOT_DIR);
     QDir().mkpath(shots);
     EXPECT_TRUE(dialog->grab().save(shots + QStringLiteral("/AutoIPAssignDialog.png")));
+}
+
+// What the server was told before the form existed is what the form shows,
+// and what the user picks in it is what the server answers.
+TEST_F(AutoIPAssignDialogTest, TheFormShowsTheSelectionMadeBeforeItAndTheServerFollowsTheList)
+{
+    server->SelectAdapter(1);
+    LONG selected = -1;
+    char16_t name[ipAdapterNameBytes / 2] = {};
+    DWORD ip = 0;
+    ASSERT_EQ(server->GetAdapterInfo(&selected, name, &ip, nullptr, nullptr), S_OK);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Wired adapter"));
+    EXPECT_EQ(ip, 0xC0A80005u);
+
+    server->ShowDialog(1);
+    auto* nics = control<QComboBox>(1000);
+    ASSERT_TRUE(nics);
+    EXPECT_EQ(nics->currentIndex(), 1);
+    EXPECT_EQ(control(1001)->text(), QStringLiteral("192"));
+    EXPECT_EQ(control(1004)->text(), QStringLiteral("1"));
+
+    nics->setCurrentIndex(0);
+    emit nics->activated(0);
+    ASSERT_EQ(server->GetAdapterInfo(&selected, name, &ip, nullptr, nullptr), S_OK);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("lo"));
+    EXPECT_EQ(ip, 0x7F000001u);
 }
 
 TEST_F(AutoIPAssignDialogTest, TypingAndLeavingFieldsRunsTheirRules)
@@ -146,6 +176,7 @@ TEST_F(AutoIPAssignDialogTest, ACallbackMayLetTheServerGoWhileItIsTold)
 {
     callback.onButton = [this](LONG) { server.reset(); };
     QPointer<CAutoIPAssignDialog> held(dialog);
+    server->ShowDialog(1);
     control<QPushButton>(1015)->click();
     EXPECT_FALSE(server);
     // The dialog goes once the report returned, and with it the library's lock.

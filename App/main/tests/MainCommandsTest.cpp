@@ -240,6 +240,43 @@ TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
     window->grab().save(out.filePath(QStringLiteral("MainPanelSceneLink.png")));
 }
 
+// The scene windows are made when first wanted, not with the project: the
+// links the document gained before the manager was made are in it when its
+// action opens it, as in one made before they came that was told of each.
+TEST_F(MainCommandsTest, TheSceneLinkManagerMadeWhenOpenedShowsTheLinksAddedBeforeIt)
+{
+    EXPECT_EQ(window->findChild<SceneLinkDlg*>(), nullptr);
+    EXPECT_EQ(window->findChild<SceneMemoryManager*>(), nullptr);
+    struct Case {
+        const char* name;
+        bool madeFirst;
+        QList<DWORD> numbers;
+    };
+    const Case cases[] = {{"made first", true, {2, 5}}, {"made when opened", false, {12, 15}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The project's windows anew, as an open makes them.
+        window->createSubWindows();
+        if (c.madeFirst)
+            ASSERT_TRUE(window->subWindow(SubWindowId::SceneLinkDlg));
+        for (DWORD number : c.numbers)
+            addSceneLinks({number});
+        EXPECT_EQ(window->findChild<SceneLinkDlg*>() != nullptr, c.madeFirst);
+        window->actionSceneLinkManager->setChecked(true);
+        auto* links = window->findChild<SceneLinkDlg*>();
+        ASSERT_TRUE(links);
+        EXPECT_TRUE(links->isVisible());
+        EXPECT_TRUE(window->pushBtnSceneLinkDlg->isChecked());
+        QCoreApplication::sendPostedEvents(links);
+        for (DWORD number : c.numbers) {
+            ASSERT_TRUE(links->row(number));
+            EXPECT_EQ(links->row(number)->text(SceneLinkDlg::ColTitle), QStringLiteral("L%1").arg(number));
+        }
+        links->pushButtonClose->click();
+        EXPECT_FALSE(window->actionSceneLinkManager->isChecked());
+    }
+}
+
 // The manager is reached from its action and the panel's "New...", hands its
 // shortcuts over, and its store moves the panel's link, kept by position:
 // numbers 2, 5 and 9 put 9 at position 2.

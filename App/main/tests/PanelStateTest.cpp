@@ -3,6 +3,8 @@
 #include "MainTestSupport.h"
 
 #include "AlertDlg.h"
+#include "SceneLinkDlg.h"
+#include "SceneMemoryManager.h"
 #include "SharedGuids.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextStream>
 
 namespace {
 
@@ -28,6 +31,14 @@ QDomDocument parsed(const QString& text)
     QDomDocument document;
     document.setContent(text);
     return document;
+}
+
+QString elementText(const QDomElement& element)
+{
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, 0);
+    return text;
 }
 
 } // namespace
@@ -96,6 +107,46 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     QDomDocument again;
     window->writePanelState(again);
     EXPECT_EQ(again.toString().toStdString(), written.toString().toStdString());
+}
+
+// The scene windows wait until wanted: the layouts the panel state gives one
+// never made are what it writes back, as the window made with the project
+// writes them.
+TEST_F(PanelStateTest, AWindowNeverMadeWritesTheLayoutItWasGiven)
+{
+    const SubWindowId scenes[] = {SubWindowId::SceneMemoryManager, SubWindowId::SceneLinkDlg};
+    for (SubWindowId id : scenes) {
+        QWidget* made = window->subWindow(id);
+        ASSERT_TRUE(made);
+        made->move(60, 70);
+        made->resize(made->width() + 31, made->height() + 17);
+    }
+    QDomDocument given;
+    window->writePanelState(given);
+
+    const auto written = [&](bool makeFirst) {
+        window->createSubWindows();
+        if (makeFirst) {
+            for (SubWindowId id : scenes)
+                EXPECT_TRUE(window->subWindow(id));
+        }
+        window->readPanelState(given);
+        EXPECT_EQ(window->findChild<SceneMemoryManager*>() != nullptr, makeFirst);
+        EXPECT_EQ(window->findChild<SceneLinkDlg*>() != nullptr, makeFirst);
+        QDomDocument document;
+        window->writePanelState(document);
+        return document;
+    };
+    const QDomDocument late = written(false);
+    const QDomDocument early = written(true);
+    EXPECT_EQ(late.toString().toStdString(), early.toString().toStdString());
+    for (const char* element : {"SceneManager", "SceneLink"}) {
+        SCOPED_TRACE(element);
+        const QString givenText = elementText(given.documentElement().firstChildElement(element));
+        const QString lateText = elementText(late.documentElement().firstChildElement(element));
+        EXPECT_EQ(lateText.toStdString(), givenText.toStdString());
+        EXPECT_TRUE(lateText.contains(QStringLiteral("posX=\"60\""))) << lateText.toStdString();
+    }
 }
 
 TEST_F(PanelStateTest, ReadingKeepsEightBitsAndIgnoresAnotherRoot)
