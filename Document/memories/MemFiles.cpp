@@ -60,13 +60,16 @@ struct ReadFd {
 
 // An open reads thousands of these small files: straight into one buffer of
 // the size the file has, and on to its end in case it grew meanwhile.
-bool readWholeFile(const QString& path, QByteArray& bytes)
+// `absent`, when given, tells whether the file was not there at all.
+bool readWholeFile(const QString& path, QByteArray& bytes, bool* absent = nullptr)
 {
     // A FIFO or a device would block the read or never end it: regular files
     // only. Memory files are never links (copies refuse them), and one in a
     // project's setup folder is read before the open has refused it.
     const ReadFd file{
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    if (absent)
+        *absent = file.fd < 0 && errno == ENOENT;
     struct stat status {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
@@ -296,11 +299,18 @@ HRESULT Mem::readRecallSafe(const QString& folder)
     }
     auto kept = recallSafeScope->reads.constFind(key);
     if (kept == recallSafeScope->reads.constEnd()) {
+        // Each name opened at once, without looking whether it is there
+        // first: a project's thousands of memory folders each cost a call less.
         RecallSafeRead read;
-        const QString file = recallSafeFile(memory);
-        read.found = !file.isEmpty();
-        if (read.found && !readWholeFile(CopyInFlight::readPath(file), read.bytes))
-            return E_FAIL;
+        for (const char* name : {recallSafeFileName, modelSafeFileName}) {
+            bool absent = false;
+            const QString file = memory + QLatin1Char('/') + QLatin1String(name);
+            read.found = readWholeFile(CopyInFlight::readPath(file), read.bytes, &absent);
+            if (read.found)
+                break;
+            if (!absent)
+                return E_FAIL;
+        }
         kept = recallSafeScope->reads.insert(key, read);
     }
     return kept->found ? setBuffer(kept->bytes, FileForm::Plain, DocGuid::RecallSafe, 0) : S_OK;

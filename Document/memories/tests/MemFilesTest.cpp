@@ -207,6 +207,9 @@ TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
         if (c.safe)
             writeFile(safe, *c.safe);
         EXPECT_EQ(SUCCEEDED(m_mems.readRecallSafe(m_folder, {"1"})), c.succeeds);
+        // An open's reads, which keep what they read, answer alike.
+        const Mem::RecallSafeReads reads(m_folder);
+        EXPECT_EQ(SUCCEEDED(m_mems.readRecallSafe(m_folder, {"1"})), c.succeeds) << "kept";
     }
 }
 
