@@ -256,32 +256,33 @@ bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
 {
     // Only the document the scope shares for the path is the one read there.
     const bool shared = loadScopeParsed && !m_path.isEmpty() && loadScopeParsed->value(m_path) == document();
+    const QMap<QString, QString>* kept = nullptr;
     if (shared && loadScopeMemAttrs) {
         const auto found = loadScopeMemAttrs->constFind(m_path);
-        if (found != loadScopeMemAttrs->constEnd()) {
-            if (mems.isEmpty()) {
-                static_cast<QMap<QString, QString>&>(mems) = *found;
-                return true;
-            }
-            for (auto it = found->cbegin(); it != found->cend(); ++it)
-                mems.insert(it.key(), it.value());
-            return true;
-        }
+        kept = found == loadScopeMemAttrs->constEnd() ? nullptr : &found.value();
     }
     QMap<QString, QString> read;
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
-        read.insert(textOf(mem, QStringLiteral("id")),
-                    packFields(textOf(mem, QStringLiteral("storage")), textOf(mem, QStringLiteral("role")),
-                               textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
-                               textOf(mem, QStringLiteral("label")), textOf(mem, QStringLiteral("safe"))));
+    if (kept) {
+        read = *kept;
+    } else {
+        for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+            read.insert(textOf(mem, QStringLiteral("id")),
+                        packFields(textOf(mem, QStringLiteral("storage")), textOf(mem, QStringLiteral("role")),
+                                   textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
+                                   textOf(mem, QStringLiteral("label")), textOf(mem, QStringLiteral("safe"))));
+        }
+        if (shared) {
+            if (!loadScopeMemAttrs)
+                loadScopeMemAttrs = new QHash<QString, QMap<QString, QString>>;
+            loadScopeMemAttrs->insert(m_path, read);
+        }
+    }
+    if (mems.isEmpty()) {
+        static_cast<QMap<QString, QString>&>(mems) = read;
+        return true;
     }
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         mems.insert(it.key(), it.value());
-    if (shared) {
-        if (!loadScopeMemAttrs)
-            loadScopeMemAttrs = new QHash<QString, QMap<QString, QString>>;
-        loadScopeMemAttrs->insert(m_path, read);
-    }
     return true;
 }
 

@@ -34,6 +34,8 @@ constexpr const char* currentFileName = kxMemCurrentFileName;
 constexpr const char* exBitFileName = kxMemExBitFileName;
 constexpr const char* recallSafeFileName = kxMemRecallSafeFileName;
 constexpr char modelSafeFileName[] = "safe";
+// A memory's own recall-safe file first, else its model's.
+constexpr const char* recallSafeNames[] = {recallSafeFileName, modelSafeFileName};
 
 // No memory writes anything near this; a larger file is damaged or not ours,
 // and reading it whole would only exhaust memory.
@@ -243,7 +245,7 @@ HRESULT Mem::readExBit(const QString& dataName)
 
 QString Mem::recallSafeFile(const QString& memoryFolder)
 {
-    for (const char* name : {recallSafeFileName, modelSafeFileName}) {
+    for (const char* name : recallSafeNames) {
         const QString file = memoryFolder + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(CopyInFlight::readPath(file)))
             return file;
@@ -302,7 +304,7 @@ HRESULT Mem::readRecallSafe(const QString& folder)
         // Each name opened at once, without looking whether it is there
         // first: a project's thousands of memory folders each cost a call less.
         RecallSafeRead read;
-        for (const char* name : {recallSafeFileName, modelSafeFileName}) {
+        for (const char* name : recallSafeNames) {
             bool absent = false;
             const QString file = memory + QLatin1Char('/') + QLatin1String(name);
             read.found = readWholeFile(CopyInFlight::readPath(file), read.bytes, &absent);

@@ -1070,6 +1070,20 @@ bool replaceContent(const QString& destination, const QString& source)
     return syncFolder(destination, source);
 }
 
+// replaceContent for another thread to run with this thread's remembered
+// pairs of equal files and its clock, which this thread leaves alone until
+// the copy is done.
+std::function<bool()> replacingContentFor(QString destination, QString source)
+{
+    FileMemo<EqualPair>* pairs = &equalPairs();
+    const auto clock = FileStamp::threadClock();
+    return [pairs, clock, destination = std::move(destination), source = std::move(source)] {
+        lentEqualPairs = pairs;
+        FileStamp::setThreadClock(clock);
+        return replaceContent(destination, source);
+    };
+}
+
 } // namespace
 
 bool SetupFolderCopy::copyReplacing()
@@ -1079,14 +1093,7 @@ bool SetupFolderCopy::copyReplacing()
 
 std::unique_ptr<CopyInFlight> SetupFolderCopy::copyReplacingAside() const
 {
-    FileMemo<EqualPair>* pairs = &equalPairs();
-    const auto clock = FileStamp::threadClock();
-    return std::make_unique<CopyInFlight>(m_destination, m_source,
-                                          [pairs, clock, destination = m_destination, source = m_source] {
-                                              lentEqualPairs = pairs;
-                                              FileStamp::setThreadClock(clock);
-                                              return replaceContent(destination, source);
-                                          });
+    return std::make_unique<CopyInFlight>(m_destination, m_source, replacingContentFor(m_destination, m_source));
 }
 
 // ---- the open's copy started early ------------------------------------------------------------
@@ -1152,7 +1159,6 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
         ::rmdir(name.constData());
         return nullptr;
     }
-    const Folders* copying = folders.get();
     std::shared_future<bool> copied;
     try {
         // On a thread or not at all: what `first` gives is waited for
@@ -1171,7 +1177,7 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
                      }
                  }).share();
     } catch (const std::system_error&) {
-        ::rmdir(QFile::encodeName(copying->staging).constData());
+        ::rmdir(name.constData());
         return nullptr;
     }
     return std::unique_ptr<StagedSetupCopy>(new StagedSetupCopy(std::move(folders), std::move(copied)));
@@ -1197,18 +1203,16 @@ bool StagedSetupCopy::copies(const QString& source) const
 std::unique_ptr<CopyInFlight> StagedSetupCopy::land()
 {
     m_landed = true;
-    FileMemo<EqualPair>* pairs = &equalPairs();
-    const auto clock = FileStamp::threadClock();
     return std::make_unique<CopyInFlight>(
-        m_folders->destination, m_folders->source, [folders = m_folders, copied = m_copied, pairs, clock] {
+        m_folders->destination, m_folders->source,
+        [folders = m_folders, copied = m_copied,
+         inPlace = replacingContentFor(m_folders->destination, m_folders->source)] {
             const QByteArray staging = QFile::encodeName(folders->staging);
             if (copied.get() && ::rename(staging.constData(), QFile::encodeName(folders->destination).constData()) == 0)
                 return true;
             // Something came into the destination after all, or the staged
             // copy failed: the copy is made in place, as without staging.
-            lentEqualPairs = pairs;
-            FileStamp::setThreadClock(clock);
-            const bool copiedInPlace = replaceContent(folders->destination, folders->source);
+            const bool copiedInPlace = inPlace();
             if (!removeTree(folders->staging))
                 qCWarning(lcDoc).noquote() << "the unused setup copy" << folders->staging << "cannot be removed";
             return copiedInPlace;
