@@ -420,11 +420,28 @@ void copyEntry(int to, int from, const LevelEntry& entry)
     }
 }
 
+// Set on a thread whose copy may share its first wide level with other
+// threads; the first level that takes it clears it for the rest of the tree.
+thread_local std::atomic<bool>* wideLevelShared = nullptr;
+
 void copyLevel(int to, int from)
 {
     std::vector<LevelEntry> entries;
     if (!listLevel(from, entries))
         throw Dir::Failed;
+    // Making folders and links is the file system's work, on a processor of
+    // its own for each thread: a wide level is copied by several.
+    if (wideLevelShared && countFolders(entries) >= manyFolders && !wideLevelShared->exchange(true)) {
+        const std::atomic<bool>* calledOff = copyCalledOff;
+        const bool copied = shareOut(entries.size(), copyThreads(), [&](size_t at) {
+            copyCalledOff = calledOff;
+            copyEntry(to, from, entries[at]);
+            return true;
+        });
+        if (!copied)
+            throw Dir::Failed;
+        return;
+    }
     for (const LevelEntry& entry : entries)
         copyEntry(to, from, entry);
 }
@@ -1169,12 +1186,16 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
                      copyCalledOff = &folders->calledOff;
                      resetClones();
                      resetLinks();
+                     std::atomic<bool> shared{false};
+                     wideLevelShared = &shared;
+                     bool copied = true;
                      try {
                          copyLevel(folders->to, folders->from);
-                         return true;
                      } catch (Dir::Except) {
-                         return false;
+                         copied = false;
                      }
+                     wideLevelShared = nullptr;
+                     return copied;
                  }).share();
     } catch (const std::system_error&) {
         ::rmdir(name.constData());

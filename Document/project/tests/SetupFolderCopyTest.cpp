@@ -614,6 +614,36 @@ TEST_F(SetupFolders, AStagedCopyTakesTheEmptyFoldersPlaceOnlyWhenLanded)
     EXPECT_EQ(filesBelow("work/setup"), copied);
 }
 
+// A level of many folders is shared between threads: all of it lands, and
+// an entry that no copy takes fails the staged copy as it fails one made by
+// one thread, leaving nothing staged behind.
+TEST_F(SetupFolders, AStagedCopyOfAWideLevelLandsWhole)
+{
+    for (int device = 0; device < 24; ++device) {
+        for (const char* file : {"1/current", "2/current", "name"})
+            put(QString("project/Devs/%1/%2").arg(device).arg(file), QByteArray::number(device) + file);
+    }
+    ASSERT_TRUE(QDir().mkpath(path("work/setup")));
+    {
+        std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+        ASSERT_TRUE(staged);
+        EXPECT_TRUE(staged->land()->finish());
+    }
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+    EXPECT_TRUE(sameTree(path("work/setup"), path("project")));
+    EXPECT_EQ(filesBelow("work/setup").size(), 72);
+
+    ASSERT_TRUE(removeFolder(path("work/setup")) && QDir().mkpath(path("work/setup")));
+    put("outside.dat", "outside");
+    ASSERT_TRUE(QFile::link(path("outside.dat"), path("project/Devs/17/2/link.dat")));
+    {
+        std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+        ASSERT_TRUE(staged);
+        EXPECT_FALSE(staged->land()->finish());
+    }
+    EXPECT_EQ(entries("work"), QStringList{"setup"});
+}
+
 TEST_F(SetupFolders, ClearingCanKeepOneEntry)
 {
     put("work/Tarnel Setup/a.dat");
