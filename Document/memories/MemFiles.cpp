@@ -68,8 +68,17 @@ bool readWholeFile(const QString& path, QByteArray& bytes, bool* absent = nullpt
     // A FIFO or a device would block the read or never end it: regular files
     // only. Memory files are never links (copies refuse them), and one in a
     // project's setup folder is read before the open has refused it.
-    const ReadFd file{
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    // Without touching the access time where the owner reads: each open
+    // links the saved files into the working folder and each new project
+    // unlinks them, which changes their status, so that every read would
+    // otherwise write each file's status anew. Another user's file is read
+    // as any file.
+    int fd = ::open(name.constData(), flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(name.constData(), flags);
+    const ReadFd file{fd};
     if (absent)
         *absent = file.fd < 0 && errno == ENOENT;
     struct stat status {};
