@@ -73,10 +73,10 @@ bool readWholeFile(const QString& path, QByteArray& bytes, bool* absent = nullpt
     // Without touching the access time where the owner reads: each open
     // links the saved files into the working folder and each new project
     // unlinks them, which changes their status, so that every read would
-    // otherwise write each file's status anew. Another user's file is read
-    // as any file.
+    // otherwise write each file's status anew. Another user's file, or one
+    // on a file system that refuses the flag, is read as any file.
     int fd = ::open(name.constData(), flags | O_NOATIME);
-    if (fd < 0 && errno == EPERM)
+    if (fd < 0 && errno != ENOENT)
         fd = ::open(name.constData(), flags);
     const ReadFd file{fd};
     if (absent)
