@@ -24,6 +24,9 @@
 #include <cstdlib>
 #include <future>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString kFilesAmp =
@@ -113,6 +116,24 @@ TEST_F(MemoryFiles, EachFlagWritesItsFilesAndReadingRestoresTheValues)
     writeFile(m_folder + "/10/current", "damaged");
     EXPECT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -18);
+}
+
+// Reading leaves the files' access times alone: an open reads every file of
+// a project whose status the working copy's links have just changed, which
+// would otherwise have each read write its file's status.
+TEST_F(MemoryFiles, ReadingLeavesTheAccessTimes)
+{
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray file = QFile::encodeName(m_folder + "/1/current");
+    const struct timespec times[2] = {{1000000000, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -18);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.constData(), &status), 0);
+    EXPECT_EQ(status.st_atim.tv_sec, 1000000000);
 }
 
 TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain)
