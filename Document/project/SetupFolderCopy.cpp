@@ -355,6 +355,23 @@ bool shareOut(size_t count, int threads, const std::function<bool(size_t)>& work
     return done;
 }
 
+// A wide level, the first under `shared`, copied by several threads: making
+// folders and links is the file system's work, on a processor of its own for
+// each thread. True when this level was that one and every entry is copied
+// by `copy`; a failure of any entry throws, as one thread's copy would.
+bool copiedByThreads(std::atomic<bool>& shared, const std::vector<LevelEntry>& entries,
+                     const std::function<void(const LevelEntry&)>& copy)
+{
+    if (shared || countFolders(entries) < manyFolders || shared.exchange(true))
+        return false;
+    if (!shareOut(entries.size(), copyThreads(), [&](size_t at) {
+            copy(entries[at]);
+            return true;
+        }))
+        throw Dir::Failed;
+    return true;
+}
+
 // The working folder's copy of a saved file: a second name of the same file
 // where the file system allows, else a copy. A link costs no new file and no
 // data written, and is safe because nothing writes into a working file in
@@ -429,19 +446,12 @@ void copyLevel(int to, int from)
     std::vector<LevelEntry> entries;
     if (!listLevel(from, entries))
         throw Dir::Failed;
-    // Making folders and links is the file system's work, on a processor of
-    // its own for each thread: a wide level is copied by several.
-    if (wideLevelShared && countFolders(entries) >= manyFolders && !wideLevelShared->exchange(true)) {
-        const std::atomic<bool>* calledOff = copyCalledOff;
-        const bool copied = shareOut(entries.size(), copyThreads(), [&](size_t at) {
+    const std::atomic<bool>* calledOff = copyCalledOff;
+    if (wideLevelShared && copiedByThreads(*wideLevelShared, entries, [&](const LevelEntry& entry) {
             copyCalledOff = calledOff;
-            copyEntry(to, from, entries[at]);
-            return true;
-        });
-        if (!copied)
-            throw Dir::Failed;
+            copyEntry(to, from, entry);
+        }))
         return;
-    }
     for (const LevelEntry& entry : entries)
         copyEntry(to, from, entry);
 }
@@ -608,17 +618,9 @@ struct BesideCopy {
         std::vector<LevelEntry> entries;
         if (!listLevel(from, entries))
             throw Dir::Failed;
-        // Making folders and links is the file system's work, on a processor
-        // of its own for each thread: a wide level is copied by several.
-        if (!shared && countFolders(entries) >= manyFolders && !shared.exchange(true)) {
-            const bool copied = shareOut(entries.size(), copyThreads(), [&](size_t at) {
-                copyEntry(to, from, older, fromPath, olderPath, entries[at]);
-                return true;
-            });
-            if (!copied)
-                throw Dir::Failed;
+        if (copiedByThreads(shared, entries,
+                            [&](const LevelEntry& entry) { copyEntry(to, from, older, fromPath, olderPath, entry); }))
             return;
-        }
         for (const LevelEntry& entry : entries)
             copyEntry(to, from, older, fromPath, olderPath, entry);
     }
