@@ -121,13 +121,30 @@ TARNEL_WIDE_CLMUL std::uint32_t wideCrc32(const unsigned char* p, std::uint64_t 
 
 } // namespace
 
+bool MemFile::canFold(Fold fold)
+{
+#if defined(__x86_64__)
+    if (fold == Fold::Wide256)
+        return KXCpu::hasAvx2WideClmul();
+#endif
+    return fold == Fold::Library;
+}
+
 std::uint32_t MemFile::crc32(const QByteArray& bytes)
+{
+    // Where the processor has the 512-bit instructions the library folds
+    // four lanes an instruction, twice as fast as the 256-bit folding.
+    static const Fold best =
+        canFold(Fold::Wide256) && !KXCpu::hasAvx512Clmul() ? Fold::Wide256 : Fold::Library;
+    return crc32(bytes, best);
+}
+
+std::uint32_t MemFile::crc32(const QByteArray& bytes, Fold fold)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto length = std::uint64_t(bytes.size());
 #if defined(__x86_64__)
-    static const bool wide = KXCpu::hasAvx2WideClmul();
-    if (wide && length >= 2 * kWideBlock)
+    if (fold == Fold::Wide256 && length >= 2 * kWideBlock)
         return wideCrc32(data, length);
 #endif
     return libraryCrc32(0, data, length);

@@ -33,6 +33,11 @@ public:
     [[nodiscard]] static bool unwrapInPlace(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
 
     [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes);
+    // The ways the checksum can be folded; crc32 takes the fastest this
+    // processor runs. Another is taken only where canFold says it runs.
+    enum class Fold { Library, Wide256 };
+    [[nodiscard]] static bool canFold(Fold fold);
+    [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes, Fold fold);
 
     // A current-values payload is a run of tagged sections, one per part of
     // the memory's state, so that a reader skips the parts a later build adds

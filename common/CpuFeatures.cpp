@@ -9,6 +9,7 @@ namespace {
 struct Features {
     bool avx2 = false;
     bool wideClmul = false;
+    bool avx512Clmul = false;
 };
 
 Features probe()
@@ -40,6 +41,15 @@ Features probe()
     constexpr unsigned int kVpclmulqdq = 1u << 10; // leaf 7, ECX
     features.avx2 = (ebx & kAvx2) != 0;
     features.wideClmul = features.avx2 && clmul && (ecx & kVpclmulqdq) != 0;
+    // The 512-bit registers and the mask registers saved too (XCR0 bits 5 to
+    // 7), and the groups of instructions the CRC library asks for before it
+    // takes its own 512-bit folding: F, DQ, CD, BW and VL, then VBMI2, GFNI,
+    // VAES, VPCLMULQDQ, VNNI, BITALG and VPOPCNTDQ.
+    constexpr unsigned int kAvx512Base = (1u << 16) | (1u << 17) | (1u << 28) | (1u << 30) | (1u << 31);
+    constexpr unsigned int kAvx512Rest =
+        (1u << 6) | (1u << 8) | (1u << 9) | kVpclmulqdq | (1u << 11) | (1u << 12) | (1u << 14);
+    features.avx512Clmul = features.wideClmul && (xcr0Low & 0xE0u) == 0xE0u && (ebx & kAvx512Base) == kAvx512Base
+                           && (ecx & kAvx512Rest) == kAvx512Rest;
 #endif
     return features;
 }
@@ -62,6 +72,11 @@ bool hasAvx2()
 bool hasAvx2WideClmul()
 {
     return features().wideClmul;
+}
+
+bool hasAvx512Clmul()
+{
+    return features().avx512Clmul;
 }
 
 } // namespace KXCpu

@@ -13,5 +13,8 @@ namespace KXCpu {
 [[nodiscard]] bool hasAvx2();
 // hasAvx2, and the carry-less multiply of two 128-bit lanes at once.
 [[nodiscard]] bool hasAvx2WideClmul();
+// hasAvx2WideClmul, with the 512-bit instructions (and the system saving
+// their registers) that the CRC library folds with when it finds them.
+[[nodiscard]] bool hasAvx512Clmul();
 
 } // namespace KXCpu

@@ -406,13 +406,21 @@ TEST(MemFileFormat, TheChecksumIsTheStandardCrc32)
     QByteArray data(700 * 1024 + 3, Qt::Uninitialized);
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char(i * 131 + i / 257);
-    for (qsizetype length = 0; length <= 1100; ++length) {
-        for (qsizetype start : {0, 1, 7}) {
-            const QByteArray part = QByteArray::fromRawData(data.constData() + start, length);
-            ASSERT_EQ(MemFile::crc32(part), reference(part.constData(), length)) << length << " from " << start;
+    const quint32 whole = reference(data.constData(), data.size());
+    // Every fold this processor runs, not only the one it takes.
+    for (const MemFile::Fold fold : {MemFile::Fold::Library, MemFile::Fold::Wide256}) {
+        if (!MemFile::canFold(fold))
+            continue;
+        for (qsizetype length = 0; length <= 1100; ++length) {
+            for (qsizetype start : {0, 1, 7}) {
+                const QByteArray part = QByteArray::fromRawData(data.constData() + start, length);
+                ASSERT_EQ(MemFile::crc32(part, fold), reference(part.constData(), length))
+                    << length << " from " << start << " by fold " << int(fold);
+            }
         }
+        EXPECT_EQ(MemFile::crc32(data, fold), whole) << int(fold);
     }
-    EXPECT_EQ(MemFile::crc32(data), reference(data.constData(), data.size()));
+    EXPECT_EQ(MemFile::crc32(data), whole);
     QByteArray payload;
     QString error;
     EXPECT_TRUE(
