@@ -429,17 +429,22 @@ HRESULT MemComponent::setFlags(const KXPRM_ID& id, DWORD flags, bool* changed)
     if (slot < 0)
         return E_INVALIDARG;
     flags &= ~kMemFlagLinkable;
-    *changed = m_flags[size_t(slot)] != flags;
-    m_flags[size_t(slot)] = flags;
+    DWORD& word = m_flags[size_t(slot)];
+    *changed = word != flags;
+    m_setFlags = m_setFlags - (word != 0) + (flags != 0);
+    word = flags;
     return S_OK;
 }
 
 void MemComponent::replaceFlags(const std::map<size_t, DWORD>& flags)
 {
     std::fill(m_flags.begin(), m_flags.end(), 0);
+    m_setFlags = 0;
     for (const auto& [slot, value] : flags) {
-        if (slot < m_flags.size())
+        if (slot < m_flags.size()) {
             m_flags[slot] = value & ~kMemFlagLinkable;
+            m_setFlags += m_flags[slot] != 0;
+        }
     }
 }
 

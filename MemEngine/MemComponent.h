@@ -278,6 +278,8 @@ public:
     // Every value and every flag word by slot, valueCount() of each.
     [[nodiscard]] const MemValue* values() const { return m_values.data(); }
     [[nodiscard]] const DWORD* flagWords() const { return m_flags.data(); }
+    // How many of the flag words are not zero.
+    [[nodiscard]] size_t setFlagCount() const { return m_setFlags; }
 
     // Every slot in address order (element, x, y, parameter, index), with its
     // address (component number 1), parameter and slot. A template, so that
@@ -382,6 +384,9 @@ private:
     // value is not offered (kMemFlagDisabled or 0), kept as a word so that a
     // read merges it without a bit extraction.
     std::vector<DWORD> m_flags;
+    // Counted as the words change: every save writes the words that are set,
+    // and counting them took a fifth of a memory's save.
+    size_t m_setFlags = 0;
     std::vector<DWORD> m_disabled;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;

@@ -435,8 +435,7 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
         appendMemText(bytes, component->name());
         appendMemText(bytes, s ? s->presetName : QString());
         const DWORD* const flags = component->flagWords();
-        const auto count =
-            quint32(std::count_if(flags, flags + component->valueCount(), [](DWORD f) { return f != 0; }));
+        const auto count = quint32(component->setFlagCount());
         const qsizetype maskAt = bytes.size();
         bytes.resize(maskAt + 8 + qsizetype(count) * kFlagRecord);
         auto* base = reinterpret_cast<uchar*>(bytes.data());

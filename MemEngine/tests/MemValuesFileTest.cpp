@@ -404,9 +404,12 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
             ASSERT_EQ(write(saved.get(), p.id, i32(valueFor(p, i))), S_OK);
             ++written;
         }
+        // Every word set once first, so that a third of them are cleared.
         tagKXPRM flags{};
         flags.id = p.id;
         flags.select = 0x100;
+        flags.flags = 0x00020000;
+        ASSERT_EQ(saved->set(&KXMEM_PARAMETER, &flags), S_OK);
         flags.flags = i % 3 ? DWORD(0x00010000 | i) : 0;
         ASSERT_EQ(saved->set(&KXMEM_PARAMETER, &flags), S_OK);
     }
@@ -418,6 +421,12 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
     tagKXPRESET buffer{};
     ASSERT_EQ(saved->get(&KXMEM_CURRENT_DATA, &buffer), S_OK);
     EXPECT_EQ(loaded->set(&KXMEM_RECALL_DATA, &buffer), S_OK);
+    // The loaded memory saves the same bytes, its flag words as they came.
+    tagKXPRESET again{};
+    ASSERT_EQ(loaded->get(&KXMEM_CURRENT_DATA, &again), S_OK);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(again.data), int(again.size)),
+              QByteArray(reinterpret_cast<const char*>(buffer.data), int(buffer.size)));
+    CoTaskMemFree(again.data);
     CoTaskMemFree(buffer.data);
     for (size_t i = 0; i < addresses.size(); ++i) {
         const TableParameter& p = addresses[i];
