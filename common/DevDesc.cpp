@@ -81,6 +81,13 @@ thread_local QHash<QString, ParsedBytes> parsedFiles;
 std::mutex prefetchOfferLock;
 DevDescPrefetch* prefetchOffered = nullptr;
 
+void keepParsed(const QString& path, const QByteArray& bytes, const QDomDocument& document)
+{
+    if (parsedFiles.size() >= kParsedFilesKept && !parsedFiles.contains(path))
+        parsedFiles.clear();
+    parsedFiles.insert(path, {bytes, document});
+}
+
 void warnUnreadable(const QString& path, const QString& error, int line)
 {
     qCWarning(lcCommon) << "Device description" << path << "cannot be read:" << error << "line" << line;
@@ -130,9 +137,7 @@ bool DevDesc::load(const QString& path)
     if (parsed != parsedFiles.constEnd() && parsed->bytes == bytes) {
         QDomDocument::operator=(parsed->document);
     } else if (read == WholeFileRead::Done && setXmlContent(*this, bytes, &error, &line)) {
-        if (parsedFiles.size() >= kParsedFilesKept && !parsedFiles.contains(path))
-            parsedFiles.clear();
-        parsedFiles.insert(path, {bytes, *this});
+        keepParsed(path, bytes, *this);
     } else {
         parsedFiles.remove(path);
         // A file that is missing or cannot be opened passes in silence.
@@ -524,6 +529,11 @@ DevDescLoadScope::DevDescLoadScope(TakePrefetchedTag) : DevDescLoadScope()
         // A file this scope has read already keeps what it read.
         if (loadScopeParsed->contains(file.path))
             continue;
+        // Kept for this thread's later loads as its own parses are, so that
+        // the scope's end lets none of them go: that took as long as making
+        // one of the start's windows.
+        if (!file.bytes.isEmpty())
+            keepParsed(file.path, file.bytes, file.document);
         loadScopeParsed->insert(file.path, std::move(file.document));
         if (!file.error.isEmpty()) {
             if (!loadScopeUntold)
@@ -562,10 +572,18 @@ DevDescPrefetch::DevDescPrefetch()
     m_thread = std::thread([this, paths] {
         m_files.reserve(std::size_t(paths.size()));
         for (const QString& path : paths) {
+            // As a load reads a file, keeping the bytes of a document parsed.
             File file;
             file.path = path;
-            if (!readXmlFile(path, file.document, &file.error, &file.line))
+            QString why;
+            const WholeFileRead read = readWholeFile(path, file.bytes, &why, xmlLimits.size);
+            if (read != WholeFileRead::Done)
+                file.error = read == WholeFileRead::Unopened ? QString() : why;
+            if (read != WholeFileRead::Done
+                || !setXmlContent(file.document, file.bytes, &file.error, &file.line)) {
                 file.document = QDomDocument();
+                file.bytes.clear();
+            }
             m_files.push_back(std::move(file));
         }
     });

@@ -175,6 +175,7 @@ public:
     struct File {
         QString path;
         QDomDocument document; // empty when the file could not be read
+        QByteArray bytes;      // what the document was parsed from; empty with it
         QString error;         // the reader's, empty when it gave none
         int line = 0;
     };

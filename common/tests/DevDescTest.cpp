@@ -672,9 +672,11 @@ TEST(DevDesc, APrefetchReadsTheModelDescriptionsWithTheirFailures)
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, broken);
     EXPECT_TRUE(files[0].document.isNull());
+    EXPECT_TRUE(files[0].bytes.isEmpty());
     EXPECT_FALSE(files[0].error.isEmpty());
     EXPECT_EQ(files[1].path, model);
     EXPECT_EQ(files[1].document.documentElement().tagName(), "D");
+    EXPECT_EQ(files[1].bytes, "<D><Dev model=\"M\"/></D>");
     EXPECT_TRUE(files[1].error.isEmpty());
     EXPECT_TRUE(prefetch.take().empty());
 }
@@ -714,6 +716,20 @@ TEST(DevDesc, AScopeTakingAPrefetchAnswersAsTheFiles)
         again.load(broken);
         EXPECT_EQ(warnings.text(), plainWarnings) << "told once, as a scope tells it";
     }
+    // After the scope a load shares what the prefetch parsed, as it shares
+    // its own parses, while the file holds the same bytes.
+    DevDescPrefetch second;
+    QDomDocument prefetched;
+    {
+        const DevDescLoadScope scope(DevDescLoadScope::TakePrefetched);
+        DevDesc desc;
+        desc.load(model);
+        prefetched = desc.document();
+    }
+    DevDesc unchanged;
+    unchanged.load(model);
+    EXPECT_FALSE(prefetched.isNull());
+    EXPECT_TRUE(unchanged.document() == prefetched);
     app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"After\"/></D>");
     const DevDescLoadScope later(DevDescLoadScope::TakePrefetched);
     DevDesc desc;
