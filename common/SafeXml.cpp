@@ -27,6 +27,38 @@ void setXmlLimitError(const QString& text, qint64 atLine, qint64 atColumn, QStri
         *column = int(atColumn);
 }
 
+// Whether the text is too small in every count to pass any limit, which the
+// streaming pass then need not show: most texts the suite reads (the
+// descriptions and the settings) are, and the pass took half as long as
+// building their DOM. With no "<!" there is no document type,
+// so no entity of the text's own, and no reference decodes to more characters
+// than it takes; every element, comment and processing instruction begins
+// with a '<' and every attribute holds a '='. A NUL byte may be a text in
+// UTF-16 or UTF-32, whose "<!" no byte search finds: that one is read.
+template <class Text>
+bool belowEveryLimit(const Text& text, const XmlLimits& limits)
+{
+    if (qint64(text.size()) > limits.text)
+        return false;
+    qint64 opens = 0;
+    qint64 equals = 0;
+    const auto* at = text.constData();
+    const auto* const end = at + text.size();
+    for (; at != end; ++at) {
+        const auto c = *at;
+        if (c == '<') {
+            if (at + 1 != end && at[1] == '!')
+                return false;
+            ++opens;
+        } else if (c == '=') {
+            ++equals;
+        } else if (c == '\0') {
+            return false;
+        }
+    }
+    return opens <= limits.depth && opens <= limits.nodes && equals <= limits.attributes;
+}
+
 // The streaming pass stops at the first node past a limit, so even a hostile
 // text costs no more than the limits' worth of reading. A text that is not
 // well-formed passes here: the DOM parser then reports it as it always has.
@@ -42,6 +74,8 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
                          0, 0, message, line, column);
         return false;
     }
+    if (belowEveryLimit(text, limits))
+        return true;
     // Bytes reach the reader a chunk at a time: handed all of them at once,
     // it would keep a decoded copy of the whole text, twice its size.
     QXmlStreamReader reader;

@@ -101,6 +101,44 @@ TEST(SafeXml, RefusesTextThatHoldsMoreThanTheLimitsAllow)
     }
 }
 
+// A text too small to pass a limit is not streamed first; one that a limit
+// could be passed by still is, however small: a document type's entities
+// decode to more characters than the text holds, and in UTF-16 no byte
+// search finds its "<!".
+TEST(SafeXml, SmallTextsAreCheckedWhereALimitCouldBePassed)
+{
+    // Four references to sixty characters: 240 decoded from 108 bytes, or
+    // from 218 in UTF-16.
+    constexpr XmlLimits limits{1000, 4, 6, 8, 218};
+    const QByteArray entities =
+        "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(60, 'x') + "\">]><r>&e;&e;&e;&e;</r>";
+    QByteArray utf16 = "\xFF\xFE";
+    for (const char c : entities) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    ASSERT_LE(utf16.size(), limits.text);
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"as many '<' as levels allowed", "<a><b><c/></b></a>", ""},
+        {"references decode to fewer characters", "<r a=\"&amp;&lt;\">&#x41;&gt;&amp;</r>", ""},
+        {"a level more in few bytes", "<a><b><c><d><e/>", "nest deeper than 4"},
+        {"entities of a document type", entities, "more than 218 characters"},
+        {"the same in UTF-16", utf16, "more than 218 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        QString message;
+        const bool parsed = setXmlContent(document, c.text, &message, nullptr, nullptr, limits);
+        EXPECT_EQ(parsed, QByteArray(c.message).isEmpty()) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
+    }
+}
+
 // The hostile shapes of a file under the size cap: each is refused where the
 // limit is passed, long before its end, and no DOM is built.
 TEST(SafeXml, ManySmallNodesAreRefusedWhereTheLimitIsPassed)
