@@ -62,6 +62,11 @@ thread_local QHash<QString, QPair<QString, int>>* loadScopeUntold = nullptr;
 // The memories of each shared description, as getMemAttrs first read them
 // under the scope: an open asks them of one description for every device.
 thread_local QHash<QString, QMap<QString, QString>>* loadScopeMemAttrs = nullptr;
+// The elements of each tag in each shared description, as the first reader
+// under the scope listed them: the start's windows ask every description for
+// its "Dev" and "Prm" elements several times each, and every listing walks
+// the whole document.
+thread_local QHash<QString, QHash<QString, QList<QDomElement>>>* loadScopeElements = nullptr;
 
 // The descriptions this thread has parsed, each with the bytes it was parsed
 // from: a later load outside a scope that reads the same bytes shares the
@@ -153,7 +158,27 @@ bool DevDesc::load(const QString& path)
 
 QDomElement DevDesc::firstElement(const QString& tag) const
 {
-    return elementsByTagName(tag).item(0).toElement();
+    if (!sharedUnderScope())
+        return elementsByTagName(tag).item(0).toElement();
+    return elementsNamed(tag).value(0);
+}
+
+bool DevDesc::sharedUnderScope() const
+{
+    return loadScopeParsed && !m_path.isEmpty() && loadScopeParsed->value(m_path) == document();
+}
+
+const QList<QDomElement> DevDesc::elementsNamed(const QString& tag) const
+{
+    if (!sharedUnderScope())
+        return elements(*this, tag);
+    if (!loadScopeElements)
+        loadScopeElements = new QHash<QString, QHash<QString, QList<QDomElement>>>;
+    QHash<QString, QList<QDomElement>>& tags = (*loadScopeElements)[m_path];
+    const auto found = tags.constFind(tag);
+    if (found != tags.constEnd())
+        return found.value();
+    return tags.insert(tag, elements(*this, tag)).value();
 }
 
 bool DevDesc::hasElement(const QString& tag) const
@@ -163,7 +188,7 @@ bool DevDesc::hasElement(const QString& tag) const
 
 QDomElement DevDesc::findPrm(const QString& id) const
 {
-    for (const QDomElement& prm : elements(*this, QStringLiteral("Prm"))) {
+    for (const QDomElement& prm : elementsNamed(QStringLiteral("Prm"))) {
         if (prm.attribute(QStringLiteral("id")) == id)
             return prm;
     }
@@ -209,7 +234,7 @@ bool DevDesc::getMasters(QStringList& masters) const
 {
     if (isMaster())
         return true;
-    for (const QDomElement& master : elements(*this, QStringLiteral("Master")))
+    for (const QDomElement& master : elementsNamed(QStringLiteral("Master")))
         masters.append(textOf(master, QStringLiteral("type")));
     return true;
 }
@@ -218,7 +243,7 @@ bool DevDesc::getSlaves(QStringList& slaves) const
 {
     if (!isMaster())
         return true;
-    for (const QDomElement& slave : elements(*this, QStringLiteral("Slave"))) {
+    for (const QDomElement& slave : elementsNamed(QStringLiteral("Slave"))) {
         slaves.append(QStringLiteral("%1/%2/%3/%4")
                           .arg(textOf(slave, QStringLiteral("type")), textOf(slave, QStringLiteral("label")),
                                textOf(slave, QStringLiteral("idmin")), textOf(slave, QStringLiteral("idmax"))));
@@ -260,7 +285,7 @@ bool DevDesc::getGpiPorts(unsigned int& inputs, unsigned int& outputs) const
 bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
 {
     // Only the document the scope shares for the path is the one read there.
-    const bool shared = loadScopeParsed && !m_path.isEmpty() && loadScopeParsed->value(m_path) == document();
+    const bool shared = sharedUnderScope();
     const QMap<QString, QString>* kept = nullptr;
     if (shared && loadScopeMemAttrs) {
         const auto found = loadScopeMemAttrs->constFind(m_path);
@@ -270,7 +295,7 @@ bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
     if (kept) {
         read = *kept;
     } else {
-        for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
             read.insert(textOf(mem, QStringLiteral("id")),
                         packFields(textOf(mem, QStringLiteral("storage")), textOf(mem, QStringLiteral("role")),
                                    textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
@@ -293,7 +318,7 @@ bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
 
 bool DevDesc::getSlotAttrs(MySlotToAttrs& slotAttrs) const
 {
-    const QList<QDomElement> found = elements(*this, QStringLiteral("Slot"));
+    const QList<QDomElement> found = elementsNamed(QStringLiteral("Slot"));
     if (found.isEmpty())
         return false;
     for (const QDomElement& slot : found) {
@@ -312,7 +337,7 @@ bool DevDesc::getScnAttrs(unsigned int& number, QString& startup, MyScnToAttrs& 
         return true;
     number = numberOf(scns, QStringLiteral("num"));
     startup = textOf(scns, QStringLiteral("startup"));
-    for (const QDomElement& scn : elements(*this, QStringLiteral("Scn"))) {
+    for (const QDomElement& scn : elementsNamed(QStringLiteral("Scn"))) {
         scenes.insert(textOf(scn, QStringLiteral("id")),
                       packFields(textOf(scn, QStringLiteral("type")), textOf(scn, QStringLiteral("label")),
                                  textOf(scn, QStringLiteral("no"))));
@@ -322,7 +347,7 @@ bool DevDesc::getScnAttrs(unsigned int& number, QString& startup, MyScnToAttrs& 
 
 bool DevDesc::getCopyCptAttrs(MyCopyToAttrs& copies) const
 {
-    for (const QDomElement& copy : elements(*this, QStringLiteral("CopyCpt"))) {
+    for (const QDomElement& copy : elementsNamed(QStringLiteral("CopyCpt"))) {
         copies.insert(textOf(copy, QStringLiteral("id")),
                       appendPath(textOf(copy, QStringLiteral("label")), textOf(copy, QStringLiteral("tree"))));
     }
@@ -331,7 +356,7 @@ bool DevDesc::getCopyCptAttrs(MyCopyToAttrs& copies) const
 
 bool DevDesc::getAlertMemIds(QStringList& ids) const
 {
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+    for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
         if (signedNumberOf(mem, QStringLiteral("alert")) == 1)
             ids.append(textOf(mem, QStringLiteral("id")));
     }
@@ -340,7 +365,7 @@ bool DevDesc::getAlertMemIds(QStringList& ids) const
 
 bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal) const
 {
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+    for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
         auto* cpts = new MyCptToAttrs;
         int ordinal = 0;
         for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt"))) {
@@ -360,7 +385,7 @@ bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal)
 QMap<QString, int> DevDesc::cptLinkRestrictions() const
 {
     QMap<QString, int> restrictions;
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+    for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
         const QString memId = textOf(mem, QStringLiteral("id"));
         for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt")))
             restrictions.insert(memId + QLatin1Char('/') + textOf(cpt, QStringLiteral("uid")),
@@ -372,7 +397,7 @@ QMap<QString, int> DevDesc::cptLinkRestrictions() const
 template <class Map, class F>
 void DevDesc::memChildMaps(QMap<QString, Map*>& mems, const QString& childTag, F entry) const
 {
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+    for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
         auto* map = new Map;
         for (const QDomElement& child : childElements(mem, childTag))
             entry(*map, child);
@@ -408,7 +433,7 @@ bool DevDesc::prmLinkAttrs(MyMemToPrmLinks& links) const
 
 bool DevDesc::findSetupAmpCpt(QString& memId, QString& uid) const
 {
-    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+    for (const QDomElement& mem : elementsNamed(QStringLiteral("Mem"))) {
         for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt"))) {
             if (cpt.attribute(QStringLiteral("db")) == QLatin1String("SetupAmp")) {
                 memId = textOf(mem, QStringLiteral("id"));
@@ -552,6 +577,8 @@ DevDescLoadScope::~DevDescLoadScope()
         loadScopeUntold = nullptr;
         delete loadScopeMemAttrs;
         loadScopeMemAttrs = nullptr;
+        delete loadScopeElements;
+        loadScopeElements = nullptr;
     }
 }
 

@@ -125,6 +125,11 @@ public:
 
 private:
     [[nodiscard]] QDomElement firstElement(const QString& tag) const;
+    // The elements of the tag in document order; under a scope, for the
+    // document it shares, as the first reader there listed them.
+    [[nodiscard]] const QList<QDomElement> elementsNamed(const QString& tag) const;
+    // Whether the document is the one the living scope shares for the path.
+    [[nodiscard]] bool sharedUnderScope() const;
     // One new `Map` per "Mem" under its "id", filled with `entry(map, child)`
     // for each direct child named `childTag`.
     template <class Map, class F>

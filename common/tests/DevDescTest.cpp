@@ -636,6 +636,33 @@ TEST(DevDesc, AScopeReadsTheMemoriesOfASharedDescriptionOnce)
     EXPECT_EQ(memoriesOf(before).size(), 1) << "an empty document has no memories";
 }
 
+// Under a scope the descriptions that share its document share what their
+// readers found in it; one loaded before the scope reads its own document.
+TEST(DevDesc, AScopeSharesWhatItsDescriptionsFindInTheirDocument)
+{
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"One\"/><Prm id=\"p\" mem=\"1\"/></D>");
+    DevDesc before;
+    before.load(path);
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/><Prm id=\"p\" mem=\"2\"/></D>");
+    const DevDescLoadScope scope;
+    QString model;
+    unsigned int mem = 0;
+    QString address;
+    for (int round = 0; round < 2; ++round) {
+        DevDesc shared;
+        shared.load(path);
+        ASSERT_TRUE(shared.devAttribute(QStringLiteral("model"), model)) << round;
+        EXPECT_EQ(model, "Two") << round;
+        ASSERT_TRUE(shared.getPrmAddress(QStringLiteral("p"), mem, address)) << round;
+        EXPECT_EQ(mem, 2u) << round;
+    }
+    ASSERT_TRUE(before.devAttribute(QStringLiteral("model"), model));
+    EXPECT_EQ(model, "One");
+    ASSERT_TRUE(before.getPrmAddress(QStringLiteral("p"), mem, address));
+    EXPECT_EQ(mem, 1u);
+}
+
 // Outside a scope a load shares what an earlier one parsed only while the
 // file holds the very same bytes: a rewrite of the same size, a broken file
 // and a removed one are each seen by the next load.
