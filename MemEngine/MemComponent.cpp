@@ -3,6 +3,7 @@
 #include "ComRuntime.h"
 #include "GuidPath.h"
 #include "KXTables.h"
+#include "MemStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -490,6 +491,7 @@ void MemComponent::clearOverrides()
         for (MemParameter& p : element.parameters)
             p.overridden = false;
     }
+    m_fileTables = FileTables();
 }
 
 void MemComponent::markOverridden(const KXPRM_ID& id)
@@ -497,6 +499,31 @@ void MemComponent::markOverridden(const KXPRM_ID& id)
     // Through the lists' writing access, which gives this component elements
     // of its own where it shares them.
     m_elements[id.elm - 1].parameters[id.prm - 1].overridden = true;
+    m_fileTables = FileTables();
+}
+
+const std::vector<MemFileRecord>& MemComponent::fileRecords(qsizetype element) const
+{
+    std::vector<std::vector<MemFileRecord>>& tables = m_fileTables.records;
+    if (tables.empty())
+        tables.resize(size_t(m_elements.size()));
+    std::vector<MemFileRecord>& table = tables[size_t(element)];
+    if (table.empty())
+        memFileRecords(WORD(element + 1), m_elements[element], table);
+    return table;
+}
+
+const std::vector<MemFileRecord>& MemComponent::fileChannel(qsizetype element, WORD instances) const
+{
+    auto& tables = m_fileTables.channels;
+    if (tables.empty())
+        tables.resize(size_t(m_elements.size()));
+    auto& [madeFor, table] = tables[size_t(element)];
+    if (table.empty() || madeFor != instances) {
+        memFileChannel(fileRecords(element), instances, table);
+        madeFor = instances;
+    }
+    return table;
 }
 
 bool MemComponent::overrideName(const KXPRM_ID& id, const QString& name)

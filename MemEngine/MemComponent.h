@@ -190,6 +190,33 @@ struct MemComponentInfo {
     ULONGLONG outMask = 0;
 };
 
+// The record heads of one instance of an element, in the order of its value
+// slots, which is the order a list holds them in: the first eight bytes of
+// the head as one little-endian number (x and y zero), the index and the type
+// code. A walk over a component makes them once per element, so that every
+// record after that costs a few stores or compares and no lookup.
+struct MemFileRecord {
+    quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
+    // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
+    // little-endian number (memFileTail): with the first eight, which take
+    // x's bytes, they compare a whole head with two loads. In the table of one
+    // instance those of y 0, in a table of whole channels (memFileChannel)
+    // those of the record's y.
+    quint64 tail;
+    quint32 index;
+    quint8 code;
+    // A number parameter whose bounds are its own, the same for every slot:
+    // `low` and `high` are then the range rule's bounds, in order.
+    bool usualRange;
+    bool isFloat;
+    // usualRange for a whole-number parameter whose bounds lie below 2^52 in
+    // magnitude (memRangeRuleKeepsWhole).
+    bool wholeRange;
+    WORD y; // in a table of several instances, the record's y
+    double low;
+    double high;
+    const MemParameter* parameter;
+};
 class MemComponent {
 public:
     // The component built from a database descriptor, every value at its
@@ -278,6 +305,12 @@ public:
     // Every value and every flag word by slot, valueCount() of each.
     [[nodiscard]] const MemValue* values() const { return m_values.data(); }
     [[nodiscard]] const DWORD* flagWords() const { return m_flags.data(); }
+    // The record heads of one instance of the element (memFileRecords) and of
+    // its first `instances` instances of a channel (memFileChannel), made
+    // when first asked and kept until an override changes a parameter's
+    // range rule: every save and load of the values walks every element.
+    [[nodiscard]] const std::vector<MemFileRecord>& fileRecords(qsizetype element) const;
+    [[nodiscard]] const std::vector<MemFileRecord>& fileChannel(qsizetype element, WORD instances) const;
     // How many of the flag words are not zero.
     [[nodiscard]] size_t setFlagCount() const { return m_setFlags; }
 
@@ -388,6 +421,20 @@ private:
     // and counting them took a fifth of a memory's save.
     size_t m_setFlags = 0;
     std::vector<DWORD> m_disabled;
+    // Never copied with the component: a copy makes tables of its own.
+    struct FileTables {
+        std::vector<std::vector<MemFileRecord>> records;
+        std::vector<std::pair<WORD, std::vector<MemFileRecord>>> channels;
+        FileTables() = default;
+        FileTables(const FileTables&) {}
+        FileTables& operator=(const FileTables&)
+        {
+            records.clear();
+            channels.clear();
+            return *this;
+        }
+    };
+    mutable FileTables m_fileTables;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };

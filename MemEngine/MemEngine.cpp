@@ -522,32 +522,18 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                      * kMemNumberRecordSize;
     };
     const uchar* limit = limitFrom(at, current);
-    // The tables keep their room from one load on this thread to the next,
-    // as the load's lists do: taken for this walk and handed back after it.
-    thread_local std::vector<MemFileRecord> recordsRoom;
-    thread_local std::vector<MemFileRecord> channelRoom;
-    struct Room {
-        std::vector<MemFileRecord>& kept;
-        std::vector<MemFileRecord> taken;
-        explicit Room(std::vector<MemFileRecord>& room) : kept(room) { taken.swap(kept); }
-        ~Room() { kept.swap(taken); }
-    };
-    Room recordsTaken(recordsRoom);
-    Room channelTaken(channelRoom);
-    std::vector<MemFileRecord>& records = recordsTaken.taken;
-    std::vector<MemFileRecord>& channel = channelTaken.taken;
+    // The walk only reads and stores values: no override changes the
+    // component's tables under it.
     std::vector<char> keepY;
     const QList<MemElement>& elements = component.elements();
     for (qsizetype e = 0; e < elements.size(); ++e) {
         const MemElement& element = elements[e];
         const WORD elm = WORD(e + 1);
-        memFileRecords(elm, element, records);
+        const std::vector<MemFileRecord>& records = component.fileRecords(e);
         const WORD span = std::min(element.perChannel, kSpan);
         // One instance a channel, as most elements hold, is the instance's
         // own table, its tails those of y 0.
-        if (span > 1)
-            memFileChannel(records, span, channel);
-        const MemFileRecord* const first = span > 1 ? channel.data() : records.data();
+        const MemFileRecord* const first = span > 1 ? component.fileChannel(e, span).data() : records.data();
         keepY.assign(span, 0);
         for (WORD x = 0; x < element.channels; ++x) {
             for (WORD y0 = 0; y0 < element.perChannel; y0 += span) {

@@ -115,11 +115,10 @@ void appendMemValues(QByteArray& out, const MemComponent& component)
     qToLittleEndian(quint32(component.valueCount()), at);
     at += 4;
     const MemValue* value = component.values();
-    std::vector<MemFileRecord> records;
     const QList<MemElement>& elements = component.elements();
     for (qsizetype e = 0; e < elements.size(); ++e) {
         const MemElement& element = elements[e];
-        memFileRecords(WORD(e + 1), element, records);
+        const std::vector<MemFileRecord>& records = component.fileRecords(e);
         const MemFileRecord* const first = records.data();
         const MemFileRecord* const last = first + records.size();
         const WORD channels = element.channels;
@@ -426,7 +425,6 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
     // an instance without any is passed over whole.
     constexpr qsizetype kFlagRecord = 4 * 2 + 4 + 4;
     QByteArray bytes;
-    std::vector<MemFileRecord> records;
     for (const auto& [number, component] : components) {
         const CptState* s = find(number);
         uchar head[4];
@@ -447,7 +445,7 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
         const QList<MemElement>& elements = component->elements();
         for (qsizetype e = 0; e < elements.size(); ++e) {
             const MemElement& element = elements[e];
-            memFileRecords(WORD(e + 1), element, records);
+            const std::vector<MemFileRecord>& records = component->fileRecords(e);
             const DWORD* flag = flags + element.firstValue;
             for (WORD x = 0; x < element.channels; ++x) {
                 for (WORD y = 0; y < element.perChannel; ++y) {

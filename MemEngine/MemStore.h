@@ -107,33 +107,6 @@ void writeMemValues(QDataStream& out, const MemComponent& component);
 void appendMemValues(QByteArray& out, const MemComponent& component);
 // A text as writeMemText writes it, appended to `out` in place.
 void appendMemText(QByteArray& out, const QString& text);
-// The record heads of one instance of an element, in the order of its value
-// slots, which is the order a list holds them in: the first eight bytes of
-// the head as one little-endian number (x and y zero), the index and the type
-// code. A walk over a component makes them once per element, so that every
-// record after that costs a few stores or compares and no lookup.
-struct MemFileRecord {
-    quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
-    // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
-    // little-endian number (memFileTail): with the first eight, which take
-    // x's bytes, they compare a whole head with two loads. In the table of one
-    // instance those of y 0, in a table of whole channels (memFileChannel)
-    // those of the record's y.
-    quint64 tail;
-    quint32 index;
-    quint8 code;
-    // A number parameter whose bounds are its own, the same for every slot:
-    // `low` and `high` are then the range rule's bounds, in order.
-    bool usualRange;
-    bool isFloat;
-    // usualRange for a whole-number parameter whose bounds lie below 2^52 in
-    // magnitude (memRangeRuleKeepsWhole).
-    bool wholeRange;
-    WORD y; // in a table of several instances, the record's y
-    double low;
-    double high;
-    const MemParameter* parameter;
-};
 void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out);
 [[nodiscard]] inline quint64 memFileTail(quint64 key, quint32 index, DWORD code)
 {

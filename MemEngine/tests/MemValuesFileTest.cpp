@@ -341,6 +341,11 @@ TEST_F(MemValuesFile, RecordsOutsideTheSavedOrderOrRangeLoadAsAnyRecordDoes)
         ASSERT_EQ(write(memory.engine.get(), memory.number.id, i32(LONG(minimum(memory) + 1))), S_OK);
         ASSERT_EQ(writeText(memory.engine.get(), memory.text.id, QStringLiteral("x")), S_OK);
         if (c.ownMinimum != 0) {
+            // Saved first, so that the memory has walked its slots before
+            // the table changes their range rule.
+            tagKXPRESET saved{};
+            ASSERT_EQ(memory.engine->get(&KXMEM_CURRENT_DATA, &saved), S_OK);
+            CoTaskMemFree(saved.data);
             const KXPRM_ID& id = memory.number.id;
             Table minimums({QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
                                 .arg(id.cpt)
