@@ -193,8 +193,8 @@ struct MemComponentInfo {
 // The record heads of one instance of an element, in the order of its value
 // slots, which is the order a list holds them in: the first eight bytes of
 // the head as one little-endian number (x and y zero), the index and the type
-// code. A walk over a component makes them once per element, so that every
-// record after that costs a few stores or compares and no lookup.
+// code. A component makes them once per element (fileRecords), so that every
+// record of a walk costs a few stores or compares and no lookup.
 struct MemFileRecord {
     quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
     // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
@@ -217,6 +217,7 @@ struct MemFileRecord {
     double high;
     const MemParameter* parameter;
 };
+
 class MemComponent {
 public:
     // The component built from a database descriptor, every value at its

@@ -134,8 +134,7 @@ std::uint32_t MemFile::crc32(const QByteArray& bytes)
 {
     // Where the processor has the 512-bit instructions the library folds
     // four lanes an instruction, twice as fast as the 256-bit folding.
-    static const Fold best =
-        canFold(Fold::Wide256) && !KXCpu::hasAvx512Clmul() ? Fold::Wide256 : Fold::Library;
+    static const Fold best = canFold(Fold::Wide256) && !KXCpu::hasAvx512Clmul() ? Fold::Wide256 : Fold::Library;
     return crc32(bytes, best);
 }
 

@@ -606,8 +606,7 @@ DevDescPrefetch::DevDescPrefetch()
             const WholeFileRead read = readWholeFile(path, file.bytes, &why, xmlLimits.size);
             if (read != WholeFileRead::Done)
                 file.error = read == WholeFileRead::Unopened ? QString() : why;
-            if (read != WholeFileRead::Done
-                || !setXmlContent(file.document, file.bytes, &file.error, &file.line)) {
+            if (read != WholeFileRead::Done || !setXmlContent(file.document, file.bytes, &file.error, &file.line)) {
                 file.document = QDomDocument();
                 file.bytes.clear();
             }

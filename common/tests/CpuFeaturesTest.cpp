@@ -18,8 +18,8 @@ TEST(CpuFeatures, AgreeWithTheCompilerRuntimesProbe)
                         && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512cd")
                         && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
                         && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("gfni")
-                        && __builtin_cpu_supports("avx512vnni")
-                        && __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("avx512vpopcntdq");
+                        && __builtin_cpu_supports("avx512vnni") && __builtin_cpu_supports("avx512bitalg")
+                        && __builtin_cpu_supports("avx512vpopcntdq");
     EXPECT_EQ(KXCpu::hasAvx512Clmul(), avx512);
 #else
     EXPECT_FALSE(KXCpu::hasAvx2());

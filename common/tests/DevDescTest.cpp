@@ -641,7 +641,8 @@ TEST(DevDesc, AScopeReadsTheMemoriesOfASharedDescriptionOnce)
 TEST(DevDesc, AScopeSharesWhatItsDescriptionsFindInTheirDocument)
 {
     TempAppDir app;
-    const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"One\"/><Prm id=\"p\" mem=\"1\"/></D>");
+    const QString path =
+        app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"One\"/><Prm id=\"p\" mem=\"1\"/></D>");
     DevDesc before;
     before.load(path);
     app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/><Prm id=\"p\" mem=\"2\"/></D>");

@@ -25,6 +25,24 @@ QByteArray nestedXml(int depth, bool closed = true)
     return text;
 }
 
+// A text read under the limits: parsed where `message` is empty, else refused
+// with a message that holds it.
+struct LimitCase {
+    const char* name;
+    QByteArray text;
+    const char* message;
+};
+
+void expectVerdict(const LimitCase& c, const XmlLimits& limits)
+{
+    SCOPED_TRACE(c.name);
+    QDomDocument document;
+    QString message;
+    const bool parsed = setXmlContent(document, c.text, &message, nullptr, nullptr, limits);
+    EXPECT_EQ(parsed, QByteArray(c.message).isEmpty()) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
+}
+
 TEST(SafeXml, RefusesDeepOrLargeTextBeforeTheDocumentChanges)
 {
     const QByteArray large = "<e>" + QByteArray(maxXmlSize, ' ') + "</e>";
@@ -68,11 +86,7 @@ TEST(SafeXml, RefusesDeepOrLargeTextBeforeTheDocumentChanges)
 TEST(SafeXml, RefusesTextThatHoldsMoreThanTheLimitsAllow)
 {
     constexpr XmlLimits limits{1000, 4, 6, 8, 20};
-    const struct {
-        const char* name;
-        QByteArray text;
-        const char* message;
-    } cases[] = {
+    const LimitCase cases[] = {
         {"every count at its limit",
          "<r a=\"12345\" b=\"1\" c=\"\" d=\"\"><!--c--><?p q?><e x=\"1\" y=\"\" z=\"2\" "
          "w=\"\">abcdefghi<f><g/></f></e>\n</r>",
@@ -91,14 +105,8 @@ TEST(SafeXml, RefusesTextThatHoldsMoreThanTheLimitsAllow)
         {"one level deeper", "<a><b><c><d><e/></d></c></b></a>", "nest deeper than 4"},
         {"a byte more than the size", "<r>" + QByteArray(994, ' ') + "</r>", "larger than the 1000"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDomDocument document;
-        QString message;
-        const bool parsed = setXmlContent(document, c.text, &message, nullptr, nullptr, limits);
-        EXPECT_EQ(parsed, QByteArray(c.message).isEmpty()) << message.toStdString();
-        EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
-    }
+    for (const LimitCase& c : cases)
+        expectVerdict(c, limits);
 }
 
 // A text too small to pass a limit is not streamed first; one that a limit
@@ -110,33 +118,22 @@ TEST(SafeXml, SmallTextsAreCheckedWhereALimitCouldBePassed)
     // Four references to sixty characters: 240 decoded from 108 bytes, or
     // from 218 in UTF-16.
     constexpr XmlLimits limits{1000, 4, 6, 8, 218};
-    const QByteArray entities =
-        "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(60, 'x') + "\">]><r>&e;&e;&e;&e;</r>";
+    const QByteArray entities = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(60, 'x') + "\">]><r>&e;&e;&e;&e;</r>";
     QByteArray utf16 = "\xFF\xFE";
     for (const char c : entities) {
         utf16 += c;
         utf16 += '\0';
     }
     ASSERT_LE(utf16.size(), limits.text);
-    const struct {
-        const char* name;
-        QByteArray text;
-        const char* message;
-    } cases[] = {
+    const LimitCase cases[] = {
         {"as many '<' as levels allowed", "<a><b><c/></b></a>", ""},
         {"references decode to fewer characters", "<r a=\"&amp;&lt;\">&#x41;&gt;&amp;</r>", ""},
         {"a level more in few bytes", "<a><b><c><d><e/>", "nest deeper than 4"},
         {"entities of a document type", entities, "more than 218 characters"},
         {"the same in UTF-16", utf16, "more than 218 characters"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDomDocument document;
-        QString message;
-        const bool parsed = setXmlContent(document, c.text, &message, nullptr, nullptr, limits);
-        EXPECT_EQ(parsed, QByteArray(c.message).isEmpty()) << message.toStdString();
-        EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
-    }
+    for (const LimitCase& c : cases)
+        expectVerdict(c, limits);
 }
 
 // The hostile shapes of a file under the size cap: each is refused where the
