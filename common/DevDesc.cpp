@@ -160,7 +160,7 @@ QDomElement DevDesc::firstElement(const QString& tag) const
 {
     if (!sharedUnderScope())
         return elementsByTagName(tag).item(0).toElement();
-    return elementsNamed(tag).value(0);
+    return scopeElements(tag).value(0);
 }
 
 bool DevDesc::sharedUnderScope() const
@@ -170,8 +170,11 @@ bool DevDesc::sharedUnderScope() const
 
 const QList<QDomElement> DevDesc::elementsNamed(const QString& tag) const
 {
-    if (!sharedUnderScope())
-        return elements(*this, tag);
+    return sharedUnderScope() ? scopeElements(tag) : elements(*this, tag);
+}
+
+const QList<QDomElement> DevDesc::scopeElements(const QString& tag) const
+{
     if (!loadScopeElements)
         loadScopeElements = new QHash<QString, QHash<QString, QList<QDomElement>>>;
     QHash<QString, QList<QDomElement>>& tags = (*loadScopeElements)[m_path];

@@ -40,6 +40,8 @@ bool belowEveryLimit(const Text& text, const XmlLimits& limits)
 {
     if (qint64(text.size()) > limits.text)
         return false;
+    // A larger text stops the look where it shows it could pass one.
+    const qint64 maxOpens = std::min<qint64>(limits.depth, limits.nodes);
     qint64 opens = 0;
     qint64 equals = 0;
     const auto* at = text.constData();
@@ -47,16 +49,16 @@ bool belowEveryLimit(const Text& text, const XmlLimits& limits)
     for (; at != end; ++at) {
         const auto c = *at;
         if (c == '<') {
-            if (at + 1 != end && at[1] == '!')
+            if ((at + 1 != end && at[1] == '!') || ++opens > maxOpens)
                 return false;
-            ++opens;
         } else if (c == '=') {
-            ++equals;
+            if (++equals > limits.attributes)
+                return false;
         } else if (c == '\0') {
             return false;
         }
     }
-    return opens <= limits.depth && opens <= limits.nodes && equals <= limits.attributes;
+    return true;
 }
 
 // The streaming pass stops at the first node past a limit, so even a hostile
