@@ -28,15 +28,19 @@ namespace {
 constexpr char workingFolderName[] = "{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}";
 constexpr char setupFolderName[] = "Tarnel Setup";
 
-// Empties a folder and keeps it. Symbolic links are removed, never followed, so
-// nothing outside the folder can be deleted through one.
-void clearFolder(const QString& folder)
+// Empties a folder and keeps it, and keeps the real folder named `keep` in it
+// as well, emptied. Symbolic links are removed, never followed, so nothing
+// outside the folder can be deleted through one.
+void clearFolder(const QString& folder, const QString& keep = QString())
 {
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
+        const bool realFolder = entry.isDir() && !entry.isSymLink();
+        if (realFolder && !keep.isEmpty() && entry.fileName() == keep)
+            clearFolder(entry.filePath());
+        else if (realFolder)
             QDir(entry.filePath()).removeRecursively();
         else
             QFile::remove(entry.filePath());
@@ -105,8 +109,11 @@ KXDoc::~KXDoc()
 void KXDoc::prepareWorkingFolder()
 {
     // A crashed earlier run may have left a project's working data behind.
+    // The setup folder every start leaves is emptied in place, not removed
+    // and made again: on a disk that discards what is freed, that pair cost
+    // the start several milliseconds.
     QDir().mkdir(m_workingFolder);
-    clearFolder(m_workingFolder);
+    clearFolder(m_workingFolder, QLatin1String(setupFolderName));
     QDir().mkdir(workingSetupFolder());
 }
 

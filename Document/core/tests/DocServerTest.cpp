@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -149,25 +150,51 @@ TEST_F(DocServer, EmptiesTheWorkingFolderLeftByAnEarlierRunWithoutFollowingLinks
     const QString working = documents + "/SORVEK/Tarnel/{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}";
     const QString outside = dir.filePath("outside");
     ASSERT_TRUE(QDir().mkpath(working + "/old/deeper"));
+    ASSERT_TRUE(QDir().mkpath(working + "/Tarnel Setup/Devs/{A}"));
     ASSERT_TRUE(QDir().mkpath(outside));
-    for (const QString& file : {working + "/stale.dat", working + "/old/deeper/x.dat", outside + "/keep.dat"}) {
+    for (const QString& file : {working + "/stale.dat", working + "/old/deeper/x.dat", outside + "/keep.dat",
+                                working + "/Tarnel Setup/Project.xml", working + "/Tarnel Setup/Devs/{A}/Prm.dat"}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QFile::link(outside, working + "/link"));
+    ASSERT_TRUE(QFile::link(outside, working + "/Tarnel Setup/Devs/linked"));
 
     registerServers(Servers::None);
     createDocument();
 
-    const QStringList left =
-        QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(left, QStringList{"Tarnel Setup"});
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(entries(working), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(entries(working + "/Tarnel Setup"), QStringList{});
     EXPECT_TRUE(QFile::exists(outside + "/keep.dat"));
 
     tagKXSTR folder{nullptr};
     ASSERT_EQ(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(kxStrRecordSize), &folder), S_OK);
     EXPECT_EQ(wideToString(folder.str), working + "/Tarnel Setup/");
     CoTaskMemFree(folder.str);
+}
+
+// A setup folder that is a link is taken away, never emptied through.
+TEST_F(DocServer, ReplacesALinkInPlaceOfTheWorkingSetupFolder)
+{
+    const QString working = documents + "/SORVEK/Tarnel/{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}";
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(working));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile kept(outside + "/keep.dat");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    ASSERT_TRUE(QFile::link(outside, working + "/Tarnel Setup"));
+
+    registerServers(Servers::None);
+    createDocument();
+
+    const QFileInfo setup(working + "/Tarnel Setup");
+    EXPECT_TRUE(setup.isDir());
+    EXPECT_FALSE(setup.isSymLink());
+    EXPECT_TRUE(QFile::exists(outside + "/keep.dat"));
 }
 
 TEST_F(DocServer, InterfaceMapHasOneIdentity)
