@@ -4,7 +4,7 @@
 // has been shown and painted, so that each pays the same process start, Qt
 // loading, font set-up and first paint.
 // The program runs offscreen with its own documents folder, runtime folder
-// and a copy of the build's registry. Run by hand (a release build), never
+// (in memory, as a session's is) and a copy of the build's registry. Run by hand (a release build), never
 // by ctest:
 //   taskset -c 2,3 unshare -n build/release/bin/app_startup_bench
 // (a network namespace of its own, so that no network adapter asks for a
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -65,14 +66,22 @@ int showBareWindow(int argc, char** argv)
     return 0;
 }
 
+// The runtime folder where a desktop session has it: in memory (the session
+// mounts one for each user), where the program's lock and hand-over socket
+// cost no disk write. A machine without a memory file system at /dev/shm
+// has it on disk, beside the documents.
+QString runtimeParent()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+}
+
 class Folders {
 public:
-    Folders()
+    Folders() : runtime(runtimeParent() + QStringLiteral("/tarnel-runtime-XXXXXX"))
     {
         QDir().mkpath(dir.filePath(QStringLiteral("documents")));
-        QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(QString::fromUtf8(TARNEL_BUILD_REGISTRY), dir.filePath(QStringLiteral("registry.json")));
     }
 
@@ -81,13 +90,14 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TARNEL_REGISTRY"), dir.filePath(QStringLiteral("registry.json")));
         environment.insert(QStringLiteral("TARNEL_DOCUMENTS"), dir.filePath(QStringLiteral("documents")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
     }
 
 private:
     QTemporaryDir dir;
+    QTemporaryDir runtime;
 };
 
 // One start, timed from the process start to the line; the process is then
