@@ -120,7 +120,8 @@ bool copyLibraryFiles(QWidget* parent, IKXClientServices* services, const QStrin
             continue;
         // A new file in place of the old one: a project file may be a second
         // name of the saved project's, which keeps its bytes.
-        replaceFileContent(destination, content);
+        if (!replaceFileContent(destination, content))
+            qCWarning(lcMain).noquote() << "a library file could not be written:" << destination;
     }
     if (waiting)
         QApplication::restoreOverrideCursor();
