@@ -4,8 +4,8 @@
 // has been shown and painted, so that each pays the same process start, Qt
 // loading, font set-up and first paint.
 // The program runs offscreen with its own documents folder, runtime folder
-// (in memory, as a session's is) and a copy of the build's registry. Run by hand (a release build), never
-// by ctest:
+// (in memory, as a session's is) and a copy of the build's registry. Run by
+// hand (a release build), never by ctest:
 //   taskset -c 2,3 unshare -n build/release/bin/app_startup_bench
 // (a network namespace of its own, so that no network adapter asks for a
 // choice at the first start).
