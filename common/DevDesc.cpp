@@ -168,12 +168,12 @@ bool DevDesc::sharedUnderScope() const
     return loadScopeParsed && !m_path.isEmpty() && loadScopeParsed->value(m_path) == document();
 }
 
-const QList<QDomElement> DevDesc::elementsNamed(const QString& tag) const
+QList<QDomElement> DevDesc::elementsNamed(const QString& tag) const
 {
     return sharedUnderScope() ? scopeElements(tag) : elements(*this, tag);
 }
 
-const QList<QDomElement> DevDesc::scopeElements(const QString& tag) const
+QList<QDomElement> DevDesc::scopeElements(const QString& tag) const
 {
     if (!loadScopeElements)
         loadScopeElements = new QHash<QString, QHash<QString, QList<QDomElement>>>;

@@ -127,9 +127,9 @@ private:
     [[nodiscard]] QDomElement firstElement(const QString& tag) const;
     // The elements of the tag in document order; under a scope, for the
     // document it shares, as the first reader there listed them.
-    [[nodiscard]] const QList<QDomElement> elementsNamed(const QString& tag) const;
+    [[nodiscard]] QList<QDomElement> elementsNamed(const QString& tag) const;
     // elementsNamed for a document the scope shares.
-    [[nodiscard]] const QList<QDomElement> scopeElements(const QString& tag) const;
+    [[nodiscard]] QList<QDomElement> scopeElements(const QString& tag) const;
     // Whether the document is the one the living scope shares for the path.
     [[nodiscard]] bool sharedUnderScope() const;
     // One new `Map` per "Mem" under its "id", filled with `entry(map, child)`
