@@ -17,6 +17,7 @@
 #include "PreferenceGuids.h"
 #include "RecordRoutines.h"
 #include "Trace.h"
+#include "TreeRemoval.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
     m_core = makeCore ? makeCore(this, devicesFolder) : std::make_unique<KXDocCore>(this, devicesFolder);
     m_clockSetup = std::make_unique<CClockSetup>(this);
     m_preferenceData = std::make_unique<PreferenceData>(documentsFolder(QString()));
+    m_oldSetupCopies = std::make_unique<TreeRemoval>();
     m_modified = false;
 
     m_eventList = new KXEventList(this);
@@ -90,6 +92,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
 
 KXDoc::~KXDoc()
 {
+    m_oldSetupCopies.reset();
     m_core.reset();
     m_hostPersist.reset();
     m_translatorPersist.reset();
@@ -206,6 +209,9 @@ HRESULT KXDoc::Uninitialize()
     if (KXComPtr<IKXInitialize> translator = std::move(m_translatorInit))
         translator->Uninitialize();
     m_core.reset();
+    // A program that ends once the document is shut down leaves no old setup
+    // copy half removed.
+    m_oldSetupCopies->wait();
     return S_OK;
 }
 

@@ -24,6 +24,7 @@
 
 class KXDoc;
 class KXDocCore;
+class TreeRemoval;
 class KXEventList;
 class KXClientServices;
 class ConnectionPointContainer;
@@ -84,6 +85,9 @@ public:
     void setProjectPath(const QString& folder) { m_projectPath = folder; }
     // Makes the working folder and empties it, then makes its setup folder.
     void prepareWorkingFolder();
+    // The removal of the setup copies that saves put aside, which the
+    // document's shutdown and its end wait for.
+    [[nodiscard]] TreeRemoval& oldSetupCopies() { return *m_oldSetupCopies; }
 
     // Arms the periodic timer, when there is one, from the two automatic-save
     // preferences: their interval in minutes, or off.
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<PeriodicTimer> m_timer;
     std::unique_ptr<CClockSetup> m_clockSetup;
     std::unique_ptr<PreferenceData> m_preferenceData;
+    std::unique_ptr<TreeRemoval> m_oldSetupCopies;
 
     // Owned through their own initial reference; see DocInner.
     KXEventList* m_eventList = nullptr;

@@ -97,8 +97,9 @@ QStringList leftovers(const QString& folder)
 
 void removeOwnLeftovers(const QString& folder, const QString& settledSuffix, const QString& keep)
 {
+    const QString kept = QFileInfo(keep).fileName();
     for (const QString& tree : leftovers(folder)) {
-        if (tree == keep)
+        if (!kept.isEmpty() && QFileInfo(tree).fileName() == kept)
             continue;
         const QRegularExpressionMatch match = leftoverName().match(QFileInfo(tree).fileName());
         const bool newCopy = match.hasCaptured(3);

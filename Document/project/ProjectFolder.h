@@ -55,10 +55,11 @@ bool writeStamp(const QString& tree, const QByteArray& digest, const QString& su
 // The folders of `folder` named as a save names its backups and new copies,
 // full paths in name order.
 [[nodiscard]] QStringList leftovers(const QString& folder);
-// Removes the new copies other than `keep`, the backup of the save whose
-// suffix is `settledSuffix` (none when it is empty), and the temporary files
-// of project files that were never put in place; logs every other leftover,
-// which stays. One that cannot be removed is logged and stays.
+// Removes the new copies, the backup of the save whose suffix is
+// `settledSuffix` (none when it is empty), and the temporary files of project
+// files that were never put in place; logs every other leftover, which stays.
+// One that cannot be removed is logged and stays; the folder `keep` (the
+// entry of `folder` of that name) is left alone.
 void removeOwnLeftovers(const QString& folder, const QString& settledSuffix = QString(),
                         const QString& keep = QString());
 

@@ -23,6 +23,7 @@
 #include "ScopedBuffer.h"
 #include "SetupFolderCopy.h"
 #include "SharedGuids.h"
+#include "TreeRemoval.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,8 +178,9 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     // place. Up to the commit the old file and the old copy still belong
     // together; after it the stamped new copy is found by the file's digest
     // wherever the switch stopped, and an open finishes the switch
-    // (ProjectFolder::settle). The old copy goes once the switch is done, and
-    // with it whatever an earlier killed save left.
+    // (ProjectFolder::settle). The old copy goes once the switch is done, on
+    // a thread of its own, as nothing needs it any more; with it goes
+    // whatever an earlier killed save left.
     const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
     SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(), setupCopy);
     if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
@@ -193,7 +195,7 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     }
     if (!syncFolderEntries(folder))
         qCWarning(lcDoc).noquote() << "the project folder" << folder << "cannot be synced";
-    switch (copy.switchOver(false)) {
+    switch (copy.switchOver(true)) {
     case SetupFolderCopy::Done:
         break;
     case SetupFolderCopy::NotMovedAside:
@@ -201,7 +203,12 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     default:
         return E_FAIL;
     }
-    ProjectFolder::removeOwnLeftovers(folder, suffix);
+    // The last save's old copy, still being removed, is no leftover to list.
+    TreeRemoval& oldCopies = m_doc.oldSetupCopies();
+    oldCopies.wait();
+    ProjectFolder::removeOwnLeftovers(folder, suffix, copy.keptBackup());
+    if (!copy.keptBackup().isEmpty())
+        oldCopies.start(copy.keptBackup());
     m_doc.setProjectPath(folder);
     rememberProject(folder);
     m_doc.setModified(false);
@@ -264,6 +271,8 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 {
     const DocOperationScope operation;
     m_failure.clear();
+    // Settling a project lists and removes the copies beside its setup copy.
+    m_doc.oldSetupCopies().wait();
     if (!QFileInfo(folder).isDir())
         return failOpen(folder, QStringLiteral("there is no such folder"));
     QString base = ProjectFile::newestBaseName(folder);

@@ -1064,7 +1064,9 @@ int SetupFolderCopy::switchOver(bool keepBackup)
     m_preparedPath.clear();
     m_backupPath.clear();
     syncFolderEntries(old.absolutePath());
-    if (moving && !keepBackup && !removeTree(backup))
+    if (moving && keepBackup)
+        m_keptBackup = backup;
+    else if (moving && !removeTree(backup))
         qCWarning(lcDoc).noquote() << "the previous setup copy stays in" << backup;
     return Done;
 }

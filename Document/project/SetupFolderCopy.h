@@ -144,9 +144,10 @@ public:
     bool prepare(const QString& suffix, const QByteArray& digest);
     // Puts the prepared copy in place: the old one is renamed to destination
     // + suffix and removed afterwards unless `keepBackup` is set (a backup
-    // that cannot be removed stays and does not fail the switch). A failed
-    // rename leaves the old copy where it was; the prepared copy then stays
-    // when stamped, for the next open to put in place.
+    // that cannot be removed stays and does not fail the switch; a kept one
+    // is keptBackup()). A failed rename leaves the old copy where it was; the
+    // prepared copy then stays when stamped, for the next open to put in
+    // place.
     int switchOver(bool keepBackup);
     // prepare without a stamp, then switchOver.
     int copyWithBackup(bool keepBackup, const QString& suffix);
@@ -162,6 +163,9 @@ public:
     [[nodiscard]] const QString& backupPath() const { return m_backupPath; }
     // The prepared copy while it stands beside the destination; empty otherwise.
     [[nodiscard]] const QString& preparedPath() const { return m_preparedPath; }
+    // The old copy a switch with `keepBackup` left under the backup name;
+    // empty when there was none.
+    [[nodiscard]] const QString& keptBackup() const { return m_keptBackup; }
 
 private:
     [[maybe_unused]] KXDoc* m_doc;
@@ -171,6 +175,7 @@ private:
     QString m_suffix;
     QString m_preparedPath;
     QString m_backupPath;
+    QString m_keptBackup;
     bool m_stamped = false;
     bool m_switchStarted = false;
 };

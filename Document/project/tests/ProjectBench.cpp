@@ -6,8 +6,8 @@
 // such an open cannot avoid), both setup trees listed and checked, and the
 // floor of a crash-safe re-save (both trees listed, every unchanged file
 // linked into a new copy, the project file written), and beside it the old
-// copy's removal, which a save does after its commit. Run by hand, never by
-// ctest.
+// copy's removal, which a save starts after its commit and leaves to a thread
+// of its own. Run by hand, never by ctest.
 
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"
@@ -17,6 +17,7 @@
 #include "ScrambledFile.h"
 #include "KXDocCore.h"
 #include "TestDatabases.h"
+#include "TreeRemoval.h"
 
 #include "ComRuntime.h"
 #include "CoreGuids.h"
@@ -34,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -122,14 +124,49 @@ BenchProject& project()
     return p;
 }
 
-void SaveProject(benchmark::State& state)
+// A save returns once its new copy is in place and removes the old copy on
+// a thread of its own. A user's saves are seconds apart, so each save here
+// is timed alone: the removal the save before started is waited for outside
+// the timing, and that wait, the removal's own time, is the counter
+// "removal_ms".
+void timeSavesApart(benchmark::State& state, BenchProject& p)
 {
-    BenchProject& p = project();
+    TreeRemoval& removal = p.doc->oldSetupCopies();
+    removal.wait();
+    double removing = 0;
     for (auto _ : state) {
         if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
             state.SkipWithError("save failed");
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        removal.wait();
+        removing += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
+    state.counters["removal_ms"] = state.iterations() ? removing / double(state.iterations()) : 0.0;
+}
+
+void SaveProject(benchmark::State& state)
+{
+    BenchProject& p = project();
+    timeSavesApart(state, p);
     state.counters["bytes"] = double(p.text.toUtf8().size());
+}
+
+// Saves back to back, each meeting the removal the one before started: the
+// last removal is waited for inside the timing, so every removal is paid.
+void SaveProjectBackToBack(benchmark::State& state)
+{
+    BenchProject& p = project();
+    TreeRemoval& removal = p.doc->oldSetupCopies();
+    removal.wait();
+    benchmark::IterationCount round = 0;
+    for (auto _ : state) {
+        if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
+            state.SkipWithError("save failed");
+        if (++round == state.max_iterations)
+            removal.wait();
+    }
 }
 
 void OpenProject(benchmark::State& state)
@@ -150,10 +187,7 @@ void SaveProjectAfterOpen(benchmark::State& state)
         state.SkipWithError("open failed");
         return;
     }
-    for (auto _ : state) {
-        if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
-            state.SkipWithError("save failed");
-    }
+    timeSavesApart(state, p);
 }
 
 // Not the goal's cases, timed beside them: the first save into an empty
@@ -171,6 +205,7 @@ void SaveProjectFirst(benchmark::State& state)
         if (FAILED(ProjectStore(*p.doc).saveProject(target)))
             state.SkipWithError("save failed");
         state.PauseTiming();
+        p.doc->oldSetupCopies().wait();
         QDir(target).removeRecursively();
         state.ResumeTiming();
     }
@@ -407,10 +442,11 @@ void ResaveFloor(benchmark::State& state)
     ::close(older);
 }
 
-// Not in the floor, timed beside it: what a save spends after its commit to
-// remove the old copy (a tree of links to files the new copy keeps, so only
-// its folders free blocks). On a file system mounted to discard freed blocks
-// at once, each folder's removal waits for the disk.
+// Not in the floor, timed beside it: removing the old copy by one thread, as
+// a save's own removal does after its commit with four (a tree of links to
+// files the new copy keeps, so only its folders free blocks). On a file
+// system mounted to discard freed blocks at once, each folder's removal waits
+// for the disk.
 void OldCopyRemovedAlone(benchmark::State& state)
 {
     BenchProject& p = project();
@@ -451,6 +487,7 @@ void AtomicWriteAlone(benchmark::State& state)
 BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveProjectBackToBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectAfterOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);

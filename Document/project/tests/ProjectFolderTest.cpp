@@ -88,6 +88,9 @@ protected:
             if (n > 0)
                 FileOpKill::killAt(below.constData(), op, n);
             save(project);
+            // As the document's end does: the old copy's removal is the
+            // save's last work.
+            waitForOldCopies();
             std::_Exit(0);
         }
         int status = 0;
@@ -289,6 +292,7 @@ TEST_F(ProjectFolderTest, AProjectSavedBeforeStampsOpensAndKeepsTheBackupsOtherS
     EXPECT_EQ(tree(hall + "/" + backups.first()), backup);
     // A save of this build leaves them too.
     ASSERT_EQ(save(hall), S_OK);
+    waitForOldCopies();
     EXPECT_EQ(entriesOf(hall), (QStringList{"Hall.tnp", "Tarnel Setup", "Tarnel Setup copy"} + backups));
 }
 
@@ -321,6 +325,7 @@ TEST_F(ProjectFolderTest, DISABLED_ResavesOfFiftyDevicesKilledAtRandomInstants)
             const char go = 'x';
             (void)!::write(started[1], &go, 1);
             save(project);
+            waitForOldCopies();
             std::_Exit(0);
         }
         ::close(started[1]);

@@ -420,10 +420,35 @@ TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)
     ASSERT_TRUE(writeBytes(a + "/Tarnel Setup/stale.dat", "old"));
     ASSERT_TRUE(writeBytes(workingSetup() + "fresh.dat", "new"));
     ASSERT_EQ(save(a), S_OK);
+    waitForOldCopies();
     EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"Tarnel Setup", "Twice.tnp"}));
     EXPECT_EQ(setupCopyFiles(a), tree(workingSetup()));
     EXPECT_TRUE(setupCopyFiles(a).contains("fresh.dat"));
+}
+
+TEST_F(ProjectStoreTest, TheNextSaveOrOpenMeetsNoOldCopyOfTheSaveBefore)
+{
+    // Enough folders that removing an old copy outlasts a save's return.
+    for (int n = 0; n < 300; ++n)
+        ASSERT_TRUE(QDir().mkpath(workingSetup() + QString("wide/%1").arg(n)));
+    const QString a = folder("Often");
+    ASSERT_EQ(save(a), S_OK);
+    const QStringList settled{"Often.tnp", "Tarnel Setup"};
+    auto entries = [&] { return QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(save(a), S_OK);
+        // At most this save's own old copy, still going; none of the last.
+        QStringList others = entries();
+        for (const QString& name : settled)
+            others.removeOne(name);
+        EXPECT_LE(others.size(), 1) << qPrintable(others.join(", "));
+        EXPECT_EQ(setupCopyFiles(a), tree(workingSetup()));
+    }
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(entries(), settled);
+    EXPECT_EQ(tree(workingSetup()), setupCopyFiles(a));
 }
 
 TEST_F(ProjectStoreTest, OnlyASuccessfulSaveRaisesTheSaveMessage)
@@ -529,6 +554,7 @@ TEST_F(ProjectStoreTest, SavingAnUnchangedProjectAgainWritesNoSetupFile)
         inodes.insert(file, inodeOf(copy + "/" + file));
 
     ASSERT_EQ(save(a), S_OK);
+    waitForOldCopies();
     EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"Again.tnp", "Tarnel Setup"}));
     EXPECT_EQ(setupCopyFiles(a), before);

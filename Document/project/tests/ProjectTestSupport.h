@@ -15,6 +15,7 @@
 #include "RecordRoutines.h"
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
+#include "TreeRemoval.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,8 @@ protected:
         return services->Set(&key, nullptr, int(kxStrRecordSize), input.record());
     }
     HRESULT save(const QString& folderPath) { return keyedWrite(DocGuid::SaveProject, folderPath); }
+    // A save returns with its old setup copy still being removed.
+    void waitForOldCopies() { docObject->oldSetupCopies().wait(); }
     HRESULT open(const QString& folderPath) { return keyedWrite(DocGuid::OpenProject, folderPath); }
     // The text the client services give for the key; "<none>" when they give none.
     QString keyedText(const GUID& key)

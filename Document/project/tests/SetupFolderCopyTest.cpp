@@ -8,6 +8,7 @@
 #include "FileStamp.h"
 #include "FolderFunctions.h"
 #include "ProjectTestSupport.h"
+#include "TreeRemoval.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -642,6 +643,28 @@ TEST_F(SetupFolders, AStagedCopyOfAWideLevelLandsWhole)
         EXPECT_FALSE(staged->land()->finish());
     }
     EXPECT_EQ(entries("work"), QStringList{"setup"});
+}
+
+TEST_F(SetupFolders, OldCopiesAreRemovedOneAtATimeAndTheirEndIsWaitedFor)
+{
+    for (const char* tree : {"a", "b", "c"}) {
+        for (int n = 0; n < 50; ++n)
+            put(QString("%1/%2/file.dat").arg(tree).arg(n));
+    }
+    ASSERT_TRUE(QFile::link(path("kept.dat"), path("b/link")));
+    put("kept.dat");
+    {
+        TreeRemoval removal;
+        removal.wait();
+        removal.start(path("a"));
+        removal.start(path("b"));
+        EXPECT_FALSE(QFileInfo::exists(path("a")));
+        removal.wait();
+        EXPECT_FALSE(QFileInfo::exists(path("b")));
+        removal.start(path("c"));
+        removal.start(path("missing"));
+    }
+    EXPECT_EQ(entries(QString()), QStringList{"kept.dat"});
 }
 
 TEST_F(SetupFolders, ClearingCanKeepOneEntry)
