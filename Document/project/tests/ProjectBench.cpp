@@ -205,7 +205,6 @@ void SaveProjectFirst(benchmark::State& state)
         if (FAILED(ProjectStore(*p.doc).saveProject(target)))
             state.SkipWithError("save failed");
         state.PauseTiming();
-        p.doc->oldSetupCopies().wait();
         QDir(target).removeRecursively();
         state.ResumeTiming();
     }
