@@ -293,7 +293,15 @@ public:
     {
         return rangeChecked(parameter, slot, number);
     }
-    void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
+    void storeValue(size_t slot, const MemValue& value)
+    {
+        // A number over a number, as nearly every store is, leaves the
+        // texts as they are (both null) without the text's assignment call.
+        MemValue& stored = m_values[slot];
+        stored.number = value.number;
+        if (!(stored.text.isNull() && value.text.isNull()))
+            stored.text = value.text;
+    }
     // The stored value at an address, or null when the component has none.
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
     // The value slot of an address, or -1 when the component has no such address.

@@ -590,6 +590,19 @@ stop:
     return true;
 }
 
+// Inline in its callers, and the address copied into a place the change
+// list has made for it: a load that changes every value makes each address
+// just before, and handed to push_back, which needs it in memory, its
+// fields went there in narrower stores than the list's copy then read,
+// which stalled every copy.
+[[gnu::always_inline]] inline void CMemEngine::storeLoaded(MemLoad& load, MemComponent& component, size_t slot,
+                                                           const MemValue& value, const KXPRM_ID& id)
+{
+    load.undo.push_back({&component, slot, component.valueAt(slot)});
+    component.storeValue(slot, value);
+    load.changed.emplace_back() = id;
+}
+
 void CMemEngine::loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
                             const MemFileRecord& record, quint64 instance)
 {
@@ -632,14 +645,6 @@ bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* comp
     if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)) && !(component->valueAt(slot) == checked))
         storeLoaded(load, *component, slot, checked, id);
     return true;
-}
-
-void CMemEngine::storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
-                             const KXPRM_ID& id)
-{
-    load.undo.push_back({&component, slot, component.valueAt(slot)});
-    component.storeValue(slot, value);
-    load.changed.push_back(id);
 }
 
 void CMemEngine::undoLoad(MemLoad& load)
