@@ -590,11 +590,10 @@ stop:
     return true;
 }
 
-// Inline in its callers, and the address copied into a place the change
-// list has made for it: a load that changes every value makes each address
-// just before, and handed to push_back, which needs it in memory, its
-// fields went there in narrower stores than the list's copy then read,
-// which stalled every copy.
+// Inline in the load, the address copied into the place emplace_back makes:
+// push_back takes it by reference, so the load wrote each address to memory
+// field by field and the list's copy read it back whole, which the
+// processor cannot serve from those narrower stores and waits for.
 [[gnu::always_inline]] inline void CMemEngine::storeLoaded(MemLoad& load, MemComponent& component, size_t slot,
                                                            const MemValue& value, const KXPRM_ID& id)
 {
