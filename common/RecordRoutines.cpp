@@ -5,6 +5,8 @@
 #include "GuidPath.h"
 #include "PrmValue.h"
 
+#include <immintrin.h>
+#include <atomic>
 #include <cstring>
 #include <tuple>
 
@@ -452,15 +454,50 @@ KX_FREE_RECORD(ElmEx, tagKXELM_EX)
 KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
 // A memory is read one parameter record at a time, and each reader frees the
 // record it was given: most hold no text, so the release is a few compares and
-// the clearing, in 32-byte stores on a processor that has them. Chosen by a
-// flag asked once rather than by the compiler's function clones, whose
+// the clearing, in 32-byte stores on a processor that has them. Chosen once,
+// at the first release, rather than by the compiler's function clones, whose
 // resolver brings the compiler runtime's load-time probe of the processor
 // into every library (see CpuFeatures.h).
 namespace {
 
+// Stored one block at a time: a 32-byte memset or a zero record's copy is
+// split into two 16-byte stores under the compiler's generic tuning, and the
+// stores are most of a release.
 [[gnu::target("avx2")]] void clearInWideBlocks(tagKXPRM& record)
 {
+    static_assert(sizeof(tagKXPRM) % 8 == 0 && sizeof(tagKXPRM) > 128, "four blocks and an overlapping fifth");
+    const __m256i zero = _mm256_setzero_si256();
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 32), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 64), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 96), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + sizeof(tagKXPRM) - 32), zero);
+}
+
+void clearInNarrowBlocks(tagKXPRM& record)
+{
     clearInBlocks(record);
+}
+
+void chooseClearing(tagKXPRM& record);
+
+// The clearing this processor takes; the chooser until the first release.
+// Through a pointer rather than a flag kept in a function's static, whose
+// guard gave the release a frame of its own.
+std::atomic<void (*)(tagKXPRM&)> clearing{chooseClearing};
+
+void chooseClearing(tagKXPRM& record)
+{
+    void (*chosen)(tagKXPRM&) = KXCpu::hasAvx2() ? clearInWideBlocks : clearInNarrowBlocks;
+    clearing.store(chosen, std::memory_order_relaxed);
+    chosen(record);
+}
+
+// Out of line, so that the usual release, a tail call, keeps no frame.
+[[gnu::noinline]] void freeWithTexts(tagKXPRM* record)
+{
+    KXRecordOps<tagKXPRM>::free(record);
 }
 
 } // namespace
@@ -469,17 +506,12 @@ void freePrmRecord(tagKXPRM* record)
 {
     if (!record)
         return;
-    // A record with a text takes the general route, as a tail call: the usual
-    // one then needs no frame.
+    // A record with a text takes the general route.
     for (const KXPRM_VAL& v : record->vals) {
         if (v.type == KXPrmType::Text)
-            return KXRecordOps<tagKXPRM>::free(record);
+            return freeWithTexts(record);
     }
-    static const bool wide = KXCpu::hasAvx2();
-    if (wide)
-        clearInWideBlocks(*record);
-    else
-        clearInBlocks(*record);
+    clearing.load(std::memory_order_relaxed)(*record);
 }
 KX_COPY_RECORD(Prm, tagKXPRM)
 KX_FREE_RECORDS(Prm, tagKXPRM)
