@@ -49,44 +49,6 @@ double tableNumber(const KXValue32& v, DWORD code)
     return v.i;
 }
 
-// The number a value record carries; false for a text or an unknown code.
-// Inlined where it is used: a call costs as much as the conversion on the
-// write path.
-[[gnu::always_inline]] inline bool numberOf(const KXPRM_VAL& v, double& out)
-{
-    switch (v.type) {
-    case 1:
-        out = v.value.i8;
-        return true;
-    case 2:
-        out = v.value.i16;
-        return true;
-    case 3:
-        out = v.value.i32;
-        return true;
-    case 4:
-    case 7:
-        out = v.value.u8;
-        return true;
-    case 5:
-    case 8:
-        out = v.value.u16;
-        return true;
-    case 6:
-    case 9:
-        out = v.value.u32;
-        return true;
-    case 10:
-        out = v.value.f;
-        return true;
-    case 12:
-        out = v.value.d;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A text written to a number: a decimal number in the C form, blanks around it
 // allowed (the description's solo and preset texts arrive so).
 bool numberOfText(const QString& text, double& out)
@@ -117,11 +79,6 @@ bool textRecord(const QString& text, KXPRM_VAL& out)
 }
 
 } // namespace
-
-bool memNumberOf(const KXPRM_VAL& value, double& number)
-{
-    return numberOf(value, number);
-}
 
 std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, const KXComponentDescriptor* descriptor,
                                                            QString& error)
@@ -167,7 +124,7 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
                     parameter.code == 10 ? double(record->defaultValue.f) : double(record->defaultValue.i);
                 // Stored as the parameter's type reads it, so that a saved file
                 // holds what a read gives.
-                numberOf(memValueRecord(parameter.code, raw), parameter.defaultNumber);
+                memNumberOf(memValueRecord(parameter.code, raw), parameter.defaultNumber);
             }
             const DWORD limitCode = parameter.isText() ? 6 : parameter.code;
             parameter.limits[0] = memValueRecord(limitCode, parameter.minimum);
@@ -239,7 +196,8 @@ QString MemComponent::displayText(const MemParameter& p, const KXPRM_VAL& value,
     if (p.isText())
         return value.type == kTextCode ? wideToString(value.value.str) : QString();
     double number = 0;
-    if (!numberOf(value, number) && !(value.type == kTextCode && numberOfText(wideToString(value.value.str), number)))
+    if (!memNumberOf(value, number)
+        && !(value.type == kTextCode && numberOfText(wideToString(value.value.str), number)))
         return QString();
     if (!p.formatter)
         return plainNumberText(p.code, number);
@@ -371,7 +329,7 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
         const MemParameter* p = nullptr;
         const long long found = slotOf(id, &p);
         double number = 0;
-        if (found >= 0 && !p->isText() && numberOf(value, number)) {
+        if (found >= 0 && !p->isText() && memNumberOf(value, number)) {
             if (!rangeChecked(*p, size_t(found), number))
                 return E_INVALIDARG;
             MemValue& stored = m_values[size_t(found)];
@@ -389,7 +347,7 @@ HRESULT MemComponent::storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, b
     MemValue in;
     if (value.type == kTextCode)
         in.text = wideToString(value.value.str);
-    else if (!numberOf(value, in.number))
+    else if (!memNumberOf(value, in.number))
         return E_INVALIDARG;
     MemValue result;
     size_t slot = 0;
@@ -408,7 +366,7 @@ HRESULT MemComponent::convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const
     const bool isText = value.type == kTextCode;
     if (isText)
         in.text = wideToString(value.value.str);
-    else if (!numberOf(value, in.number))
+    else if (!memNumberOf(value, in.number))
         return E_INVALIDARG;
     MemValue result;
     size_t slot = 0;

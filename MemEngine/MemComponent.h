@@ -178,7 +178,43 @@ struct MemElement {
 };
 
 // The number a value record carries; false for a text or an unknown type code.
-bool memNumberOf(const KXPRM_VAL& value, double& number);
+// Inlined where it is used: a call costs as much as the conversion on the
+// write path.
+[[gnu::always_inline]] inline bool memNumberOf(const KXPRM_VAL& v, double& out)
+{
+    switch (v.type) {
+    case 1:
+        out = v.value.i8;
+        return true;
+    case 2:
+        out = v.value.i16;
+        return true;
+    case 3:
+        out = v.value.i32;
+        return true;
+    case 4:
+    case 7:
+        out = v.value.u8;
+        return true;
+    case 5:
+    case 8:
+        out = v.value.u16;
+        return true;
+    case 6:
+    case 9:
+        out = v.value.u32;
+        return true;
+    case 10:
+        out = v.value.f;
+        return true;
+    case 12:
+        out = v.value.d;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What a component database record says of the component besides its tables.
 struct MemComponentInfo {
     QString name;
@@ -250,6 +286,26 @@ public:
     // Stores `value` under the range rule of docs/memory-engine.md; `changed`
     // tells whether the stored value differs from before.
     HRESULT setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed);
+    // The usual write, a finite number to a number parameter that the
+    // memory's tables do not override, stored as setParameter stores it;
+    // false, with nothing stored, for any other write, which setParameter
+    // then takes. Inline for the engine's dispatch, as the usual read is:
+    // it calls nothing, so the write keeps no frame.
+    [[gnu::always_inline]] inline bool storeUsual(const KXPRM_ID& id, const KXPRM_VAL& value, bool& changed)
+    {
+        const MemParameter* p = nullptr;
+        const long long found = slotOf(id, &p);
+        double n = 0;
+        if (found < 0 || p->isText() || p->overridden || !memNumberOf(value, n) || !std::isfinite(n))
+            return false;
+        // A table whose bounds are the wrong way round still gives a range.
+        n = memRangeRule(n, std::min(p->minimum, p->maximum), std::max(p->minimum, p->maximum),
+                         p->code == KXPrmType::Float);
+        MemValue& stored = m_values[size_t(found)];
+        changed = stored.number != n;
+        stored.number = n;
+        return true;
+    }
     // `value` converted to the parameter's own type by the range rule, in
     // place (a text's string is freed when it becomes a number); nothing stored.
     HRESULT convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const;

@@ -220,10 +220,26 @@ HRESULT CMemEngine::getOther(const GUID* type, void* area)
 
 HRESULT CMemEngine::set(const GUID* type, void* record)
 {
+    // A memory is written as it is walked, one number after another to the
+    // component last asked: with no link to gang it and no flag word in the
+    // request, that write is served here whole, as the read is.
+    if (type && ((*type == KXMEM_PARAMETER) & (record != nullptr))) {
+        const auto* prm = static_cast<const tagKXPRM*>(record);
+        bool changed = false;
+        if ((prm->id.cpt == m_lastNumber) & !(prm->select & MemAsk::Attributes) && m_links.isEmpty()
+            && m_lastComponent->storeUsual(prm->id, prm->vals[kxPrmValueSlot], changed)) {
+            m_changes += changed;
+            return S_OK;
+        }
+        return setParameter(prm);
+    }
+    return setOther(type, record);
+}
+
+HRESULT CMemEngine::setOther(const GUID* type, void* record)
+{
     if (!type || !record)
         return E_POINTER;
-    if (is(type, KXMEM_PARAMETER))
-        return setParameter(static_cast<const tagKXPRM*>(record));
     if (is(type, KXMEM_MEMORY_TYPE)) {
         const auto* memType = static_cast<const tagKXMEMTYPE*>(record);
         m_path = wideToString(memType->path);

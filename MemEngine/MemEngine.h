@@ -112,6 +112,8 @@ private:
     HRESULT getParameter(tagKXPRM* record) const;
     // get for every type but the parameter read.
     HRESULT getOther(const GUID* type, void* area);
+    // set for every type but the parameter write.
+    HRESULT setOther(const GUID* type, void* record);
     HRESULT setParameter(const tagKXPRM* record);
     // Counts a successful change of the memory's state.
     HRESULT counted(HRESULT hr);
