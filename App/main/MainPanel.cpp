@@ -47,10 +47,59 @@
 #include <QSplashScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include <functional>
 #include <utility>
 
 namespace {
+
+// Runs a step once a window is first exposed, after the event that exposes it
+// (and paints it) has been handled; a window system that never exposes it
+// lets the step run after the longest wait.
+class AfterFirstExpose : public QObject {
+public:
+    AfterFirstExpose(QWindow* window, QObject* context, std::function<void()> step)
+        : QObject(context), m_window(window), m_step(std::move(step))
+    {
+        constexpr int kLongestWaitMs = 1000;
+        window->installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (m_ran)
+            return;
+        m_ran = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_step();
+        deleteLater();
+    }
+
+    QPointer<QWindow> m_window;
+    std::function<void()> m_step;
+    bool m_ran = false;
+};
+
+// `step` at once for a window that stands exposed (or has no window yet),
+// else after its first expose; `context` ends the wait when it goes.
+void afterFirstExpose(QWindow* window, QObject* context, std::function<void()> step)
+{
+    if (!window || window->isExposed())
+        step();
+    else
+        new AfterFirstExpose(window, context, std::move(step));
+}
 
 // The colours the form gives its widgets (foreground, background; 0 keeps the
 // palette's).
@@ -1466,10 +1515,11 @@ void MainPanel::setVisible(bool visible)
 {
     KXMainWindow::setVisible(visible);
     // Once the main window stands on the screen, not in its show event,
-    // which comes before the window system shows it.
+    // which comes before the window system shows it; and after its first
+    // paint, which would otherwise wait for the tree's.
     if (visible && m_toolWindowsAwaitShow && isVisible()) {
         m_toolWindowsAwaitShow = false;
-        m_windows->showCheckedToolWindows();
+        afterFirstExpose(windowHandle(), this, [this] { m_windows->showCheckedToolWindows(); });
     }
 }
 

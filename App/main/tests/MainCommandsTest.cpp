@@ -130,7 +130,7 @@ protected:
         SubWindowPlaceholder::resetScript();
         window = std::make_unique<CommandWindow>();
         ASSERT_TRUE(window->startedUp());
-        window->show();
+        ASSERT_TRUE(showStarted(window.get()));
         SubWindowPlaceholder::journal.clear();
     }
     void TearDown() override

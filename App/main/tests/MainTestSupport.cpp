@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
 #include <cstring>
@@ -244,13 +245,23 @@ QString preferenceText(IKXClientServices* services, const GUID& kind)
     return wideToString(preference.record()->value.value.str);
 }
 
+bool showStarted(QWidget* window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // The tool windows follow in a call queued by the expose.
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
 void DocumentWindowFixture::SetUp()
 {
     MainFixture::SetUp();
     registerDocument();
     window = std::make_unique<DocumentWindow>();
     ASSERT_TRUE(window->startedUp());
-    window->show();
+    ASSERT_TRUE(showStarted(window.get()));
 }
 
 void DocumentWindowFixture::TearDown()

@@ -164,6 +164,11 @@ protected:
 bool setPreference(IKXClientServices* services, const GUID& kind, DWORD value);
 bool setPreferenceText(IKXClientServices* services, const GUID& kind, const QString& text);
 QString preferenceText(IKXClientServices* services, const GUID& kind);
+// Shows a started main window as the program's start does, and returns once
+// the window system has exposed it and the tool windows that wait for its
+// first paint have shown; false when it is never exposed.
+bool showStarted(QWidget* window);
+
 // Writes a project file again as another program would: the same text in a
 // container of its own, so that the setup folder saved with it no longer
 // names it. False when it cannot be read or written.

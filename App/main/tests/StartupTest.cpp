@@ -12,9 +12,11 @@
 #include "Velmora2MainWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -80,7 +82,7 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
 }
 
 // The tree window made at the start waits for the main window: it shows
-// once the main window has shown, never before it.
+// once the main window has shown and been painted, never before it.
 TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
 {
     registerDocument();
@@ -94,6 +96,9 @@ TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
     ASSERT_TRUE(window->actionTree->isChecked());
     EXPECT_FALSE(tree->isVisible());
     window->show();
+    EXPECT_FALSE(tree->isVisible()) << "the main window is not exposed yet";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::sendPostedEvents();
     qApp->removeEventFilter(&recorder);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_TRUE(window->toolBtnTreeView->isChecked());
