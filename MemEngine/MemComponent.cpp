@@ -139,6 +139,9 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
             element.parameters.append(parameter);
         }
         element.firstValue = total;
+        element.channelStride = element.valuesPerInstance * element.perChannel;
+        for (MemParameter& parameter : element.parameters)
+            parameter.firstSlot = element.firstValue + parameter.offset;
         total += element.valuesPerInstance * element.channels * element.perChannel;
         component->m_elements.append(element);
     }

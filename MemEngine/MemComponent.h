@@ -76,6 +76,7 @@ struct MemParameter {
     // table overrides differs from these.
     KXPRM_VAL limits[3] = {};
     DWORD offset = 0;        // of its first value inside one instance
+    DWORD firstSlot = 0;     // of its first value in the element's first instance
     bool listed = true;      // false for an internal parameter (name starting with "_")
     bool overridden = false; // the memory's name or minimum table names one of its values
     DWORD derivedFlags = 0;  // what every read adds to the stored attribute word (kMemFlagLinkable)
@@ -174,7 +175,8 @@ struct MemElement {
     WORD listedCount = 0; // parameters a listing shows
     QList<MemParameter> parameters;
     DWORD valuesPerInstance = 0;
-    DWORD firstValue = 0; // of the element's block in the component's values
+    DWORD firstValue = 0;    // of the element's block in the component's values
+    DWORD channelStride = 0; // values of one channel: perChannel instances
 };
 
 // The number a value record carries; false for a text or an unknown type code.
@@ -280,7 +282,7 @@ public:
         const MemParameter* p = nullptr;
         if (!parameterOf(record.id, &element, &p) || record.id.index >= p->count || !isUsualRead(record, *p))
             return readParameter(record, rateSelector);
-        fillUsual(record, *p, instanceSlot(*element, record.id) + p->offset + record.id.index);
+        fillUsual(record, *p, slotAt(*element, *p, record.id));
         return S_OK;
     }
     // Stores `value` under the range rule of docs/memory-engine.md; `changed`
@@ -426,10 +428,14 @@ private:
         *parameter = &e.parameters[prm];
         return true;
     }
-    // The first value slot of the address's instance (element, x, y).
-    [[nodiscard, gnu::always_inline]] static inline size_t instanceSlot(const MemElement& element, const KXPRM_ID& id)
+    // The value slot of a valid address. Each product from a field of its
+    // own, so that neither waits on the other: the slot is on the way to
+    // every load a read or a write makes.
+    [[nodiscard, gnu::always_inline]] static inline size_t slotAt(const MemElement& element,
+                                                                  const MemParameter& parameter, const KXPRM_ID& id)
     {
-        return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance;
+        return size_t(parameter.firstSlot) + DWORD(id.x) * element.channelStride
+               + DWORD(id.y) * element.valuesPerInstance + id.index;
     }
     // The slot of the address, or -1.
     [[nodiscard, gnu::always_inline]] inline long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
@@ -439,7 +445,7 @@ private:
         if (!parameterOf(id, &element, &p) || id.index >= p->count)
             return -1;
         *parameter = p;
-        return static_cast<long long>(instanceSlot(*element, id) + p->offset + id.index);
+        return static_cast<long long>(slotAt(*element, *p, id));
     }
     // Marks the parameter of a valid address as overridden by the memory's tables.
     void markOverridden(const KXPRM_ID& id);
