@@ -465,7 +465,7 @@ namespace {
 // stores are most of a release.
 [[gnu::target("avx2")]] void clearInWideBlocks(tagKXPRM& record)
 {
-    static_assert(sizeof(tagKXPRM) % 8 == 0 && sizeof(tagKXPRM) > 128, "four blocks and an overlapping fifth");
+    static_assert(sizeof(tagKXPRM) > 128 && sizeof(tagKXPRM) <= 160, "four blocks and a fifth that ends the record");
     const __m256i zero = _mm256_setzero_si256();
     auto* bytes = reinterpret_cast<unsigned char*>(&record);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), zero);
