@@ -210,16 +210,54 @@ void SaveProjectFirst(benchmark::State& state)
     }
 }
 
+// Every file of the saved project read once; false when one cannot be read.
+bool readEveryFile(const QString& folder, qint64& files)
+{
+    files = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        benchmark::DoNotOptimize(file.readAll());
+        ++files;
+    }
+    return true;
+}
+
+// The first open after a new project, and after each open, outside its
+// timing, its baseline (every file read once, as FilesReadAlone does): the
+// two alternate, so that both meet the host at the same speed, which moves
+// too much between two benchmarks of a run for their ratio to hold.
 void OpenProjectAfterNew(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     BenchProject& p = project();
+    double openMs = 0;
+    double readMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ProjectStore(*p.doc).newProject();
         state.ResumeTiming();
+        const auto opening = Clock::now();
         if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
             state.SkipWithError("open failed");
+        const auto opened = Clock::now();
+        state.PauseTiming();
+        // Nothing the open left to a thread of its own reads beside the
+        // baseline.
+        p.doc->oldSetupCopies().wait();
+        const auto reading = Clock::now();
+        qint64 files = 0;
+        if (!readEveryFile(p.folder, files))
+            state.SkipWithError("read failed");
+        readMs += std::chrono::duration<double, std::milli>(Clock::now() - reading).count();
+        openMs += std::chrono::duration<double, std::milli>(opened - opening).count();
+        state.ResumeTiming();
     }
+    const double rounds = double(state.iterations());
+    state.counters["read_ms"] = rounds > 0 ? readMs / rounds : 0.0;
+    state.counters["ratio"] = readMs > 0 ? openMs / readMs : 0.0;
 }
 
 // The baseline: the same text through the DOM alone.
@@ -249,15 +287,8 @@ void FilesReadAlone(benchmark::State& state)
     BenchProject& p = project();
     qint64 files = 0;
     for (auto _ : state) {
-        files = 0;
-        QDirIterator it(p.folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(file.readAll());
-            ++files;
-        }
+        if (!readEveryFile(p.folder, files))
+            state.SkipWithError("read failed");
     }
     state.counters["files"] = double(files);
 }
