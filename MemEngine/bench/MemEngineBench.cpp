@@ -60,24 +60,29 @@ void reportFloor(benchmark::State& state, ThreadClock::duration loop, double flo
 }
 
 // The floor of a save and of a load alike: one memcpy of as many bytes as a
-// value file holds, between two buffers of its own, timed once for a size
-// and given to every case of that size, so that both sides of the file are
-// measured against the same copy (the engine's own buffers would move it with
-// their place in memory).
+// value file holds, between two buffers kept for that size, so that both
+// sides of the file are measured against the same copy (the engine's own
+// buffers would move it with their place in memory). Timed anew after each
+// case's loop, beside it: the host's speed for such a copy moved by up to
+// 2.5x from one repetition to the next, so that a copy timed once for the
+// whole run gave its cases the floor of another moment.
 double copyFloor(size_t size)
 {
-    static std::map<size_t, double> timed;
-    if (const auto known = timed.find(size); known != timed.end())
-        return known->second;
-    const std::vector<char> in(size, '\x5A');
-    std::vector<char> out(size);
-    const double floor = floorMicroseconds([&] {
-        std::memcpy(out.data(), in.data(), size);
-        benchmark::DoNotOptimize(out.data());
+    struct Buffers {
+        std::vector<char> in;
+        std::vector<char> out;
+    };
+    static std::map<size_t, Buffers> kept;
+    Buffers& buffers = kept[size];
+    if (buffers.in.size() != size) {
+        buffers.in.assign(size, '\x5A');
+        buffers.out.assign(size, 0);
+    }
+    return floorMicroseconds([&] {
+        std::memcpy(buffers.out.data(), buffers.in.data(), size);
+        benchmark::DoNotOptimize(buffers.out.data());
         benchmark::ClobberMemory();
     });
-    timed.emplace(size, floor);
-    return floor;
 }
 
 struct Parameter {
