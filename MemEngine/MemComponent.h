@@ -139,29 +139,6 @@ struct MemParameter {
     return isFloat ? double(float(n)) : memRoundHalfAway(n);
 }
 
-// Whether the range rule leaves `n` as it is (`low` and `high` as for
-// memRangeRule): a stored value the rule leaves alone needs no rule applied
-// to find that the same value read again changes nothing.
-[[gnu::always_inline]] inline bool memRangeRuleKeeps(double n, double low, double high, bool isFloat)
-{
-    if (!(low <= n && n <= high))
-        return false;
-    if (isFloat)
-        return double(float(n)) == n;
-    // Whole, as memRoundHalfAway tells it.
-    constexpr double kExact = 4503599627370496.0; // 2^52
-    const double magnitude = std::fabs(n);
-    return !(magnitude < kExact) || (magnitude + kExact) - kExact == magnitude;
-}
-
-// memRangeRuleKeeps for a whole-number parameter whose bounds lie below 2^52
-// in magnitude, as every integer type's do: a number between them converts
-// to an integer exactly when it is whole.
-[[gnu::always_inline]] inline bool memRangeRuleKeepsWhole(double n, double low, double high)
-{
-    return low <= n && n <= high && double(static_cast<long long>(n)) == n;
-}
-
 struct MemValue {
     double number = 0;
     QString text;
@@ -247,9 +224,6 @@ struct MemFileRecord {
     // `low` and `high` are then the range rule's bounds, in order.
     bool usualRange;
     bool isFloat;
-    // usualRange for a whole-number parameter whose bounds lie below 2^52 in
-    // magnitude (memRangeRuleKeepsWhole).
-    bool wholeRange;
     WORD y; // in a table of several instances, the record's y
     double low;
     double high;

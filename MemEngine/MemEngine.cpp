@@ -588,10 +588,13 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                     std::memcpy(&n, &bits, sizeof n);
                     // The usual record holds the value the slot holds, which the
                     // range rule leaves alone: then the rule, whatever it gives,
-                    // gives that value, and nothing changes.
-                    if (n == current->number && current->text.isEmpty()
-                        && (r->wholeRange ? memRangeRuleKeepsWhole(n, r->low, r->high)
-                                          : r->usualRange && memRangeRuleKeeps(n, r->low, r->high, r->isFloat)))
+                    // gives that value, and nothing changes. Every number a
+                    // slot holds has passed the rule's rounding (whole, or a
+                    // single-precision number for a float), which depends on
+                    // the type alone, so only the bounds are asked: a number
+                    // stored while the memory's minimums overrode them may lie
+                    // outside them.
+                    if (n == current->number && current->text.isEmpty() && r->usualRange && r->low <= n && n <= r->high)
                         continue;
                     loadNumber(load, component, number, size_t(current - values), n, *r, instance);
                 }

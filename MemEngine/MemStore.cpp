@@ -76,12 +76,10 @@ void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileReco
         const bool usualRange = !parameter.isText() && !parameter.overridden;
         const double low = std::min(parameter.minimum, parameter.maximum);
         const double high = std::max(parameter.minimum, parameter.maximum);
-        constexpr double kExact = 4503599627370496.0; // 2^52
         const bool isFloat = parameter.code == 10;
-        const bool wholeRange = usualRange && !isFloat && std::fabs(low) < kExact && std::fabs(high) < kExact;
         for (DWORD i = 0; i < parameter.count; ++i)
             out.push_back({key, memFileTail(key, i, parameter.code), quint32(i), quint8(parameter.code), usualRange,
-                           isFloat, wholeRange, 0, low, high, &parameter});
+                           isFloat, 0, low, high, &parameter});
     }
 }
 

@@ -377,6 +377,49 @@ TEST_F(MemValuesFile, RecordsOutsideTheSavedOrderOrRangeLoadAsAnyRecordDoes)
     }
 }
 
+// A value stored while the memory's own minimum reached below the
+// database's: once that minimum is gone, the same value read from a file
+// is brought back within the database's range, although it equals what the
+// slot holds.
+TEST_F(MemValuesFile, AValueStoredUnderALowerOwnMinimumComesBackWithinTheDatabasesRange)
+{
+    KXComPtr<IKXMemEngine> engine = createEngine();
+    ASSERT_TRUE(engine);
+    const tagKXCPTDB amplifier = uvo4();
+    ASSERT_EQ(engine->addCpt(1, &amplifier), S_OK);
+    TableParameter signedNumber{};
+    ASSERT_TRUE(findParameter(
+        1, amplifier,
+        [](const KXParameterRecord& r) {
+            return (r.valueType == 0x0002 || r.valueType == 0x0004) && r.minimum.i > -30000
+                   && r.minimum.i + 5 < r.maximum.i;
+        },
+        signedNumber));
+    const KXPRM_ID& id = signedNumber.id;
+    const LONG minimum = signedNumber.record->minimum.i;
+    const auto ownMinimums = [&](const QStringList& entries) {
+        Table table(entries);
+        DWORD area[54] = {};
+        return engine->setStrings(&KXMEM_PARAMETER_MINIMUMS, area, &table.list);
+    };
+    const QString address =
+        QStringLiteral("%1/%2/%3/%4/%5/%6").arg(id.cpt).arg(id.elm).arg(id.x).arg(id.y).arg(id.prm).arg(id.index);
+    ASSERT_EQ(ownMinimums({address + QStringLiteral("/%1").arg(minimum - 5)}), S_OK);
+    ASSERT_EQ(write(engine.get(), id, i32(minimum - 3)), S_OK);
+    tagKXPRESET saved{};
+    ASSERT_EQ(engine->get(&KXMEM_CURRENT_DATA, &saved), S_OK);
+    ASSERT_EQ(ownMinimums({}), S_OK);
+    tagKXPRM before = read(engine.get(), id);
+    EXPECT_EQ(::number(before.vals[kxPrmValueSlot]), minimum - 3) << "the slot keeps what it held";
+    freePrmRecord(&before);
+
+    EXPECT_EQ(engine->set(&KXMEM_RECALL_DATA, &saved), S_OK);
+    tagKXPRM after = read(engine.get(), id);
+    EXPECT_EQ(::number(after.vals[kxPrmValueSlot]), minimum);
+    freePrmRecord(&after);
+    CoTaskMemFree(saved.data);
+}
+
 // The first and last instance of every parameter of a component with many
 // instances, each with a value and a flag word of its own, come back whole
 // into another memory: the save's walk and the load's run over the slots
