@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
