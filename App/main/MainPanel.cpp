@@ -1519,7 +1519,10 @@ void MainPanel::setVisible(bool visible)
     // paint, which would otherwise wait for the tree's.
     if (visible && m_toolWindowsAwaitShow && isVisible()) {
         m_toolWindowsAwaitShow = false;
-        afterFirstExpose(windowHandle(), this, [this] { m_windows->showCheckedToolWindows(); });
+        afterFirstExpose(windowHandle(), this, [this] {
+            m_windows->makeWindowsAfterExpose();
+            m_windows->showCheckedToolWindows();
+        });
     }
 }
 

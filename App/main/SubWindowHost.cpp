@@ -8,6 +8,7 @@
 #include "NotifyMessageDlg.h"
 #include "PushButton.h"
 #include "TreeView.h"
+#include "UpdateGuard.h"
 #include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
@@ -40,7 +41,9 @@ constexpr SubWindowId projectWindows[] = {
 // would have shown had it followed every notification since the project
 // began. The others keep what only the notifications tell (the event log's
 // logs and alerts, the device information's messages, the tree's and the
-// messages' places beside the main window) and are made with the project.
+// messages' places beside the main window) and are made with the project;
+// at the start, once the main window is first exposed, or as soon as a
+// notification or a caller wants one of them.
 constexpr SubWindowId windowsMadeWhenWanted[] = {
     SubWindowId::SceneMemoryManager,
     SubWindowId::SceneLinkDlg,
@@ -114,6 +117,10 @@ void SubWindowHost::setToolControls(SubWindowId id, const ToolControls& controls
 
 void SubWindowHost::tellWindows(const GUID* event, tagKXSTR* path, int size, const void* data)
 {
+    // Windows waiting for the main window's expose would miss what only
+    // this notification tells: they are made first, once the document can be
+    // read.
+    makeWindowsWhenReadable();
     for (const SubWindowRow& row : subWindowTable) {
         if (QWidget* window = m_windows[std::size_t(row.id)])
             row.notify(window, event, path, size, data);
@@ -132,17 +139,51 @@ void SubWindowHost::deleteSubWindow(QPointer<QWidget>& held)
 void SubWindowHost::createProjectWindows()
 {
     forgetWaitingWindows();
+    // At the start nothing the windows show is wanted before the main window
+    // stands on the screen, and making them took a sixth of the time to it:
+    // they wait for its first expose.
+    const bool afterExpose = !m_state.subWindowsCreated && !m_document.window()->isVisible();
+    // The fetched logs' folder as it is now, whenever the event log is made.
+    m_projectLogPath = m_logPath;
+    for (SubWindowId id : projectWindows) {
+        deleteSubWindow(m_windows[std::size_t(id)]);
+        m_waiting[std::size_t(id)] = true;
+    }
+    m_afterExpose = true;
+    if (!afterExpose)
+        makeWindowsAfterExpose();
+}
+
+void SubWindowHost::makeWindowsWhenReadable()
+{
+    if (!m_afterExpose)
+        return;
+    // A write of this thread holds the document while it tells of each
+    // change, and the windows read it as they are made: they wait for the
+    // write's end of update, which comes next, and are made from the
+    // document as the write left it.
+    IKXEventList* list = m_document.eventList().get();
+    bool readable = !list;
+    if (list) {
+        const UpdateGuard probe(list, UpdateMode::Read);
+        readable = probe.isOpen();
+    }
+    if (readable)
+        makeWindowsAfterExpose();
+}
+
+void SubWindowHost::makeWindowsAfterExpose()
+{
+    if (!std::exchange(m_afterExpose, false))
+        return;
     // The tree window's model, images and compatibility table each read
     // every device description: one reading of each serves them all, as
     // the Devices folder does not change while the windows are made. At the
     // start that reading is the one the program began before its window.
     const DevDescLoadScope descriptions(DevDescLoadScope::TakePrefetched);
     for (SubWindowId id : projectWindows) {
-        deleteSubWindow(m_windows[std::size_t(id)]);
-        if (madeWhenWanted(id))
-            m_waiting[std::size_t(id)] = true;
-        else
-            makeProjectWindow(id);
+        if (!madeWhenWanted(id))
+            makeWaiting(id);
     }
 }
 
@@ -168,7 +209,7 @@ void SubWindowHost::makeProjectWindow(SubWindowId id)
     // The event log window takes the file name for fetched logs and the
     // alert popup before the document.
     if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
-        eventLog->setGetLogPath(m_logPath);
+        eventLog->setGetLogPath(m_projectLogPath);
         eventLog->setAlertDlg(m_state.alertDlg);
     }
     row.prepare(held, m_document.eventList().get(), QString());
@@ -179,22 +220,39 @@ void SubWindowHost::makeProjectWindow(SubWindowId id)
 
 QWidget* SubWindowHost::window(SubWindowId id)
 {
+    // The windows made with the project come together, in their order, and
+    // not while a write of this thread holds the document they read.
     const std::size_t index = std::size_t(id);
-    if (!m_windows[index] && m_waiting[index]) {
-        m_waiting[index] = false;
-        makeProjectWindow(id);
-        // The layouts the panel state gave while the window waited, each
-        // read and fitted to the screen as a window made with the project
-        // had them.
-        const QList<QDomElement> layouts = std::exchange(m_waitingLayouts[index], {});
-        const SubWindowRow& row = subWindowTable[index];
-        for (const QDomElement& element : layouts) {
-            if (row.loadState)
-                row.loadState(m_windows[index], element);
-            fitToScreenNow(m_windows[index]);
-        }
+    if (m_waiting[index] && !madeWhenWanted(id)) {
+        makeWindowsWhenReadable();
+        if (m_afterExpose)
+            return nullptr;
     }
+    makeWaiting(id);
     return m_windows[index];
+}
+
+void SubWindowHost::makeWaiting(SubWindowId id)
+{
+    const std::size_t index = std::size_t(id);
+    if (m_windows[index] || !m_waiting[index])
+        return;
+    m_waiting[index] = false;
+    makeProjectWindow(id);
+    // Beside the main window as it stands now, the panel state's layouts
+    // then taking their places, as they did for a window placed with it.
+    if (m_placed)
+        placeBeside(id);
+    // The layouts the panel state gave while the window waited, each
+    // read and fitted to the screen as a window made with the project
+    // had them.
+    const QList<QDomElement> layouts = std::exchange(m_waitingLayouts[index], {});
+    const SubWindowRow& row = subWindowTable[index];
+    for (const QDomElement& element : layouts) {
+        if (row.loadState)
+            row.loadState(m_windows[index], element);
+        fitToScreenNow(m_windows[index]);
+    }
 }
 
 void SubWindowHost::forgetWaitingWindows()
@@ -202,6 +260,8 @@ void SubWindowHost::forgetWaitingWindows()
     m_waiting.fill(false);
     for (QList<QDomElement>& layouts : m_waitingLayouts)
         layouts.clear();
+    m_afterExpose = false;
+    m_placed = false;
 }
 
 void SubWindowHost::showCheckedToolWindows()
@@ -298,6 +358,7 @@ void SubWindowHost::showNotification(NotifyData* data)
 {
     if (!data)
         return;
+    makeWindowsWhenReadable();
     QPointer<QWidget>& held = m_windows[std::size_t(SubWindowId::NotifyMessageDlg)];
     if (!held) {
         const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::NotifyMessageDlg)];
@@ -312,7 +373,7 @@ void SubWindowHost::showNotification(NotifyData* data)
 
 void SubWindowHost::showDeviceInTree(const QString& device)
 {
-    if (auto* tree = qobject_cast<CTreeView*>(subWindow(SubWindowId::TreeView)))
+    if (auto* tree = qobject_cast<CTreeView*>(window(SubWindowId::TreeView)))
         tree->broadcastToTree(device);
 }
 
@@ -343,16 +404,24 @@ void SubWindowHost::placeWindows()
 
 void SubWindowHost::placeBesideMainWindow()
 {
-    QWidget* window = m_document.window();
+    // Before the window system has framed a first window nobody knows how
+    // tall a title bar is: they are placed again once it is known.
+    m_besidePending = WindowPlacement::frameMargins(m_document.window()).isNull();
+    m_placed = true;
+    placeBeside(SubWindowId::TreeView);
+    placeBeside(SubWindowId::NotifyMessageDlg);
+}
+
+void SubWindowHost::placeBeside(SubWindowId id)
+{
     // The tree stands below the main window's frame, the messages right of
-    // it. Before the window system has framed a first window nobody knows
-    // how tall a title bar is: they are placed again once it is known.
-    m_besidePending = WindowPlacement::frameMargins(window).isNull();
+    // it.
+    QWidget* window = m_document.window();
     const QRect frame = WindowPlacement::frameAt(window, window->pos());
-    if (QWidget* tree = subWindow(SubWindowId::TreeView))
-        WindowPlacement::place(tree, QPoint(0, frame.bottom() + 1 + windowGap));
-    if (QWidget* messages = subWindow(SubWindowId::NotifyMessageDlg))
-        WindowPlacement::place(messages, QPoint(frame.right() + 1 + windowGap, 0));
+    if (QWidget* held = subWindow(id); held && id == SubWindowId::TreeView)
+        WindowPlacement::place(held, QPoint(0, frame.bottom() + 1 + windowGap));
+    else if (held && id == SubWindowId::NotifyMessageDlg)
+        WindowPlacement::place(held, QPoint(frame.right() + 1 + windowGap, 0));
 }
 
 void SubWindowHost::mainWindowMoved()

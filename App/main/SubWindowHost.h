@@ -57,14 +57,18 @@ public:
     // the project is while it waits to be wanted.
     [[nodiscard]] QWidget* subWindow(SubWindowId id) const { return m_windows[std::size_t(id)]; }
     // The window of a row, a window of the project that waits made now; null
-    // where there is none.
+    // where there is none, and for a window waiting for the main window's
+    // expose while a write of this thread holds the document.
     [[nodiscard]] QWidget* window(SubWindowId id);
     // Tells every held window the notification, in the table's order.
     void tellWindows(const GUID* event, tagKXSTR* path, int size, const void* data);
     // Makes the windows of a project anew (windowMade for each, once it has
     // the document); the ones whose contents the document alone gives wait
-    // until first wanted (window).
+    // until first wanted (window). At the start, with the main window not yet
+    // shown, the others wait for makeWindowsAfterExpose, or for the first
+    // notification or caller that wants one.
     void createProjectWindows();
+    void makeWindowsAfterExpose();
     // The tool windows whose actions are on show, once placed.
     void showCheckedToolWindows();
     // Hides the splash screen the first time the windows are made.
@@ -126,8 +130,14 @@ private:
     // goes, which must not turn off the action of the window that follows it.
     void deleteSubWindow(QPointer<QWidget>& held);
     void placeBesideMainWindow();
+    void placeBeside(SubWindowId id);
     [[nodiscard]] static bool madeWhenWanted(SubWindowId id);
     void makeProjectWindow(SubWindowId id);
+    // The windows waiting for the expose made now, unless a write of this
+    // thread holds the document.
+    void makeWindowsWhenReadable();
+    // A window waiting made now, placed and given the layouts it waited with.
+    void makeWaiting(SubWindowId id);
     void forgetWaitingWindows();
     static void fitToScreenNow(QWidget* window);
 
@@ -139,6 +149,11 @@ private:
     // elements they read once made, in the order they were given.
     std::array<bool, subWindowCount> m_waiting{};
     std::array<QList<QDomElement>, subWindowCount> m_waitingLayouts{};
+    // The windows made with the project are still waiting, and whether the
+    // tree and the messages were placed beside the main window meanwhile.
+    bool m_afterExpose = false;
+    bool m_placed = false;
+    QString m_projectLogPath;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     QString m_logPath;

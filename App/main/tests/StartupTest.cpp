@@ -8,6 +8,11 @@
 #include "MainEvents.h"
 #include "NotifyEvent.h"
 #include "SubWindows.h"
+#include "DeviceInformationDlg.h"
+#include "EventLogDlg.h"
+#include "NotifyMessageDlg.h"
+#include "TreeDeviceListView.h"
+#include "TreeTabWidget.h"
 #include "TreeView.h"
 #include "Velmora2MainWindow.h"
 
@@ -59,6 +64,24 @@ private:
     QStringList& m_shown;
 };
 
+// The window of the class, wherever it stands; null while none is made.
+template <class W>
+W* madeWindow()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* window = qobject_cast<W*>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+// The program's own window with the document in reach.
+class StartHostWindow : public Velmora2MainWindow {
+public:
+    using MainPanel::eventList;
+    StartHostWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
+};
+
 } // namespace
 
 TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
@@ -81,9 +104,10 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     window.reset();
 }
 
-// The tree window made at the start waits for the main window: it shows
-// once the main window has shown and been painted, never before it.
-TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
+// The windows made with the project at the start wait for the main window:
+// they are made once it has shown and been painted, and the tree then shows
+// beside it, never before it.
+TEST_F(StartupTest, TheProjectsWindowsComeAfterTheMainWindow)
 {
     registerDocument();
     QStringList shown;
@@ -91,19 +115,67 @@ TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
     qApp->installEventFilter(&recorder);
     auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
     ASSERT_TRUE(window->startedUp());
-    QWidget* tree = window->subWindow(SubWindowId::TreeView);
-    ASSERT_TRUE(tree);
     ASSERT_TRUE(window->actionTree->isChecked());
-    EXPECT_FALSE(tree->isVisible());
+    EXPECT_FALSE(madeWindow<CTreeView>());
+    EXPECT_FALSE(madeWindow<EventLogDlg>());
     window->show();
-    EXPECT_FALSE(tree->isVisible()) << "the main window is not exposed yet";
+    EXPECT_FALSE(madeWindow<CTreeView>()) << "the main window is not exposed yet";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QCoreApplication::sendPostedEvents();
     qApp->removeEventFilter(&recorder);
+    CTreeView* tree = madeWindow<CTreeView>();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(window->subWindow(SubWindowId::TreeView), tree);
+    EXPECT_TRUE(madeWindow<EventLogDlg>());
+    EXPECT_TRUE(madeWindow<DeviceInformationDlg>());
+    EXPECT_TRUE(madeWindow<NotifyMessageDlg>());
     EXPECT_TRUE(tree->isVisible());
     EXPECT_TRUE(window->toolBtnTreeView->isChecked());
     const QStringList windows = shown.filter(QRegularExpression(QStringLiteral("^(Velmora2MainWindow|CTreeView)$")));
     EXPECT_EQ(windows, QStringList({"Velmora2MainWindow", "CTreeView"}));
+}
+
+// A window of the project wanted before the main window's first paint is
+// made then. Inside a write the document cannot be read: the windows are
+// made once the write is over, from the document as it left it. Outside one
+// they are made before they are told.
+TEST_F(StartupTest, WindowsWantedBeforeTheFirstPaintAreMadeOnceTheDocumentCanBeRead)
+{
+    registerDocument();
+    StartHostWindow window;
+    ASSERT_TRUE(window.startedUp());
+    const GUID hall = kxGuid("{A9E00000-0000-4000-8000-000000000001}");
+    const QStringList boxes = boxesShownBy([&] {
+        KXAreaInfo area;
+        area.record()->id = hall;
+        area.setName(QStringLiteral("Hall"));
+        KXStrInfo path(guidToString(hall));
+        ASSERT_TRUE(insertDocRecord(window.eventList.get(), &DocGuid::Area, path.record(), area.record(), nullptr));
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral("; ")).toStdString();
+    CTreeView* tree = madeWindow<CTreeView>();
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(tree->m_tabWidget->deviceTreeView()->findItemByPath(
+        QStringLiteral("%1/%2").arg(int(CTreeDeviceListView::Kind::AreaKind)).arg(guidToString(hall))));
+}
+
+TEST_F(StartupTest, ANotificationOutsideAWriteFindsTheWindowsMade)
+{
+    registerDocument();
+    StartHostWindow window;
+    ASSERT_TRUE(window.startedUp());
+    auto services = KXComPtr<IKXEventList>(window.eventList).query<IKXClientServices>();
+    ASSERT_TRUE(services);
+    KXLogInfo log;
+    log.record()->alertType = 0x4;
+    log.record()->text = toWideString(QStringLiteral("Mains low"));
+    KXStrInfo path(QStringLiteral("{D9E00000-0000-4000-8000-000000000001}"));
+    const QStringList boxes = boxesShownBy([&] {
+        ASSERT_EQ(services->Notify(&DocGuid::AlertRecord, path.record(), int(kxLogRecordSize), log.record()), S_OK);
+        EXPECT_TRUE(madeWindow<EventLogDlg>());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)
