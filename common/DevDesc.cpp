@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <utility>
 
 namespace {
@@ -600,6 +602,10 @@ DevDescPrefetch::DevDescPrefetch()
             paths.append(folder.filePath(name));
     }
     m_thread = std::thread([this, paths] {
+        // Wanted only once the main window has painted: the reading takes
+        // what the start leaves idle rather than a core from it.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
         m_files.reserve(std::size_t(paths.size()));
         for (const QString& path : paths) {
             // As a load reads a file, keeping the bytes of a document parsed.

@@ -165,8 +165,9 @@ public:
 // Reads and parses every model description of the Devices folder on a thread
 // of its own, started by the constructor, for the first load scope made with
 // TakePrefetched. The program makes one before its main window, whose tree
-// window reads every description while it is made: the reading then overlaps
-// the rest of the start instead of holding up the window. A load answers from
+// window, made once the main window has painted, reads every description:
+// the reading takes only the time the start leaves idle, instead of a core
+// from the main window or making the tree wait for it. A load answers from
 // it exactly as from the file: a description that cannot be read gives the
 // empty document, and its warning is logged by the load that first asks for
 // it. One is offered at a time (a second made while one waits reads nothing).

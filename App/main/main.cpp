@@ -128,8 +128,9 @@ int main(int argc, char** argv)
         // of their own meanwhile; the splash is the first picture wanted.
         auto pictures =
             std::make_unique<ImagePrefetch>(QStringList{QStringLiteral("ampSplash.png")} + MainPanel::startPictures());
-        // The tree window reads every device description while the window is
-        // made; read on a thread of their own, they are ready by then.
+        // The tree window, made once the main window has painted, reads every
+        // device description: read meanwhile on a thread of their own, in the
+        // time the start leaves idle.
         DevDescPrefetch descriptions;
         application.setVersion(QStringList{QStringLiteral("V1.4"), QStringLiteral("1")}.join(QLatin1Char('.')));
         QObject::connect(&instance, &SingleInstance::pathReceived, &application, &KXApplication::postProjectPath);
