@@ -2,7 +2,9 @@
 // QMainWindow shown by a process of its own, in the same run: both are
 // started afresh each round and timed to the line they log once the window
 // has been shown and painted, so that each pays the same process start, Qt
-// loading, font set-up and first paint.
+// loading, font set-up and first paint. The program's case starts a bare
+// window beside each of its starts and reports both medians and their
+// ratio; the bare window's own case gives its figure alone.
 // The program runs offscreen with its own documents folder, runtime folder
 // (in memory, as a session's is) and a copy of the build's registry. Run by
 // hand (a release build), never by ctest:
@@ -26,8 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <signal.h>
 
@@ -101,9 +105,10 @@ private:
 };
 
 // One start, timed from the process start to the line; the process is then
-// asked to stop and waited for outside the time.
-bool timeStart(benchmark::State& state, const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment)
+// asked to stop and waited for outside the time. Its seconds, or a negative
+// number when it showed no window.
+double startSeconds(benchmark::State& state, const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -128,10 +133,28 @@ bool timeStart(benchmark::State& state, const QString& program, const QStringLis
     if (!shown) {
         state.SkipWithError("no window was shown");
         std::fprintf(stderr, "%s\n", seen.constData());
-        return false;
+        return -1;
     }
+    return seconds;
+}
+
+bool timeStart(benchmark::State& state, const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment)
+{
+    const double seconds = startSeconds(state, program, arguments, environment);
+    if (seconds < 0)
+        return false;
     state.SetIterationTime(seconds);
     return true;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void bareWindow(benchmark::State& state)
@@ -144,16 +167,41 @@ void bareWindow(benchmark::State& state)
     }
 }
 
+// Each start of the program has a bare window's start beside it, first
+// before it and then after it in turn, outside the program's time: the
+// host's speed moves between runs of a few seconds, and the two blocks of
+// starts of a run met it at different speeds. The counters give the medians
+// of both and their ratio.
 void programStart(benchmark::State& state)
 {
     const Folders folders;
+    const QStringList bareArguments{QString::fromLatin1(kBareArgument)};
+    std::vector<double> program;
+    std::vector<double> bare;
+    bool bareFirst = true;
+    const auto bareStart = [&] {
+        return startSeconds(state, QCoreApplication::applicationFilePath(), bareArguments, folders.environment());
+    };
     for (auto _ : state) {
-        if (!timeStart(state, QString::fromUtf8(TARNEL_TARNEL), {}, folders.environment()))
+        const double before = bareFirst ? bareStart() : 0;
+        const double seconds = startSeconds(state, QString::fromUtf8(TARNEL_TARNEL), {}, folders.environment());
+        const double after = bareFirst ? 0 : bareStart();
+        if (before < 0 || seconds < 0 || after < 0)
             break;
+        state.SetIterationTime(seconds);
+        program.push_back(seconds * 1e3);
+        bare.push_back((bareFirst ? before : after) * 1e3);
+        bareFirst = !bareFirst;
     }
+    const double programMs = medianOf(program);
+    const double bareMs = medianOf(bare);
+    state.counters["median_ms"] = programMs;
+    state.counters["bare_median_ms"] = bareMs;
+    state.counters["ratio"] = bareMs > 0 ? programMs / bareMs : 0.0;
 }
 
-// The mean of each case, kept for the ratio printed at the end.
+// The program's start and the bare window beside it, for the line printed
+// at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -162,11 +210,10 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name().rfind("bareWindow", 0) == 0)
-                bare = ms;
-            else if (run.benchmark_name().rfind("programStart", 0) == 0)
-                program = ms;
+            if (run.benchmark_name().rfind("programStart", 0) == 0) {
+                program = run.counters.at("median_ms");
+                bare = run.counters.at("bare_median_ms");
+            }
         }
     }
     double bare = 0;
@@ -190,7 +237,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (reporter.bare > 0 && reporter.program > 0)
-        std::printf("cold start: %.1f ms to the main window, a bare window %.1f ms: %.2fx\n", reporter.program,
-                    reporter.bare, reporter.program / reporter.bare);
+        std::printf("cold start: %.1f ms to the main window, a bare window beside it %.1f ms: %.2fx (medians)\n",
+                    reporter.program, reporter.bare, reporter.program / reporter.bare);
     return 0;
 }
