@@ -1,7 +1,8 @@
 #pragma once
 // The windows the main window holds: the table of sub-windows that hear the
 // document's notifications while held (the tool windows made for each project,
-// two of them only once first wanted, and the dialogs open at most once), the
+// two of them only once first wanted and at the start the others once the
+// main window is first exposed, and the dialogs open at most once), the
 // alert window, showing and hiding the five tool windows in step with their
 // actions and panel buttons, where the windows stand (beside the main window,
 // and as the panel state places them) and the tool windows' parts of the panel
