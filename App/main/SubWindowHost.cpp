@@ -149,14 +149,14 @@ void SubWindowHost::createProjectWindows()
         deleteSubWindow(m_windows[std::size_t(id)]);
         m_waiting[std::size_t(id)] = true;
     }
-    m_afterExpose = true;
+    m_madeWithProjectWaiting = true;
     if (!afterExpose)
         makeWindowsAfterExpose();
 }
 
 void SubWindowHost::makeWindowsWhenReadable()
 {
-    if (!m_afterExpose)
+    if (!m_madeWithProjectWaiting)
         return;
     // A write of this thread holds the document while it tells of each
     // change, and the windows read it as they are made: they wait for the
@@ -174,7 +174,7 @@ void SubWindowHost::makeWindowsWhenReadable()
 
 void SubWindowHost::makeWindowsAfterExpose()
 {
-    if (!std::exchange(m_afterExpose, false))
+    if (!std::exchange(m_madeWithProjectWaiting, false))
         return;
     // The tree window's model, images and compatibility table each read
     // every device description: one reading of each serves them all, as
@@ -225,7 +225,7 @@ QWidget* SubWindowHost::window(SubWindowId id)
     const std::size_t index = std::size_t(id);
     if (m_waiting[index] && !madeWhenWanted(id)) {
         makeWindowsWhenReadable();
-        if (m_afterExpose)
+        if (m_madeWithProjectWaiting)
             return nullptr;
     }
     makeWaiting(id);
@@ -260,7 +260,7 @@ void SubWindowHost::forgetWaitingWindows()
     m_waiting.fill(false);
     for (QList<QDomElement>& layouts : m_waitingLayouts)
         layouts.clear();
-    m_afterExpose = false;
+    m_madeWithProjectWaiting = false;
     m_placed = false;
 }
 

@@ -152,7 +152,7 @@ private:
     std::array<QList<QDomElement>, subWindowCount> m_waitingLayouts{};
     // The windows made with the project are still waiting, and whether the
     // tree and the messages were placed beside the main window meanwhile.
-    bool m_afterExpose = false;
+    bool m_madeWithProjectWaiting = false;
     bool m_placed = false;
     QString m_projectLogPath;
     // The program deletes its splash once the window shows.
