@@ -311,6 +311,10 @@ void SubWindowHost::toggleToolWindow(SubWindowId id, bool on)
             window->hide();
         return;
     }
+    // Asked inside a write before the main window's first expose: the
+    // expose shows the checked windows once they are made.
+    if (!window)
+        return;
     window->raise();
     // The tree may have been minimised: it shows at its size again.
     if (id == SubWindowId::TreeView)

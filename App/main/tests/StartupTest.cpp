@@ -160,6 +160,29 @@ TEST_F(StartupTest, WindowsWantedBeforeTheFirstPaintAreMadeOnceTheDocumentCanBeR
         QStringLiteral("%1/%2").arg(int(CTreeDeviceListView::Kind::AreaKind)).arg(guidToString(hall))));
 }
 
+// The tree's action turned on while a write holds the document, before the
+// main window's first paint: nothing is made then, and the paint shows it.
+TEST_F(StartupTest, TheTreeAskedForInsideAWriteShowsOnceTheMainWindowHasPainted)
+{
+    registerDocument();
+    StartHostWindow window;
+    ASSERT_TRUE(window.startedUp());
+    ASSERT_TRUE(window.actionTree->isChecked());
+    {
+        const UpdateGuard write(window.eventList.get(), UpdateMode::Write);
+        ASSERT_TRUE(write.isOpen());
+        window.actionTree->setChecked(false);
+        window.actionTree->setChecked(true);
+        EXPECT_FALSE(madeWindow<CTreeView>());
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents();
+    CTreeView* tree = madeWindow<CTreeView>();
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->isVisible());
+}
+
 TEST_F(StartupTest, ANotificationOutsideAWriteFindsTheWindowsMade)
 {
     registerDocument();
