@@ -272,11 +272,8 @@ public:
         const MemParameter* p = nullptr;
         const long long found = slotOf(id, &p);
         double n = 0;
-        if (found < 0 || p->isText() || p->overridden || !memNumberOf(value, n) || !std::isfinite(n))
+        if (found < 0 || p->isText() || p->overridden || !memNumberOf(value, n) || !rangeChecked(*p, size_t(found), n))
             return false;
-        // A table whose bounds are the wrong way round still gives a range.
-        n = memRangeRule(n, std::min(p->minimum, p->maximum), std::max(p->minimum, p->maximum),
-                         p->code == KXPrmType::Float);
         MemValue& stored = m_values[size_t(found)];
         changed = stored.number != n;
         stored.number = n;

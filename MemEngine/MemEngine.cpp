@@ -571,8 +571,8 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                 for (const MemFileRecord* r = first; r != bound; ++r, ++current) {
                     // The slots' values are asked of memory some way ahead:
                     // the processor's own prefetch left the walk waiting on
-                    // them for a third of its time. A hint only, never read
-                    // past the values' end.
+                    // them for a third of its time. A hint reads nothing, so
+                    // one past the values' end is harmless.
                     __builtin_prefetch(
                         reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(current) + kValuesAhead));
                     if (qFromLittleEndian<quint64>(at) != (r->key | instance)

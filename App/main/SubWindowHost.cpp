@@ -240,9 +240,9 @@ void SubWindowHost::makeWaiting(SubWindowId id)
     m_waiting[index] = false;
     makeProjectWindow(id);
     // Beside the main window as it stands now, the panel state's layouts
-    // then taking their places, as they did for a window placed with it.
-    if (m_placed)
-        placeBeside(id);
+    // then taking their places, as they did for a window placed with it. A
+    // window made before the main window's own place is placed again with it.
+    placeBeside(id);
     // The layouts the panel state gave while the window waited, each
     // read and fitted to the screen as a window made with the project
     // had them.
@@ -261,7 +261,6 @@ void SubWindowHost::forgetWaitingWindows()
     for (QList<QDomElement>& layouts : m_waitingLayouts)
         layouts.clear();
     m_madeWithProjectWaiting = false;
-    m_placed = false;
 }
 
 void SubWindowHost::showCheckedToolWindows()
@@ -411,7 +410,6 @@ void SubWindowHost::placeBesideMainWindow()
     // Before the window system has framed a first window nobody knows how
     // tall a title bar is: they are placed again once it is known.
     m_besidePending = WindowPlacement::frameMargins(m_document.window()).isNull();
-    m_placed = true;
     placeBeside(SubWindowId::TreeView);
     placeBeside(SubWindowId::NotifyMessageDlg);
 }

@@ -150,10 +150,8 @@ private:
     // elements they read once made, in the order they were given.
     std::array<bool, subWindowCount> m_waiting{};
     std::array<QList<QDomElement>, subWindowCount> m_waitingLayouts{};
-    // The windows made with the project are still waiting, and whether the
-    // tree and the messages were placed beside the main window meanwhile.
+    // The windows made with the project are still waiting.
     bool m_madeWithProjectWaiting = false;
-    bool m_placed = false;
     QString m_projectLogPath;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;

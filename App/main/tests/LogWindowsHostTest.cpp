@@ -29,20 +29,13 @@ const QString logsHostDevice = QStringLiteral("{D8E00000-0000-4000-8000-00000000
 constexpr GUID logsHostMessage = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 constexpr GUID logsHostDeviceLost = kxGuid("{24CFD843-E21D-4CFF-8C1F-795E7AE65D1D}");
 
-class LogsHostWindow : public Velmora2MainWindow {
-public:
-    using MainPanel::alertDlg;
-    using MainPanel::eventList;
-    LogsHostWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
-};
-
 class LogWindowsHostTest : public MainFixture {
 protected:
     void SetUp() override
     {
         MainFixture::SetUp();
         registerDocument();
-        window = std::make_unique<LogsHostWindow>();
+        window = std::make_unique<ProgramWindow>();
         ASSERT_TRUE(window->startedUp());
         window->show();
     }
@@ -88,7 +81,7 @@ protected:
             QCoreApplication::sendPostedEvents();
     }
 
-    std::unique_ptr<LogsHostWindow> window;
+    std::unique_ptr<ProgramWindow> window;
 };
 
 TEST_F(LogWindowsHostTest, TheMainWindowBuildsTheAlertPopupAndTheNotificationWindow)

@@ -130,6 +130,15 @@ private:
     QTimer m_timer;
 };
 
+// The program's own window, its actions untouched, with the document and the
+// alert window in reach.
+class ProgramWindow : public Velmora2MainWindow {
+public:
+    using MainPanel::alertDlg;
+    using MainPanel::eventList;
+    ProgramWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
+};
+
 // The program's main window with the state the tests look at in reach; the
 // library picking gives the files the test names unless the test lets the
 // window ask.

@@ -75,13 +75,6 @@ W* madeWindow()
     return nullptr;
 }
 
-// The program's own window with the document in reach.
-class StartHostWindow : public Velmora2MainWindow {
-public:
-    using MainPanel::eventList;
-    StartHostWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
-};
-
 } // namespace
 
 TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
@@ -142,7 +135,7 @@ TEST_F(StartupTest, TheProjectsWindowsComeAfterTheMainWindow)
 TEST_F(StartupTest, WindowsWantedBeforeTheFirstPaintAreMadeOnceTheDocumentCanBeRead)
 {
     registerDocument();
-    StartHostWindow window;
+    ProgramWindow window;
     ASSERT_TRUE(window.startedUp());
     const GUID hall = kxGuid("{A9E00000-0000-4000-8000-000000000001}");
     const QStringList boxes = boxesShownBy([&] {
@@ -165,7 +158,7 @@ TEST_F(StartupTest, WindowsWantedBeforeTheFirstPaintAreMadeOnceTheDocumentCanBeR
 TEST_F(StartupTest, TheTreeAskedForInsideAWriteShowsOnceTheMainWindowHasPainted)
 {
     registerDocument();
-    StartHostWindow window;
+    ProgramWindow window;
     ASSERT_TRUE(window.startedUp());
     ASSERT_TRUE(window.actionTree->isChecked());
     {
@@ -175,9 +168,7 @@ TEST_F(StartupTest, TheTreeAskedForInsideAWriteShowsOnceTheMainWindowHasPainted)
         window.actionTree->setChecked(true);
         EXPECT_FALSE(madeWindow<CTreeView>());
     }
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(showStarted(&window));
     CTreeView* tree = madeWindow<CTreeView>();
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->isVisible());
@@ -186,7 +177,7 @@ TEST_F(StartupTest, TheTreeAskedForInsideAWriteShowsOnceTheMainWindowHasPainted)
 TEST_F(StartupTest, ANotificationOutsideAWriteFindsTheWindowsMade)
 {
     registerDocument();
-    StartHostWindow window;
+    ProgramWindow window;
     ASSERT_TRUE(window.startedUp());
     auto services = KXComPtr<IKXEventList>(window.eventList).query<IKXClientServices>();
     ASSERT_TRUE(services);

@@ -27,21 +27,13 @@ namespace {
 constexpr GUID hostedArea = kxGuid("{A7E00000-0000-4000-8000-000000000001}");
 const QString hostedDevice = QStringLiteral("{D7E00000-0000-4000-8000-000000000001}");
 
-// The program's own window, its tree action untouched, with the document in
-// reach.
-class TreeHostWindow : public Velmora2MainWindow {
-public:
-    using MainPanel::eventList;
-    TreeHostWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
-};
-
 class TreeWindowHostTest : public MainFixture {
 protected:
     void SetUp() override
     {
         MainFixture::SetUp();
         registerDocument();
-        window = std::make_unique<TreeHostWindow>();
+        window = std::make_unique<ProgramWindow>();
         ASSERT_TRUE(window->startedUp());
         window->show();
     }
@@ -83,7 +75,7 @@ protected:
         QCoreApplication::sendPostedEvents(treeWindow(), 0);
     }
 
-    std::unique_ptr<TreeHostWindow> window;
+    std::unique_ptr<ProgramWindow> window;
 };
 
 TEST_F(TreeWindowHostTest, TheTreeActionShowsTheProjectsAreasAndDevices)
