@@ -475,11 +475,6 @@ namespace {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + sizeof(tagKXPRM) - 32), zero);
 }
 
-void clearInNarrowBlocks(tagKXPRM& record)
-{
-    clearInBlocks(record);
-}
-
 void chooseClearing(tagKXPRM& record);
 
 // The clearing this processor takes; the chooser until the first release.
@@ -489,7 +484,7 @@ std::atomic<void (*)(tagKXPRM&)> clearing{chooseClearing};
 
 void chooseClearing(tagKXPRM& record)
 {
-    void (*chosen)(tagKXPRM&) = KXCpu::hasAvx2() ? clearInWideBlocks : clearInNarrowBlocks;
+    void (*chosen)(tagKXPRM&) = KXCpu::hasAvx2() ? clearInWideBlocks : clearInBlocks<tagKXPRM>;
     clearing.store(chosen, std::memory_order_relaxed);
     chosen(record);
 }
