@@ -55,7 +55,12 @@ constexpr DWORD Double = 12;
 struct KXPRM_VAL {
     DWORD type;
     DWORD reserved; // copied as it is, never interpreted
+    // Empty braces would otherwise set only the union's first member, a
+    // single byte, and leave the rest (a text's pointer among them) holding
+    // whatever the stack held; the full-width member's initialiser makes
+    // `KXPRM_VAL v{}` and `KXPRM_VAL{}` clear all eight bytes.
     union {
+        ULONGLONG raw = 0;
         signed char i8;
         SHORT i16;
         LONG i32;
@@ -65,7 +70,6 @@ struct KXPRM_VAL {
         float f;
         double d;
         LPWSTR str;
-        ULONGLONG raw;
     } value;
 };
 static_assert(sizeof(KXPRM_VAL) == 16 && offsetof(KXPRM_VAL, value) == 8, "KXPRM_VAL is 16 bytes, value at 8");

@@ -71,12 +71,8 @@ inline void storeInt(KXPRM_VAL* v, long long number)
 // The code and a zero value.
 inline KXPRM_VAL emptyOf(DWORD type)
 {
-    // Empty braces set only the union's first member, a single byte: the
-    // rest of the value is cleared by name, or it carries whatever the
-    // stack held.
     KXPRM_VAL v{};
     v.type = type;
-    v.value.raw = 0;
     return v;
 }
 
