@@ -34,6 +34,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -474,14 +475,18 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
         error = QStringLiteral("the document has no core");
         return false;
     }
+    bool userInfo = false;
+    bool main = false;
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
         switch (section) {
         case ProjectFile::Section::UserInfo:
+            userInfo = true;
             if (!KXDocCore::checkUserInfo(element, error))
                 return false;
             break;
         case ProjectFile::Section::Main:
+            main = true;
             if (!core->checkAppInfo(element, error))
                 return false;
             break;
@@ -495,6 +500,15 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
             break;
         default:
             break;
+        }
+    }
+    // Every save writes both. Without the users no one can log on; without
+    // "Main" the project would open empty while its devices' setup files
+    // stay, and the next save would write it so.
+    for (const auto& [seen, name] : {std::pair{userInfo, "UserInfomation"}, std::pair{main, "Main"}}) {
+        if (!seen) {
+            error = QStringLiteral("it has no \"%1\" section").arg(QLatin1String(name));
+            return false;
         }
     }
     return true;

@@ -261,6 +261,16 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         {"a device folder number of 0", edited(deviceIndex, "\\1FIndex=\"0\""), "has the FIndex \"0\""},
         {"an amplifier folder number that is no number", edited(ampIndex, "\\1FIndex=\"2x\""),
          "the Amp element \"{00000000-0000-0000-0000-000000000000}\" has the FIndex \"2x\""},
+        // Without these the project would open empty, or fail once the open
+        // project had gone; a save would then write a file without devices.
+        {"no Main section", edited("<Main>[\\s\\S]*</Main>\\n", ""), "it has no \"Main\" section"},
+        {"no device map", edited("<DeviceMap>[\\s\\S]*</DeviceMap>\\n", ""),
+         "its \"Main\" section has no \"DeviceMap\""},
+        {"no area map", edited("<AreaMap>[\\s\\S]*</AreaMap>\\n", ""), "its \"Main\" section has no \"AreaMap\""},
+        {"no user information", edited("<UserInfomation>[\\s\\S]*</UserInfomation>\\n", ""),
+         "it has no \"UserInfomation\" section"},
+        {"no user map", edited("<UserMap>[\\s\\S]*</UserMap>\\n", ""),
+         "its \"UserInfomation\" section has no \"UserMap\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
