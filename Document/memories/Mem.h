@@ -80,6 +80,11 @@ public:
     // (kxComponentsKey or kxCardsKey) whose registered type is `dbName` when
     // it has not; null when there is none. Valid while the memory lives.
     const tagKXCPTDB* cptDbRecord(const QString& dbName, const QString& cptName, const QString& key);
+    // Whether init would find the database record of every built-in
+    // component of `cpts` that `skip` leaves in, looking them up as init
+    // does; `missing` then names the first that has none. Needs no engine, so
+    // that an open can check a model before it lets the open project go.
+    bool findsComponents(const MyCptToAttrs& cpts, const QStringList& skip, QString& missing);
 
     [[nodiscard]] const tagKXMEM* record() const { return m_info.record(); }
     [[nodiscard]] bool isOpen() const { return bool(m_engine); }
@@ -135,7 +140,9 @@ private:
     HRESULT setBuffer(QByteArray bytes, FileForm form, const GUID& engineSet, DWORD recallFlag);
 
     const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);
-    bool addComponent(const QString& attrs, const QStringList& skip);
+    bool addComponent(const QString& attrsText, const QStringList& skip);
+    // A built-in component's record among the components' databases, else the cards'.
+    const tagKXCPTDB* builtInRecord(const QString& db, const QString& cpt);
     HRESULT getElementName(const QString& path, void* out) const;
     HRESULT getElementNames(void* out) const;
 

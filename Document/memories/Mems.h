@@ -28,6 +28,12 @@ public:
     // S_OK; a memory that cannot be set up gives E_FAIL and is not stored, the
     // ones before it stay.
     HRESULT createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, bool withSlots);
+    // Whether createFromDesc with slots finds in the installation what the
+    // model's memories take from it: a description it can read and the
+    // database record of every built-in component. `error` names the
+    // description and the first component missing. The engine's part is not
+    // checked.
+    static bool checkDesc(const QString& descName, QString& error);
 
     HRESULT Get(const GUID* type, const QString& path, void* out) override;
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;

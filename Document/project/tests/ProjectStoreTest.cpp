@@ -400,13 +400,14 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersOrADamagedFil
     EXPECT_EQ(tree(workingSetup()), working);
 }
 
-TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
+TEST_F(ProjectStoreTest, AnInstalledDescriptionTheMemoriesCannotBeBuiltFromIsRefusedBeforeTheProjectGoes)
 {
     buildProject();
     const QString a = folder("First");
     ASSERT_EQ(save(a), S_OK);
-    // Every check of the project passes; the installation's description of
-    // the amplifier's model names a component database there is none of.
+    const QMap<QString, QByteArray> working = tree(workingSetup());
+    // Every check of the file passes; the installation's description of the
+    // amplifier's model names a component database there is none of.
     QByteArray description = fileBytes(appDir + "/Devices/TestAmp");
     description.replace("db=\"RLQ\"", "db=\"NoSuchDatabase\"");
     ASSERT_TRUE(writeBytes(appDir + "/Devices/BrokenAmp", description));
@@ -416,11 +417,16 @@ TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
     ASSERT_TRUE(QDir().mkpath(broken + "/Tarnel Setup"));
     ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambledBytes(text.toUtf8())));
 
-    EXPECT_EQ(open(broken), E_FAIL);
-    EXPECT_EQ(openFailure(), ProjectFile::filePath(broken) + ": its Main section cannot be read");
-    // The next save must ask for a folder instead of writing over "First".
-    EXPECT_EQ(projectPath(), QString());
-    EXPECT_EQ(fileBytes(a + "/First.tnp").isEmpty(), false);
+    EXPECT_EQ(open(broken), DocResult::OpenRefused);
+    const QString why = openFailure();
+    EXPECT_TRUE(why.startsWith(ProjectFile::filePath(broken) + ": the device description \"" + appDir
+                               + "/Devices/BrokenAmp\" names the component"))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains("of the database \"NoSuchDatabase\"")) << why.toStdString();
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(deviceCount(), 1);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+    EXPECT_EQ(tree(workingSetup()), working);
 }
 
 TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)
