@@ -91,6 +91,7 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::OpenProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProjectAsItIs, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenFailure, &K::getOpenFailure, nullptr, nullptr},
+            {DocGuid::OpenNotice, &K::getOpenNotice, nullptr, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::AppPreference, &K::getPreference, &K::setPreference, nullptr},
@@ -191,6 +192,11 @@ HRESULT KXClientServices::getOpenFailure(Call& c)
     return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openFailure) : E_FAIL;
 }
 
+HRESULT KXClientServices::getOpenNotice(Call& c)
+{
+    return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openNotice) : E_FAIL;
+}
+
 HRESULT KXClientServices::getModified(Call& c)
 {
     if (c.size != int(kxDwordRecordSize))
@@ -265,6 +271,7 @@ HRESULT KXClientServices::setProject(Call& c)
         return store.requestSave(input);
     const HRESULT hr = store.requestOpen(input, c.key == DocGuid::OpenProjectAsItIs);
     m_openFailure = store.openFailure();
+    m_openNotice = store.openNotice();
     return hr;
 }
 

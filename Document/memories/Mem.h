@@ -102,7 +102,8 @@ public:
     HRESULT writeCurrent(const QString& folder);
     HRESULT writeExBit(const QString& folder);
     HRESULT writeRecallSafe(const QString& folder);
-    HRESULT readExBit(const QString& dataName);
+    // `absent`, when given, tells whether a failure was the file's absence.
+    HRESULT readExBit(const QString& dataName, bool* absent = nullptr);
     // "recallsafe", else the model's "safe"; S_OK untouched when neither exists.
     HRESULT readRecallSafe(const QString& folder);
     // The file readRecallSafe reads in a memory's own folder; empty when neither exists.
@@ -124,7 +125,7 @@ public:
     };
     // Writes the scene file and enters number -> data name into `names`.
     HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
-    HRESULT recallFile(const QString& dataName, DWORD recallFlag);
+    HRESULT recallFile(const QString& dataName, DWORD recallFlag, bool* absent = nullptr);
     HRESULT removeFile(const QString& dataName);
 
     // Appends a "CardCpt" element per component whose "<memId>/<number>" is
@@ -136,7 +137,8 @@ public:
 private:
     enum class FileForm { Plain, Scrambled };
     HRESULT writeBuffer(const GUID& engineGet, const QString& folder, const QString& name, FileForm form);
-    HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag);
+    HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag,
+                       bool* absent = nullptr);
     HRESULT setBuffer(QByteArray bytes, FileForm form, const GUID& engineSet, DWORD recallFlag);
 
     const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);

@@ -46,6 +46,23 @@ public:
     // stops at the first failing memory; reading ignores single failures.
     HRESULT writeMemFiles(DWORD flags, const QString& folder, const QString& descName);
     HRESULT readMemFiles(DWORD flags, const QString& descName);
+    // While one stands on a thread, readMemFiles there enters in it the path
+    // of each file it found missing, so that the one who asked for the read
+    // can tell the user which memories kept their defaults. The outermost
+    // one collects for those inside it.
+    class MissingFiles {
+    public:
+        MissingFiles();
+        ~MissingFiles();
+        MissingFiles(const MissingFiles&) = delete;
+        MissingFiles& operator=(const MissingFiles&) = delete;
+        [[nodiscard]] const QStringList& paths() const { return m_paths; }
+
+    private:
+        friend class Mems;
+        bool m_nested = false;
+        QStringList m_paths;
+    };
     // Each memory whose id is in `memoryList` writes its scene file: under its
     // name in `existing`, else under the scene id's text; `stored` receives
     // number -> name of what was written.

@@ -7,12 +7,14 @@
 #include "DocLog.h"
 #include "DocOperationScope.h"
 #include "DocPath.h"
+#include "FolderIndexMap.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "KXDocCore.h"
 #include "KXEventList.h"
 #include "KXInfo.h"
 #include "Mem.h"
+#include "Mems.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
@@ -272,6 +274,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 {
     const DocOperationScope operation;
     m_failure.clear();
+    m_notice.clear();
     // Settling a project lists and removes the copies beside its setup copy.
     m_doc.oldSetupCopies().wait();
     if (!QFileInfo(folder).isDir())
@@ -366,6 +369,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
     const std::unique_ptr<CopyInFlight> copying = staged ? staged->land() : copy.copyReplacingAside();
     m_doc.setProjectPath(folder);
+    const Mems::MissingFiles missingFiles;
     const HRESULT read = readProject(document.documentElement(), version, &error);
     if (!copying->finish()) {
         resetDocument();
@@ -384,8 +388,63 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         failOpen(folder, QStringLiteral("the current area and user cannot be read"));
         return E_FAIL;
     }
-    m_doc.setModified(false);
+    // What stands in for a missing file is written by the next save only
+    // when the project counts as changed.
+    m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());
+    m_doc.setModified(!m_notice.isEmpty());
     return S_OK;
+}
+
+QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString& setupCopy,
+                                         const QStringList& missing) const
+{
+    const QDir working(workingSetup());
+    QStringList lines;
+    for (const QString& path : missing) {
+        // Devs/<device folder>/<amplifier folder>/<memory>/<file>
+        const QString relative = working.relativeFilePath(path);
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        QString device;
+        QString amp;
+        for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
+             main = main.nextSiblingElement(QStringLiteral("Main"))) {
+            for (QDomElement element = main.firstChildElement(QStringLiteral("DeviceMap"))
+                                           .firstChildElement(QStringLiteral("Device"));
+                 !element.isNull() && device.isNull(); element = element.nextSiblingElement(QStringLiteral("Device"))) {
+                if (QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))))
+                    != parts.value(1))
+                    continue;
+                const QString label = element.attribute(QStringLiteral("Label"));
+                device = label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label;
+                for (QDomElement a = element.firstChildElement(QStringLiteral("AmpMap"))
+                                         .firstChildElement(QStringLiteral("Amp"));
+                     !a.isNull(); a = a.nextSiblingElement(QStringLiteral("Amp"))) {
+                    GUID id{};
+                    // The device's own memories belong to its common amplifier.
+                    if (QString::number(FolderIndexMap::indexOf(a.attribute(QStringLiteral("FIndex"))))
+                            == parts.value(2)
+                        && stringToGuid(a.attribute(QStringLiteral("ID")), id) && id != GUID_NULL)
+                        amp = a.attribute(QStringLiteral("Label"));
+                }
+            }
+        }
+        const QString file = appendPath(setupCopy, relative);
+        const QString whose = amp.isNull()
+                                  ? QStringLiteral("device \"%1\"").arg(device)
+                                  : QStringLiteral("amplifier \"%1\" of device \"%2\"").arg(amp, device);
+        const QString line = QStringLiteral("%1 is missing: memory %2 of %3 opens with its defaults")
+                                 .arg(file, parts.value(3), whose);
+        qCWarning(lcDoc).noquote() << line;
+        lines << line;
+    }
+    // The log holds them all; a message box, a screenful.
+    constexpr qsizetype shown = 20;
+    if (lines.size() > shown) {
+        const qsizetype more = lines.size() - shown;
+        lines.resize(shown);
+        lines << QStringLiteral("and %1 more").arg(more);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ProjectStore::setupMismatch(const QString& projectFile, const QDomElement& root)

@@ -429,6 +429,36 @@ TEST_F(ProjectStoreTest, AnInstalledDescriptionTheMemoriesCannotBeBuiltFromIsRef
     EXPECT_EQ(tree(workingSetup()), working);
 }
 
+// A memory whose current values have no file in the setup folder opens with
+// its defaults: the open says which one and leaves the project modified, so
+// that the next save writes the file again.
+TEST_F(ProjectStoreTest, AMemoryWithoutItsFileOpensWithItsDefaultsAndIsTold)
+{
+    buildProject();
+    ASSERT_EQ(writeAttenuation(ampPath(), 2, -20), S_OK);
+    const QString a = folder("Gaps");
+    ASSERT_EQ(save(a), S_OK);
+    const QString missing = "Tarnel Setup/Devs/1/1/1/current";
+    ASSERT_TRUE(QFile::remove(a + "/" + missing));
+    ASSERT_EQ(open(QString()), S_OK);
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    const LONG defaultValue = readAttenuation(ampPath(), 1);
+    ASSERT_NE(defaultValue, -12);
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), defaultValue);
+    EXPECT_EQ(readAttenuation(ampPath(), 2), -20);
+    EXPECT_EQ(openNotice(), a + "/" + missing + " is missing: memory 1 of device \"Rack\" opens with its defaults");
+    EXPECT_TRUE(modified());
+
+    // Saved, the project holds the file again and opens without a word.
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(a + "/" + missing));
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(openNotice(), QString());
+    EXPECT_FALSE(modified());
+}
+
 TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)
 {
     const QString a = folder("Twice");
