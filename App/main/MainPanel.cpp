@@ -363,6 +363,7 @@ void MainPanel::wireCollaborators()
     connect(m_project.get(), &ProjectCommands::newProjectShown, this, &MainPanel::displayOutInitMainPanel);
     connect(m_project.get(), &ProjectCommands::projectOpened, this, &MainPanel::showOpenedProject);
     connect(m_project.get(), &ProjectCommands::loadFailed, this, &MainPanel::reportLoadFailure);
+    connect(m_project.get(), &ProjectCommands::loadedWithNotice, this, &MainPanel::reportLoadNotice);
     connect(m_logOn.get(), &UserLogOn::aboutToAsk, m_windows.get(), &SubWindowHost::hideSplash);
     connect(m_logOn.get(), &UserLogOn::userLoggedOn, this, [this](const QString& name) {
         displayOutUserName(name);
@@ -1102,6 +1103,12 @@ void MainPanel::reportLoadFailure(const QString& reason)
 {
     const QString message = tr("Failed loading project file.");
     criticalBoxWithTexts(this, reason.isEmpty() ? message : message + QLatin1Char('\n') + reason);
+}
+
+void MainPanel::reportLoadNotice(const QString& notice)
+{
+    warningBoxWithTexts(this, tr("Setup files of the project are missing; default values stand in for them.")
+                                  + QLatin1Char('\n') + notice);
 }
 
 bool MainPanel::askOpenSetupAsItIs(const QString& reason)

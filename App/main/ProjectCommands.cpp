@@ -332,13 +332,26 @@ QString ProjectCommands::saveFolderOnStop()
 
 // ---- opening and saving through the document ---------------------------------------------------
 
+namespace {
+
+QString documentText(IKXClientServices* services, const GUID& key)
+{
+    KXStrInfo text;
+    if (!services || FAILED(services->Get(&key, nullptr, int(kxStrRecordSize), text.record())))
+        return QString();
+    return wideToString(text.record()->str);
+}
+
+} // namespace
+
 QString ProjectCommands::openFailure() const
 {
-    KXStrInfo why;
-    IKXClientServices* services = m_document.clientServices().get();
-    if (!services || FAILED(services->Get(&DocGuid::OpenFailure, nullptr, int(kxStrRecordSize), why.record())))
-        return QString();
-    return wideToString(why.record()->str);
+    return documentText(m_document.clientServices().get(), DocGuid::OpenFailure);
+}
+
+QString ProjectCommands::openNotice() const
+{
+    return documentText(m_document.clientServices().get(), DocGuid::OpenNotice);
 }
 
 HRESULT ProjectCommands::setProjectFolder(const GUID& key, const QString& folder)
@@ -377,6 +390,8 @@ bool ProjectCommands::loadProjectFile(const QString& path, bool* projectKept)
     }
     m_state.projectPath = nativePath(path);
     emit projectNamed(m_state.projectPath);
+    if (const QString notice = openNotice(); !notice.isEmpty())
+        emit loadedWithNotice(notice);
     return true;
 }
 

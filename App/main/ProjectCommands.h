@@ -99,6 +99,8 @@ public:
     bool prepareProjectFolder(const QString& folder);
     HRESULT setProjectFolder(const GUID& key, const QString& folder);
     [[nodiscard]] QString openFailure() const;
+    // What the document has to tell of the open that succeeded last.
+    [[nodiscard]] QString openNotice() const;
 
     // Auto-save.
     bool applyAutoSaveSetting();
@@ -126,6 +128,9 @@ signals:
     void projectOpened(DWORD userSecurity);
     // A project could not be loaded; the document's reason.
     void loadFailed(const QString& reason);
+    // A project was loaded with defaults where setup files are missing; the
+    // document's lines, one per file.
+    void loadedWithNotice(const QString& notice);
 
 private:
     const MainDocument& m_document;
