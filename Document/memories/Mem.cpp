@@ -171,8 +171,7 @@ bool Mem::addComponent(const QString& attrsText, const QStringList& skip)
         return true;
     const tagKXCPTDB* dbRecord = builtInRecord(attrs.db, attrs.cpt);
     if (!dbRecord) {
-        qCWarning(lcDoc) << "memory" << record()->number << "component" << attrs.cpt << "of" << attrs.db
-                         << "not found";
+        qCWarning(lcDoc) << "memory" << record()->number << "component" << attrs.cpt << "of" << attrs.db << "not found";
         return false;
     }
     if (FAILED(m_engine->addCpt(pathNumber(attrs.uid), dbRecord)))

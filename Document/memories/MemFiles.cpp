@@ -252,8 +252,8 @@ HRESULT Mem::readExBit(const QString& dataName, bool* absent)
         *absent = false;
     if (!isPlainFileName(dataName))
         return E_FAIL;
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet,
-                      0, absent);
+    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet, 0,
+                      absent);
 }
 
 QString Mem::recallSafeFile(const QString& memoryFolder)

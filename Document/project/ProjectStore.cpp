@@ -398,42 +398,39 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString& setupCopy,
                                          const QStringList& missing) const
 {
+    auto folderNumber = [](const QDomElement& element) {
+        return QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
+    };
+    // Who a memory folder Devs/<device>/<amplifier>/<memory> belongs to, as
+    // the user knows it: the device's label, and an amplifier's other than
+    // the device's own common one.
+    auto ownerOf = [&](const QString& deviceFolder, const QString& ampFolder) {
+        for (const QDomElement& element : ProjectFile::deviceElements(root)) {
+            if (folderNumber(element) != deviceFolder)
+                continue;
+            const QString label = element.attribute(QStringLiteral("Label"));
+            const QString device = label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label;
+            for (QDomElement amp =
+                     element.firstChildElement(QStringLiteral("AmpMap")).firstChildElement(QStringLiteral("Amp"));
+                 !amp.isNull(); amp = amp.nextSiblingElement(QStringLiteral("Amp"))) {
+                GUID id{};
+                if (folderNumber(amp) == ampFolder && stringToGuid(amp.attribute(QStringLiteral("ID")), id)
+                    && id != GUID_NULL)
+                    return QStringLiteral("amplifier \"%1\" of device \"%2\"")
+                        .arg(amp.attribute(QStringLiteral("Label")), device);
+            }
+            return QStringLiteral("device \"%1\"").arg(device);
+        }
+        return QStringLiteral("a device the project file does not name");
+    };
     const QDir working(workingSetup());
     QStringList lines;
     for (const QString& path : missing) {
-        // Devs/<device folder>/<amplifier folder>/<memory>/<file>
         const QString relative = working.relativeFilePath(path);
         const QStringList parts = relative.split(QLatin1Char('/'));
-        QString device;
-        QString amp;
-        for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
-             main = main.nextSiblingElement(QStringLiteral("Main"))) {
-            for (QDomElement element = main.firstChildElement(QStringLiteral("DeviceMap"))
-                                           .firstChildElement(QStringLiteral("Device"));
-                 !element.isNull() && device.isNull(); element = element.nextSiblingElement(QStringLiteral("Device"))) {
-                if (QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))))
-                    != parts.value(1))
-                    continue;
-                const QString label = element.attribute(QStringLiteral("Label"));
-                device = label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label;
-                for (QDomElement a = element.firstChildElement(QStringLiteral("AmpMap"))
-                                         .firstChildElement(QStringLiteral("Amp"));
-                     !a.isNull(); a = a.nextSiblingElement(QStringLiteral("Amp"))) {
-                    GUID id{};
-                    // The device's own memories belong to its common amplifier.
-                    if (QString::number(FolderIndexMap::indexOf(a.attribute(QStringLiteral("FIndex"))))
-                            == parts.value(2)
-                        && stringToGuid(a.attribute(QStringLiteral("ID")), id) && id != GUID_NULL)
-                        amp = a.attribute(QStringLiteral("Label"));
-                }
-            }
-        }
-        const QString file = appendPath(setupCopy, relative);
-        const QString whose = amp.isNull()
-                                  ? QStringLiteral("device \"%1\"").arg(device)
-                                  : QStringLiteral("amplifier \"%1\" of device \"%2\"").arg(amp, device);
-        const QString line = QStringLiteral("%1 is missing: memory %2 of %3 opens with its defaults")
-                                 .arg(file, parts.value(3), whose);
+        const QString line =
+            QStringLiteral("%1 is missing: memory %2 of %3 opens with its defaults")
+                .arg(appendPath(setupCopy, relative), parts.value(3), ownerOf(parts.value(1), parts.value(2)));
         qCWarning(lcDoc).noquote() << line;
         lines << line;
     }
@@ -457,15 +454,8 @@ QString ProjectStore::setupMismatch(const QString& projectFile, const QDomElemen
                       ProjectFolder::readStamp(setup).written.toString(timeFormat));
     // Which devices the two hold data of, by their folder numbers.
     QStringList named;
-    for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
-         main = main.nextSiblingElement(QStringLiteral("Main"))) {
-        for (QDomElement map = main.firstChildElement(QStringLiteral("DeviceMap")); !map.isNull();
-             map = map.nextSiblingElement(QStringLiteral("DeviceMap"))) {
-            for (QDomElement device = map.firstChildElement(QStringLiteral("Device")); !device.isNull();
-                 device = device.nextSiblingElement(QStringLiteral("Device")))
-                named << device.attribute(QStringLiteral("FIndex"));
-        }
-    }
+    for (const QDomElement& device : ProjectFile::deviceElements(root))
+        named << device.attribute(QStringLiteral("FIndex"));
     const QStringList held = QDir(setup + QStringLiteral("/Devs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList missing;
     for (const QString& number : std::as_const(named)) {

@@ -239,9 +239,10 @@ TEST_F(FileCommandsTest, AnOpenMissingAMemoryFileTellsWhichDeviceKeepsItsDefault
 
     ModalScript script;
     EXPECT_TRUE(window->openProject(gaps, true));
-    EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected 2:Setup files of the project are missing; "
-                                                      "default values stand in for them.\n")
-                                       + missing + " is missing: memory 1 of device \"Stage left\" opens with its defaults"});
+    EXPECT_EQ(script.seen,
+              QStringList{QStringLiteral("unexpected 2:Setup files of the project are missing; "
+                                         "default values stand in for them.\n")
+                          + missing + " is missing: memory 1 of device \"Stage left\" opens with its defaults"});
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(gaps));
 }
 
