@@ -205,8 +205,9 @@ void AutoIpAssignDlg::saveSetting(QDomElement& element)
     const bool listed = hasAdapter() && entry >= 0 && entry < nicList.count();
     const bool remembered = savedIpAddress != 0;
     setting.setAttribute(QStringLiteral("NIC-No"), remembered ? savedNicNo : listed ? nicList.value3(entry) : 0);
-    setting.setAttribute(QStringLiteral("IPAddress"),
-                         remembered ? uint(savedIpAddress) : listed ? uint(nicList.ipAddress(entry)) : 0u);
+    setting.setAttribute(QStringLiteral("IPAddress"), remembered ? uint(savedIpAddress)
+                                                      : listed   ? uint(nicList.ipAddress(entry))
+                                                                 : 0u);
     setting.setAttribute(QStringLiteral("FromAddress"), uint(fromLast));
     setting.setAttribute(QStringLiteral("ToAddress"), uint(toLast));
     setting.setAttribute(QStringLiteral("ServerOn"),
