@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+class AdapterWatch;
 class AutoIpAssignDlg;
 class KXIpInfo;
 class MainDocument;
@@ -51,6 +52,11 @@ public:
     // nothing remembered matches.
     void checkNICinfo();
     void loadAdapterList();
+    // Reads the adapters again while a project is open (Network Setup
+    // opens, the system reports a change): the adapter in use stays in use;
+    // with none in use the remembered one is taken once it is listed.
+    // Starts no service the user has not switched on.
+    void refreshAdapters();
     void sendPCIPadrs(int entry);
     void startAddressServer(int entry);
     void stopAddressServer();
@@ -88,6 +94,9 @@ private:
 
     const MainDocument& m_document;
     State m_state;
+    // The address of the adapter the Translator was told; 0 for none.
+    DWORD m_inUseIp = 0;
+    AdapterWatch* m_watch = nullptr;
     QPointer<AutoIpAssignDlg> m_dialog;
     // Where the address server reports the outcome of its starts.
     KXComPtr<IIPAdrsAssignCallback> m_addressServerSink;
