@@ -1966,8 +1966,7 @@ void MainPanel::openPreferenceDialog()
 
 void MainPanel::openCustomControlNewDialog(const DWORD& roleNumber)
 {
-    m_dialogs->open(MainDialog::CustomControlNew,
-                    QString::number(roleNumber) + QLatin1Char('|') + m_panels->panelNames().join(QLatin1Char('|')));
+    m_dialogs->open(MainDialog::CustomControlNew, QString::number(roleNumber), m_panels->panelNames());
 }
 
 void MainPanel::openUtilityDialog(QString deviceKey)
