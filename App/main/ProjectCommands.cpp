@@ -328,7 +328,8 @@ void ProjectCommands::saveOnStopRequest()
 bool ProjectCommands::autoSaveOn() const
 {
     KXPrefInfo on;
-    return m_document.readAppPreference(DocGuid::AutoSaveOn, KXPrmType::UInt32, on) && on.record()->value.value.u32 != 0;
+    return m_document.readAppPreference(DocGuid::AutoSaveOn, KXPrmType::UInt32, on)
+           && on.record()->value.value.u32 != 0;
 }
 
 QString ProjectCommands::recoveryCopyFolder(const QString& projectPath)
@@ -353,12 +354,12 @@ void ProjectCommands::offerRecovery()
         const QFileInfo found(QDir::fromNativeSeparators(copy));
         if (copy.isEmpty() || !found.isDir())
             continue;
-        const QString name = project.isEmpty() ? QStringLiteral("Untitled")
-                                               : lastPathPart(QDir::fromNativeSeparators(project));
+        const QString name =
+            project.isEmpty() ? QStringLiteral("Untitled") : lastPathPart(QDir::fromNativeSeparators(project));
         const QString when = found.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-        const int answer = questionBox(m_document.window(),
-                                       tr("Recover the unsaved changes of %1 from %2?").arg(name, when),
-                                       MyButton::Yes, MyButton::No);
+        const int answer =
+            questionBox(m_document.window(), tr("Recover the unsaved changes of %1 from %2?").arg(name, when),
+                        MyButton::Yes, MyButton::No);
         if (!alive)
             return;
         if (answer != MyButton::Yes) {
@@ -418,7 +419,8 @@ void ProjectCommands::setTextPreference(const GUID& key, const QString& text)
     preference.record()->kind = key;
     preference.record()->value.type = KXPrmType::Text;
     preference.record()->value.value.str = toWideString(text);
-    if (!services || FAILED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record())))
+    if (!services
+        || FAILED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record())))
         qCWarning(lcMain) << "a project preference could not be written";
 }
 

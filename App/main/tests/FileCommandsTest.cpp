@@ -371,8 +371,7 @@ TEST_F(FileCommandsTest, AStopRequestSavesOnlyWithAutoSaveOnAndOtherwiseWritesAR
         if (c.savedAs)
             saveAs(QLatin1String(c.savedAs));
         const QString project = c.savedAs ? QDir(shows).filePath(QLatin1String(c.savedAs)) : QString();
-        const QStringList projectFiles =
-            c.savedAs ? QDir(project).entryList(QDir::Files) : QStringList();
+        const QStringList projectFiles = c.savedAs ? QDir(project).entryList(QDir::Files) : QStringList();
         QList<QByteArray> projectBytes;
         for (const QString& file : projectFiles)
             projectBytes << fileBytes(QDir(project).filePath(file));
@@ -504,8 +503,7 @@ TEST_F(FileCommandsTest, TheNextStartOffersTheRecoveryCopyAndDiscardsItOnNo)
         ASSERT_EQ(CoCreateGuid(&record.record()->id), S_OK);
         ASSERT_TRUE(record.setName(QStringLiteral("Stage")));
         KXStrInfo root{QString()};
-        ASSERT_TRUE(
-            insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
+        ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
         window->closeOnStopRequest();
         ASSERT_TRUE(QFileInfo(copy).isDir());
 
