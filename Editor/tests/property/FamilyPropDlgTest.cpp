@@ -89,9 +89,9 @@ TEST(PropDialogSelection, TheModelTextPicksTheFamily)
     } rlq[] = {
         // The fifth character is the output variant, 1 where it is no
         // digit; a digit is taken as it is.
-        {"RLQ4", 4, 1, false}, {"RLQ8-D", 8, 1, true},  {"RLQ42", 4, 2, false},
-        {"RLQ81-D", 8, 1, true}, {"RLQ40", 4, 0, false}, {"RLQ43", 4, 3, false},
-        {"RLQ", 0, 1, false},  {"RLQX1-D", 0, 1, true}, {"RLQ4-d", 4, 1, false},
+        {"RLQ4", 4, 1, false},   {"RLQ8-D", 8, 1, true},  {"RLQ42", 4, 2, false},
+        {"RLQ81-D", 8, 1, true}, {"RLQ40", 4, 0, false},  {"RLQ43", 4, 3, false},
+        {"RLQ", 0, 1, false},    {"RLQX1-D", 0, 1, true}, {"RLQ4-d", 4, 1, false},
     };
     for (const auto& c : rlq) {
         const RlqModel parsed = CPropertyMng::rlqModelOf(QString::fromLatin1(c.model));

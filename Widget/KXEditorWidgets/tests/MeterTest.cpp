@@ -188,8 +188,8 @@ TEST(Meter, OverLevelTenthsAboveTheMaximumLightTheOverLamp)
         int value;
         bool over;
         int level;
-    } cases[] = {{-600, false, 0}, {0, false, 100}, {1, true, 100}, {120, true, 100}, {-60, false, 75},
-                 {120, true, 100}, {0, false, 100}, {kNoMeterValue, false, 0}};
+    } cases[] = {{-600, false, 0}, {0, false, 100},  {1, true, 100},  {120, true, 100},
+                 {-60, false, 75}, {120, true, 100}, {0, false, 100}, {kNoMeterValue, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         rig.meterValue(c.value);
