@@ -52,6 +52,7 @@
 #include "GuardedRun.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QMutex>
