@@ -128,6 +128,10 @@ signals:
     void loadFailed(const QString& reason);
 
 private:
+    // As askSaveChanges; leaving is the question asked of a user who may not
+    // save, in the words of the command that leaves the project.
+    bool askSaveChanges(bool& saved, const QString& leaving);
+
     const MainDocument& m_document;
     Asks m_asks;
     FileMenu m_fileMenu;
