@@ -151,6 +151,9 @@ private:
     // them, and putting them back.
     [[nodiscard]] QList<QPair<GUID, QString>> rememberedProjects() const;
     void setTextPreference(const GUID& key, const QString& text);
+    // As askSaveChanges; leaving is the question asked of a user who may not
+    // save, in the words of the command that leaves the project.
+    bool askSaveChanges(bool& saved, const QString& leaving);
 
     const MainDocument& m_document;
     Asks m_asks;
