@@ -49,6 +49,12 @@ targets=(trans_protocol_tests trans_transport_tests trans_manager_tests
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# GLib's slice allocator (under the event dispatcher of every QThread) keeps
+# blocks in a depot shared by all threads, behind a lock the detector does
+# not see: a block one of Qt's threads allocated and another freed would
+# look like a race. With this setting each slice is its own malloc, as in
+# later GLib releases, and the detector follows every one.
+export G_SLICE=always-malloc
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp"
 cd "$build"
 # Each test carries its program's name as a label (tarnel_add_test): the
