@@ -724,6 +724,16 @@ protected:
         return {};
     }
 
+    // The label the document holds for the device at this path.
+    [[nodiscard]] QString labelOf(const QString& device) const
+    {
+        for (const DocumentDevice& held : documentDevices(window->eventList.get())) {
+            if (guidToString(held.id) == device)
+                return held.label;
+        }
+        return {};
+    }
+
     SimulatorProcess simulator;
     // How many devices the simulator plays (IDs 1, 2, ...).
     int simulatorCount = 1;

@@ -237,6 +237,11 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     QStringList devices;
     ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
     goOnline(devices, false);
+    QStringList labels;
+    for (const QString& device : devices)
+        labels << labelOf(device);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Rack 1"), QStringLiteral("Rack 2")}))
+        << "the synchronisation from the devices keeps the labels they hold";
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
