@@ -77,10 +77,23 @@ inline constexpr GUID AutoLogin = kxGuid("{B8726789-BD6A-4C2B-925E-D3704BFA1888}
 // its setup folder as it is when that was saved with another project file:
 // the answer to OpenProject's DocResult::SetupOfAnotherFile.
 inline constexpr GUID OpenProjectAsItIs = kxGuid("{BDE17394-917C-4BE3-8838-73E1853A8691}");
+// Read with a tagKXSTR: what the user is to know of the last open that
+// succeeded, one line per setup file it missed, each file first and then
+// what stands in for it (the caller frees the text); empty when there is
+// nothing to tell or the open failed.
+inline constexpr GUID OpenNotice = kxGuid("{6DFD39C1-252E-4107-A276-0E7CD7141581}");
 // Read with a tagKXSTR: why the last open failed, the file or folder first
 // and then what is wrong with it (the caller frees the text); empty after an
 // open that succeeded.
 inline constexpr GUID OpenFailure = kxGuid("{BBD95AFB-BAD6-412F-8E5E-4B486FEF30FF}");
+// Writes the project into the folder (tagKXSTR) as SaveProject does, as a
+// recovery copy of its unsaved changes: the project keeps its folder and its
+// changes stay unsaved; nothing is remembered and no message is sent.
+inline constexpr GUID SaveRecoveryCopy = kxGuid("{1A3646BD-A549-44E9-9D70-26BE9678C9DE}");
+// Written after a recovery copy was opened with OpenProject: the project is
+// the one of the folder (tagKXSTR; empty for an untitled one) again, with
+// its changes unsaved.
+inline constexpr GUID RecoveredProject = kxGuid("{FC7CB917-0FE4-4AAF-8214-8004F86F8A83}");
 // Written at the root with an empty record: the devices that are offline
 // forget the MAC address they were bound to.
 inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");

@@ -20,6 +20,7 @@
 #include "GuardedRun.h"
 #include "KXInterfaces.h"
 #include "LibraryData.h"
+#include "LibraryListFile.h"
 #include "MyProgressDialog.h"
 #include "ui_SPLibraryManagerDlg.h"
 
@@ -114,6 +115,9 @@ public:
     // Whether an entry's data lie in the entry cache (read from a list file
     // or received from a device) rather than in a component library file.
     [[nodiscard]] static bool isCachedEntryPath(const QString& path);
+    // Where block lies in the entry cache: path itself when it holds nothing
+    // or the same bytes there, else the first variant "<path>/<n>" that does.
+    QString cacheEntryBlock(const QString& path, const QByteArray& block);
     // The device's library file, which has just arrived, read, deleted and
     // turned into its list, marked "*" under "From Device"; false, the list
     // as it was, when the file cannot be read or parsed.
@@ -188,13 +192,7 @@ protected:
     virtual QString askImportFile(const QString& startFolder);
 
     // The entry read from a list file, not yet in any list.
-    struct ImportedEntry {
-        QString path;
-        QString title;
-        quint16 maker = 0;
-        quint16 series = 0;
-        QByteArray data;
-    };
+    using ImportedEntry = LibraryListEntry;
     // Every entry of the list file with whole and consistent data, in file
     // order; false when the file cannot be opened or is no XML.
     static bool readListFile(const QString& file, QList<ImportedEntry>& entries);
@@ -205,7 +203,8 @@ protected:
     // The image's makers and their series set into the list.
     static bool copyCategories(CLibListManager* list, const CLibraryData& data);
     // The image's entries added to the rows' devices, their data in the
-    // entry cache under "Download Data(<first row's address>)/<index>".
+    // entry cache under "Download Data(<first row's address>)/<index>" (or a
+    // variant of it, see cacheEntryBlock).
     bool buildFromLibraryData(const QList<QTreeWidgetItem*>& rows, const CLibraryData& data);
     // The file at the converted form of path read whole into block, then
     // deleted whatever the read did; false when it cannot be read.

@@ -1,6 +1,7 @@
 #include "DialogLauncher.h"
 
 #include "AppGuids.h"
+#include "AppPreference.h"
 #include "CustomControlNewDlg.h"
 #include "DialogFrames.h"
 #include "DocQueries.h"
@@ -13,6 +14,7 @@
 #include "MainDocument.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
+#include "SPLibrarySelectDlg.h"
 #include "SharedGuids.h"
 #include "SpLibraryConvert.h"
 #include "SyncDirect.h"
@@ -100,7 +102,7 @@ DialogLauncher::DialogLauncher(const MainDocument& document, Asks asks) : m_docu
 
 DialogLauncher::~DialogLauncher() = default;
 
-void DialogLauncher::open(MainDialog kind, const QString& argument)
+void DialogLauncher::open(MainDialog kind, const QString& argument, const QStringList& takenNames)
 {
     const DialogRow& row = dialogRows[std::size_t(kind)];
     const bool tracked = row.tracked != untracked;
@@ -124,6 +126,8 @@ void DialogLauncher::open(MainDialog kind, const QString& argument)
         made->setWindowFlags(frameOf(row.flags));
         prepared = tracked ? subWindowTable[std::size_t(row.tracked)].prepare(made, document, argument)
                            : classRow.prepare(made, document, argument);
+        if (prepared && row.after == After::OpenNewPanel)
+            static_cast<CustomControlNewDlg*>(made)->setExistingNames(takenNames);
     }
     GuardedRun<QDialog> dialog(made);
     if (row.flags & modalFlag)
@@ -264,8 +268,26 @@ QString DialogLauncher::spConvertStartFolder()
     return backslashed(documents.isEmpty() ? QDir::homePath() : documents);
 }
 
+QString DialogLauncher::spConvertSaveFolder() const
+{
+    KXPrefInfo preference;
+    if (!readAppPreference(m_document.clientServices().get(), DocGuid::LibraryFolder, preference))
+        return QString();
+    QString library = QDir::fromNativeSeparators(wideToString(preference.record()->value.value.str));
+    while (library.size() > 1 && library.endsWith(QLatin1Char('/')))
+        library.chop(1);
+    if (library.isEmpty())
+        return QString();
+    const QString folder = SPLibrarySelectDlg::userLibraryFolder(library);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 void DialogLauncher::openSPLibraryConvertDialog(const QStringList& files)
 {
+    // A first run offers the folder whose libraries the library manager's
+    // Add Item lists, so that what it writes there can be added.
+    if (m_state.spConvertSavePath.isEmpty())
+        m_state.spConvertSavePath = backslashed(spConvertSaveFolder());
     auto converter = std::make_unique<SpLibraryConvert>();
     converter->convertFiles(files, m_state.spConvertSavePath);
     QString openFolder;

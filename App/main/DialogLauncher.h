@@ -84,8 +84,9 @@ public:
 
     [[nodiscard]] State& state() { return m_state; }
 
-    // Opens a dialog of the table with what the opener hands over.
-    void open(MainDialog dialog, const QString& argument = QString());
+    // Opens a dialog of the table with what the opener hands over; takenNames
+    // are the names a new custom control panel must not repeat.
+    void open(MainDialog dialog, const QString& argument = QString(), const QStringList& takenNames = {});
     void openPowerSequenceSetup();
     // The synchronisation dialog, by the menu or by a window request.
     void openSynchronization();
@@ -97,6 +98,9 @@ public:
     void convertLibraries();
     void openSPLibraryConvertDialog(const QStringList& files);
     [[nodiscard]] QString spConvertStartFolder();
+    // The folder Add Item lists under "User Library", made when missing;
+    // empty when the preference cannot be read or the folder not made.
+    [[nodiscard]] QString spConvertSaveFolder() const;
     void openParameterLinkDialog();
     // The direction question: 1 devices to project, 0 project to devices,
     // -1 skipped; and the Translator's answer to it.

@@ -363,6 +363,7 @@ void MainPanel::wireCollaborators()
     connect(m_project.get(), &ProjectCommands::newProjectShown, this, &MainPanel::displayOutInitMainPanel);
     connect(m_project.get(), &ProjectCommands::projectOpened, this, &MainPanel::showOpenedProject);
     connect(m_project.get(), &ProjectCommands::loadFailed, this, &MainPanel::reportLoadFailure);
+    connect(m_project.get(), &ProjectCommands::loadedWithNotice, this, &MainPanel::reportLoadNotice);
     connect(m_logOn.get(), &UserLogOn::aboutToAsk, m_windows.get(), &SubWindowHost::hideSplash);
     connect(m_logOn.get(), &UserLogOn::userLoggedOn, this, [this](const QString& name) {
         displayOutUserName(name);
@@ -1029,8 +1030,33 @@ void MainPanel::closeWithoutQuestions()
 
 void MainPanel::closeOnStopRequest()
 {
-    m_project->saveOnStopRequest();
+    if (isVisible())
+        m_project->saveOnStopRequest();
+    else
+        qCInfo(lcMain) << "the window has closed already: nothing is written";
     closeWithoutQuestions();
+    // A stop request that comes while the close questions are asked finds
+    // the window closing already: the close does not run again, and the
+    // program ends from here.
+    if (isVisible())
+        endWithWindow();
+}
+
+void MainPanel::offerRecovery()
+{
+    m_project->offerRecovery();
+}
+
+void MainPanel::endWithWindow()
+{
+    // Tool windows, dialogs and the servers' windows (a device's window
+    // stands on its own) would keep the program running without its main
+    // window; they are destroyed with the window and its servers.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible())
+            other->hide();
+    }
+    emit mainWindowClosed();
 }
 
 QString MainPanel::saveFolderOnStop()
@@ -1041,16 +1067,20 @@ QString MainPanel::saveFolderOnStop()
 void MainPanel::closeEvent(QCloseEvent* event)
 {
     // Without a document there is nothing to lose and nobody to ask.
-    if (m_closeWithoutQuestions || !clientServices) {
-        event->accept();
-        return;
+    if (!m_closeWithoutQuestions && clientServices) {
+        // The questions run loops of their own, in which the window may go,
+        // or a stop request come that closes it whatever the answers.
+        const QPointer<MainPanel> alive(this);
+        const bool mayClose = m_project->mayClose(isOnlineState());
+        if (!alive)
+            return;
+        if (!mayClose && !m_closeWithoutQuestions) {
+            event->ignore();
+            return;
+        }
     }
-    // The questions run loops of their own, in which the window may go.
-    const QPointer<MainPanel> alive(this);
-    const bool mayClose = m_project->mayClose(isOnlineState());
-    if (!alive)
-        return;
-    event->setAccepted(mayClose);
+    event->accept();
+    endWithWindow();
 }
 
 void MainPanel::fileMenuAboutToShow()
@@ -1102,6 +1132,12 @@ void MainPanel::reportLoadFailure(const QString& reason)
 {
     const QString message = tr("Failed loading project file.");
     criticalBoxWithTexts(this, reason.isEmpty() ? message : message + QLatin1Char('\n') + reason);
+}
+
+void MainPanel::reportLoadNotice(const QString& notice)
+{
+    warningBoxWithTexts(this, tr("Setup files of the project are missing; default values stand in for them.")
+                                  + QLatin1Char('\n') + notice);
 }
 
 bool MainPanel::askOpenSetupAsItIs(const QString& reason)
@@ -1966,8 +2002,7 @@ void MainPanel::openPreferenceDialog()
 
 void MainPanel::openCustomControlNewDialog(const DWORD& roleNumber)
 {
-    m_dialogs->open(MainDialog::CustomControlNew,
-                    QString::number(roleNumber) + QLatin1Char('|') + m_panels->panelNames().join(QLatin1Char('|')));
+    m_dialogs->open(MainDialog::CustomControlNew, QString::number(roleNumber), m_panels->panelNames());
 }
 
 void MainPanel::openUtilityDialog(QString deviceKey)

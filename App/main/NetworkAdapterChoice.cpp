@@ -115,10 +115,36 @@ void NetworkAdapterChoice::loadSetting(const QDomElement& element, bool fromProj
         return;
     // The dialog's readers move the element they are given to its child.
     QDomElement networkSetup = element;
-    if (fromProject)
+    if (fromProject) {
+        const BYTE from = m_dialog->fromLast;
+        const BYTE to = m_dialog->toLast;
         m_dialog->loadProjectSetting(networkSetup);
-    else
+        if (m_dialog->fromLast != from || m_dialog->toLast != to)
+            applyProjectRange();
+    } else {
         m_dialog->loadSetting(networkSetup);
+    }
+}
+
+// Only the range changes: the service keeps its adapter and its switch, so a
+// stopped one stays stopped and a running one hands out the new range from
+// now on, without the restart a user's change of range makes.
+void NetworkAdapterChoice::applyProjectRange()
+{
+    AutoIpAssignDlg* dialog = m_dialog;
+    const int entry = dialog->comboBoxNIC->currentIndex();
+    if (entry >= 0 && entry < dialog->nicList.count())
+        dialog->displayNicAddress(entry);
+    IIPAdrsAssign* server = m_document.addressServer();
+    if (server && dialog->isServerRunning())
+        sendRange(*server);
+}
+
+void NetworkAdapterChoice::sendRange(IIPAdrsAssign& server)
+{
+    m_state.assignStartAddress = (m_state.selectedAdapterIp & 0xFFFFFF00) | DWORD(m_dialog->fromLast);
+    server.SetParams(BYTE(m_state.assignStartAddress >> 24), BYTE(m_state.assignStartAddress >> 16),
+                     BYTE(m_state.assignStartAddress >> 8), BYTE(m_state.assignStartAddress), m_dialog->toLast);
 }
 
 void NetworkAdapterChoice::loadAdapterList()
@@ -280,10 +306,8 @@ void NetworkAdapterChoice::startAddressServer(int entry)
     if (dialog->isServerRunning())
         server->Stop(1);
     m_state.selectedAdapterIp = m_state.adapters.ipAddress(entry);
-    m_state.assignStartAddress = (m_state.selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->fromLast);
     server->SelectAdapter(m_state.adapters.value3(entry));
-    server->SetParams(BYTE(m_state.assignStartAddress >> 24), BYTE(m_state.assignStartAddress >> 16),
-                      BYTE(m_state.assignStartAddress >> 8), BYTE(m_state.assignStartAddress), dialog->toLast);
+    sendRange(*server);
     if (!m_addressServerSink) {
         m_addressServerSink = KXComPtr<IIPAdrsAssignCallback>::adopt(
             new AddressServerSink([choice = QPointer<NetworkAdapterChoice>(this)](HRESULT result) {

@@ -72,7 +72,8 @@ public:
     void runNetworkSetup(OnlineState online);
     void showOnlineState(OnlineState online);
     // The dialog's element of the panel state; fromProject leaves the
-    // address service's switch as this workstation has it.
+    // address service's switch as this workstation has it, and a new range
+    // there is shown and handed to a running service at once.
     void saveSetting(QDomElement& element);
     void loadSetting(const QDomElement& element, bool fromProject);
 
@@ -88,6 +89,11 @@ private:
     void applyAdapterEntry(int entry);
     // The dialog's modal run; false when it was not accepted or is gone.
     bool runDialog();
+    // A project's range in the dialog, and at the address server while the
+    // service runs.
+    void applyProjectRange();
+    // The dialog's range on the adapter in use handed to the address server.
+    void sendRange(IIPAdrsAssign& server);
     // The outcome of a start, at once or once the server ended it: a failed
     // one switches the service off in the Network Setup dialog.
     void addressServerStarted(HRESULT result);

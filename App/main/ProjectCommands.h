@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -86,10 +87,19 @@ public:
     bool mayClose(bool online);
     void fileMenuAboutToShow(bool offline);
 
-    // The save a stop request makes of unsaved changes, without questions:
-    // into the project's folder, an untitled project into saveFolderOnStop.
+    // What a stop request does with unsaved changes, without questions: with
+    // auto-save on, the save the auto-save makes (into the project's folder,
+    // an untitled project into saveFolderOnStop); otherwise a recovery copy
+    // (recoveryCopyFolder), the project left as it was.
     void saveOnStopRequest();
     [[nodiscard]] QString saveFolderOnStop();
+    // Beside the project's folder, "<folder>.recovery"; for an untitled
+    // project "Untitled.recovery" in the documents folder (empty without one).
+    [[nodiscard]] static QString recoveryCopyFolder(const QString& projectPath);
+    // Asks about the recovery copy of each project the start knows (the open
+    // one, the recent ones, an untitled one): the first taken opens as its
+    // project with the changes unsaved, a declined one is discarded.
+    void offerRecovery();
 
     // Opening and saving through the document (see MainPanel).
     bool openProject(const QString& path);
@@ -99,6 +109,8 @@ public:
     bool prepareProjectFolder(const QString& folder);
     HRESULT setProjectFolder(const GUID& key, const QString& folder);
     [[nodiscard]] QString openFailure() const;
+    // What the document has to tell of the open that succeeded last.
+    [[nodiscard]] QString openNotice() const;
 
     // Auto-save.
     bool applyAutoSaveSetting();
@@ -126,8 +138,23 @@ signals:
     void projectOpened(DWORD userSecurity);
     // A project could not be loaded; the document's reason.
     void loadFailed(const QString& reason);
+    // A project was loaded with defaults where setup files are missing; the
+    // document's lines, one per file.
+    void loadedWithNotice(const QString& notice);
 
 private:
+    [[nodiscard]] bool autoSaveOn() const;
+    // The copy opened as the project of projectFolder; false when it could
+    // not be opened (the user was told).
+    bool recoverProject(const QString& copy, const QString& projectFolder);
+    // The last project and the recent projects as the preferences hold
+    // them, and putting them back.
+    [[nodiscard]] QList<QPair<GUID, QString>> rememberedProjects() const;
+    void setTextPreference(const GUID& key, const QString& text);
+    // As askSaveChanges; leaving is the question asked of a user who may not
+    // save, in the words of the command that leaves the project.
+    bool askSaveChanges(bool& saved, const QString& leaving);
+
     const MainDocument& m_document;
     Asks m_asks;
     FileMenu m_fileMenu;

@@ -298,14 +298,27 @@ void CTreeDeviceListView::openChildren(QTreeWidgetItem* top, bool open)
     }
 }
 
+QList<QTreeWidgetItem*> CTreeDeviceListView::areaRows() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = topLevelItem(i);
+        if (firstPathPart(top->text(PathColumn)).toInt() == AreaKind)
+            rows.append(top);
+    }
+    return rows;
+}
+
 void CTreeDeviceListView::openAreaChildren()
 {
-    openChildren(areaItem, true);
+    for (QTreeWidgetItem* area : areaRows())
+        openChildren(area, true);
 }
 
 void CTreeDeviceListView::closeAreaChildren()
 {
-    openChildren(areaItem, false);
+    for (QTreeWidgetItem* area : areaRows())
+        openChildren(area, false);
 }
 
 void CTreeDeviceListView::openUnmatchedChildren()

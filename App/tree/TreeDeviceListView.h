@@ -119,6 +119,8 @@ public:
 
     // Whether the amp row's device and amp entries exist.
     bool checkAmpItem(const QString& path);
+    // Every area's rows, not only those of areaItem (the area built or
+    // added last): the tree shows all areas of the project.
     void openAreaChildren();
     void closeAreaChildren();
     void openUnmatchedChildren();
@@ -292,6 +294,8 @@ private:
     // points into it.
     void removeItem(QTreeWidgetItem* item);
     void openChildren(QTreeWidgetItem* top, bool open);
+    // The top-level rows of the areas, in tree order.
+    [[nodiscard]] QList<QTreeWidgetItem*> areaRows() const;
     void raiseDeviceLost(const QString& deviceGuid, const QString& label);
     // Step 4 of a card event: the device row's image for its current state.
     void refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path);

@@ -90,7 +90,10 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::SaveProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProjectAsItIs, nullptr, &K::setProject, nullptr},
+            {DocGuid::SaveRecoveryCopy, nullptr, &K::setProject, nullptr},
+            {DocGuid::RecoveredProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenFailure, &K::getOpenFailure, nullptr, nullptr},
+            {DocGuid::OpenNotice, &K::getOpenNotice, nullptr, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::AppPreference, &K::getPreference, &K::setPreference, nullptr},
@@ -191,6 +194,11 @@ HRESULT KXClientServices::getOpenFailure(Call& c)
     return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openFailure) : E_FAIL;
 }
 
+HRESULT KXClientServices::getOpenNotice(Call& c)
+{
+    return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openNotice) : E_FAIL;
+}
+
 HRESULT KXClientServices::getModified(Call& c)
 {
     if (c.size != int(kxDwordRecordSize))
@@ -263,8 +271,15 @@ HRESULT KXClientServices::setProject(Call& c)
     const auto* input = static_cast<const tagKXSTR*>(c.data);
     if (c.key == DocGuid::SaveProject)
         return store.requestSave(input);
+    if (c.key == DocGuid::SaveRecoveryCopy)
+        return store.requestRecoveryCopy(input);
+    if (c.key == DocGuid::RecoveredProject) {
+        store.adoptRecoveredProject(wideToString(input->str));
+        return S_OK;
+    }
     const HRESULT hr = store.requestOpen(input, c.key == DocGuid::OpenProjectAsItIs);
     m_openFailure = store.openFailure();
+    m_openNotice = store.openNotice();
     return hr;
 }
 

@@ -10,7 +10,9 @@
 // A failure after that (the copy into the working folder, a component that
 // refuses its section) leaves the document untitled (no project path), so
 // that the next save has to ask for a folder instead of writing over the
-// project it came from.
+// project it came from. A memory whose file the setup folder lacks keeps its
+// defaults: the open goes ahead, says so (openNotice) and leaves the project
+// modified, so that the next save writes the file.
 //
 // Runs on the thread that calls the document, inside the client services'
 // Set; it opens no transaction.
@@ -41,6 +43,14 @@ public:
     // moved aside. A failure once the project file is written leaves the new
     // setup copy beside the old one for the next open to put in place.
     HRESULT saveProject(const QString& folder);
+    // The project as saveProject writes it (the same crash-safe steps), into
+    // a recovery copy: the project keeps its own folder, its changes stay
+    // unsaved and the copy is not remembered among the recent projects.
+    HRESULT saveRecoveryCopy(const QString& folder);
+    HRESULT requestRecoveryCopy(const tagKXSTR* input);
+    // After a recovery copy was opened: the project is the one of `folder`
+    // (empty for an untitled one) again, with its changes unsaved.
+    void adoptRecoveredProject(const QString& folder);
     // S_OK; DocResult::OpenRefused or DocResult::SetupOfAnotherFile with the
     // document as it was; E_FAIL once the document was emptied. With
     // `setupAsItIs` a setup folder saved with another project file is taken.
@@ -49,6 +59,10 @@ public:
     // Why the last open of this store failed: the file or folder, ": " and
     // the reason; empty when it succeeded.
     [[nodiscard]] const QString& openFailure() const { return m_failure; }
+    // What the user is to know of the last open of this store that
+    // succeeded: a line per memory file it missed, whose memory then holds
+    // its defaults (the project then counts as modified); empty otherwise.
+    [[nodiscard]] const QString& openNotice() const { return m_notice; }
     void newProject();
 
     // The document text, with the components' sections, into an empty memory stream.
@@ -64,6 +78,8 @@ public:
     void setLastProject(const QString& text);
 
 private:
+    // The project file and its setup copy written into the folder.
+    HRESULT writeProjectInto(const QString& folder);
     HRESULT loadSection(IPersistStream* component, const QDomElement& section);
     // Whether every section of the file has a reader here; checked before the
     // document is emptied.
@@ -74,6 +90,10 @@ private:
     // What differs between the project file and a setup folder saved with
     // another: their times, and the devices of which only one holds data.
     static QString setupMismatch(const QString& projectFile, const QDomElement& root);
+    // The lines of openNotice for the memory files readMemFiles missed
+    // (paths in the working setup folder), each naming the file in the
+    // project's setup copy and the device; each line is logged.
+    QString missingFilesNotice(const QDomElement& root, const QString& setupCopy, const QStringList& missing) const;
     // Records and logs why the open failed; gives `result`.
     HRESULT failOpen(const QString& what, const QString& why, HRESULT result = DocResult::OpenRefused);
     // What KXDoc::prepareWorkingFolder does, except that the working setup
@@ -89,4 +109,5 @@ private:
 
     KXDoc& m_doc;
     QString m_failure;
+    QString m_notice;
 };

@@ -12,6 +12,7 @@
 #include "KXInfo.h"
 #include "RecordRoutines.h"
 #include "MetaDataBase.h"
+#include "SafeXml.h"
 #include "NamedAddress.h"
 #include "SnapMng.h"
 #include "WidgetFactory.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDomElement>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -54,13 +54,13 @@ const char* captionPrefix(int kind)
     }
 }
 
-// The channel's name from the model's "ampSetupChLabel" parameter: its
-// "label" lists the channel names separated by "/".
-QString channelLabelOf(const QString& model, int channel)
+} // namespace
+
+QString CWidgetMng::channelLabelOf(const QString& descriptionPath, int channel)
 {
-    QFile file(deviceFilePath(model));
+    // The limits the description's own reader keeps.
     QDomDocument document;
-    if (channel < 1 || !file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (channel < 1 || !readXmlFile(descriptionPath, document))
         return QString();
     const QDomNodeList prms = document.elementsByTagName(QStringLiteral("Prm"));
     for (int i = 0; i < prms.size(); ++i) {
@@ -70,8 +70,6 @@ QString channelLabelOf(const QString& model, int channel)
     }
     return QString();
 }
-
-} // namespace
 
 int CWidgetMng::readUiType(const QString& model)
 {
@@ -149,7 +147,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
     if (kind == EDITOR_AMP_CH) {
         m_channel = lastPathPart(path).toInt();
         m_path = removeLastPathPart(path);
-        m_channelLabel = channelLabelOf(model, m_channel);
+        m_channelLabel = channelLabelOf(deviceFilePath(model), m_channel);
     } else {
         QString head;
         QString tail;

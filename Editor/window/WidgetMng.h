@@ -52,6 +52,7 @@
 #include "GuardedRun.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -276,6 +277,10 @@ public:
     // The "ui_type" of the model's description, -1 when it has none (or the
     // model is no plain name).
     [[nodiscard]] static int readUiType(const QString& model);
+    // The name of channel (from 1) in the "label" of the "ampSetupChLabel"
+    // parameter of the description file at descriptionPath, its names
+    // separated by "/"; empty when there is none.
+    [[nodiscard]] static QString channelLabelOf(const QString& descriptionPath, int channel);
     // The link restriction bits of a component ("<device>/<amp>/<memory>/
     // <component>"): the "link" attribute of its entry in the description of
     // the amplifier's model; 0 when there is none.

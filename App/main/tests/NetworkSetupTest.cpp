@@ -211,6 +211,43 @@ TEST_F(NetworkSetupTest, ARangeChangeRestartsARunningServiceAndOnlyShowsOnAStopp
     EXPECT_EQ(dialog->toLast, 50);
 }
 
+// A project opened with another range: a running service hands out that
+// range from now on, without a restart; a stopped one is not started, and
+// the dialog shows the range either way.
+TEST_F(NetworkSetupTest, AnOpenedProjectsRangeReachesARunningServiceAndStartsNothing)
+{
+    start({{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}}, 0xC0A8000A);
+    ASSERT_TRUE(dialog->isServerRunning());
+    const auto openProject = [&](int from, int to) {
+        QDomDocument project;
+        ASSERT_TRUE(project.setContent(
+            QStringLiteral(R"(<MainPanel><NetworkSetup><NetworkSetup NIC-No="0" IPAddress="3232235530" )"
+                           R"(FromAddress="%1" ToAddress="%2" ServerOn="1"/></NetworkSetup></MainPanel>)")
+                .arg(from)
+                .arg(to)));
+        window->readPanelStateWithVisibility(project);
+    };
+    openProject(20, 40);
+    EXPECT_EQ(window->server.calls, QStringList{"range:c0a80014:40"});
+    EXPECT_TRUE(dialog->isServerRunning());
+    EXPECT_EQ(dialog->textLabelFromIp4->text(), QStringLiteral("20"));
+    EXPECT_EQ(dialog->textLabelToIp4->text(), QStringLiteral("40"));
+
+    clearCalls();
+    openProject(20, 40);
+    EXPECT_TRUE(window->server.calls.isEmpty()) << "the same range again";
+
+    dialog->dhcpServerEnable->setChecked(false);
+    clearCalls();
+    openProject(30, 50);
+    EXPECT_TRUE(window->server.calls.isEmpty());
+    EXPECT_TRUE(window->trans.calls.isEmpty());
+    EXPECT_FALSE(dialog->isServerRunning());
+    EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(dialog->textLabelFromIp4->text(), QStringLiteral("30"));
+    EXPECT_EQ(dialog->textLabelToIp4->text(), QStringLiteral("50"));
+}
+
 TEST_F(NetworkSetupTest, TheSwitchStartsAndStopsAndAFailedStartShowsStop)
 {
     start({{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}}, 0xC0A8000A);

@@ -525,3 +525,60 @@ TEST_F(DeviceTreeTest, ColumnsFitTheirRowsAndKeepTheWidthsTheUserSets)
     for (int column = 0; column < kShownColumns; ++column)
         EXPECT_TRUE(fitted(column)) << column;
 }
+
+// The toolbar's Expand All opens every row down to the amps and cards, and
+// Collapse All closes them again; a double click on a row opens its window
+// and leaves the row as open or closed as it was.
+TEST_F(DeviceTreeTest, ExpandAllShowsEveryRowAndADoubleClickLeavesTheRowAsItWas)
+{
+    buildProject();
+    // A second area with a WOP3 and its amp: every area opens, not only
+    // the one the tree holds as its own.
+    addArea(areaGuid(2), QStringLiteral("Foyer"));
+    addDevice(deviceId(4), areaGuid(2), QStringLiteral("Side"), TreeWindowModels::wop);
+    addAmp(deviceId(4), ampId(4), TreeWindowModels::amp, 3, QStringLiteral("C"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto shown = [](QTreeWidgetItem* item) {
+        for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+            if (!above->isExpanded())
+                return false;
+        }
+        return !item->isHidden();
+    };
+    QTreeWidgetItem* card = device(2)->child(0);
+    ASSERT_TRUE(card);
+    window->slotCloseAllListView();
+    for (QTreeWidgetItem* item : {device(1), amp(1), device(4), amp(4), device(3)}) {
+        SCOPED_TRACE(item->text(6).toStdString());
+        EXPECT_FALSE(shown(item));
+    }
+    // Rows the user folded by hand, in every area.
+    window->slotOpenAllListView();
+    for (QTreeWidgetItem* item : {device(1), device(2), device(4)})
+        item->setExpanded(false);
+    window->slotOpenAllListView();
+    ASSERT_TRUE(device(4) && amp(4));
+    for (QTreeWidgetItem* item :
+         {device(1), amp(1), amp(2), device(2), card, device(3), device(3)->child(0), device(4), amp(4)}) {
+        SCOPED_TRACE(item->text(6).toStdString());
+        EXPECT_TRUE(shown(item));
+        EXPECT_TRUE(tree()->visualItemRect(item).isValid());
+    }
+
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        device(1)->setExpanded(open);
+        tree()->clearSelection();
+        device(1)->setSelected(true);
+        tree()->setCurrentItem(device(1));
+        tree()->scrollToItem(device(1));
+        const QPoint label = tree()->visualItemRect(device(1)).center();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, label);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, label);
+        pump();
+        EXPECT_EQ(device(1)->isExpanded(), open);
+    }
+}
