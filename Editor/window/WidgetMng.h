@@ -386,6 +386,9 @@ public:
     // room for a window's contents.
     [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;
     [[nodiscard]] static QSize availableWindowSize();
+    // The window as large as its form and the scroll bars it then needs,
+    // within the room below the main window; its largest size the same.
+    void fitWindowToForm();
     void closeWindow() override;
     // The scroll view shows the form at its size, with scroll bars when the
     // form is larger than the desktop.
