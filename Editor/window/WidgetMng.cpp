@@ -310,11 +310,9 @@ bool CWidgetMng::loadForm(const QString& file)
 
     computeWindowKey();
     WindowGeometry stored;
-    if (m_core && m_core->storedGeometry(m_windowKey, stored))
-        applyGeometry(stored);
-    else
-        // A window new to the project opens clear of the main window's menus
-        // and buttons, not at the screen's corner where they stand.
+    // A window new to the project opens clear of the main window's menus
+    // and buttons, not at the screen's corner where they stand.
+    if (!m_core || !m_core->storedGeometry(m_windowKey, stored) || !applyGeometry(stored))
         WindowPlacement::placeClearOf(m_window, WindowPlacement::shownStrip());
     updateCaption();
     updateWindowIcon();
@@ -514,15 +512,16 @@ void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
     geometry->scrollY = m_window->verticalScrollBar()->value();
 }
 
-void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
+bool CWidgetMng::applyGeometry(const WindowGeometry& geometry)
 {
     if (!m_window || (geometry.right == geometry.left - 1 && geometry.bottom == geometry.top - 1))
-        return;
+        return false;
     QRect r(QPoint(geometry.left, geometry.top), QPoint(geometry.right, geometry.bottom));
     r.moveTopLeft(clampToMonitor(r.topLeft()));
     WindowPlacement::setStoredGeometry(m_window, r);
     m_window->horizontalScrollBar()->setValue(geometry.scrollX);
     m_window->verticalScrollBar()->setValue(geometry.scrollY);
+    return true;
 }
 
 QSize CWidgetMng::availableWindowSize()

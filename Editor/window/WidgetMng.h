@@ -381,7 +381,8 @@ public:
     void updateWindowIcon();
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const override;
-    void applyGeometry(const WindowGeometry& geometry);
+    // False, changing nothing, for an empty geometry: no place was stored.
+    bool applyGeometry(const WindowGeometry& geometry);
     // The size a window needs to show a form, within room; the screen's
     // room for a window's contents.
     [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;

@@ -257,7 +257,8 @@ TEST_F(PanelStateTest, EveryWindowsFrameStaysOnTheScreen)
             if (!dialog || !dialog->isVisible())
                 return;
             frame = dialog->frameGeometry();
-            dialog->reject();
+            // The synchronisation refuses Escape: the run is ended instead.
+            dialog->done(QDialog::Rejected);
         });
         closer.start(5);
         action->trigger();

@@ -390,6 +390,8 @@ TEST_F(WindowViews, AWindowWithoutAStoredPlaceOpensBelowTheStripAtItsFormsSizeAn
             QStringLiteral("<width>%1</width><height>%2</height>").arg(c.form.width()).arg(c.form.height()).toUtf8());
         writeFile(dir.filePath("app") + "/UI/SignalPath/TestAmp.ui", form);
         windows.clear();
+        // The window of the case before kept its place under the same key.
+        mng->storeGeometry("TestAmp/5", WindowGeometry());
         CWidgetMng* opened = openAmp(kFormDev1, EDITOR_AMP_SGPR);
         ASSERT_NE(opened->window(), nullptr);
         opened->showWindow(true);
