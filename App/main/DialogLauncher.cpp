@@ -134,7 +134,7 @@ void DialogLauncher::open(MainDialog kind, const QString& argument, const QStrin
         dialog->setModal(true);
     if (!prepared && row.shown != Shown::Always)
         return;
-    WindowPlacement::placeCentred(dialog.dialog(), window);
+    WindowPlacement::placeClearOf(dialog.dialog(), window);
     // The dialog and the window it belongs to may go in the run: only a
     // dialog that still stands is read, and its opener then still stands.
     const QPointer<DialogLauncher> alive(this);
@@ -179,7 +179,7 @@ void DialogLauncher::openSynchronization()
         if (!m_state.syncDialogRect.isEmpty())
             WindowPlacement::setStoredGeometry(dialog.dialog(), m_state.syncDialogRect);
         else
-            WindowPlacement::placeCentred(dialog.dialog(), m_document.window());
+            WindowPlacement::placeClearOf(dialog.dialog(), m_document.window());
         bool ran = false;
         dialog.exec([this, &ran](QDialog& closed, int) {
             ran = true;

@@ -33,6 +33,7 @@
 #include "SubWindowHost.h"
 #include "TreeView.h"
 #include "UserLogOn.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,6 +322,9 @@ MainPanel::MainPanel(QWidget* parent, const QString& name)
     setMinimumSize(668, 65);
     setMaximumSize(668, 65);
     resize(minimumSizeHint().expandedTo(QSize(668, 65)));
+    // The other windows, the editor's too, open clear of its menus and
+    // buttons.
+    WindowPlacement::markAsStrip(this);
     connectWidgets();
     initMainPanel();
 }

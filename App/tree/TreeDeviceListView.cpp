@@ -8,6 +8,7 @@
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "PasteDlg.h"
+#include "RestartWatch.h"
 #include "SharedGuids.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -55,6 +56,8 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     // The widths above are the least each column gets: long labels, model
     // names and the identify badge widen their columns.
     columns = new FittedColumns(this, widths);
+    restarts = new CRestartWatch(this);
+    connect(restarts, &CRestartWatch::searchWanted, this, &CTreeDeviceListView::emitUpdate);
     // The model pictures are 68 x 16; smaller ones keep their size.
     setIconSize(QSize(68, 16));
     buildCompatibilityTable();

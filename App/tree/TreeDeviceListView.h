@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class CRestartWatch;
 class CTreeContext;
 class CTreeDevice;
 class FittedColumns;
@@ -323,4 +324,7 @@ private:
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     // Owned by the view.
     FittedColumns* columns = nullptr;
+    // The restarts of updated devices, owned by the view: their losses raise
+    // no alarm and ask for a search.
+    CRestartWatch* restarts = nullptr;
 };

@@ -386,11 +386,15 @@ public:
     void updateWindowIcon();
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const override;
-    void applyGeometry(const WindowGeometry& geometry);
+    // False, changing nothing, for an empty geometry: no place was stored.
+    bool applyGeometry(const WindowGeometry& geometry);
     // The size a window needs to show a form, within room; the screen's
     // room for a window's contents.
     [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;
     [[nodiscard]] static QSize availableWindowSize();
+    // The window as large as its form and the scroll bars it then needs,
+    // within the room below the main window; its largest size the same.
+    void fitWindowToForm();
     void closeWindow() override;
     // The scroll view shows the form at its size, with scroll bars when the
     // form is larger than the desktop.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -243,6 +244,61 @@ TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
     setHexIds(false);
     pump();
     EXPECT_EQ(amp(4)->text(0), QStringLiteral("2:C"));
+}
+
+// A device that completed a firmware update restarts and goes lost, as the
+// update asked: no alarm, and a search finds it again at once. Any other
+// loss, and one after a failed update, still raises the alarm.
+TEST_F(DeviceTreeTest, TheRestartAfterAFirmwareUpdateRaisesNoAlarmAndSearchesAgain)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    QSignalSpy searches(tree(), &CTreeListView::updateRequested);
+    const auto finished = [&](const GUID& command, DWORD code) {
+        KXRESULT result{};
+        result.result = code;
+        result.guid = command;
+        // The Translator names the device in lower case.
+        KXStrInfo path(deviceId(2).toLower());
+        ASSERT_EQ(services->Notify(&DocGuid::RequestResult, path.record(), int(kxResultRecordSize), &result), S_OK);
+        pump();
+    };
+    const QString alarm = appendPath(appendPath(deviceId(2), nullText), QStringLiteral("Stage"));
+    const struct Case {
+        const char* name;
+        GUID command;
+        DWORD code;
+        bool expected;
+    } cases[] = {
+        {"update completed", DocGuid::UpdateFirmware, 0, true},
+        {"recovery completed", DocGuid::RecoverFirmware, 0, true},
+        {"update failed", DocGuid::UpdateFirmware, 0x80000000, false},
+        {"another request completed", DocGuid::Identify, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lostMessages.clear();
+        searches.clear();
+        finished(c.command, c.code);
+        // Still present while the sequence sends its last commands.
+        setStatus(deviceId(2), 1);
+        pump();
+        EXPECT_TRUE(searches.isEmpty());
+        setStatus(deviceId(2), 0);
+        pump();
+        EXPECT_EQ(lostMessages, c.expected ? QStringList{} : QStringList{alarm});
+        EXPECT_EQ(searches.size(), c.expected ? 1 : 0);
+        // Found again: its next loss is a loss.
+        setStatus(deviceId(2), 1);
+        pump();
+        lostMessages.clear();
+        setStatus(deviceId(2), 0);
+        pump();
+        EXPECT_EQ(lostMessages, QStringList{alarm});
+        setStatus(deviceId(2), 1);
+        pump();
+    }
 }
 
 TEST_F(DeviceTreeTest, HexIdsShowInTheIdColumn)
