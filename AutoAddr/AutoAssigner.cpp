@@ -158,6 +158,9 @@ HRESULT XIPAdrsAssign::GetAdapterCount(LONG* count)
 {
     if (count) {
         CAutoIPAssignDialog* dialog = m_owner->dialog();
+        // The count starts every listing: the list is read again for it.
+        if (dialog)
+            dialog->refreshAdapters();
         *count = dialog ? LONG(dialog->adapters().size()) : 0;
     }
     return S_OK;

@@ -90,19 +90,60 @@ void CAutoIPAssignDialog::makeForm()
         report(Quit);
     });
 
-    int widest = 0;
-    for (const MibIfRow& row : m_adapters) {
-        m_ui->combo1000->addItem(row.description);
-        widest = qMax(widest, m_ui->combo1000->fontMetrics().horizontalAdvance(row.description));
-    }
-    m_ui->combo1000->view()->setMinimumWidth(widest + m_ui->combo1000->fontMetrics().averageCharWidth()
-                                             + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
-                                             + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // The list shows the adapter selected while the form was not there, and
     // the selection follows the list from now on.
-    m_ui->combo1000->setCurrentIndex(m_selected);
+    fillNicList();
     connect(m_ui->combo1000, &QComboBox::currentIndexChanged, this, [this](int index) { m_selected = index; });
     showFields(AddressFieldEditor::NoField);
+}
+
+void CAutoIPAssignDialog::fillNicList()
+{
+    QComboBox* nics = m_ui->combo1000;
+    const QSignalBlocker quiet(nics);
+    nics->clear();
+    int widest = 0;
+    for (const MibIfRow& row : m_adapters) {
+        nics->addItem(row.description);
+        widest = qMax(widest, nics->fontMetrics().horizontalAdvance(row.description));
+    }
+    nics->view()->setMinimumWidth(widest + nics->fontMetrics().averageCharWidth()
+                                  + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                                  + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    nics->setCurrentIndex(m_selected);
+}
+
+void CAutoIPAssignDialog::refreshAdapters()
+{
+    // An entry is one address of an interface: the interface's name and the
+    // entry's rank among that interface's entries say which one it is.
+    const auto identity = [](const QList<MibIfRow>& list, int index) {
+        int rank = 0;
+        for (int i = 0; i < index; ++i)
+            rank += list.at(i).name == list.at(index).name ? 1 : 0;
+        return std::make_pair(list.at(index).name, rank);
+    };
+    const bool hadSelection = m_selected >= 0 && m_selected < m_adapters.size();
+    const auto selected = hadSelection ? identity(m_adapters, m_selected) : std::make_pair(QString(), -1);
+    const bool hadAdapters = !m_adapters.isEmpty();
+    m_adapters = buildAdapterList(m_tables());
+    m_selected = -1;
+    for (int i = 0; hadSelection && i < m_adapters.size(); ++i) {
+        if (identity(m_adapters, i) == selected) {
+            m_selected = i;
+            break;
+        }
+    }
+    if (m_ui)
+        fillNicList();
+    if (m_selected >= 0)
+        loadAdapter(m_selected);
+    // As at the start: the first adapter is loaded and the test socket made
+    // once there is any adapter.
+    if (!hadAdapters && !m_adapters.isEmpty()) {
+        selectAdapter(0);
+        m_service->createTestSocket();
+    }
 }
 
 int CAutoIPAssignDialog::selectedAdapter() const

@@ -42,6 +42,11 @@ public:
 
     [[nodiscard]] AssignState& state() { return m_state; }
     [[nodiscard]] const QList<MibIfRow>& adapters() const { return m_adapters; }
+    // Reads the tables again: adapters come and go while the program runs.
+    // The selected adapter stays selected at its new position (and is loaded
+    // again); one that went leaves nothing selected. A form already made
+    // lists the new entries. Starts and stops nothing.
+    void refreshAdapters();
     // The selected NIC-list position, -1 for none, and its text.
     [[nodiscard]] int selectedAdapter() const;
     [[nodiscard]] QString selectedAdapterText() const;
@@ -74,6 +79,8 @@ private:
     // The controls, with the adapters in the NIC list and the fields'
     // texts; once.
     void makeForm();
+    // The NIC list's items from the adapter list, and the selection.
+    void fillNicList();
     void loadAdapter(int index);
     // The mask the four mask fields show, as the service stores it.
     [[nodiscard]] DWORD fieldMask() const;

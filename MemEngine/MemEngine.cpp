@@ -450,6 +450,10 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
     for (const KXPRM_ID& id : changed) {
         tagKXPRM& record = list.items[list.count];
         record.id = id;
+        // The display text too: the editors show a changed value by the
+        // text its report carries, and would otherwise fall back to the
+        // bare number ("-1500" for -15.00 dB).
+        record.select = MemAsk::Default | MemAsk::Text;
         if (SUCCEEDED(getParameter(&record))) {
             record.select |= flags;
             ++list.count;

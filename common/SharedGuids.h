@@ -81,6 +81,14 @@ inline constexpr GUID OpenProjectAsItIs = kxGuid("{BDE17394-917C-4BE3-8838-73E18
 // and then what is wrong with it (the caller frees the text); empty after an
 // open that succeeded.
 inline constexpr GUID OpenFailure = kxGuid("{BBD95AFB-BAD6-412F-8E5E-4B486FEF30FF}");
+// Writes the project into the folder (tagKXSTR) as SaveProject does, as a
+// recovery copy of its unsaved changes: the project keeps its folder and its
+// changes stay unsaved; nothing is remembered and no message is sent.
+inline constexpr GUID SaveRecoveryCopy = kxGuid("{1A3646BD-A549-44E9-9D70-26BE9678C9DE}");
+// Written after a recovery copy was opened with OpenProject: the project is
+// the one of the folder (tagKXSTR; empty for an untitled one) again, with
+// its changes unsaved.
+inline constexpr GUID RecoveredProject = kxGuid("{FC7CB917-0FE4-4AAF-8214-8004F86F8A83}");
 // Written at the root with an empty record: the devices that are offline
 // forget the MAC address they were bound to.
 inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");

@@ -114,6 +114,9 @@ public:
     // Whether an entry's data lie in the entry cache (read from a list file
     // or received from a device) rather than in a component library file.
     [[nodiscard]] static bool isCachedEntryPath(const QString& path);
+    // Where block lies in the entry cache: path itself when it holds nothing
+    // or the same bytes there, else the first variant "<path>/<n>" that does.
+    QString cacheEntryBlock(const QString& path, const QByteArray& block);
     // The device's library file, which has just arrived, read, deleted and
     // turned into its list, marked "*" under "From Device"; false, the list
     // as it was, when the file cannot be read or parsed.
@@ -205,7 +208,8 @@ protected:
     // The image's makers and their series set into the list.
     static bool copyCategories(CLibListManager* list, const CLibraryData& data);
     // The image's entries added to the rows' devices, their data in the
-    // entry cache under "Download Data(<first row's address>)/<index>".
+    // entry cache under "Download Data(<first row's address>)/<index>" (or a
+    // variant of it, see cacheEntryBlock).
     bool buildFromLibraryData(const QList<QTreeWidgetItem*>& rows, const CLibraryData& data);
     // The file at the converted form of path read whole into block, then
     // deleted whatever the read did; false when it cannot be read.

@@ -116,6 +116,24 @@ bool SPLibraryManagerDlg::isCachedEntryPath(const QString& path)
     return path.startsWith(importPrefix) || path.startsWith(downloadPrefix);
 }
 
+QString SPLibraryManagerDlg::cacheEntryBlock(const QString& path, const QByteArray& block)
+{
+    // A cached block never changes: the lists and the copy buffer holding its
+    // path keep the data they were given, while a later read of the same file
+    // or device brings its own under a path of its own.
+    QString candidate = path;
+    for (int n = 1;; ++n) {
+        const auto found = m_entryCache.constFind(candidate);
+        if (found == m_entryCache.constEnd()) {
+            m_entryCache.insert(candidate, block);
+            return candidate;
+        }
+        if (found.value() == block)
+            return candidate;
+        candidate = appendPath(path, QString::number(n));
+    }
+}
+
 // ---- export -------------------------------------------------------------------------------
 
 QString SPLibraryManagerDlg::askExportFile(const QString& startFolder)
@@ -288,15 +306,14 @@ void SPLibraryManagerDlg::pushButtonImport_clicked()
     m_libraryRows.clear();
     QTreeWidgetItem* after = listViewLibList->topLevelItem(listViewLibList->topLevelItemCount() - 1);
     for (const ImportedEntry& entry : std::as_const(entries)) {
-        if (!m_entryCache.contains(entry.path))
-            m_entryCache.insert(entry.path, entry.data);
+        const QString cached = cacheEntryBlock(entry.path, entry.data);
         QString position, title, path, makerName, seriesName;
-        addLibraryToDevices(rows, entry.path, entry.title, entry.maker, entry.series, position, title, path, makerName,
+        addLibraryToDevices(rows, cached, entry.title, entry.maker, entry.series, position, title, path, makerName,
                             seriesName);
         if (!alive)
             return;
         if (rows.size() == 1)
-            after = addLibraryRow(after, title, entry.path, QColor(255, 0, 0));
+            after = addLibraryRow(after, title, cached, QColor(255, 0, 0));
     }
     for (QTreeWidgetItem* row : std::as_const(rows))
         row->setText(DevFromDevice, QString());
@@ -363,15 +380,13 @@ bool SPLibraryManagerDlg::buildFromLibraryData(const QList<QTreeWidgetItem*>& ro
     const QString prefix = QStringLiteral("%1(%2)").arg(downloadPrefix, rows.first()->text(DevAddress));
     const QPointer<SPLibraryManagerDlg> alive(this);
     for (int i = 0; i < data.itemCount(); ++i) {
-        const QString path = appendPath(prefix, QString::number(i));
-        if (!m_entryCache.contains(path)) {
-            BYTE* bytes = nullptr;
-            DWORD length = 0;
-            if (!data.copyItemData(i, &bytes, &length))
-                return false;
-            m_entryCache.insert(path, QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)));
-            CoTaskMemFree(bytes);
-        }
+        BYTE* bytes = nullptr;
+        DWORD length = 0;
+        if (!data.copyItemData(i, &bytes, &length))
+            return false;
+        const QString path = cacheEntryBlock(appendPath(prefix, QString::number(i)),
+                                             QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)));
+        CoTaskMemFree(bytes);
         QString position, title, shownPath, makerName, seriesName;
         addLibraryToDevices(rows, path, data.itemName(i), data.itemCategoryIndex(i, 0), data.itemCategoryIndex(i, 1),
                             position, title, shownPath, makerName, seriesName);

@@ -100,7 +100,7 @@ DialogLauncher::DialogLauncher(const MainDocument& document, Asks asks) : m_docu
 
 DialogLauncher::~DialogLauncher() = default;
 
-void DialogLauncher::open(MainDialog kind, const QString& argument)
+void DialogLauncher::open(MainDialog kind, const QString& argument, const QStringList& takenNames)
 {
     const DialogRow& row = dialogRows[std::size_t(kind)];
     const bool tracked = row.tracked != untracked;
@@ -124,6 +124,8 @@ void DialogLauncher::open(MainDialog kind, const QString& argument)
         made->setWindowFlags(frameOf(row.flags));
         prepared = tracked ? subWindowTable[std::size_t(row.tracked)].prepare(made, document, argument)
                            : classRow.prepare(made, document, argument);
+        if (prepared && row.after == After::OpenNewPanel)
+            static_cast<CustomControlNewDlg*>(made)->setExistingNames(takenNames);
     }
     GuardedRun<QDialog> dialog(made);
     if (row.flags & modalFlag)

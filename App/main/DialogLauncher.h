@@ -84,8 +84,9 @@ public:
 
     [[nodiscard]] State& state() { return m_state; }
 
-    // Opens a dialog of the table with what the opener hands over.
-    void open(MainDialog dialog, const QString& argument = QString());
+    // Opens a dialog of the table with what the opener hands over; takenNames
+    // are the names a new custom control panel must not repeat.
+    void open(MainDialog dialog, const QString& argument = QString(), const QStringList& takenNames = {});
     void openPowerSequenceSetup();
     // The synchronisation dialog, by the menu or by a window request.
     void openSynchronization();

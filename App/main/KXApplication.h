@@ -1,6 +1,7 @@
 #pragma once
-// The program's application object. It receives the project path that a
-// second start hands over and turns it into event 1079 for the main window.
+// The program's application object. It receives what a second start hands
+// over: the main window shows and comes to the front, and a project path
+// becomes event 1079 for it.
 
 #include <QApplication>
 #include <QPointer>
@@ -22,8 +23,11 @@ public:
     [[nodiscard]] QWidget* mainWidget() const { return m_mainWidget; }
 
     // The hand-over block as sent: local 8-bit text, read up to its first zero
-    // byte. Posts 1079 with the path to the main widget; nothing without one.
+    // byte. handOver with the main widget; nothing without one.
     void postProjectPath(const QByteArray& block);
+    // Shows the window raised (from a minimised state too) and, unless the
+    // path is empty, posts 1079 with it to the window.
+    static void handOver(QWidget* mainWidget, const QByteArray& block);
 
 private:
     QString m_version;

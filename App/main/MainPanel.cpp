@@ -1029,8 +1029,33 @@ void MainPanel::closeWithoutQuestions()
 
 void MainPanel::closeOnStopRequest()
 {
-    m_project->saveOnStopRequest();
+    if (isVisible())
+        m_project->saveOnStopRequest();
+    else
+        qCInfo(lcMain) << "the window has closed already: nothing is written";
     closeWithoutQuestions();
+    // A stop request that comes while the close questions are asked finds
+    // the window closing already: the close does not run again, and the
+    // program ends from here.
+    if (isVisible())
+        endWithWindow();
+}
+
+void MainPanel::offerRecovery()
+{
+    m_project->offerRecovery();
+}
+
+void MainPanel::endWithWindow()
+{
+    // Tool windows, dialogs and the servers' windows (a device's window
+    // stands on its own) would keep the program running without its main
+    // window; they are destroyed with the window and its servers.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible())
+            other->hide();
+    }
+    emit mainWindowClosed();
 }
 
 QString MainPanel::saveFolderOnStop()
@@ -1041,16 +1066,20 @@ QString MainPanel::saveFolderOnStop()
 void MainPanel::closeEvent(QCloseEvent* event)
 {
     // Without a document there is nothing to lose and nobody to ask.
-    if (m_closeWithoutQuestions || !clientServices) {
-        event->accept();
-        return;
+    if (!m_closeWithoutQuestions && clientServices) {
+        // The questions run loops of their own, in which the window may go,
+        // or a stop request come that closes it whatever the answers.
+        const QPointer<MainPanel> alive(this);
+        const bool mayClose = m_project->mayClose(isOnlineState());
+        if (!alive)
+            return;
+        if (!mayClose && !m_closeWithoutQuestions) {
+            event->ignore();
+            return;
+        }
     }
-    // The questions run loops of their own, in which the window may go.
-    const QPointer<MainPanel> alive(this);
-    const bool mayClose = m_project->mayClose(isOnlineState());
-    if (!alive)
-        return;
-    event->setAccepted(mayClose);
+    event->accept();
+    endWithWindow();
 }
 
 void MainPanel::fileMenuAboutToShow()
@@ -1966,8 +1995,7 @@ void MainPanel::openPreferenceDialog()
 
 void MainPanel::openCustomControlNewDialog(const DWORD& roleNumber)
 {
-    m_dialogs->open(MainDialog::CustomControlNew,
-                    QString::number(roleNumber) + QLatin1Char('|') + m_panels->panelNames().join(QLatin1Char('|')));
+    m_dialogs->open(MainDialog::CustomControlNew, QString::number(roleNumber), m_panels->panelNames());
 }
 
 void MainPanel::openUtilityDialog(QString deviceKey)

@@ -109,11 +109,18 @@ public:
     // the program to stop, and nobody is there to answer.
     void closeWithoutQuestions();
     [[nodiscard]] bool closingWithoutQuestions() const { return m_closeWithoutQuestions; }
-    // The same for a stop request of the system (SIGTERM, SIGINT), after
-    // saving the changes the auto-save would save: into the project's folder,
-    // an untitled project into a new folder (saveFolderOnStop). The folder is
-    // logged, and so is a save that failed or was not the user's to make.
+    // The same for a stop request of the system (SIGTERM, SIGINT). A signal
+    // is nobody's decision to save: with auto-save on, the unsaved changes
+    // are saved as the auto-save saves them (into the project's folder, an
+    // untitled project into a new folder, saveFolderOnStop); otherwise they
+    // go to a recovery copy, never over the project. A window closed already
+    // had its questions answered: nothing is written then. Where the changes
+    // went is logged, and so is a write that failed or was not the user's to
+    // make.
     void closeOnStopRequest();
+    // At the start: asks about each recovery copy a stop request left, opens
+    // the one taken as the project it belongs to and discards the declined.
+    void offerRecovery();
     // An untitled project's new folder: beside the project opened last, else
     // in the documents folder, named after the untitled project and the time.
     [[nodiscard]] QString saveFolderOnStop();
@@ -401,6 +408,8 @@ public slots:
 
 signals:
     void newSceneLinkMainPanel();
+    // The window closed: the program ends with it.
+    void mainWindowClosed();
 
 protected slots:
     void languageChange();
@@ -607,6 +616,10 @@ private:
     void showOpenedProject(DWORD userSecurity);
 
     bool m_closeWithoutQuestions = false;
+
+    // The window closed: every other window goes, and mainWindowClosed ends
+    // the program.
+    void endWithWindow();
     // The tool windows made before the main window first showed wait for it.
     bool m_toolWindowsAwaitShow = false;
 };

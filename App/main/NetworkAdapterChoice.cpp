@@ -1,5 +1,6 @@
 #include "NetworkAdapterChoice.h"
 
+#include "AdapterWatch.h"
 #include "AutoIpAssignDlg.h"
 #include "DialogFlags.h"
 #include "GuardedRun.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDomElement>
+#include <QHostAddress>
 
 #include <cstring>
 #include <functional>
@@ -51,7 +53,11 @@ private:
 
 } // namespace
 
-NetworkAdapterChoice::NetworkAdapterChoice(const MainDocument& document) : m_document(document) {}
+NetworkAdapterChoice::NetworkAdapterChoice(const MainDocument& document)
+    : m_document(document), m_watch(new AdapterWatch(this))
+{
+    connect(m_watch, &AdapterWatch::adaptersChanged, this, &NetworkAdapterChoice::refreshAdapters);
+}
 
 NetworkAdapterChoice::~NetworkAdapterChoice()
 {
@@ -83,6 +89,7 @@ void NetworkAdapterChoice::runNetworkSetup(OnlineState online)
     AutoIpAssignDlg* dialog = m_dialog;
     if (!dialog)
         return;
+    refreshAdapters();
     dialog->setDeviceStatus(int(online));
     WindowPlacement::placeCentred(dialog, m_document.window());
     const QPointer<NetworkAdapterChoice> alive(this);
@@ -108,10 +115,36 @@ void NetworkAdapterChoice::loadSetting(const QDomElement& element, bool fromProj
         return;
     // The dialog's readers move the element they are given to its child.
     QDomElement networkSetup = element;
-    if (fromProject)
+    if (fromProject) {
+        const BYTE from = m_dialog->fromLast;
+        const BYTE to = m_dialog->toLast;
         m_dialog->loadProjectSetting(networkSetup);
-    else
+        if (m_dialog->fromLast != from || m_dialog->toLast != to)
+            applyProjectRange();
+    } else {
         m_dialog->loadSetting(networkSetup);
+    }
+}
+
+// Only the range changes: the service keeps its adapter and its switch, so a
+// stopped one stays stopped and a running one hands out the new range from
+// now on, without the restart a user's change of range makes.
+void NetworkAdapterChoice::applyProjectRange()
+{
+    AutoIpAssignDlg* dialog = m_dialog;
+    const int entry = dialog->comboBoxNIC->currentIndex();
+    if (entry >= 0 && entry < dialog->nicList.count())
+        dialog->displayNicAddress(entry);
+    IIPAdrsAssign* server = m_document.addressServer();
+    if (server && dialog->isServerRunning())
+        sendRange(*server);
+}
+
+void NetworkAdapterChoice::sendRange(IIPAdrsAssign& server)
+{
+    m_state.assignStartAddress = (m_state.selectedAdapterIp & 0xFFFFFF00) | DWORD(m_dialog->fromLast);
+    server.SetParams(BYTE(m_state.assignStartAddress >> 24), BYTE(m_state.assignStartAddress >> 16),
+                     BYTE(m_state.assignStartAddress >> 8), BYTE(m_state.assignStartAddress), m_dialog->toLast);
 }
 
 void NetworkAdapterChoice::loadAdapterList()
@@ -122,8 +155,12 @@ void NetworkAdapterChoice::loadAdapterList()
         return;
     }
     LONG count = 0;
-    if (FAILED(server->GetAdapterCount(&count)) || count <= 0) {
+    if (FAILED(server->GetAdapterCount(&count)))
+        return;
+    if (count <= 0) {
+        // Adapters also go: none listed now is none usable.
         qCInfo(lcMain) << "the address server lists no network adapters";
+        m_state.adapters.setCount(0);
         return;
     }
     qCInfo(lcMain) << "the address server lists" << count << "network adapters";
@@ -214,22 +251,50 @@ void NetworkAdapterChoice::checkNICinfo()
             }
         }
     }
+    // The remembered adapter is missing (a simulator not started yet, a
+    // cable out): the window does not wait for a choice, nothing starts on
+    // another adapter, and the adapter is taken once it is back.
+    qCWarning(lcMain).noquote() << "the network adapter chosen in Network Setup,"
+                                << QHostAddress(quint32(saved)).toString()
+                                << "is not present: it is kept and taken once it is there";
     dialog->initNicCombo(0);
-    if (m_state.adapters.count() == 0)
+    m_state.selectedAdapter = savedIndex;
+    dialog->dhcpServerEnable->setChecked(false);
+}
+
+void NetworkAdapterChoice::refreshAdapters()
+{
+    AutoIpAssignDlg* dialog = m_dialog;
+    if (!dialog)
         return;
-    m_state.selectedAdapter = dialog->selectedNic;
-    const bool chosen = runDialog();
-    if (!alive || !m_dialog)
-        return;
-    if (!chosen) {
-        m_state.selectedAdapter = savedIndex;
-        // Nothing was started on another adapter: the dialog shows "Stop"
-        // and stops what the user may have started while choosing.
-        dialog->dhcpServerEnable->setChecked(false);
+    loadAdapterList();
+    dialog->nicList = m_state.adapters;
+    const DWORD saved = dialog->savedIpAddress;
+    int inUse = -1;
+    int remembered = -1;
+    for (int i = 0; i < m_state.adapters.count(); ++i) {
+        const DWORD ip = m_state.adapters.ipAddress(i);
+        if (inUse < 0 && m_inUseIp != 0 && ip == m_inUseIp)
+            inUse = i;
+        if (remembered < 0 && saved != 0 && saved != loopback && ip == saved)
+            remembered = i;
+    }
+    if (inUse >= 0) {
+        // The listing selected every adapter on the server in turn: the one
+        // a running service hands out addresses on is selected again.
+        m_state.selectedAdapter = m_state.adapters.value3(inUse);
+        dialog->initNicCombo(inUse);
+        if (IIPAdrsAssign* server = m_document.addressServer(); server && dialog->isServerRunning())
+            server->SelectAdapter(m_state.selectedAdapter);
         return;
     }
-    m_state.selectedAdapter = dialog->selectedNic;
-    applyAdapterEntry(entryOfAdapter(m_state.selectedAdapter));
+    if (remembered >= 0) {
+        m_state.selectedAdapter = m_state.adapters.value3(remembered);
+        applyAdapterEntry(remembered);
+        searchDevices();
+        return;
+    }
+    dialog->initNicCombo(0);
 }
 
 void NetworkAdapterChoice::startAddressServer(int entry)
@@ -241,10 +306,8 @@ void NetworkAdapterChoice::startAddressServer(int entry)
     if (dialog->isServerRunning())
         server->Stop(1);
     m_state.selectedAdapterIp = m_state.adapters.ipAddress(entry);
-    m_state.assignStartAddress = (m_state.selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->fromLast);
     server->SelectAdapter(m_state.adapters.value3(entry));
-    server->SetParams(BYTE(m_state.assignStartAddress >> 24), BYTE(m_state.assignStartAddress >> 16),
-                      BYTE(m_state.assignStartAddress >> 8), BYTE(m_state.assignStartAddress), dialog->toLast);
+    sendRange(*server);
     if (!m_addressServerSink) {
         m_addressServerSink = KXComPtr<IIPAdrsAssignCallback>::adopt(
             new AddressServerSink([choice = QPointer<NetworkAdapterChoice>(this)](HRESULT result) {
@@ -309,6 +372,7 @@ void NetworkAdapterChoice::sendPCIPadrs(int no)
     KXIpInfo record;
     if (!trans || !buildIpRecord(no, record))
         return;
+    m_inUseIp = m_state.adapters.ipAddress(no);
     KXStrInfo key(QString{});
     trans->Query(&networkInterfaceQuery, key.record(), int(kxIpRecordSize), record.record());
 }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+class AdapterWatch;
 class AutoIpAssignDlg;
 class KXIpInfo;
 class MainDocument;
@@ -51,6 +52,11 @@ public:
     // nothing remembered matches.
     void checkNICinfo();
     void loadAdapterList();
+    // Reads the adapters again while a project is open (Network Setup
+    // opens, the system reports a change): the adapter in use stays in use;
+    // with none in use the remembered one is taken once it is listed.
+    // Starts no service the user has not switched on.
+    void refreshAdapters();
     void sendPCIPadrs(int entry);
     void startAddressServer(int entry);
     void stopAddressServer();
@@ -66,7 +72,8 @@ public:
     void runNetworkSetup(OnlineState online);
     void showOnlineState(OnlineState online);
     // The dialog's element of the panel state; fromProject leaves the
-    // address service's switch as this workstation has it.
+    // address service's switch as this workstation has it, and a new range
+    // there is shown and handed to a running service at once.
     void saveSetting(QDomElement& element);
     void loadSetting(const QDomElement& element, bool fromProject);
 
@@ -82,12 +89,20 @@ private:
     void applyAdapterEntry(int entry);
     // The dialog's modal run; false when it was not accepted or is gone.
     bool runDialog();
+    // A project's range in the dialog, and at the address server while the
+    // service runs.
+    void applyProjectRange();
+    // The dialog's range on the adapter in use handed to the address server.
+    void sendRange(IIPAdrsAssign& server);
     // The outcome of a start, at once or once the server ended it: a failed
     // one switches the service off in the Network Setup dialog.
     void addressServerStarted(HRESULT result);
 
     const MainDocument& m_document;
     State m_state;
+    // The address of the adapter the Translator was told; 0 for none.
+    DWORD m_inUseIp = 0;
+    AdapterWatch* m_watch = nullptr;
     QPointer<AutoIpAssignDlg> m_dialog;
     // Where the address server reports the outcome of its starts.
     KXComPtr<IIPAdrsAssignCallback> m_addressServerSink;

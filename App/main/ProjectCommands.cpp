@@ -297,9 +297,13 @@ void ProjectCommands::saveOnStopRequest()
     const bool changed =
         services && SUCCEEDED(services->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()))
         && modified.record()->value != 0;
-    if (changed && !readCurrentMode(m_document.eventList())) {
+    if (!changed)
+        return;
+    if (!readCurrentMode(m_document.eventList())) {
         qCWarning(lcMain) << "the unsaved changes are not saved: the logged-on user may not save the project";
-    } else if (changed) {
+        return;
+    }
+    if (autoSaveOn()) {
         // The save the auto-save makes, without its messages: nobody is there
         // to read them.
         const QString folder = m_state.projectPath.isEmpty() ? saveFolderOnStop() : m_state.projectPath;
@@ -309,7 +313,115 @@ void ProjectCommands::saveOnStopRequest()
         else
             qCWarning(lcMain).noquote() << "the unsaved changes could not be saved into"
                                         << QDir::toNativeSeparators(folder);
+        return;
     }
+    // Nobody decided to save: the changes are kept where the next start
+    // offers them, and the project stays as the user saved it.
+    const QString copy = recoveryCopyFolder(m_state.projectPath);
+    const bool made = !copy.isEmpty() && QDir().mkpath(QDir::fromNativeSeparators(copy));
+    if (made && SUCCEEDED(setProjectFolder(DocGuid::SaveRecoveryCopy, copy)))
+        qCInfo(lcMain).noquote() << "the unsaved changes were written to the recovery copy" << copy;
+    else
+        qCWarning(lcMain).noquote() << "the unsaved changes could not be written to the recovery copy" << copy;
+}
+
+bool ProjectCommands::autoSaveOn() const
+{
+    KXPrefInfo on;
+    return m_document.readAppPreference(DocGuid::AutoSaveOn, KXPrmType::UInt32, on)
+           && on.record()->value.value.u32 != 0;
+}
+
+QString ProjectCommands::recoveryCopyFolder(const QString& projectPath)
+{
+    if (!projectPath.isEmpty())
+        return nativePath(QDir::fromNativeSeparators(projectPath) + QStringLiteral(".recovery"));
+    const QString documents = personalDocumentsFolder();
+    return documents.isEmpty() ? QString() : nativePath(QDir(documents).filePath(QStringLiteral("Untitled.recovery")));
+}
+
+void ProjectCommands::offerRecovery()
+{
+    loadRecentFiles();
+    QStringList projects{m_state.projectPath};
+    projects += m_state.recentFiles;
+    // The untitled project's copy stands for "no folder".
+    projects << QString();
+    projects.removeDuplicates();
+    const QPointer<ProjectCommands> alive(this);
+    for (const QString& project : std::as_const(projects)) {
+        const QString copy = recoveryCopyFolder(project);
+        const QFileInfo found(QDir::fromNativeSeparators(copy));
+        if (copy.isEmpty() || !found.isDir())
+            continue;
+        const QString name =
+            project.isEmpty() ? QStringLiteral("Untitled") : lastPathPart(QDir::fromNativeSeparators(project));
+        const QString when = found.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        const int answer =
+            questionBox(m_document.window(), tr("Recover the unsaved changes of %1 from %2?").arg(name, when),
+                        MyButton::Yes, MyButton::No);
+        if (!alive)
+            return;
+        if (answer != MyButton::Yes) {
+            removeDirTree(found.filePath());
+            qCInfo(lcMain).noquote() << "the recovery copy was discarded:" << copy;
+            continue;
+        }
+        // A copy that cannot be opened stays for the user to look at.
+        if (recoverProject(copy, project))
+            removeDirTree(found.filePath());
+        return;
+    }
+}
+
+bool ProjectCommands::recoverProject(const QString& copy, const QString& projectFolder)
+{
+    const QPointer<ProjectCommands> alive(this);
+    // The copy is no project of the user's: the preferences keep the
+    // projects they named before.
+    const QList<QPair<GUID, QString>> remembered = rememberedProjects();
+    const bool opened = openProject(copy);
+    if (!alive)
+        return false;
+    for (const auto& [key, text] : remembered)
+        setTextPreference(key, text);
+    if (!opened)
+        return false;
+    if (FAILED(setProjectFolder(DocGuid::RecoveredProject, projectFolder)))
+        qCWarning(lcMain) << "the document could not take the recovered project as its own";
+    m_state.projectPath = nativePath(projectFolder);
+    emit projectNamed(m_state.projectPath);
+    qCInfo(lcMain).noquote() << "the unsaved changes were recovered from" << copy;
+    return true;
+}
+
+QList<QPair<GUID, QString>> ProjectCommands::rememberedProjects() const
+{
+    QList<QPair<GUID, QString>> remembered;
+    IKXClientServices* services = m_document.clientServices().get();
+    if (!services)
+        return remembered;
+    KXRecordArea area{};
+    auto* list = reinterpret_cast<tagKXPREFERENCES*>(area.bytes);
+    if (FAILED(services->Get(&DocGuid::AppPreferences, nullptr, int(kxPrefRecordSize), list)))
+        return remembered;
+    remembered << qMakePair(DocGuid::LastProject, preferenceText(*list, DocGuid::LastProject));
+    for (const GUID& slot : DocGuid::RecentProjects)
+        remembered << qMakePair(slot, preferenceText(*list, slot));
+    freePrefRecords(list);
+    return remembered;
+}
+
+void ProjectCommands::setTextPreference(const GUID& key, const QString& text)
+{
+    IKXClientServices* services = m_document.clientServices().get();
+    KXPrefInfo preference;
+    preference.record()->kind = key;
+    preference.record()->value.type = KXPrmType::Text;
+    preference.record()->value.value.str = toWideString(text);
+    if (!services
+        || FAILED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record())))
+        qCWarning(lcMain) << "a project preference could not be written";
 }
 
 QString ProjectCommands::saveFolderOnStop()
@@ -628,15 +740,8 @@ void ProjectCommands::openRecentFile(int id)
     // The entry's own preference is emptied: with empty entries before it,
     // its place in the menu is not its place among the preferences.
     const int slot = m_recentFileSlots.value(id, -1);
-    IKXClientServices* services = m_document.clientServices().get();
-    if (slot >= 0 && services) {
-        KXPrefInfo empty;
-        empty.record()->kind = DocGuid::RecentProjects[slot];
-        empty.record()->value.type = KXPrmType::Text;
-        empty.record()->value.value.str = toWideString(QString());
-        if (FAILED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), empty.record())))
-            qCWarning(lcMain) << "the recent project entry could not be cleared";
-    }
+    if (slot >= 0)
+        setTextPreference(DocGuid::RecentProjects[slot], QString());
     applyAutoSaveSetting();
 }
 

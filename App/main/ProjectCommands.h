@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -86,10 +87,19 @@ public:
     bool mayClose(bool online);
     void fileMenuAboutToShow(bool offline);
 
-    // The save a stop request makes of unsaved changes, without questions:
-    // into the project's folder, an untitled project into saveFolderOnStop.
+    // What a stop request does with unsaved changes, without questions: with
+    // auto-save on, the save the auto-save makes (into the project's folder,
+    // an untitled project into saveFolderOnStop); otherwise a recovery copy
+    // (recoveryCopyFolder), the project left as it was.
     void saveOnStopRequest();
     [[nodiscard]] QString saveFolderOnStop();
+    // Beside the project's folder, "<folder>.recovery"; for an untitled
+    // project "Untitled.recovery" in the documents folder (empty without one).
+    [[nodiscard]] static QString recoveryCopyFolder(const QString& projectPath);
+    // Asks about the recovery copy of each project the start knows (the open
+    // one, the recent ones, an untitled one): the first taken opens as its
+    // project with the changes unsaved, a declined one is discarded.
+    void offerRecovery();
 
     // Opening and saving through the document (see MainPanel).
     bool openProject(const QString& path);
@@ -128,6 +138,15 @@ signals:
     void loadFailed(const QString& reason);
 
 private:
+    [[nodiscard]] bool autoSaveOn() const;
+    // The copy opened as the project of projectFolder; false when it could
+    // not be opened (the user was told).
+    bool recoverProject(const QString& copy, const QString& projectFolder);
+    // The last project and the recent projects as the preferences hold
+    // them, and putting them back.
+    [[nodiscard]] QList<QPair<GUID, QString>> rememberedProjects() const;
+    void setTextPreference(const GUID& key, const QString& text);
+
     const MainDocument& m_document;
     Asks m_asks;
     FileMenu m_fileMenu;

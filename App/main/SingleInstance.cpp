@@ -2,6 +2,7 @@
 
 #include "MainLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -57,7 +58,6 @@ int ownerOnlySocket(const QString& path)
     return fd;
 }
 
-constexpr int handOverTimeoutMs = 5000;
 constexpr char handOverAck = 1;
 
 } // namespace
@@ -97,9 +97,10 @@ bool SingleInstance::tryLock()
 
 bool SingleInstance::listen()
 {
-    if (!m_lock)
+    if (!m_lock && !m_replacing)
         return false;
-    // We hold the lock, so a socket left there belongs to a dead instance.
+    // We hold the lock, so a socket left there belongs to a dead instance;
+    // or the one that holds it did not answer, and its socket is taken over.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
@@ -160,20 +161,20 @@ void SingleInstance::readBlock(QLocalSocket* socket)
     emit pathReceived(block);
 }
 
-bool SingleInstance::sendPathToRunningInstance(int argc, char** argv, const QString& name)
+bool SingleInstance::sendPathToRunningInstance(int argc, char** argv, const QString& name, int timeoutMs)
 {
-    if (argc < 2 || !argv || !argv[1])
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(instanceSocketPath(name));
-    if (!socket.waitForConnected(handOverTimeoutMs))
-        return false;
-    const QByteArray block(argv[1], int(qstrlen(argv[1])) + 1);
+    const char* path = argc >= 2 && argv && argv[1] ? argv[1] : "";
+    const QByteArray block(path, int(qstrlen(path)) + 1);
     if (block.size() > maxBlock)
         return false;
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(instanceSocketPath(name));
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return false;
     socket.write(block);
-    if (!socket.waitForBytesWritten(handOverTimeoutMs))
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     // Like the synchronous send it replaces: return once the receiver took it.
-    return socket.waitForReadyRead(handOverTimeoutMs) && socket.read(1) == QByteArray(1, handOverAck);
+    return socket.waitForReadyRead(int(deadline.remainingTime())) && socket.read(1) == QByteArray(1, handOverAck);
 }

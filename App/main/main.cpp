@@ -37,9 +37,10 @@ void requestStop(int)
 }
 
 // SIGTERM and SIGINT close the main window, without the questions of its
-// close button (nobody is there to answer them) but with the unsaved changes
-// saved, so that a session's logout or Ctrl+C loses nothing and the servers
-// are let go in order; the handler only wakes the loop.
+// close button (nobody is there to answer them), so that the servers are let
+// go in order; the unsaved changes are kept as the auto-save preference says
+// (MainPanel::closeOnStopRequest), so that a session's logout or Ctrl+C loses
+// nothing. The handler only wakes the loop.
 void closeOnStopSignal(MainPanel* window)
 {
     if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -110,9 +111,15 @@ int main(int argc, char** argv)
     CoInitialize(nullptr);
     SingleInstance instance;
     if (!instance.tryLock()) {
-        SingleInstance::sendPathToRunningInstance(argc, argv);
-        CoUninitialize();
-        return 0;
+        if (SingleInstance::sendPathToRunningInstance(argc, argv)) {
+            qCInfo(lcMain) << "handed over to the running instance";
+            CoUninitialize();
+            return 0;
+        }
+        // One that holds the lock but does not answer must not keep the user
+        // from the program: this start runs in its place.
+        qCWarning(lcMain) << "the running instance does not answer: this start runs on its own";
+        instance.replaceSilentInstance();
     }
 
     int exitCode = 0;
@@ -147,6 +154,12 @@ int main(int argc, char** argv)
         auto* window = new Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, splash);
         if (window->startedUp()) {
             application.setMainWidget(window);
+            // The program ends with its main window, whatever other windows
+            // still show; they go with it when the window is destroyed below.
+            QObject::connect(window, &MainPanel::mainWindowClosed, &application, [&application] {
+                application.setMainWidget(nullptr);
+                KXApplication::quit();
+            });
             closeOnStopSignal(window);
             window->show();
             waitUntilExposed(window);
@@ -158,6 +171,7 @@ int main(int argc, char** argv)
             pictures.reset();
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
             QMetaObject::invokeMethod(window, &Velmora2MainWindow::reportStartupFailures, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(window, &MainPanel::offerRecovery, Qt::QueuedConnection);
             exitCode = application.exec();
         } else {
             qCWarning(lcMain) << "the main window could not start";

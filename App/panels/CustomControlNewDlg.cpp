@@ -77,14 +77,7 @@ bool CustomControlNewDlg::initialize(IUnknown* host, int roleNumber)
 
 bool CustomControlNewDlg::setDocument(IUnknown* document, const QString& argument)
 {
-    QStringList parts = argument.split(QLatin1Char('|'));
-    const int roleNumber = parts.takeFirst().toInt();
-    if (!initialize(document, roleNumber))
-        return false;
-    // An area without panels hands over "<role>|": no name is taken then.
-    parts.removeAll(QString());
-    setExistingNames(parts);
-    return true;
+    return initialize(document, argument.toInt());
 }
 
 bool CustomControlNewDlg::fillRoles(int roleNumber)

@@ -29,8 +29,9 @@ public:
     // rows, checking (and disabling) the row of roleNumber (0: none). False
     // without a host, an interface or a readable role list.
     bool initialize(IUnknown* host, int roleNumber);
-    // The main window's preparation: argument is "<role number>|<name>|...",
-    // the creator's role number and the names the new one must not repeat.
+    // The main window's preparation: argument is the creator's role number
+    // in decimal. The names the new one must not repeat come apart, as a
+    // list: a name may hold any character.
     bool setDocument(IUnknown* document, const QString& argument);
     void setExistingNames(const QStringList& names);
 

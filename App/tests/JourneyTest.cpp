@@ -16,6 +16,8 @@
 // real network would find the devices.
 #include "JourneySupport.h"
 
+#include <QHostAddress>
+
 namespace {
 
 TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
@@ -307,10 +309,8 @@ protected:
         for (const char* server : {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_REAL_TRANSLATOR,
                                    TARNEL_JOURNEY_EDITOR_SERVER, TARNEL_JOURNEY_ADDRESS_SERVER})
             ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(server)}), 0);
-        // The README's first command.
-        ASSERT_TRUE(simulator.start({QStringLiteral("--netns"), QStringLiteral("--model"), kJourneyModel,
-                                     QStringLiteral("--count"), QStringLiteral("2")}))
-            << qPrintable(simulator.errors());
+        if (simulatorFirst)
+            ASSERT_NO_FATAL_FAILURE(startSimulator());
         shots = QDir(QString::fromUtf8(TARNEL_JOURNEY_SCREENSHOT_DIR));
         ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
     }
@@ -327,10 +327,21 @@ protected:
         MainFixture::TearDown();
     }
 
+    // The README's first command.
+    void startSimulator()
+    {
+        ASSERT_TRUE(simulator.start({QStringLiteral("--netns"), QStringLiteral("--model"), kJourneyModel,
+                                     QStringLiteral("--count"), QStringLiteral("2")}))
+            << qPrintable(simulator.errors());
+    }
+
     // This test again, inside a user and network namespace of its own with
     // its loopback up.
     static void runInOwnNetwork()
     {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                                   .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
         QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kInsideOwnNetwork), QStringLiteral("1"));
@@ -339,7 +350,7 @@ protected:
                   {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--net"),
                    QStringLiteral("sh"), QStringLiteral("-c"),
                    QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
-                   QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=TryingItOut.*")});
+                   QCoreApplication::applicationFilePath(), filter});
         if (!run.waitForStarted())
             GTEST_SKIP() << "unshare cannot be started here";
         ASSERT_TRUE(run.waitForFinished(240000));
@@ -363,6 +374,19 @@ protected:
             grab(dialog, "TryingItOutNetworkSetup.png");
             QTest::mouseClick(dialog->buttonStart, Qt::LeftButton);
         });
+    }
+
+    bool simulatorFirst = true;
+};
+
+// The README's other order: the program first, in a fresh home folder, then
+// the simulator.
+class TryingItOutSimulatorLater : public TryingItOut {
+protected:
+    void SetUp() override
+    {
+        simulatorFirst = false;
+        TryingItOut::SetUp();
     }
 };
 
@@ -403,6 +427,50 @@ TEST_F(TryingItOut, TheReadmesStepsTakeTheSimulatedDevicesOnline)
     ASSERT_TRUE(simulator.change(moved.address, shiftedValue(moved.value, 50)));
     EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
     goOffline(devices);
+}
+
+// "When the simulator is started after the program, choose File > New":
+// the program hears of the new adapter at once (the Network Setup list shows
+// it), File > New asks for the adapter with it listed, the search through it
+// finds both devices, and the choice is stored as the dialog closes, so that
+// the next New asks nothing.
+TEST_F(TryingItOutSimulatorLater, TheSimulatorStartedAfterTheProgramIsFoundAfterFileNew)
+{
+    if (!inside()) {
+        runInOwnNetwork();
+        return;
+    }
+    {
+        ModalScript none;
+        window = std::make_unique<JourneyWindow>();
+        ASSERT_TRUE(window->startedUp());
+        window->show();
+        EXPECT_EQ(none.seen, QStringList()) << "only the loopback adapter is there: nothing to ask";
+    }
+    auto* setup = window->findChild<AutoIpAssignDlg*>();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->comboBoxNIC->currentText(), QStringLiteral("None"));
+    ASSERT_NO_FATAL_FAILURE(startSimulator());
+    EXPECT_TRUE(pump([&] { return setup->comboBoxNIC->findText(kSimulatorAdapter, Qt::MatchContains) >= 0; }, 10000))
+        << qPrintable(setup->comboBoxNIC->currentText());
+    {
+        ModalScript script({pickSimulatorAdapter()});
+        chooseFileEntry(QStringLiteral("&New"));
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Network Setup")});
+    }
+    // Stored as Setting.xml holds it, before any exit.
+    const QString simulatorAddress = QString::number(QHostAddress(QStringLiteral("169.254.100.1")).toIPv4Address());
+    EXPECT_TRUE(preferenceText(window->clientServices.get(), DocGuid::PanelState)
+                    .contains(QStringLiteral("IPAddress=\"%1\"").arg(simulatorAddress)))
+        << qPrintable(preferenceText(window->clientServices.get(), DocGuid::PanelState));
+    {
+        ModalScript none;
+        chooseFileEntry(QStringLiteral("&New"));
+        EXPECT_EQ(none.seen, QStringList());
+    }
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    EXPECT_EQ(devices.size(), 2);
 }
 
 } // namespace

@@ -309,8 +309,12 @@ void CTreeDeviceListView::onDeviceState(const QString& path, int state)
     QTreeWidgetItem* item = deviceOrAmpItemOf(path);
     if (!item)
         return;
-    if (state == 0 && firstPathPart(item->text(PathColumn)).toInt() == DeviceKind)
-        raiseDeviceLost(lastPathPart(item->text(PathColumn)), item->text(LabelColumn));
+    if (state == 0 && firstPathPart(item->text(PathColumn)).toInt() == DeviceKind) {
+        // A device without a label is named by its ID, not left blank.
+        const QString label = item->text(LabelColumn);
+        raiseDeviceLost(lastPathPart(item->text(PathColumn)),
+                        label.trimmed().isEmpty() ? tr("ID %1").arg(item->text(DecimalIdColumn)) : label);
+    }
     setItemPixmap(item, state, path, LabelColumn);
 }
 

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 const QString settingElement = QStringLiteral("NetworkSetup");
@@ -166,21 +168,33 @@ int AutoIpAssignDlg::getSavedNicIndex(DWORD* address)
 {
     if (savedIpAddress == 0)
         return -1;
+    if (address)
+        *address = savedIpAddress;
     if (savedPending) {
         savedPending = false;
-        if (address)
-            *address = savedIpAddress;
         selectedNic = savedNicNo;
-        return savedNicNo;
     }
-    for (int i = 0; i < nicList.count(); ++i) {
-        if (nicList.value3(i) == selectedNic) {
-            if (address)
-                *address = nicList.ipAddress(i);
-            break;
-        }
+    return savedNicNo;
+}
+
+void AutoIpAssignDlg::rememberEntry(int entry)
+{
+    if (!hasAdapter() || entry < 0 || entry >= nicList.count())
+        return;
+    savedNicNo = nicList.value3(entry);
+    savedIpAddress = nicList.ipAddress(entry);
+}
+
+void AutoIpAssignDlg::done(int result)
+{
+    const bool chosen = std::exchange(m_picked, false) || result == QDialog::Accepted;
+    if (chosen)
+        rememberEntry(comboBoxNIC->currentIndex());
+    FormDialog::done(result);
+    if (chosen) {
+        if (AutoIpAssignHost* owner = host())
+            owner->storeNetworkSetup();
     }
-    return comboBoxNIC->currentIndex();
 }
 
 void AutoIpAssignDlg::saveSetting(QDomElement& element)
@@ -189,8 +203,11 @@ void AutoIpAssignDlg::saveSetting(QDomElement& element)
     element.appendChild(setting);
     const int entry = comboBoxNIC->currentIndex();
     const bool listed = hasAdapter() && entry >= 0 && entry < nicList.count();
-    setting.setAttribute(QStringLiteral("NIC-No"), listed ? nicList.value3(entry) : 0);
-    setting.setAttribute(QStringLiteral("IPAddress"), listed ? uint(nicList.ipAddress(entry)) : 0u);
+    const bool remembered = savedIpAddress != 0;
+    setting.setAttribute(QStringLiteral("NIC-No"), remembered ? savedNicNo : listed ? nicList.value3(entry) : 0);
+    setting.setAttribute(QStringLiteral("IPAddress"), remembered ? uint(savedIpAddress)
+                                                      : listed   ? uint(nicList.ipAddress(entry))
+                                                                 : 0u);
     setting.setAttribute(QStringLiteral("FromAddress"), uint(fromLast));
     setting.setAttribute(QStringLiteral("ToAddress"), uint(toLast));
     setting.setAttribute(QStringLiteral("ServerOn"),
@@ -369,6 +386,8 @@ void AutoIpAssignDlg::comboBoxNIC_activated(int index)
     updateNetmask(index);
     updateEnable();
     selectedNic = nicList.value3(comboBoxNIC->currentIndex());
+    m_picked = true;
+    rememberEntry(index);
     AutoIpAssignHost* owner = host();
     if (!owner)
         return;

@@ -34,17 +34,15 @@ public:
     // Fills the list from nicList and selects entry `index`; an empty nicList
     // shows "None" and switches the service off.
     virtual void initNicCombo(int index);
-    // The stored adapter's server index and its address, on the first call
-    // only (and only before the user switched the service on or changed the
-    // range); later the current entry's position and the selected adapter's
-    // address (unchanged when it is not in the list); -1 when nothing is
-    // stored.
+    // The remembered adapter's server index and its address: the stored one,
+    // or the one the user picked since; -1 when there is none.
     virtual int getSavedNicIndex(DWORD* address);
     // The list, the switch and "Change Range" are usable exactly when there
     // is an adapter and no device is on line.
     virtual void updateEnable();
     // Appends an inner "NetworkSetup" element to `element` and, afterwards,
-    // `element` is that inner one.
+    // `element` is that inner one. The adapter is the remembered one, also
+    // while it is missing, so that a run without it forgets nothing.
     virtual void saveSetting(QDomElement& element);
     // Reads the first child "NetworkSetup" of `element` (nothing when there
     // is none); afterwards `element` is that child. Starts and stops nothing.
@@ -102,6 +100,9 @@ public slots:
 protected:
     // Showing (also by exec) first runs updateEnable.
     void setVisible(bool visible) override;
+    // Closed after the user's choice (accepted, or an adapter picked), the
+    // choice is remembered and stored at once, not only at the exit.
+    void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
     virtual void init();
     virtual void destroy() {}
@@ -116,6 +117,8 @@ private:
     // The user switched the service: the choice is stored at once, so that
     // it holds whatever ends this run.
     void storeSwitch();
+    // The list entry becomes the remembered adapter.
+    void rememberEntry(int entry);
     bool displayAddress(AddressRow row, DWORD address);
     bool clearAddress(AddressRow row);
     [[nodiscard]] AutoIpAssignHost* host() const;
@@ -125,4 +128,6 @@ private:
     void showServerState(bool on);
 
     std::array<AddressLabels, 4> m_rows{};
+    // An adapter was picked since the dialog last closed.
+    bool m_picked = false;
 };

@@ -75,15 +75,16 @@ private:
 
 // A server object made in this process over the fixture tables (or others)
 // and the fake network (which its dialog owns), held through its interface.
-inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, NetworkTables tables = fixtureTables(),
-                                            FakeDhcpNet** net = nullptr)
+// The source form reads whatever the tables are at each read, as the
+// system's change while the program runs.
+inline KXComPtr<IIPAdrsAssign> makeAssignerOver(NetworkTableSource tables, CAutoAssigner** object = nullptr,
+                                                FakeDhcpNet** net = nullptr)
 {
     auto* assigner = new CAutoAssigner(nullptr, [tables, net] {
         auto fake = std::make_unique<FakeDhcpNet>();
         if (net)
             *net = fake.get();
-        return new CAutoIPAssignDialog(
-            CAutoAssigner::serverCounts(), [tables] { return tables; }, std::move(fake));
+        return new CAutoIPAssignDialog(CAutoAssigner::serverCounts(), tables, std::move(fake));
     });
     KXComPtr<IIPAdrsAssign> result;
     assigner->NonDelegatingQueryInterface(IID_IIPAdrsAssign, result.putVoid());
@@ -91,4 +92,10 @@ inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, Ne
         *object = assigner;
     assigner->NonDelegatingRelease();
     return result;
+}
+
+inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, NetworkTables tables = fixtureTables(),
+                                            FakeDhcpNet** net = nullptr)
+{
+    return makeAssignerOver([tables] { return tables; }, object, net);
 }

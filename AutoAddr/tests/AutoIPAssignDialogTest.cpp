@@ -185,3 +185,54 @@ TEST_F(AutoIPAssignDialogTest, ACallbackMayLetTheServerGoWhileItIsTold)
     EXPECT_FALSE(held);
     EXPECT_EQ(CAutoAssigner::serverCounts().canUnloadNow(), S_OK);
 }
+
+// Adapters come and go while the program runs (a simulator's adapter appears
+// after the start): each count the client asks for reads the tables again,
+// the selected adapter stays selected where it moved to, and a form already
+// made lists what is there now.
+TEST(AutoIPAssignDialogAdapters, EachCountReadsTheTablesAgainAndKeepsTheSelection)
+{
+    NetworkTables now = fixtureTables();
+    now.interfaces.removeLast();
+    CAutoAssigner* object = nullptr;
+    KXComPtr<IIPAdrsAssign> server = makeAssignerOver([&now] { return now; }, &object);
+    ASSERT_TRUE(server);
+    CAutoIPAssignDialog* dialog = object->dialog();
+    server->ShowDialog(1);
+    auto* nics = dialog->findChild<QComboBox*>(QStringLiteral("1000"));
+    ASSERT_TRUE(nics);
+    LONG count = 0;
+    ASSERT_EQ(server->GetAdapterCount(&count), S_OK);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(server->SelectAdapter(1), S_OK);
+
+    // A new adapter ahead of the selected one.
+    const NetworkTables before = now;
+    now.interfaces.prepend({7, 6, QByteArray("\x02\x00\x00\x00\x00\x07", 6), QStringLiteral("tarnelsim"),
+                            QStringLiteral("tarnelsim")});
+    now.addresses.prepend({fixtureAddress(0xA9FE6401), 7, fixtureAddress(0xFFFF0000)});
+    ASSERT_EQ(server->GetAdapterCount(&count), S_OK);
+    EXPECT_EQ(count, 4);
+    LONG selected = -1;
+    char16_t name[ipAdapterNameBytes / 2] = {};
+    DWORD ip = 0;
+    ASSERT_EQ(server->GetAdapterInfo(&selected, name, &ip, nullptr, nullptr), S_OK);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Wired adapter"));
+    EXPECT_EQ(ip, 0xC0A80005u);
+    ASSERT_EQ(nics->count(), 4);
+    EXPECT_EQ(nics->itemText(0), QStringLiteral("tarnelsim"));
+    EXPECT_EQ(nics->currentIndex(), 2);
+    ASSERT_EQ(server->SelectAdapter(0), S_OK);
+    ASSERT_EQ(server->GetAdapterInfo(&selected, name, &ip, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ip, 0xA9FE6401u);
+
+    // It goes again: the selection it had goes with it.
+    now = before;
+    ASSERT_EQ(server->GetAdapterCount(&count), S_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(nics->count(), 3);
+    ASSERT_EQ(server->GetAdapterInfo(&selected, name, &ip, nullptr, nullptr), S_OK);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(nics->currentIndex(), -1);
+}

@@ -90,6 +90,8 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::SaveProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProjectAsItIs, nullptr, &K::setProject, nullptr},
+            {DocGuid::SaveRecoveryCopy, nullptr, &K::setProject, nullptr},
+            {DocGuid::RecoveredProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenFailure, &K::getOpenFailure, nullptr, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
@@ -263,6 +265,12 @@ HRESULT KXClientServices::setProject(Call& c)
     const auto* input = static_cast<const tagKXSTR*>(c.data);
     if (c.key == DocGuid::SaveProject)
         return store.requestSave(input);
+    if (c.key == DocGuid::SaveRecoveryCopy)
+        return store.requestRecoveryCopy(input);
+    if (c.key == DocGuid::RecoveredProject) {
+        store.adoptRecoveredProject(wideToString(input->str));
+        return S_OK;
+    }
     const HRESULT hr = store.requestOpen(input, c.key == DocGuid::OpenProjectAsItIs);
     m_openFailure = store.openFailure();
     return hr;

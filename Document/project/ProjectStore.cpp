@@ -149,6 +149,35 @@ HRESULT ProjectStore::requestOpen(const tagKXSTR* input, bool setupAsItIs)
 HRESULT ProjectStore::saveProject(const QString& folder)
 {
     const DocOperationScope operation;
+    if (const HRESULT hr = writeProjectInto(folder); FAILED(hr))
+        return hr;
+    m_doc.setProjectPath(folder);
+    rememberProject(folder);
+    m_doc.setModified(false);
+    return S_OK;
+}
+
+HRESULT ProjectStore::saveRecoveryCopy(const QString& folder)
+{
+    const DocOperationScope operation;
+    return writeProjectInto(folder);
+}
+
+HRESULT ProjectStore::requestRecoveryCopy(const tagKXSTR* input)
+{
+    const QString folder = folderOf(input);
+    return folder.isEmpty() ? E_FAIL : saveRecoveryCopy(folder);
+}
+
+void ProjectStore::adoptRecoveredProject(const QString& folder)
+{
+    m_doc.setProjectPath(folder);
+    // What the copy holds was never saved into the project.
+    m_doc.setModified(true);
+}
+
+HRESULT ProjectStore::writeProjectInto(const QString& folder)
+{
     const QString suffix = ProjectFolder::backupSuffix();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return E_FAIL;
@@ -209,9 +238,6 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     ProjectFolder::removeOwnLeftovers(folder, suffix, copy.keptBackup());
     if (!copy.keptBackup().isEmpty())
         oldCopies.start(copy.keptBackup());
-    m_doc.setProjectPath(folder);
-    rememberProject(folder);
-    m_doc.setModified(false);
     return S_OK;
 }
 

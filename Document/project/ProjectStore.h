@@ -41,6 +41,14 @@ public:
     // moved aside. A failure once the project file is written leaves the new
     // setup copy beside the old one for the next open to put in place.
     HRESULT saveProject(const QString& folder);
+    // The project as saveProject writes it (the same crash-safe steps), into
+    // a recovery copy: the project keeps its own folder, its changes stay
+    // unsaved and the copy is not remembered among the recent projects.
+    HRESULT saveRecoveryCopy(const QString& folder);
+    HRESULT requestRecoveryCopy(const tagKXSTR* input);
+    // After a recovery copy was opened: the project is the one of `folder`
+    // (empty for an untitled one) again, with its changes unsaved.
+    void adoptRecoveredProject(const QString& folder);
     // S_OK; DocResult::OpenRefused or DocResult::SetupOfAnotherFile with the
     // document as it was; E_FAIL once the document was emptied. With
     // `setupAsItIs` a setup folder saved with another project file is taken.
@@ -64,6 +72,8 @@ public:
     void setLastProject(const QString& text);
 
 private:
+    // The project file and its setup copy written into the folder.
+    HRESULT writeProjectInto(const QString& folder);
     HRESULT loadSection(IPersistStream* component, const QDomElement& section);
     // Whether every section of the file has a reader here; checked before the
     // document is emptied.

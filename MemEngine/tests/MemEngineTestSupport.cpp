@@ -39,6 +39,10 @@ HRESULT HostDouble::Notify(const GUID* key, tagKXSTR* path, int size, void* data
     Report report{*key, path ? wideToString(path->str) : QString(), size, {}};
     const auto* list = static_cast<const tagKXPRMS*>(data);
     report.records.assign(list->items, list->items + list->count);
+    for (const tagKXPRM& record : report.records) {
+        const KXPRM_VAL& text = record.vals[kxPrmTextSlot];
+        report.texts.append(text.type == KXPrmType::Text ? wideToString(text.value.str) : QString());
+    }
     for (tagKXPRM& record : report.records) {
         for (KXPRM_VAL& value : record.vals) {
             if (value.type == KXPrmType::Text)

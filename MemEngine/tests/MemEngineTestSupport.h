@@ -46,6 +46,8 @@ public:
         int size;
         // Copies without their texts: the strings stay the engine's.
         std::vector<tagKXPRM> records;
+        // The display text of each record, as the report carried it.
+        QStringList texts;
     };
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override;

@@ -207,6 +207,39 @@ TEST_F(MemPresets, AComponentPresetRoundTripsAndItsApplicationIsReported)
     EXPECT_EQ(applyPreset(other.get(), 8, saved), E_INVALIDARG) << "no component 8";
 }
 
+TEST_F(MemPresets, AReportCarriesTheDisplayTextsOfWhatChanged)
+{
+    // A synchronisation from the device writes whole component presets: the
+    // editors show each changed value by the text its report carries, the
+    // database's own (hundredths of a dB with their decimal point).
+    KXComPtr<IKXMemEngine> engine = hostedEngine();
+    ASSERT_TRUE(engine);
+    const tagKXCPTDB* speaker = component(kTestDatabases[0], "Speaker Processor  1 Way");
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_EQ(engine->addCpt(1, speaker), S_OK);
+    const KXPRM_ID inLevel{1, 1, 0, 0, 1, 0, 0};
+    const KXPRM_ID outLevel{1, 7, 0, 0, 1, 0, 0};
+    KXPRM_VAL level{};
+    level.type = KXPrmType::Int16;
+    level.value.i16 = -1500;
+    ASSERT_EQ(write(engine.get(), inLevel, level), S_OK);
+    level.value.i16 = -4010;
+    ASSERT_EQ(write(engine.get(), outLevel, level), S_OK);
+    const QByteArray synchronised = presetBuffer(engine.get(), 1);
+    level.value.i16 = 0;
+    ASSERT_EQ(write(engine.get(), inLevel, level), S_OK);
+    ASSERT_EQ(write(engine.get(), outLevel, level), S_OK);
+    m_host.clear();
+
+    ASSERT_EQ(applyPreset(engine.get(), 1, synchronised), S_OK);
+    ASSERT_EQ(m_host.count(), 1u);
+    const HostDouble::Report& report = m_host.reports()[0];
+    ASSERT_EQ(report.records.size(), 2u);
+    EXPECT_TRUE(sameId(report.records[0].id, inLevel));
+    EXPECT_EQ(report.records[0].vals[kxPrmValueSlot].value.i16, -1500);
+    EXPECT_EQ(report.texts, QStringList({"-15.00", "-40.10"}));
+}
+
 TEST_F(MemPresets, TheSelectWordNamesThePartsAWriteTakes)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();

@@ -17,6 +17,7 @@
 #include <TranslatorGuids.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 // Named, not anonymous: the sources are compiled in batches.
@@ -293,7 +294,10 @@ void DevSeqGetLibrary::fileRead(DevSeqData* data)
     // A new file in place of the old one: the project's file of that name may
     // be a second name of the saved project's, which keeps its bytes.
     const QByteArray bytes = blockBytes(*receivedMessage(data)->parameters.at(2));
-    post(replaceFileContent(numberedProjectPath(m_localPath), bytes) ? kSucceeded : kFailed);
+    const QString local = numberedProjectPath(m_localPath);
+    // A device the project never stored files for has no folder yet.
+    const bool stored = makeDirPath(QFileInfo(local).absolutePath()) && replaceFileContent(local, bytes);
+    post(stored ? kSucceeded : kFailed);
 }
 
 void DevSeqGetLibrary::abort(DevSeqData*)

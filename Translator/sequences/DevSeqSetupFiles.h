@@ -87,8 +87,8 @@ private:
     QString m_key;
 };
 
-// Reads a library file of the device into the local file (created, or
-// emptied first). States: 0 idle or finished, 1 read sent.
+// Reads a library file of the device into the local file (created with its
+// folder, or emptied first). States: 0 idle or finished, 1 read sent.
 class DevSeqGetLibrary final : public DevSeqSteps<DevSeqGetLibrary> {
 public:
     using DevSeqSteps::DevSeqSteps;

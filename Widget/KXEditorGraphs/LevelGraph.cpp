@@ -118,11 +118,11 @@ QStringList KXELevelGraph::equaliserAddresses(int ways)
     QStringList addresses;
     for (int v = ways - 1; v >= 0; --v) {
         for (int b = 0; b < kBands; ++b) {
-            const QString band = QStringLiteral("_4_%1_%2_").arg(v).arg(b);
+            const QString band = QStringLiteral("_%1_%2_%3_").arg(kEqualiserElement).arg(v).arg(b);
             for (int k = 0; k < kBandParameters; ++k)
-                addresses.append(band + QStringLiteral("%1_").arg(k));
+                addresses.append(band + QStringLiteral("%1_").arg(k + 1));
         }
-        addresses.append(QStringLiteral("_6_%1_0_2_").arg(v));
+        addresses.append(QStringLiteral("_%1_%2_0_%3_").arg(kOutputElement).arg(v).arg(kEqualiserOnParameter));
     }
     return addresses;
 }

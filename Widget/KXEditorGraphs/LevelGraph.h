@@ -49,6 +49,16 @@ public:
     static constexpr int kEqualiserParameters = kBands * kBandParameters + 1;
     // The last way's low-pass: above the frequency points, so it passes all.
     static constexpr int kOpenLowPass = 200000;
+    // Where the appended addresses point in the speaker processor's
+    // component. Elements and parameters are numbered from 1, as every
+    // parameter address counts them; a cell's x (the way) and y (the band)
+    // from 0.
+    static constexpr int kDelayElement = 2;
+    static constexpr int kEqualiserElement = 5;
+    static constexpr int kOutputElement = 7;
+    static constexpr int kEqualiserOnParameter = 3;
+    static constexpr int kDelayOnParameter = 1;
+    static constexpr int kDelayTimeParameter = 2;
 
     explicit KXELevelGraph(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXELevelGraph() override;

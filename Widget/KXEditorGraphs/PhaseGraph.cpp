@@ -41,8 +41,8 @@ QStringList KXEPhaseGraph::generatedAddresses(int ways) const
 {
     QStringList generated = equaliserAddresses(ways);
     for (int v = ways - 1; v >= 0; --v) {
-        generated.append(QStringLiteral("_1_%1_0_0_").arg(v));
-        generated.append(QStringLiteral("_1_%1_0_1_").arg(v));
+        for (const int parameter : {kDelayOnParameter, kDelayTimeParameter})
+            generated.append(QStringLiteral("_%1_%2_0_%3_").arg(kDelayElement).arg(v).arg(parameter));
     }
     return generated;
 }

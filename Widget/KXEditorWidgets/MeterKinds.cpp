@@ -275,8 +275,12 @@ void KXEBaseOverLevelMeter::setMeterValue(int value)
     else if (m_meterValueType == kLevelCode)
         v = value & 0xFFFF;
     const int old = rc->value();
+    const bool wasOver = overPainter().over;
+    // The control holds the value within its range; the over lamp needs the
+    // value as it came.
+    m_meterValue = v;
     rc->directSetValue(v);
-    if (rc->value() != old)
+    if (rc->value() != old || (m_meterValueType == kTenthsDb && (v > rc->maxValue()) != wasOver))
         updateMeter();
 }
 
@@ -304,10 +308,12 @@ int KXEBaseOverLevelMeter::valueLevel(int value, const CustomRangeControl& rc) c
 
 void KXEBaseOverLevelMeter::levelOf(int value, const CustomRangeControl& rc, int* level, bool* over) const
 {
-    int x = value;
+    // Over is a value above the range, so it is decided before the value is
+    // bounded to the range the bar shows.
+    int x = rc.bound(value);
     int reference = rc.maxValue();
     if (m_meterValueType == kLevelCode) {
-        x = MeterCurves::levelCodeTenths(value);
+        x = MeterCurves::levelCodeTenths(x);
         reference = 0;
         *over = x == 10;
     } else {
@@ -329,7 +335,9 @@ void KXEBaseOverLevelMeter::updateMeter()
         return;
     OverLevelMeterPainter& p = overPainter();
     const bool wasOver = p.over;
-    levelOf(rc->value(), *rc, &p.level, &p.over);
+    // The value last set, unless the control has taken another since.
+    const int value = rc->bound(m_meterValue) == rc->value() ? m_meterValue : rc->value();
+    levelOf(value, *rc, &p.level, &p.over);
     update(p.barRect);
     if (p.over != wasOver)
         update(overLampArea());
@@ -342,7 +350,7 @@ void KXEBaseOverLevelMeter::updatePeak()
         return;
     OverLevelMeterPainter& p = overPainter();
     const bool wasOver = p.peakOver;
-    levelOf(rc->bound(m_peakValue), *rc, &p.peakLevel, &p.peakOver);
+    levelOf(m_peakValue, *rc, &p.peakLevel, &p.peakOver);
     update(p.barRect);
     if (p.peakOver != wasOver)
         update(overLampArea());

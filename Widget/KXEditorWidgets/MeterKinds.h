@@ -172,7 +172,9 @@ protected:
     int m_meterValueType = kTenthsDb;
 
 private:
-    // The bar level and over state of a meter value or peak.
+    // The meter value as it was set, before the control bounded it.
+    int m_meterValue = 0;
+    // The bar level and over state of a meter value or peak, unbounded.
     void levelOf(int value, const CustomRangeControl& rc, int* level, bool* over) const;
     // The area the over lamp and its caption cover.
     [[nodiscard]] QRect overLampArea() const;

@@ -214,21 +214,54 @@ TEST_F(LibraryFiles, AFileThatDoesNotReadKeepsTheListsAndIsReported)
     }
 }
 
-TEST_F(LibraryFiles, ASecondImportOfAFileKeepsTheBlocksOfTheFirst)
+// A second import of a changed file, or a second receive from the same
+// address, brings its own blocks into what is exported and sent; a list
+// copied before keeps the blocks it was copied with, and the same data again
+// takes the same entry.
+TEST_F(LibraryFiles, ASecondImportOrReceiveCarriesItsOwnBlocks)
 {
     auto dialog = open();
+    CLibListManager& left = *dialog->libraryList(deviceId(1));
+    CLibListManager& right = *dialog->libraryList(deviceId(2));
+    const auto data = [&](const CLibListManager& list) { return dialog->entryCache().value(list.itemPath(0)); };
+    const auto copyFrom = [&](int row) {
+        select(*dialog, {row});
+        dialog->pushButtonCopy_clicked();
+    };
+    const auto pasteInto = [&](int row) {
+        select(*dialog, {row});
+        dialog->pushButtonPaste_clicked();
+    };
+
     const QString file = listFile(QStringLiteral("again.sla"));
-    const auto writeList = [&](const char* data) {
-        write(file, QByteArray("<LibraryData><SpkProc_1Way Num=\"1\"><List0 Title=\"a\" Size=\"3\" Data=\"") + data
+    const auto writeList = [&](const char* encoded) {
+        write(file, QByteArray("<LibraryData><SpkProc_1Way Num=\"1\"><List0 Title=\"a\" Size=\"3\" Data=\"") + encoded
                         + "\"/></SpkProc_1Way></LibraryData>");
     };
     writeList("AAAE");
     importFrom(*dialog, {0}, file);
+    copyFrom(0);
     writeList("AAAF");
     importFrom(*dialog, {0}, file);
-    const QString path = dialog->libraryList(deviceId(1))->itemPath(0);
-    EXPECT_EQ(dialog->entryCache().value(path), QByteArray("\x00\x00\x04", 3));
-    EXPECT_EQ(dialog->libraryList(deviceId(1))->size(), 1);
+    EXPECT_EQ(data(left), QByteArray("\x00\x00\x05", 3));
+    const QString exported = listFile(QStringLiteral("out.sla"));
+    exportTo(*dialog, 0, exported);
+    EXPECT_TRUE(readText(exported).contains(QStringLiteral("Data=\"===F\""))) << readText(exported).toStdString();
+    pasteInto(1);
+    EXPECT_EQ(data(right), QByteArray("\x00\x00\x04", 3));
+    const QString second = left.itemPath(0);
+    importFrom(*dialog, {0}, file);
+    EXPECT_EQ(left.itemPath(0), second);
+
+    deliverImage(*dialog, deviceId(2), {{QStringLiteral("one"), QByteArray("1")}});
+    ASSERT_TRUE(dialog->readDownloadData(deviceId(2)));
+    copyFrom(1);
+    deliverImage(*dialog, deviceId(2), {{QStringLiteral("one"), QByteArray("2")}});
+    ASSERT_TRUE(dialog->readDownloadData(deviceId(2)));
+    EXPECT_EQ(data(right), QByteArray("2"));
+    EXPECT_TRUE(right.itemPath(0).startsWith(QStringLiteral("Download Data(192.168.000.002)/0")));
+    pasteInto(0);
+    EXPECT_EQ(data(left), QByteArray("1"));
 }
 
 TEST_F(LibraryFiles, AnExportWhoseEntryCannotBeHadWritesNoFile)

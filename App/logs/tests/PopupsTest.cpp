@@ -87,6 +87,25 @@ TEST_F(PopupsTest, TheAlertPopupKeepsItsGeometryUnderItsOwnElement)
     EXPECT_EQ(other.size(), QSize(420, 140));
 }
 
+// A device without a label (as one read from a device that has none) is
+// named by its ID, not left blank.
+TEST_F(PopupsTest, TheDeviceLostPopupNamesADeviceWithoutALabelByItsId)
+{
+    ASSERT_TRUE(openNotifyWindow());
+    QTreeWidgetItem* device = deviceRow(2);
+    ASSERT_TRUE(device);
+    device->setText(CTreeDeviceListView::LabelColumn, QStringLiteral("  "));
+    const QString id = device->text(CTreeDeviceListView::DecimalIdColumn);
+    ASSERT_FALSE(id.isEmpty());
+    setStatus(deviceId(2), 0);
+    pump();
+    deliver();
+    DeviceLostDlg* popup = notifyWindow->deviceLostDialog();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textLabelAmp->text(), QStringLiteral("ID ") + id);
+    EXPECT_EQ(popup->key(), deviceKey(2));
+}
+
 // The device tree's own device-lost message opens the popup; its locate
 // request has the tree select the device, and the popup raises itself only
 // after that selection, so that it stays above the tree.

@@ -2,6 +2,7 @@
 // the real document in temporary folders and every box answered.
 #include "MainTestSupport.h"
 
+#include "AlertDlg.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -14,6 +15,7 @@
 #include "UpdateGuard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
@@ -306,26 +309,36 @@ void keepStopLog(QtMsgType, const QMessageLogContext& context, const QString& me
 
 } // namespace
 
-// The system's stop request (a session's logout, Ctrl+C) saves what the
-// auto-save would save, where it saves it, and logs where; an untitled
-// project goes into a new folder beside the project opened last, or into the
-// documents folder when there is none.
-TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
+// The system's stop request (a session's logout, Ctrl+C) is nobody's decision
+// to save. Where the user has auto-save on it saves what the auto-save would
+// save, where it saves it (an untitled project into a new folder beside the
+// project opened last, or into the documents folder when there is none);
+// otherwise the changes go to a recovery copy beside the project (in the
+// documents folder for an untitled one) and the project stays as it was.
+// Either way the log says where.
+TEST_F(FileCommandsTest, AStopRequestSavesOnlyWithAutoSaveOnAndOtherwiseWritesARecoveryCopy)
 {
     struct Case {
         const char* what;
         const char* savedAs; // the project's name before the change; none: untitled
         bool change;
         DWORD access;
-        const char* location; // where the changes are saved: documents, shows or the project; none: nowhere
+        bool autoSave;
+        // Where the changes go: documents, shows or the project (saved), or
+        // recovery (the recovery copy); none: nowhere.
+        const char* location;
     };
     const Case cases[] = {
-        {"an untitled project, no project opened before", nullptr, true, 1, "documents"},
-        {"a saved project", "Saved", true, 1, "project"},
-        {"an untitled project after a saved one", nullptr, true, 1, "shows"},
-        {"a project without a change", "Unchanged", false, 1, nullptr},
-        {"a user who may not save", nullptr, true, 3, nullptr},
+        {"an untitled project, no project opened before", nullptr, true, 1, true, "documents"},
+        {"a saved project", "Saved", true, 1, true, "project"},
+        {"an untitled project after a saved one", nullptr, true, 1, true, "shows"},
+        {"a project without a change", "Unchanged", false, 1, true, nullptr},
+        {"a user who may not save", nullptr, true, 3, true, nullptr},
+        {"a saved project, auto-save off", "Kept", true, 1, false, "recovery"},
+        {"an untitled project, auto-save off", nullptr, true, 1, false, "recovery"},
+        {"a project without a change, auto-save off", "Still", false, 1, false, nullptr},
     };
+    IKXClientServices* services = window->clientServices.get();
     const QString documents = dir.filePath(QStringLiteral("documents"));
     // The untitled project folders in the documents folder and in shows.
     const auto untitled = [&] {
@@ -336,10 +349,20 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
         }
         return found;
     };
+    const auto recoveryCopies = [&] {
+        QStringList found;
+        for (const QString& parent : {documents, shows}) {
+            for (const QString& name : QDir(parent).entryList({QStringLiteral("*.recovery")}, QDir::Dirs))
+                found << QDir(parent).filePath(name);
+        }
+        found.sort();
+        return found;
+    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString area = QStringLiteral("Hall %1").arg(++n);
+        ASSERT_TRUE(setPreference(services, DocGuid::AutoSaveOn, c.autoSave ? 1 : 0));
         {
             ModalScript none;
             window->seqFileNew(true);
@@ -347,6 +370,11 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
         window->show();
         if (c.savedAs)
             saveAs(QLatin1String(c.savedAs));
+        const QString project = c.savedAs ? QDir(shows).filePath(QLatin1String(c.savedAs)) : QString();
+        const QStringList projectFiles = c.savedAs ? QDir(project).entryList(QDir::Files) : QStringList();
+        QList<QByteArray> projectBytes;
+        for (const QString& file : projectFiles)
+            projectBytes << fileBytes(QDir(project).filePath(file));
         if (c.access != 1)
             setAccessValue(c.access);
         if (c.change) {
@@ -358,6 +386,7 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
                 insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
         }
         const QStringList before = untitled();
+        const QStringList copiesBefore = recoveryCopies();
         stopLog.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepStopLog);
         {
@@ -367,21 +396,42 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
         }
         qInstallMessageHandler(previous);
         EXPECT_FALSE(window->isVisible());
+        const QString said = stopLog.join('\n');
 
         QString folder;
-        if (c.location && QLatin1String(c.location) == QLatin1String("project")) {
-            folder = QDir(shows).filePath(QLatin1String(c.savedAs));
-        } else if (c.location) {
-            const QString parent = QLatin1String(c.location) == QLatin1String("shows") ? shows : documents;
+        const QString location = c.location ? QLatin1String(c.location) : QString();
+        if (location == QLatin1String("project")) {
+            folder = project;
+        } else if (location == QLatin1String("recovery")) {
+            folder = c.savedAs ? project + QStringLiteral(".recovery")
+                               : QDir(documents).filePath(QStringLiteral("Untitled.recovery"));
+            QStringList expected = copiesBefore + QStringList{folder};
+            expected.sort();
+            EXPECT_EQ(recoveryCopies(), expected);
+            EXPECT_TRUE(said.contains("the unsaved changes were written to the recovery copy "
+                                      + QDir::toNativeSeparators(folder)))
+                << said.toStdString();
+            EXPECT_EQ(untitled(), before);
+            // The project's own files are as the user saved them.
+            QList<QByteArray> after;
+            for (const QString& file : projectFiles)
+                after << fileBytes(QDir(project).filePath(file));
+            EXPECT_EQ(after, projectBytes);
+        } else if (!location.isEmpty()) {
+            const QString parent = location == QLatin1String("shows") ? shows : documents;
             for (const QString& made : untitled())
                 if (!before.contains(made))
                     folder = made;
-            ASSERT_FALSE(folder.isEmpty()) << stopLog.join('\n').toStdString();
+            ASSERT_FALSE(folder.isEmpty()) << said.toStdString();
             EXPECT_EQ(QFileInfo(folder).path(), parent);
         }
+        if (!location.isEmpty() && location != QLatin1String("recovery")) {
+            EXPECT_TRUE(said.contains("the unsaved changes were saved into " + QDir::toNativeSeparators(folder)))
+                << said.toStdString();
+            EXPECT_EQ(recoveryCopies(), copiesBefore);
+        }
         if (!folder.isEmpty()) {
-            EXPECT_TRUE(stopLog.contains("the unsaved changes were saved into " + QDir::toNativeSeparators(folder)))
-                << stopLog.join('\n').toStdString();
+            // What was written opens as a project with the change.
             ModalScript none;
             ASSERT_TRUE(window->openProject(folder, true));
             KXAreaData areas;
@@ -393,11 +443,140 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
             EXPECT_TRUE(names.contains(area)) << names.join(", ").toStdString();
         } else {
             EXPECT_EQ(untitled(), before);
-            EXPECT_FALSE(stopLog.join('\n').contains("were saved")) << stopLog.join('\n').toStdString();
+            EXPECT_EQ(recoveryCopies(), copiesBefore);
+            EXPECT_FALSE(said.contains("were saved")) << said.toStdString();
+            EXPECT_FALSE(said.contains("were written")) << said.toStdString();
         }
         if (c.access != 1)
-            EXPECT_TRUE(stopLog.join('\n').contains("the logged-on user may not save"));
+            EXPECT_TRUE(said.contains("the logged-on user may not save"));
     }
+}
+
+// The user who answered No to the save question has decided: a stop request
+// that follows writes nothing at all.
+TEST_F(FileCommandsTest, AfterNoToTheSaveQuestionAStopRequestWritesNothing)
+{
+    ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::AutoSaveOn, 1));
+    saveAs(QStringLiteral("Declined"));
+    const QString project = QDir(shows).filePath(QStringLiteral("Declined"));
+    const QByteArray saved = fileBytes(project + "/Declined.tnp");
+    ASSERT_FALSE(saved.isEmpty());
+    KXAreaInfo record;
+    ASSERT_EQ(CoCreateGuid(&record.record()->id), S_OK);
+    ASSERT_TRUE(record.setName(QStringLiteral("Balcony")));
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
+    {
+        ModalScript script({ModalScript::pressStandard(QMessageBox::No)});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(script.seen, QStringList{"1:This project has been modified.\nDo you want to save it?"});
+    }
+    ModalScript none;
+    window->closeOnStopRequest();
+    EXPECT_EQ(none.seen, QStringList());
+    EXPECT_EQ(fileBytes(project + "/Declined.tnp"), saved);
+    EXPECT_EQ(QDir(shows).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Declined"});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("documents")))
+                  .entryList({QStringLiteral("Untitled*")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// The start after a stop that left a recovery copy asks whether to take it:
+// Yes opens it as the project it was made from, with the changes unsaved; No
+// discards it. Neither leaves the copy among the recent projects.
+TEST_F(FileCommandsTest, TheNextStartOffersTheRecoveryCopyAndDiscardsItOnNo)
+{
+    const struct {
+        const char* project; // none: untitled
+        bool recover;
+    } cases[] = {{"Hall R", true}, {nullptr, false}};
+    IKXClientServices* services = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project ? c.project : "untitled");
+        const QString name = c.project ? QLatin1String(c.project) : QStringLiteral("Untitled");
+        if (c.project)
+            saveAs(name);
+        const QString project = c.project ? QDir(shows).filePath(name) : QString();
+        const QString copy = c.project ? project + QStringLiteral(".recovery")
+                                       : dir.filePath(QStringLiteral("documents/Untitled.recovery"));
+        KXAreaInfo record;
+        ASSERT_EQ(CoCreateGuid(&record.record()->id), S_OK);
+        ASSERT_TRUE(record.setName(QStringLiteral("Stage")));
+        KXStrInfo root{QString()};
+        ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
+        window->closeOnStopRequest();
+        ASSERT_TRUE(QFileInfo(copy).isDir());
+
+        // The next start.
+        window.reset();
+        window = std::make_unique<DocumentWindow>();
+        ASSERT_TRUE(window->startedUp());
+        ASSERT_TRUE(showStarted(window.get()));
+        services = window->clientServices.get();
+        const QString last = preferenceText(services, DocGuid::LastProject);
+        QStringList recent;
+        for (const GUID& slot : DocGuid::RecentProjects)
+            recent << preferenceText(services, slot);
+        {
+            ModalScript script({ModalScript::press(c.recover ? MyButton::Yes : MyButton::No)});
+            window->offerRecovery();
+            ASSERT_EQ(script.seen.size(), 1);
+            const QString question = script.seen.first();
+            EXPECT_TRUE(question.startsWith("4:Recover the unsaved changes of " + name + " from "))
+                << question.toStdString();
+            EXPECT_TRUE(question.endsWith("?")) << question.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(preferenceText(services, DocGuid::LastProject), last);
+        QStringList recentAfter;
+        for (const GUID& slot : DocGuid::RecentProjects)
+            recentAfter << preferenceText(services, slot);
+        EXPECT_EQ(recentAfter, recent);
+
+        KXAreaData areas;
+        ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Area, root.record(), areas.list()));
+        QStringList names;
+        for (ULONG i = 0; i < areas.count(); ++i)
+            names << wideToString(areas.items()[i].name);
+        KXDwordInfo modified;
+        ASSERT_EQ(services->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()), S_OK);
+        EXPECT_EQ(names.contains(QStringLiteral("Stage")), c.recover) << names.join(", ").toStdString();
+        EXPECT_EQ(modified.record()->value != 0, c.recover);
+        if (c.recover) {
+            EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(project));
+            EXPECT_TRUE(window->windowTitle().startsWith("Tarnel - " + name)) << window->windowTitle().toStdString();
+        }
+        // Nothing left to offer.
+        ModalScript none;
+        window->offerRecovery();
+        EXPECT_EQ(none.seen, QStringList());
+        ModalScript fresh;
+        window->seqFileNew(true);
+    }
+}
+
+// Closing the main window ends the program: every other window goes with it,
+// the tool windows, the dialogs and windows of the main window and the
+// windows of the servers (a device's window stands on its own).
+TEST_F(FileCommandsTest, ExitClosesEveryOtherWindowAndEndsTheProgram)
+{
+    QWidget deviceWindow;
+    deviceWindow.setWindowTitle(QStringLiteral("Device Detail"));
+    deviceWindow.show();
+    for (SubWindowId id : {SubWindowId::TreeView, SubWindowId::EventLogDlg, SubWindowId::DeviceInformationDlg})
+        if (QWidget* tool = window->subWindow(id))
+            tool->show();
+    window->alertDlg->show();
+    QSignalSpy ended(window.get(), &MainPanel::mainWindowClosed);
+    {
+        ModalScript none;
+        window->actionExit_activated();
+        EXPECT_EQ(none.seen, QStringList());
+    }
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        EXPECT_FALSE(shown->isVisible()) << shown->metaObject()->className() << " "
+                                         << shown->windowTitle().toStdString();
+    EXPECT_EQ(ended.count(), 1);
 }
 
 TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)

@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -917,6 +918,47 @@ TEST_F(MainCommandsTest, TheNewPanelCommandMakesAndOpensThePanelAndTheManagerOpe
     window->actionCustomControlPanelManager->trigger();
     EXPECT_EQ(shown, (QStringList{"CustomControlNewDlg", "CustomControlManagerDlg"}));
     EXPECT_TRUE(window->findChildren<CustomControlManagerDlg*>().isEmpty()) << "deleted after its run";
+}
+
+// The names of the area's panels reach the new panel dialog whole, whatever
+// they hold: "A|B" is taken, "A" is free.
+TEST_F(MainCommandsTest, TheNewPanelDialogRefusesATakenNameThatHoldsABar)
+{
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    KXCCPanelInfo panel;
+    stringToGuid(QStringLiteral("{CC000000-0000-4000-8000-000000000001}"), panel.record()->id);
+    panel.setName(QStringLiteral("A|B"));
+    KXStrInfo path(appendPath(currentArea(), guidToString(panel.record()->id)));
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::CCPanel, path.record(), panel.record(), nullptr));
+    window->loadPanelList();
+    const auto typeAndPress = [](const QString& name) {
+        return [name](QWidget* w) {
+            auto* made = qobject_cast<CustomControlNewDlg*>(w);
+            ASSERT_TRUE(made);
+            made->lineEditName->setText(name);
+            // Later: the warning it may show is the script's next window.
+            QMetaObject::invokeMethod(made->pushButtonOK, &QAbstractButton::click, Qt::QueuedConnection);
+        };
+    };
+    const ModalScript::Step dismiss = [](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box && !box->buttons().isEmpty());
+        box->buttons().first()->click();
+    };
+    ModalScript script({typeAndPress(QStringLiteral("A|B")), dismiss, typeAndPress(QStringLiteral("A"))});
+    window->actionCustomControlPanel->trigger();
+    ASSERT_EQ(script.seen.size(), 3) << script.seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script.seen.at(1).endsWith(QStringLiteral("Name already exists.\nPlease type a new name.")))
+        << script.seen.at(1).toStdString();
+    QStringList names;
+    for (const KXCCPanelInfo* listed : std::as_const(window->panels))
+        names << wideToString(listed->record()->label);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"A", "A|B"}));
 }
 
 // The Tools menu's System View Creator runs the real creator on the

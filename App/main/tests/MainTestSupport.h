@@ -144,6 +144,7 @@ public:
 // window ask.
 class DocumentWindow : public Velmora2MainWindow {
 public:
+    using MainPanel::alertDlg;
     using MainPanel::autoSaveTimer;
     using MainPanel::changeUserPassword;
     using MainPanel::clientServices;

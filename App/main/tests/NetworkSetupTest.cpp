@@ -211,6 +211,43 @@ TEST_F(NetworkSetupTest, ARangeChangeRestartsARunningServiceAndOnlyShowsOnAStopp
     EXPECT_EQ(dialog->toLast, 50);
 }
 
+// A project opened with another range: a running service hands out that
+// range from now on, without a restart; a stopped one is not started, and
+// the dialog shows the range either way.
+TEST_F(NetworkSetupTest, AnOpenedProjectsRangeReachesARunningServiceAndStartsNothing)
+{
+    start({{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}}, 0xC0A8000A);
+    ASSERT_TRUE(dialog->isServerRunning());
+    const auto openProject = [&](int from, int to) {
+        QDomDocument project;
+        ASSERT_TRUE(project.setContent(
+            QStringLiteral(R"(<MainPanel><NetworkSetup><NetworkSetup NIC-No="0" IPAddress="3232235530" )"
+                           R"(FromAddress="%1" ToAddress="%2" ServerOn="1"/></NetworkSetup></MainPanel>)")
+                .arg(from)
+                .arg(to)));
+        window->readPanelStateWithVisibility(project);
+    };
+    openProject(20, 40);
+    EXPECT_EQ(window->server.calls, QStringList{"range:c0a80014:40"});
+    EXPECT_TRUE(dialog->isServerRunning());
+    EXPECT_EQ(dialog->textLabelFromIp4->text(), QStringLiteral("20"));
+    EXPECT_EQ(dialog->textLabelToIp4->text(), QStringLiteral("40"));
+
+    clearCalls();
+    openProject(20, 40);
+    EXPECT_TRUE(window->server.calls.isEmpty()) << "the same range again";
+
+    dialog->dhcpServerEnable->setChecked(false);
+    clearCalls();
+    openProject(30, 50);
+    EXPECT_TRUE(window->server.calls.isEmpty());
+    EXPECT_TRUE(window->trans.calls.isEmpty());
+    EXPECT_FALSE(dialog->isServerRunning());
+    EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(dialog->textLabelFromIp4->text(), QStringLiteral("30"));
+    EXPECT_EQ(dialog->textLabelToIp4->text(), QStringLiteral("50"));
+}
+
 TEST_F(NetworkSetupTest, TheSwitchStartsAndStopsAndAFailedStartShowsStop)
 {
     start({{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}}, 0xC0A8000A);
@@ -489,11 +526,12 @@ TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnceTheUserTicksIt)
         QStringList afterwards;
         bool running;
         int adapter;
+        bool chosen;
     };
     const Case cases[] = {
-        {"closed untouched", [](AutoIpAssignDlg* d) { d->buttonStart->click(); }, {}, false, 0},
-        {"rejected", [](AutoIpAssignDlg* d) { d->reject(); }, {}, false, 0},
-        {"window closed", [](AutoIpAssignDlg* d) { d->close(); }, {}, false, 0},
+        {"closed untouched", [](AutoIpAssignDlg* d) { d->buttonStart->click(); }, {}, false, 0, true},
+        {"rejected", [](AutoIpAssignDlg* d) { d->reject(); }, {}, false, 0, false},
+        {"window closed", [](AutoIpAssignDlg* d) { d->close(); }, {}, false, 0, false},
         {"another adapter picked",
          [&](AutoIpAssignDlg* d) {
              pick(d);
@@ -501,26 +539,27 @@ TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnceTheUserTicksIt)
          },
          {"stop"},
          false,
-         1},
+         1,
+         true},
         {"ticked and closed",
          [&](AutoIpAssignDlg* d) {
              tick(d);
              d->buttonStart->click();
          },
-         onFirst + onFirst, true, 0},
+         onFirst + onFirst, true, 0, true},
         {"ticked and rejected",
          [&](AutoIpAssignDlg* d) {
              tick(d);
              d->reject();
          },
-         onFirst + QStringList{"stop"}, false, 0},
+         onFirst + QStringList{"stop"}, false, 0, false},
         {"another adapter picked and ticked",
          [&](AutoIpAssignDlg* d) {
              pick(d);
              tick(d);
              d->buttonStart->click();
          },
-         QStringList{"stop"} + onSecond + onSecond, true, 1},
+         QStringList{"stop"} + onSecond + onSecond, true, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -552,6 +591,22 @@ TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnceTheUserTicksIt)
         EXPECT_EQ(first->textLabelStatus->text(), c.running ? QStringLiteral("Running") : QStringLiteral("Stop"));
         EXPECT_EQ(fresh->selectedAdapter, c.adapter);
         EXPECT_FALSE(fresh->trans.calls.isEmpty());
+        // The adapter the dialog closed on after a choice (Close, or an
+        // adapter picked) is stored at once, and the next New or Open takes
+        // it without asking.
+        if (!c.chosen)
+            continue;
+        QDomDocument state;
+        ASSERT_TRUE(state.setContent(preferenceText(fresh->clientServices.get(), DocGuid::PanelState)));
+        const QDomElement stored = state.documentElement()
+                                       .firstChildElement(QStringLiteral("NetworkSetup"))
+                                       .firstChildElement(QStringLiteral("NetworkSetup"));
+        EXPECT_EQ(stored.attribute(QStringLiteral("IPAddress")),
+                  QString::number(fresh->server.adapters.at(c.adapter).ip));
+        ModalScript none;
+        fresh->checkNICinfo();
+        EXPECT_TRUE(none.seen.isEmpty()) << none.seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fresh->selectedAdapter, c.adapter);
     }
 }
 
@@ -587,7 +642,8 @@ TEST_F(NetworkSetupTest, TheUsersOffIsStoredAtOnceAndHoldsAtLaterStarts)
         window->actionNetworkSetup->trigger();
     }
     EXPECT_EQ(storedWhileOpen, QStringLiteral("0"));
-    EXPECT_EQ(window->server.calls, QStringList{"stop"});
+    // Opening read the adapters again and selected the one in use again.
+    EXPECT_EQ(window->server.calls, (QStringList{"select:0", "select:0", "stop"}));
 
     QDomDocument project;
     ASSERT_TRUE(project.setContent(QStringLiteral(
@@ -619,30 +675,66 @@ TEST_F(NetworkSetupTest, TheUsersOffIsStoredAtOnceAndHoldsAtLaterStarts)
     EXPECT_EQ(next->selectedAdapter, 0);
 }
 
-// A stored address that no adapter has any more: the user chooses again;
-// rejected, the stored adapter number stays, nothing is applied and the
-// service shows as stopped.
-TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneAsksAgain)
+// A stored address that no adapter has any more (the simulator not started
+// yet): the start neither asks nor applies another adapter, the stored
+// choice stays in the window state, and once the adapter is back the next
+// reading takes it.
+TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneIsKeptAndTakenOnceItIsBack)
 {
     window->server.adapters = {{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}};
     loadStored(*dialog, QStringLiteral(R"(NIC-No="3" IPAddress="167772169" ServerOn="1")"));
-    {
-        ModalScript script({ModalScript::cancel()});
+    const auto storedAdapter = [&] {
+        QDomDocument state;
+        window->writePanelState(state);
+        const QDomElement stored = state.documentElement()
+                                       .firstChildElement(QStringLiteral("NetworkSetup"))
+                                       .firstChildElement(QStringLiteral("NetworkSetup"));
+        return stored.attribute(QStringLiteral("NIC-No")) + QLatin1Char('/') + stored.attribute("IPAddress");
+    };
+    for (const char* when : {"at the start", "at New"}) {
+        SCOPED_TRACE(when);
+        clearCalls();
+        ModalScript none;
         window->checkNICinfo();
-        EXPECT_EQ(script.seen, QStringList{"dialog:Network Setup"});
+        EXPECT_TRUE(none.seen.isEmpty()) << none.seen.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(window->selectedAdapter, 3);
         EXPECT_FALSE(window->server.calls.contains(QStringLiteral("start")));
-        // No service runs, and the dialog says so.
+        EXPECT_FALSE(window->trans.calls.contains(interfaceQuery));
         EXPECT_FALSE(dialog->isServerRunning());
-        EXPECT_FALSE(dialog->dhcpServerEnable->isChecked());
         EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(storedAdapter(), QStringLiteral("3/167772169"));
     }
-    // A later start with the same stored settings, accepted this time.
+
+    window->server.adapters.append({0x0A000009, {6, 5, 4, 3, 2, 1}, maskClassA});
     clearCalls();
-    loadStored(*dialog, QStringLiteral(R"(NIC-No="3" IPAddress="167772169" ServerOn="1")"));
-    dialog->savedPending = true;
-    ModalScript script({[](QWidget* w) { static_cast<AutoIpAssignDlg*>(w)->buttonStart->click(); }});
+    ModalScript none;
     window->checkNICinfo();
-    EXPECT_EQ(window->selectedAdapter, 0);
-    EXPECT_TRUE(window->server.calls.contains(QStringLiteral("start")));
+    EXPECT_TRUE(none.seen.isEmpty());
+    EXPECT_EQ(window->selectedAdapter, 1);
+    EXPECT_EQ(window->trans.calls, QStringList{interfaceQuery});
+    EXPECT_EQ(window->trans.lastIp.ip, 0x0A000009u);
+    EXPECT_EQ(dialog->comboBoxNIC->currentText(), QStringLiteral("n1"));
+}
+
+// Opening Network Setup reads the adapters again: one that came after the
+// start is listed, and the adapter in use stays selected.
+TEST_F(NetworkSetupTest, NetworkSetupListsAnAdapterThatCameAfterTheStart)
+{
+    start({{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}}, 0xC0A8000A);
+    window->server.adapters.prepend({0xA9FE6401, {2, 0, 0, 0, 0, 7}, 0x0000FFFF});
+    QStringList listed;
+    QString current;
+    ModalScript script({[&](QWidget*) {
+        for (int i = 0; i < dialog->comboBoxNIC->count(); ++i)
+            listed << dialog->comboBoxNIC->itemText(i);
+        current = dialog->comboBoxNIC->currentText();
+        dialog->buttonStart->click();
+    }});
+    window->actionNetworkSetup->trigger();
+    EXPECT_EQ(listed, (QStringList{"n0", "n1"}));
+    EXPECT_EQ(current, QStringLiteral("n1"));
+    EXPECT_EQ(window->selectedAdapter, 1);
+    // The service that runs on it is selected on the server again.
+    EXPECT_EQ(window->server.calls.last(), QStringLiteral("select:1"));
+    EXPECT_FALSE(window->server.calls.contains(QStringLiteral("start")));
 }

@@ -1,10 +1,19 @@
 #include "MainTestSupport.h"
 
+#include "SingleInstance.h"
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QMap>
 #include <QThread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <signal.h>
 
@@ -24,17 +33,144 @@ bool waitForText(QProcess& process, QByteArray& seen, const QByteArray& text, in
     return true;
 }
 
+// Every file below the folder with its bytes.
+QMap<QString, QByteArray> folderContent(const QString& folder)
+{
+    QMap<QString, QByteArray> content;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        content.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return content;
+}
+
 } // namespace
 
 class ProgramTest : public MainFixture {
 protected:
-    void start(QProcess& process, const QStringList& arguments = {})
+    void start(QProcess& process, const QStringList& arguments = {}, bool unsavedChanges = false)
     {
-        process.setProcessEnvironment(programEnvironment());
+        QProcessEnvironment environment = programEnvironment();
+        if (unsavedChanges)
+            environment.insert("TARNEL_DOUBLE_DIRTY", "1");
+        process.setProcessEnvironment(environment);
         process.start(QString::fromUtf8(TARNEL_TARNEL), arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
+
+    // Returns once the running program's event loop answers a hand-over, so
+    // that what a test measures next is not the rest of its start.
+    static bool waitUntilIdle()
+    {
+        QByteArray program("Tarnel");
+        char* argv[] = {program.data(), nullptr};
+        return SingleInstance::sendPathToRunningInstance(1, argv, QStringLiteral("SORVEK_Tarnel"), 60000);
+    }
+
+    // Stops the program with the signal; true when it ended within 2 s.
+    static bool stopsWithin2s(QProcess& program, int signal, QByteArray& log)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(pid_t(program.processId()), signal);
+        const bool ended = program.waitForFinished(2000);
+        log += program.readAllStandardError();
+        if (!ended) {
+            ADD_FAILURE() << "still running after " << timer.elapsed() << " ms";
+            program.kill();
+            program.waitForFinished(60000);
+        }
+        return ended;
+    }
 };
+
+// A stop signal is nobody's decision to save: with auto-save off the unsaved
+// changes go to a recovery copy beside the project, whose own files stay as
+// they were, and the program ends however many windows it shows.
+TEST_F(ProgramTest, AStopSignalWithUnsavedChangesEndsTheProgramAndLeavesTheProjectAsItWas)
+{
+    registerDocument(true);
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    {
+        // The project opens with every tool window shown.
+        ProgramWindow window;
+        ASSERT_TRUE(window.startedUp());
+        ASSERT_TRUE(showStarted(&window));
+        for (QAction* action : {window.actionTree, window.actionEventLog, window.actionDeviceInformation,
+                                window.actionSceneManager, window.actionSceneLinkManager})
+            action->setChecked(true);
+        ModalScript save({ModalScript::name(QStringLiteral("Hall C")), ModalScript::folder(shows)});
+        ASSERT_TRUE(window.actionSave_activated());
+    }
+    const QString project = QDir(shows).filePath(QStringLiteral("Hall C"));
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const QString recovery = project + QStringLiteral(".recovery");
+        QDir(recovery).removeRecursively();
+        QProcess program;
+        start(program, {project}, true);
+        QByteArray log;
+        ASSERT_TRUE(waitForText(program, log, "main window shown: Tarnel - Hall C")) << log.toStdString();
+        ASSERT_TRUE(waitUntilIdle());
+        const QMap<QString, QByteArray> before = folderContent(project);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(stopsWithin2s(program, signal, log)) << log.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+        EXPECT_TRUE(folderContent(project) == before) << log.toStdString();
+        EXPECT_TRUE(log.contains("the unsaved changes were written to the recovery copy "
+                                 + QDir::toNativeSeparators(recovery).toLocal8Bit()))
+            << log.toStdString();
+        EXPECT_FALSE(folderContent(recovery).isEmpty());
+    }
+}
+
+// A second start shows the running program's window and ends; a running
+// program that does not answer is given up after a second, and the new start
+// runs on its own.
+TEST_F(ProgramTest, ASecondStartRaisesTheFirstOrStartsOnItsOwnWhenItDoesNotAnswer)
+{
+    registerDocument();
+    {
+        QProcess running;
+        start(running);
+        QByteArray log;
+        ASSERT_TRUE(waitForText(running, log, "main window shown")) << log.toStdString();
+        ASSERT_TRUE(waitUntilIdle());
+        QProcess second;
+        start(second);
+        ASSERT_TRUE(second.waitForFinished(60000));
+        const QByteArray secondLog = second.readAllStandardError();
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(secondLog.contains("handed over to the running instance")) << secondLog.toStdString();
+        EXPECT_TRUE(waitForText(running, log, "a new start raises the main window")) << log.toStdString();
+        EXPECT_TRUE(stopsWithin2s(running, SIGTERM, log)) << log.toStdString();
+    }
+
+    // An instance that holds the lock and takes connections but never
+    // answers them.
+    QLockFile lock(dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    const QByteArray socketPath = QFile::encodeName(dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel")));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+
+    QProcess program;
+    start(program);
+    QByteArray log;
+    EXPECT_TRUE(waitForText(program, log, "the running instance does not answer")) << log.toStdString();
+    ASSERT_TRUE(waitForText(program, log, "main window shown")) << log.toStdString();
+    // Later starts reach the one that answers.
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(waitForText(program, log, "a new start raises the main window")) << log.toStdString();
+    EXPECT_TRUE(stopsWithin2s(program, SIGTERM, log)) << log.toStdString();
+    ::close(silent);
+}
 
 TEST_F(ProgramTest, TheProgramShowsItsWindowTakesAHandOverAndStopsCleanly)
 {

@@ -1,5 +1,6 @@
 #include "MainTestSupport.h"
 
+#include "KXApplication.h"
 #include "SingleInstance.h"
 
 #include <QFile>
@@ -64,8 +65,72 @@ TEST_F(SingleInstanceTest, OnlyTheFirstTakesTheLockAndHearsTheHandOver)
     EXPECT_TRUE(sent.get());
     EXPECT_EQ(received.at(0).at(0).toByteArray(), path + QByteArray(1, '\0'));
 
-    // Without an argument nothing is sent.
-    EXPECT_FALSE(SingleInstance::sendPathToRunningInstance(1, argv, "TarnelTest"));
+    // Without an argument the running instance is asked to show itself: an
+    // empty path.
+    auto shown = std::async(std::launch::async,
+                            [&] { return SingleInstance::sendPathToRunningInstance(1, argv, "TarnelTest"); });
+    ASSERT_TRUE(received.wait(10000));
+    EXPECT_TRUE(shown.get());
+    EXPECT_EQ(received.at(1).at(0).toByteArray(), QByteArray(1, '\0'));
+}
+
+// An instance that holds the lock but never answers (its window gone, its
+// loop stuck) is given up within a second; the new start then takes the
+// hand-overs itself.
+TEST_F(SingleInstanceTest, AnInstanceThatDoesNotAnswerIsGivenUpAndReplaced)
+{
+    SingleInstance stuck(QStringLiteral("TarnelStuck"));
+    ASSERT_TRUE(stuck.tryLock());
+    const QByteArray socketPath = QFile::encodeName(stuck.socketPath());
+    const int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+
+    QByteArray program("Tarnel");
+    QByteArray path("/shows/Hall A");
+    char* argv[] = {program.data(), path.data(), nullptr};
+    SingleInstance next(QStringLiteral("TarnelStuck"));
+    ASSERT_FALSE(next.tryLock());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(SingleInstance::sendPathToRunningInstance(2, argv, "TarnelStuck"));
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    next.replaceSilentInstance();
+    ASSERT_TRUE(next.listen());
+    QSignalSpy received(&next, &SingleInstance::pathReceived);
+    auto sent = std::async(std::launch::async,
+                           [&] { return SingleInstance::sendPathToRunningInstance(2, argv, "TarnelStuck"); });
+    ASSERT_TRUE(received.wait(10000));
+    EXPECT_TRUE(sent.get());
+    close(silent);
+}
+
+// What the running instance does with a hand-over: its main window shows,
+// raised, and a path opens through event 1079.
+TEST(HandOver, TheMainWindowShowsAndOpensTheHandedOverPath)
+{
+    RecordingPanel panel;
+    panel.dispatch = false;
+    panel.showMinimized();
+    KXApplication::handOver(&panel, QByteArray(1, '\0'));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.isMinimized());
+    QCoreApplication::sendPostedEvents(&panel, 0);
+    EXPECT_TRUE(panel.posted.isEmpty());
+
+    panel.hide();
+    KXApplication::handOver(&panel, QByteArray("/shows/Hall A\0", 14));
+    EXPECT_TRUE(panel.isVisible());
+    QCoreApplication::sendPostedEvents(&panel, 0);
+    ASSERT_EQ(panel.posted.size(), 1);
+    EXPECT_EQ(panel.posted.at(0).code, 1079);
+    EXPECT_EQ(panel.posted.at(0).path, QStringLiteral("/shows/Hall A"));
+    // Nothing to show without a main window.
+    KXApplication::handOver(nullptr, QByteArray("/shows/Hall A\0", 14));
 }
 
 TEST_F(SingleInstanceTest, TheHandOverSocketIsOpenToItsOwnerOnlyAndGoesWithTheInstance)

@@ -119,15 +119,17 @@ TEST_F(NewPanel, WithoutTheDocumentsInterfacesOrRolesItCannotBeUsed)
     EXPECT_FALSE(dialog.initialize(&*host, 0));
 }
 
-// The main window's command: the role and the taken names come in one text,
-// the panel goes into the current area at once, each with an identifier of its own.
+// The main window's command: the role comes as the argument and the taken
+// names as a list, the panel goes into the current area at once, each with an
+// identifier of its own.
 TEST_F(NewPanel, TheMainWindowsPanelIsInsertedAtOnce)
 {
     KXCCPanelInfo first;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         TestNew dialog;
-        ASSERT_TRUE(dialog.setDocument(&*host, QStringLiteral("2|Desk|Stage")));
+        ASSERT_TRUE(dialog.setDocument(&*host, QStringLiteral("2")));
+        dialog.setExistingNames({QStringLiteral("Desk"), QStringLiteral("Stage")});
         EXPECT_TRUE(dialog.roleRows()[1]->isDisabled());
         dialog.lineEditName->setText(QStringLiteral("Stage"));
         dialog.pushButtonOK->click();
@@ -148,7 +150,7 @@ TEST_F(NewPanel, TheMainWindowsPanelIsInsertedAtOnce)
 
     recordingList->refused << QStringLiteral("Insert ") + guidToString(DocGuid::CCPanel);
     TestNew dialog;
-    ASSERT_TRUE(dialog.setDocument(&*host, QStringLiteral("0|")));
+    ASSERT_TRUE(dialog.setDocument(&*host, QStringLiteral("0")));
     dialog.lineEditName->setText(QStringLiteral("Back"));
     KXCCPanelInfo untouched;
     untouched.setName(QStringLiteral("kept"));

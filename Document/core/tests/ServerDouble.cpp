@@ -9,6 +9,8 @@
 #include "GuidPath.h"
 #include "KXInterfaces.h"
 
+#include <QtGlobal>
+
 #include <new>
 
 namespace {
@@ -133,7 +135,9 @@ private:
     DWORD m_cookie = 0;
     LONG m_initializeCalls = 0;
     LONG m_uninitializeCalls = 0;
-    bool m_dirty = false;
+    // A program started by a test has unsaved changes from its start when
+    // the test asks for them: nothing else reaches its document.
+    bool m_dirty = qEnvironmentVariableIsSet("TARNEL_DOUBLE_DIRTY");
     QStringList m_notifications;
 };
 

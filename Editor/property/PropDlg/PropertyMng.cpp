@@ -114,7 +114,10 @@ PropFamily CPropertyMng::familyOf(const QString& model)
 
 RlqModel CPropertyMng::rlqModelOf(const QString& model)
 {
-    return RlqModel{digitAt(model, 3), digitAt(model, 4), model.endsWith(QLatin1String("-D"))};
+    // The fifth character names the output variant; the shipped model texts
+    // ("RLQ4", "RLQ8-D") carry none there and are of the first variant.
+    const bool variantDigit = model.size() > 4 && model.at(4).isDigit() && model.at(4).unicode() < 0x80;
+    return RlqModel{digitAt(model, 3), variantDigit ? digitAt(model, 4) : 1, model.endsWith(QLatin1String("-D"))};
 }
 
 Qt::WindowFlags CPropertyMng::dialogWindowFlags()

@@ -87,8 +87,11 @@ TEST(PropDialogSelection, TheModelTextPicksTheFamily)
         int variant;
         bool dante;
     } rlq[] = {
-        {"RLQ4", 4, 0, false}, {"RLQ8-D", 8, 0, true},  {"RLQ42", 4, 2, false},
-        {"RLQ", 0, 0, false},  {"RLQX1-D", 0, 1, true}, {"RLQ4-d", 4, 0, false},
+        // The fifth character is the output variant, 1 where it is no
+        // digit; a digit is taken as it is.
+        {"RLQ4", 4, 1, false},   {"RLQ8-D", 8, 1, true},  {"RLQ42", 4, 2, false},
+        {"RLQ81-D", 8, 1, true}, {"RLQ40", 4, 0, false},  {"RLQ43", 4, 3, false},
+        {"RLQ", 0, 1, false},    {"RLQX1-D", 0, 1, true}, {"RLQ4-d", 4, 1, false},
     };
     for (const auto& c : rlq) {
         const RlqModel parsed = CPropertyMng::rlqModelOf(QString::fromLatin1(c.model));

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QUiLoader>
@@ -287,6 +288,30 @@ TEST_F(RLQPropDlgs, OutputSetupAndHpfTexts)
                        false);
     EXPECT_EQ(dialog.m_output_setup_a_b->text(), "560W/4" + ohm);
     EXPECT_EQ(dialog.m_output_setup_c_d->text(), "---");
+}
+
+// Every shipped RLQ model opens the dialog from the "AmpProp" request with
+// the output setup texts of its variant: the model texts carry no variant
+// digit, and such a model shows the first variant's table.
+TEST_F(RLQPropDlgs, EveryShippedModelShowsItsOutputSetups)
+{
+    const QString ohm(QChar(0x03A9));
+    const QStringList shipped = QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices")
+                                    .entryList({"RLQ*"}, QDir::Files)
+                                    .filter(QRegularExpression("^RLQ[^_]*$"));
+    ASSERT_EQ(shipped, QStringList({"RLQ4", "RLQ4-D", "RLQ8", "RLQ8-D"}));
+    int number = 0x40;
+    for (const QString& model : shipped) {
+        SCOPED_TRACE(qPrintable(model));
+        const QString device = QStringLiteral("{D2000000-0000-4000-8000-0000000000%1}").arg(number++, 2, 16);
+        ASSERT_EQ(addDevice(device, model), S_OK);
+        write(device, kOutputSetupAB, 3);
+        write(device, "17/1/_0_10_0_0_1_", 6);
+        CRLQPropDlg* dialog = openRlq(device);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_output_setup_a_b->text(), "140W/8" + ohm);
+        EXPECT_EQ(dialog->m_output_setup_c_d->text(), "280W/4" + ohm);
+    }
 }
 
 // The form opens in a stock Designer and the dialog shows its texts; the

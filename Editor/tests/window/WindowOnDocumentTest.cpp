@@ -1,7 +1,8 @@
 // Editor windows on the shipped document with two fixture amplifiers that
 // the test inserts: a panel's relative controls move a group link over both
 // gains, and a plain control writes one parameter; the document's
-// notifications bring the values back to every window.
+// notifications bring the values back to every window. A shipped amplifier's
+// window keeps the database's value texts through a whole component write.
 
 #include "ProbeControl.h"
 #include "WindowDocFixture.h"
@@ -130,6 +131,80 @@ TEST_F(WindowOnDocument, ARangeControlGetsEveryParameterOfItsElementUnderItsAddr
         ASSERT_TRUE(mng->getPrm(path, record.record()));
         EXPECT_EQ(CustomRangeControl::prmValToStr(record.record()->vals[kxPrmValueSlot]), it.value());
     }
+}
+
+// The shipped GR8x and its amplifier window, whose value texts show the
+// input thresholds in tenths of a dB by the database's text. A
+// synchronisation from the device writes the component's values into the
+// project in one bulk update, during which only the amplifier windows hear
+// of each changed value: they show it by the text its report carries.
+class WindowValueTexts : public WindowDocFixture {
+protected:
+    void SetUp() override
+    {
+        DocServerFixture::SetUp();
+        prepare();
+        const QString shipped = QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
+        ASSERT_TRUE(QFile::copy(shipped + "/Devices/GR8x", dir.filePath("app/Devices/GR8x")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("app/UI/Amp")));
+        ASSERT_TRUE(QFile::copy(shipped + "/UI/Amp/GR8x.ui", dir.filePath("app/UI/Amp/GR8x.ui")));
+        startDocument();
+        KXDevInfo device;
+        stringToGuid(kFormDev1, device.record()->id);
+        device.setLabel(QStringLiteral("Rack"));
+        device.record()->desc = toWideString(QStringLiteral("GR8x"));
+        ASSERT_EQ(insertInWrite(DocGuid::Device, kFormDev1, device.record(), sizeof(tagKXDEV)), S_OK);
+    }
+    CWidgetMng* openAmp()
+    {
+        KXAmpInfo amp;
+        EXPECT_TRUE(mng->getAmp(ampOf(kFormDev1), amp.record()));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, ampOf(kFormDev1), *amp.record(), EDITOR_AMP_DETAIL));
+        return windows.back().get();
+    }
+    // The whole preset of component 1 of memory 1, and its write.
+    QByteArray componentValues()
+    {
+        KXCptPresetInfo preset;
+        preset.record()->number = 1;
+        preset.record()->select = 4;
+        DocPath memory(ampOf(kFormDev1) + "/1");
+        EXPECT_EQ(list->Get(&DocGuid::CptPreset, memory.record(), preset.record()), S_OK);
+        return QByteArray(reinterpret_cast<const char*>(preset.record()->preset.data),
+                          qsizetype(preset.record()->preset.size));
+    }
+    HRESULT writeComponentValues(QByteArray bytes)
+    {
+        tagKXCPT_PRESET preset{};
+        preset.number = 1;
+        preset.select = 4;
+        preset.preset = {DWORD(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()), 0};
+        DocPath memory(ampOf(kFormDev1) + "/1");
+        KXRecordArea area{};
+        std::memcpy(area.bytes, &preset, sizeof preset);
+        EXPECT_EQ(list->BeginUpdate(1), S_OK);
+        const HRESULT hr = list->Set(&DocGuid::CptPreset, memory.record(), area.bytes);
+        EXPECT_EQ(list->EndUpdate(), S_OK);
+        return hr;
+    }
+};
+
+TEST_F(WindowValueTexts, AWholeComponentWriteShowsTheDatabasesTextsInTheAmplifierWindow)
+{
+    const KXPRM_ID threshold{1, 2, 0, 0, 1, 0, 0};
+    setPrmValue(threshold, kFormDev1, "-401");
+    const QByteArray synchronised = componentValues();
+    ASSERT_FALSE(synchronised.isEmpty());
+    setPrmValue(threshold, kFormDev1, "-150");
+
+    CWidgetMng* window = openAmp();
+    QWidget* text = control<QWidget>(window, "c0_e2_x0_y0_value");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), "-15.0 dB") << "as the window opens";
+
+    ASSERT_EQ(writeComponentValues(synchronised), S_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->property("text").toString(), "-40.1 dB");
 }
 
 } // namespace

@@ -276,8 +276,8 @@ TEST_F(SetupFilesTest, ScheduleWriteFailsBeforeSending)
 }
 
 // A library file of the device is stored in the local file, replacing what
-// it held; a file the device lacks leaves no local file, and a hostile name
-// is refused before the device is asked.
+// it held or in a folder made for it; a file the device lacks leaves no local
+// file, and a hostile name is refused before the device is asked.
 TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
 {
     const QString local = localLibrary(QStringLiteral("dev.lib"));
@@ -287,6 +287,13 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
     EXPECT_EQ(testFileBytes(local), kLibraryBytes);
     EXPECT_EQ(resultsText(), "0 100 " + device->guidString() + "/3/1");
     EXPECT_EQ(results().value(0).guid, CommandGuid::GetLibrary);
+
+    // A device the project never stored files for has no folder yet.
+    const QString fresh = project.setupFolder + QStringLiteral("Devs/7/dev.lib");
+    doc.notes.clear();
+    getLibrary(QStringLiteral("3/1"), fresh);
+    EXPECT_EQ(testFileBytes(fresh), kLibraryBytes);
+    EXPECT_EQ(resultsText(), "0 100 " + device->guidString() + "/3/1");
 
     const struct {
         const char* folders;
@@ -309,7 +316,7 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
         const QString target = dir.filePath(QStringLiteral("fetched/") + QString::fromLatin1(c.file));
         getLibrary(QString::fromLatin1(c.folders), target);
         EXPECT_EQ(sent(), c.sent);
-        EXPECT_FALSE(QFileInfo(target).isFile());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).path())) << "no folder for a file that did not come";
         ASSERT_EQ(results().size(), 1);
         EXPECT_EQ(results().at(0).result, 0x80000000u);
     }

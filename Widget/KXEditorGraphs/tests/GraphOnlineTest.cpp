@@ -90,13 +90,20 @@ int rowOf(QWidget* graph, int column, const QColor& colour)
     return -1;
 }
 
-TEST_F(GraphOnline, TheViewButtonsSwitchTheEqualisersAndDelaysOfTheirGraphs)
+// The crossover forms: one lists every address of its graphs, the other
+// only their crossover blocks, so that the graphs add the equaliser and delay
+// addresses themselves.
+class GraphOnlineXover : public GraphOnline, public testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Forms, GraphOnlineXover, testing::Values("XoverPanel.ui", "XoverGeneratedPanel.ui"));
+
+TEST_P(GraphOnlineXover, TheViewButtonsSwitchTheEqualisersAndDelaysOfTheirGraphs)
 {
     // Band 1 of the speaker processor: 1 kHz, +12 dB; its delay: 1 ms.
     setPrmValue(KXPRM_ID{1, 5, 0, 0, 2, 0, 0}, device, "1000");
     setPrmValue(KXPRM_ID{1, 5, 0, 0, 3, 0, 0}, device, "1200");
     setPrmValue(KXPRM_ID{1, 2, 0, 0, 2, 0, 0}, device, "1000");
-    CWidgetMng* window = openPanel("XoverPanel.ui", device);
+    CWidgetMng* window = openPanel(QString::fromUtf8(GetParam()), device);
     QWidget* level = control<QWidget>(window, "levelGraph");
     QWidget* phase = control<QWidget>(window, "phaseGraph");
     QWidget* peq = control<QWidget>(window, "peqButton");

@@ -57,16 +57,20 @@ TEST_F(LevelGraphTest, WaysAndTheEqualiserAddressesFromTheListSize)
     }
 
     // Two ways: the block made for way number 1 comes first, so it feeds
-    // way 0.
+    // way 0. The speaker processor's elements and parameters are numbered
+    // from 1, as the database numbers them: element 5 is the equaliser
+    // (Q, frequency, gain, bypass, type), element 7 the output, whose third
+    // parameter switches the way's equaliser on; the way is the cell's x,
+    // the band its y, both from 0.
     KXELevelGraph* graph = withEntries(14);
     const QStringList added = graph->addressList().mid(14);
     ASSERT_EQ(added.size(), 62);
     EXPECT_EQ(added.mid(0, 6),
-              QStringList({"_4_1_0_0_", "_4_1_0_1_", "_4_1_0_2_", "_4_1_0_3_", "_4_1_0_4_", "_4_1_1_0_"}));
-    EXPECT_EQ(added.at(30), "_6_1_0_2_");
-    EXPECT_EQ(added.at(31), "_4_0_0_0_");
-    EXPECT_EQ(added.last(), "_6_0_0_2_");
-    EXPECT_TRUE(graph->namedAddressList().endsWith(",_4_0_5_4_,_6_0_0_2_"));
+              QStringList({"_5_1_0_1_", "_5_1_0_2_", "_5_1_0_3_", "_5_1_0_4_", "_5_1_0_5_", "_5_1_1_1_"}));
+    EXPECT_EQ(added.at(30), "_7_1_0_3_");
+    EXPECT_EQ(added.at(31), "_5_0_0_1_");
+    EXPECT_EQ(added.last(), "_7_0_0_3_");
+    EXPECT_TRUE(graph->namedAddressList().endsWith(",_5_0_5_5_,_7_0_0_3_"));
 
     // Nothing drawn without ways.
     graph = withEntries(15);
@@ -85,7 +89,7 @@ TEST_F(LevelGraphTest, WithoutANamedAddressEveryListEntryStaysInTheList)
     auto* graph = form->findChild<KXELevelGraph*>("xover");
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->wayCount(), 2);
-    EXPECT_TRUE(graph->namedAddressList().startsWith(list.join(',') + ",_4_1_0_0_")) << "the first entry is kept";
+    EXPECT_TRUE(graph->namedAddressList().startsWith(list.join(',') + ",_5_1_0_1_")) << "the first entry is kept";
 }
 
 TEST_F(LevelGraphTest, FlatWaysLieAtTheirGainWithinTheScale)
@@ -204,7 +208,7 @@ TEST_F(LevelGraphTest, EqualisersAndTheViewFlag)
     bandOff.eqOn = 1;
     KXELevelGraph* graph = load({boosted, off, bandOff});
     ASSERT_NE(graph, nullptr);
-    ASSERT_EQ(graph->addressList().at(23), "_4_2_0_0_") << "way 0 reads the first block";
+    ASSERT_EQ(graph->addressList().at(23), "_5_2_0_1_") << "way 0 reads the first block";
     EXPECT_EQ(graph->wayCurve(0).at(k1kHzPoint).y(), levelRow(120));
     EXPECT_EQ(graph->wayCurve(0).first().y(), levelRow(0));
     EXPECT_TRUE(flatAt(graph->wayCurve(1), levelRow(0)));

@@ -146,8 +146,9 @@ TEST_F(PhaseGraphTest, AddressesPictureAndNoRefreshOfItsOwn)
         EXPECT_EQ(graph->namedAddressList(), graph->addressList().mid(1).join(','));
         if (c.size == 16) {
             EXPECT_EQ(graph->addressList().mid(16 + 62),
-                      QStringList({"_1_1_0_0_", "_1_1_0_1_", "_1_0_0_0_", "_1_0_0_1_"}));
-            EXPECT_EQ(graph->addressList().at(16), "_4_1_0_0_");
+                      QStringList({"_2_1_0_1_", "_2_1_0_2_", "_2_0_0_1_", "_2_0_0_2_"}))
+                << "the delay element's switch and time, numbered from 1";
+            EXPECT_EQ(graph->addressList().at(16), "_5_1_0_1_");
         }
     }
 

@@ -173,6 +173,34 @@ TEST(Meter, OverLevelCodesLightTheOverLamp)
     EXPECT_EQ(rig.peak(), 0);
 }
 
+// Levels in tenths of a dB light the lamp above the range's maximum, which
+// the bar itself cannot show: the value is compared before it is bounded.
+TEST(Meter, OverLevelTenthsAboveTheMaximumLightTheOverLamp)
+{
+    MeterRig<KXEOverLevelMeter> rig("KXEOverLevelMeter", QSize(70, 114));
+    rig.widget->setNamedAddress("m/t1");
+    rig.describe(1, -600, 0, -100);
+    rig.settle();
+    ASSERT_EQ(rig.barHeight(), 100);
+    ASSERT_EQ(rig.widget->getRangeControl(MeterRole::Meter)->maxValue(), 0);
+
+    const struct {
+        int value;
+        bool over;
+        int level;
+    } cases[] = {{-600, false, 0}, {0, false, 100},  {1, true, 100},  {120, true, 100},
+                 {-60, false, 75}, {120, true, 100}, {0, false, 100}, {kNoMeterValue, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        rig.meterValue(c.value);
+        EXPECT_EQ(rig.widget->isOver(), c.over);
+        EXPECT_EQ(rig.level(), c.level);
+        rig.peakValue(c.value);
+        EXPECT_EQ(rig.widget->isPeakOver(), c.over);
+        EXPECT_EQ(rig.peak(), c.level);
+    }
+}
+
 TEST(Meter, OutputLevelScaleInVoltsAtAReferenceOfZeroDbu)
 {
     MeterRig<KXEOutputLevelMeter> rig("KXEOutputLevelMeter");
