@@ -39,7 +39,11 @@ public:
     // memories whose "alert" is "1"; 8 of those whose "role" is "1". Writing
     // stops at the first failing memory; reading ignores single failures.
     HRESULT writeMemFiles(DWORD flags, const QString& folder, const QString& descName);
-    HRESULT readMemFiles(DWORD flags, const QString& descName);
+    // Where the "current" files being read come from: the project's own
+    // files carry its roles' rights; a device's current state hands back
+    // the rights as they were when it was sent, so those stay as they are.
+    enum class CurrentSource { Project, Device };
+    HRESULT readMemFiles(DWORD flags, const QString& descName, CurrentSource source = CurrentSource::Project);
     // Each memory whose id is in `memoryList` writes its scene file: under its
     // name in `existing`, else under the scene id's text; `stored` receives
     // number -> name of what was written.
