@@ -127,11 +127,19 @@ void SecondJourney::scenesAndSceneLinks()
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(simulator.change(moved.address, shiftedValue(linked, 40), n));
     EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != devicesKnob; }));
-    {
+    // The store's results still come in, one per device, and the program's
+    // notification window shows each as it comes: a window shown while the
+    // menu is open puts the menu away unpicked, as it does for a user, who
+    // then opens it again. One more try than devices covers every result.
+    bool picked = false;
+    bool missing = false;
+    for (int attempt = 0; attempt < 3 && !picked && !missing; ++attempt) {
         MenuPick pick({QStringLiteral("03 : Both Racks")});
         QTest::mouseClick(window->pushBtnSceneLinkList, Qt::LeftButton);
-        EXPECT_TRUE(pick.picked);
+        picked = pick.picked;
+        missing = pick.missing;
     }
+    EXPECT_TRUE(picked) << (missing ? "the link is not offered" : "the menu was put away each time");
     // The link holds each amplifier's scene 03 as the store left it: both
     // devices take the stored value back.
     QString recalled;
