@@ -252,7 +252,7 @@ HRESULT CMemEngine::setOther(const GUID* type, void* record)
             return E_POINTER;
         // Read during the call only: what the memory keeps is copied out of it.
         return loadCurrentValues(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(preset->data), int(preset->size)), preset->flag != 0);
+            QByteArray::fromRawData(reinterpret_cast<const char*>(preset->data), int(preset->size)), preset->flag);
     }
     if (MemLinks::handles(*type))
         return counted(m_links.set(*type, record));
@@ -711,8 +711,9 @@ HRESULT CMemEngine::handOutCurrentValues(tagKXPRESET& out) const
     return hr;
 }
 
-HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
+HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, DWORD flag)
 {
+    const bool recall = (flag & KXMEM_RECALL_KEEP_SAFE) != 0;
     // Read where the caller holds it: a copy of a memory's size costs more
     // than reading it, and the parts keep nothing of the buffer but what
     // they decode.
@@ -753,7 +754,8 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
             ok = m_links.checkSection(own(), load.links.emplace());
             break;
         case MemFile::Section::Presets:
-            ok = m_store.checkPresetsSection(own(), m_cpts, recall, load.store);
+            ok = m_store.checkPresetsSection(own(), m_cpts, recall, (flag & KXMEM_RECALL_KEEP_ACCESS) != 0,
+                                             load.store);
             break;
         case MemFile::Section::Blocks:
             ok = m_store.checkBlocksSection(own(), load.store);

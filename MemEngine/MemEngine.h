@@ -51,9 +51,9 @@ public:
     // KXMEM_CURRENT_DATA hands it out, and their reading back: a buffer that
     // fails any check changes nothing and gives E_INVALIDARG.
     HRESULT handOutCurrentValues(tagKXPRESET& out) const;
-    // A recall (`recall` true) leaves recall-safe components and element
-    // instances as they are.
-    HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
+    // `flag` as a KXMEM_RECALL_DATA set gives it (KXMEM_RECALL_KEEP_SAFE,
+    // KXMEM_RECALL_KEEP_ACCESS).
+    HRESULT loadCurrentValues(const QByteArray& buffer, DWORD flag = 0);
 
 private:
     // A value a current-values buffer changed, with what it held before.

@@ -18,6 +18,8 @@ namespace {
 constexpr quint16 kSafeComponents = 1;
 constexpr quint16 kSafeElements = 2;
 constexpr quint16 kPresetBlock = 1;
+// The five 2-bit access fields of a flag word.
+constexpr DWORD kAccessFields = 0x3FF;
 
 constexpr int kSafeComponentSize = 8;
 constexpr int kSafeElementSize = 16;
@@ -469,7 +471,7 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
 }
 
 bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponents& components, bool recall,
-                                   Load& load) const
+                                   bool keepAccess, Load& load) const
 {
     MemReader in(section);
     while (!in.atEnd()) {
@@ -497,16 +499,20 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
                 return false;
             const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
             const long long slot = component ? component->slotIndex(id) : -1;
+            if (keepAccess)
+                value &= ~kAccessFields;
             if (value && slot >= 0 && !(recall && isRecallSafe(instanceOf(id))))
                 preset.flags[size_t(slot)] = value;
         }
         if (!component || keepAll)
             continue;
-        if (recall) {
+        if (recall || keepAccess) {
             // A recall-safe instance keeps its flag words with its values.
             component->forEachFlag([&](const KXPRM_ID& id, size_t slot, DWORD value) {
-                if (isRecallSafe({number, id.elm, id.x, id.y}))
+                if (recall && isRecallSafe({number, id.elm, id.x, id.y}))
                     preset.flags[slot] = value;
+                else if (keepAccess && (value & kAccessFields))
+                    preset.flags[slot] |= value & kAccessFields;
             });
         }
         preset.cpt = number;

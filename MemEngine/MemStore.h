@@ -184,8 +184,9 @@ public:
     // Sections of the current-values buffer. A recall (`recall` true) leaves
     // recall-safe components and instances as they are.
     [[nodiscard]] QByteArray presetsSection(const MemComponents& components) const;
+    // With `keepAccess` every flag word keeps the access fields it has.
     [[nodiscard]] bool checkPresetsSection(const QByteArray& section, const MemComponents& components, bool recall,
-                                           Load& load) const;
+                                           bool keepAccess, Load& load) const;
     [[nodiscard]] QByteArray blocksSection() const;
     [[nodiscard]] bool checkBlocksSection(const QByteArray& section, Load& load) const;
     void commit(const Load& load, MemComponents& components);

@@ -375,9 +375,10 @@ bool NewAlertSetup::writeSetupFiles(const QString& group, QTreeWidget* page, con
     QStringList memoryIds;
     if (keys.isEmpty() || !m_core.items().memoryIds(group, keys.first(), memoryIds))
         return false;
-    QMap<QString, bool> enableMap;
+    // The rules are the same for every amplifier of the group.
+    QMap<QString, bool> firstEnables;
     AlertRuleRecords rules;
-    m_core.collectRules(page->topLevelItem(0), memoryIds, enableMap, rules);
+    m_core.collectRules(page->topLevelItem(0), memoryIds, firstEnables, rules);
     AlertSetupFile file;
     file.build(rules);
     for (const QString& key : keys) {
@@ -385,7 +386,16 @@ bool NewAlertSetup::writeSetupFiles(const QString& group, QTreeWidget* page, con
         ensureFolder(folder);
         if (!file.save(folder))
             return false;
-        writeChannelEnables(key, enableMap);
+        // The models of a group may raise their alerts from other memories:
+        // each amplifier's switches go to its own alert memories only, so
+        // that no other memory's flag words are touched.
+        QStringList ownIds;
+        if (!m_core.items().memoryIds(group, key, ownIds))
+            continue;
+        QMap<QString, bool> ownEnables;
+        AlertRuleRecords ignored;
+        m_core.collectRules(page->topLevelItem(0), ownIds, ownEnables, ignored);
+        writeChannelEnables(key, ownEnables);
     }
     return true;
 }

@@ -198,7 +198,14 @@ private:
     void endOperation();
     [[nodiscard]] bool askLinkTitle(DWORD number, QString& title);
     [[nodiscard]] bool isConfirmSceneStore() const;
+    // The device and amplifier parts of a member's line; false when either
+    // record cannot be read.
+    [[nodiscard]] bool describeMember(const QString& key, OverwriteLine& line) const;
+    [[nodiscard]] static QString memberText(const OverwriteLine& line);
     [[nodiscard]] QList<OverwriteLine> listOverwrittenScenes(const SceneLinkScenes& scenes) const;
+    // True, after telling the user which, when a scene of the selection is
+    // read only: nothing of the store is written then.
+    bool refuseReadOnlyStore(const SceneLinkScenes& scenes);
     [[nodiscard]] bool confirmOverwrite(const QList<OverwriteLine>& lines);
     void removeUnassigned(DWORD number, const QStringList& unassigned);
     bool storeLinkScenes(DWORD number, const SceneLinkScenes& scenes);

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr DWORD protectFlag = 0x1;
+// A read-only scene (the model's fixed start-up scene) keeps what its model
+// gives it: a store over it would leave the link recalling those values.
+constexpr DWORD readOnlyFlag = 0x10000;
 
 bool keyToMember(const QString& key, const GUID& scene, tagKXSLINK_ITEM& member)
 {
@@ -143,6 +146,33 @@ bool SceneLinkDlg::isConfirmSceneStore() const
            && preference.record()->value.value.u32 != 0;
 }
 
+bool SceneLinkDlg::describeMember(const QString& key, OverwriteLine& line) const
+{
+    KXDevInfo device;
+    KXStrInfo devicePath(pathPart(key, 0));
+    if (!getDocRecord(m_eventList.get(), &DocGuid::Device, devicePath.record(), device.record()))
+        return false;
+    line.device = QStringLiteral("%1:%2").arg(device.record()->no).arg(wideToString(device.record()->label));
+    GUID amp{};
+    stringToGuid(pathPart(key, 1), amp);
+    if (amp == GUID_NULL) {
+        // A device-level scene has no amplifier record to read.
+        line.amp = QStringLiteral(" ");
+        return true;
+    }
+    KXAmpInfo record;
+    KXStrInfo ampPath(key);
+    if (!getDocRecord(m_eventList.get(), &DocGuid::Amplifier, ampPath.record(), record.record()))
+        return false;
+    line.amp = QStringLiteral("%1:%2").arg(int(record.record()->no) - 1).arg(wideToString(record.record()->label));
+    return true;
+}
+
+QString SceneLinkDlg::memberText(const OverwriteLine& line)
+{
+    return line.amp == QLatin1String(" ") ? line.device : line.device + QStringLiteral(" - ") + line.amp;
+}
+
 QList<SceneLinkDlg::OverwriteLine> SceneLinkDlg::listOverwrittenScenes(const SceneLinkScenes& scenes) const
 {
     QList<OverwriteLine> lines;
@@ -159,25 +189,9 @@ QList<SceneLinkDlg::OverwriteLine> SceneLinkDlg::listOverwrittenScenes(const Sce
         // A protected scene chosen protected is not stored over.
         if ((stored.record()->flags & protectFlag) && (scene->record()->flags & protectFlag))
             continue;
-        KXDevInfo device;
-        KXStrInfo devicePath(pathPart(key, 0));
-        if (!getDocRecord(m_eventList.get(), &DocGuid::Device, devicePath.record(), device.record()))
-            continue;
         OverwriteLine line;
-        line.device = QStringLiteral("%1:%2").arg(device.record()->no).arg(wideToString(device.record()->label));
-        GUID amp{};
-        stringToGuid(pathPart(key, 1), amp);
-        if (amp == GUID_NULL) {
-            // A device-level scene has no amplifier record to read.
-            line.amp = QStringLiteral(" ");
-        } else {
-            KXAmpInfo record;
-            KXStrInfo ampPath(key);
-            if (!getDocRecord(m_eventList.get(), &DocGuid::Amplifier, ampPath.record(), record.record()))
-                continue;
-            line.amp =
-                QStringLiteral("%1:%2").arg(int(record.record()->no) - 1).arg(wideToString(record.record()->label));
-        }
+        if (!describeMember(key, line))
+            continue;
         if (state.record()->value != 0) {
             DWORD ip = 0;
             KXStrInfo address(pathPart(key, 0));
@@ -201,13 +215,37 @@ QList<SceneLinkDlg::OverwriteLine> SceneLinkDlg::listOverwrittenScenes(const Sce
     return sorted;
 }
 
+bool SceneLinkDlg::refuseReadOnlyStore(const SceneLinkScenes& scenes)
+{
+    QStringList lines;
+    for (const auto& [key, scene] : scenes) {
+        if (!scene)
+            continue;
+        KXScnInfo stored;
+        if (!readScene(key, scene->record()->id, stored) || !(stored.record()->flags & readOnlyFlag))
+            continue;
+        OverwriteLine member;
+        const QString who = describeMember(key, member) ? memberText(member) : key;
+        lines << who + QStringLiteral(" : ") + SceneLinkWidget::sceneText(*stored.record());
+    }
+    if (lines.isEmpty())
+        return false;
+    // The amplifiers and their scenes are known only now.
+    QString detail;
+    for (const QString& line : std::as_const(lines))
+        detail += line + QLatin1Char('\n');
+    warningLabelTextBox(this,
+                        tr("A read-only scene cannot be stored over.\nChoose another scene for it in Link Setup."),
+                        detail, {tr("OK")});
+    return true;
+}
+
 bool SceneLinkDlg::confirmOverwrite(const QList<OverwriteLine>& lines)
 {
     // One line per amplifier whose scene is stored over, known only now.
     QString detail;
     for (const OverwriteLine& line : lines)
-        detail += (line.amp == QLatin1String(" ") ? line.device : line.device + QStringLiteral(" - ") + line.amp)
-                  + QLatin1Char('\n');
+        detail += memberText(line) + QLatin1Char('\n');
     detail += QLatin1Char('\n');
     return questionLabelTextBox(this, tr("Scene will be overwritten.\nAre you sure?"), detail, {tr("OK"), tr("Cancel")})
            == 0;
@@ -279,10 +317,12 @@ bool SceneLinkDlg::storeExistingWithScenes(DWORD number)
     if (!m_linkWidget->collectSceneLinkItems(int(number), scenes, unassigned, wideToString(entry->link.record()->label),
                                              false))
         return false;
+    const QPointer<SceneLinkDlg> alive(this);
+    if (refuseReadOnlyStore(scenes) || !alive)
+        return false;
     if (isConfirmSceneStore()) {
         const QList<OverwriteLine> lines = listOverwrittenScenes(scenes);
         if (!lines.isEmpty()) {
-            const QPointer<SceneLinkDlg> alive(this);
             const bool confirmed = confirmOverwrite(lines);
             if (!alive || !confirmed)
                 return false;
@@ -306,6 +346,21 @@ void SceneLinkDlg::pushButtonStore_clicked()
     bool ok = true;
     bool stored = false;
     if (!cachedLink(number)) {
+        if (checkBoxStore->isChecked()) {
+            // Refused before the link is made, so that no empty link is left.
+            SceneLinkScenes scenes;
+            QStringList unassigned;
+            if (m_linkWidget->collectSceneLinkItems(int(number), scenes, unassigned, QString(), false)
+                && refuseReadOnlyStore(scenes)) {
+                if (alive) {
+                    endOperation();
+                    updateButtons();
+                }
+                return;
+            }
+            if (!alive)
+                return;
+        }
         beginOperation(
             checkBoxStore->isChecked() ? SLinkOperation::StoreNewWithScenes : SLinkOperation::StoreNewLinkOnly, number);
         QString title;
@@ -351,6 +406,12 @@ void SceneLinkDlg::continueOperation(DWORD number, bool inserted)
         ok = entry
              && m_linkWidget->collectSceneLinkItems(int(number), scenes, unassigned,
                                                     wideToString(entry->link.record()->label), true);
+        if (ok) {
+            const QPointer<SceneLinkDlg> alive(this);
+            ok = !refuseReadOnlyStore(scenes);
+            if (!alive)
+                return;
+        }
         if (ok && isConfirmSceneStore()) {
             const QList<OverwriteLine> lines = listOverwrittenScenes(scenes);
             if (!lines.isEmpty()) {

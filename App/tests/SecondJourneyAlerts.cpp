@@ -292,6 +292,10 @@ void SecondJourney::alerts()
         EXPECT_EQ(fields.at(1), QLatin1Char('"') + alertsStep::kRuleType + QLatin1Char('"'));
         EXPECT_EQ(fields.at(3), n == 1 ? QStringLiteral("\"Occurred\"") : QStringLiteral("\"Resolved\""));
         EXPECT_EQ(fields.at(4), QStringLiteral("\"Rack 1\""));
+        // The device's log names the alert by number: its text is the
+        // installation's; the count is the device's, one occurrence.
+        EXPECT_EQ(fields.at(2), QStringLiteral("\"Line voltage\""));
+        EXPECT_EQ(fields.at(9), QStringLiteral("\"1\""));
     }
     KXLogSetup logSetup;
     ASSERT_TRUE(readLogSetup(window->clientServices.get(), logSetup));

@@ -1,6 +1,7 @@
 // 2. Device > Scene Manager and System > Scene Link Manager.
 #include "SecondJourney.h"
 
+#include "MyMessageBox.h"
 #include "SceneLinkDlg.h"
 
 void SecondJourney::scenesAndSceneLinks()
@@ -73,17 +74,39 @@ void SecondJourney::scenesAndSceneLinks()
     grab(scenes, "SecondJourneyScenes.png");
     checkDevices("the Scene Manager");
 
-    // System > Scene Link Manager: link 01 stored over the area's two GRx
-    // devices with their scenes.
+    // System > Scene Link Manager. Link 01 would store over each amplifier's
+    // scene 01, the model's read-only start-up scene: refused with its
+    // reason, nothing written. Link 03 stores the devices' values over
+    // their scenes 03.
     window->actionSceneLinkManager->trigger();
     auto* links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
     ASSERT_TRUE(links && links->isVisible());
-    ASSERT_TRUE(links->row(1));
-    links->listViewSceneLink->scrollToItem(links->row(1));
-    QTest::mouseClick(links->listViewSceneLink->viewport(), Qt::LeftButton, {},
-                      links->listViewSceneLink->visualItemRect(links->row(1)).center());
+    const auto pickRow = [&](DWORD number) {
+        ASSERT_TRUE(links->row(number));
+        links->listViewSceneLink->scrollToItem(links->row(number));
+        QTest::mouseClick(links->listViewSceneLink->viewport(), Qt::LeftButton, {},
+                          links->listViewSceneLink->visualItemRect(links->row(number)).center());
+    };
+    ASSERT_NO_FATAL_FAILURE(pickRow(1));
     if (!links->checkBoxStore->isChecked())
         QTest::mouseClick(links->checkBoxStore, Qt::LeftButton);
+    {
+        ModalScript script({expectDialog<MyMessageLabelTextBox>([](MyMessageLabelTextBox* box) { box->done(0); })});
+        QTest::mouseClick(links->pushButtonStore, Qt::LeftButton);
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+        EXPECT_FALSE(links->cachedLink(1)) << "no link is made for a refused store";
+    }
+    ASSERT_NO_FATAL_FAILURE(pickRow(3));
+    // Both devices at one value, 0 in the fader's type, which the link
+    // stores: the fader then has room to move left in the next step.
+    const QString before = simulator.values(0).value(moved.address);
+    ASSERT_FALSE(before.isEmpty());
+    const QString stored = before.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" 0000");
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(simulator.change(moved.address, stored, n));
+    ASSERT_TRUE(pump([&] {
+        return simulator.values(0).value(moved.address) == stored && simulator.values(1).value(moved.address) == stored;
+    }));
     {
         ModalScript script({expectDialog<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Both Racks"));
@@ -91,9 +114,9 @@ void SecondJourney::scenesAndSceneLinks()
         })});
         QTest::mouseClick(links->pushButtonStore, Qt::LeftButton);
         EXPECT_TRUE(pump([&] {
-            const SceneLinkEntry* link = links->cachedLink(1);
+            const SceneLinkEntry* link = links->cachedLink(3);
             return link && link->items.size() == 2;
-        })) << (links->cachedLink(1) ? links->cachedLink(1)->items.size() : -1);
+        })) << (links->cachedLink(3) ? links->cachedLink(3)->items.size() : -1);
         EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
     }
     grab(links, "SecondJourneySceneLink.png");
@@ -104,19 +127,27 @@ void SecondJourney::scenesAndSceneLinks()
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(simulator.change(moved.address, shiftedValue(linked, 40), n));
     EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != devicesKnob; }));
-    {
-        MenuPick pick({QStringLiteral("01 : Both Racks")});
+    // The store's results still come in, one per device, and the program's
+    // notification window shows each as it comes: a window shown while the
+    // menu is open puts the menu away unpicked, as it does for a user, who
+    // then opens it again. One more try than devices covers every result.
+    bool picked = false;
+    bool missing = false;
+    for (int attempt = 0; attempt < 3 && !picked && !missing; ++attempt) {
+        MenuPick pick({QStringLiteral("03 : Both Racks")});
         QTest::mouseClick(window->pushBtnSceneLinkList, Qt::LeftButton);
-        EXPECT_TRUE(pick.picked);
+        picked = pick.picked;
+        missing = pick.missing;
     }
-    // The link holds each amplifier's scene of its number, which on this
-    // model is a preset: both devices take its value back.
-    const QString changed = shiftedValue(linked, 40);
+    EXPECT_TRUE(picked) << (missing ? "the link is not offered" : "the menu was put away each time");
+    // The link holds each amplifier's scene 03 as the store left it: both
+    // devices take the stored value back.
     QString recalled;
     EXPECT_TRUE(pump([&] {
         recalled = simulator.values(0).value(moved.address);
-        return recalled != changed && simulator.values(1).value(moved.address) == recalled;
-    })) << qPrintable(recalled);
+        return recalled == stored && simulator.values(1).value(moved.address) == stored;
+    })) << qPrintable(recalled) << ", " << qPrintable(simulator.values(1).value(moved.address)) << " against "
+        << qPrintable(stored);
     EXPECT_EQ(window->textLabelSceneName->text(), QStringLiteral("Both Racks"));
     checkDevices("the Scene Link Manager");
     // Both windows closed again from their menus.
@@ -139,7 +170,7 @@ void SecondJourney::scenesAndSceneLinksBack()
     auto* links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
     ASSERT_TRUE(links && links->isVisible());
     EXPECT_TRUE(pump([&] {
-        const SceneLinkEntry* link = links->cachedLink(1);
-        return link && link->items.size() == 2 && links->row(1)->text(SceneLinkDlg::ColTitle) == "Both Racks";
+        const SceneLinkEntry* link = links->cachedLink(3);
+        return link && link->items.size() == 2 && links->row(3)->text(SceneLinkDlg::ColTitle) == "Both Racks";
     }));
 }

@@ -180,9 +180,10 @@ HRESULT Amp::saveData(DWORD flags)
     return S_OK;
 }
 
-HRESULT Amp::loadData(DWORD flags, const GUID&)
+HRESULT Amp::loadData(DWORD flags, const GUID&, bool fromDevice)
 {
-    if ((flags & memoryDataFlags) && FAILED(m_mems->readMemFiles(flags, desc())))
+    const auto source = fromDevice ? Mems::CurrentSource::Device : Mems::CurrentSource::Project;
+    if ((flags & memoryDataFlags) && FAILED(m_mems->readMemFiles(flags, desc(), source)))
         return E_FAIL;
     if ((flags & recallSafeData) && FAILED(m_scns->loadRecallSafe(m_folder, m_mems.get())))
         return E_FAIL;
@@ -259,7 +260,9 @@ HRESULT Amp::Set(const GUID* type, const QString& path, void* record, GUID* chan
         GUID device{};
         if (!stringToGuid(firstPathPart(path), device))
             return E_FAIL;
-        return loadData(firstWord(record), device);
+        // Posted by an online synchronisation for the files it took from
+        // the device.
+        return loadData(firstWord(record), device, true);
     }
     return DocItem::Set(type, path, record, change);
 }

@@ -42,7 +42,9 @@ public:
 
     // Flags as Mems::writeMemFiles, and 2 for the scene memories' recall-safe files.
     HRESULT saveData(DWORD flags);
-    HRESULT loadData(DWORD flags, const GUID& deviceId);
+    // `fromDevice`: the files were just taken from the device (see
+    // Mems::CurrentSource).
+    HRESULT loadData(DWORD flags, const GUID& deviceId, bool fromDevice = false);
 
     // Whether a state change tells memory 2 the sampling rate: amplifiers
     // outside the RLQ series going from online (2, 3) to offline (0, 1).

@@ -45,7 +45,11 @@ public:
     // memories whose "alert" is "1"; 8 of those whose "role" is "1". Writing
     // stops at the first failing memory; reading ignores single failures.
     HRESULT writeMemFiles(DWORD flags, const QString& folder, const QString& descName);
-    HRESULT readMemFiles(DWORD flags, const QString& descName);
+    // Where the "current" files being read come from: the project's own
+    // files carry its roles' rights; a device's current state hands back
+    // the rights as they were when it was sent, so those stay as they are.
+    enum class CurrentSource { Project, Device };
+    HRESULT readMemFiles(DWORD flags, const QString& descName, CurrentSource source = CurrentSource::Project);
     // While one stands on a thread, readMemFiles there enters in it the path
     // of each file it found missing, so that the one who asked for the read
     // can tell the user which memories kept their defaults. The outermost

@@ -68,8 +68,9 @@ HRESULT Mems::writeMemFiles(DWORD flags, const QString& folder, const QString& d
     return S_OK;
 }
 
-HRESULT Mems::readMemFiles(DWORD flags, const QString& descName)
+HRESULT Mems::readMemFiles(DWORD flags, const QString& descName, CurrentSource source)
 {
+    const DWORD currentFlag = source == CurrentSource::Device ? KXMEM_RECALL_KEEP_ACCESS : 0;
     QStringList flagged;
     if (!flaggedMemories(flags, descName, flagged))
         return E_FAIL;
@@ -85,7 +86,7 @@ HRESULT Mems::readMemFiles(DWORD flags, const QString& descName)
         };
         bool absent = false;
         if (flags & currentFiles) {
-            mem->recallFile(QStringLiteral("current"), 0, &absent);
+            mem->recallFile(QStringLiteral("current"), currentFlag, &absent);
             note(absent, "current");
         }
         if (flagged.contains(it.key())) {
@@ -112,8 +113,11 @@ HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& e
 
 HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
 {
-    return withSceneMemory(
-        item, [&](Mem& mem) { return mem.recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1); });
+    // A scene holds the rights of the time it was stored: the roles keep
+    // the ones the project has now.
+    const DWORD recallFlag =
+        KXMEM_RECALL_KEEP_ACCESS | ((sceneFlags & plainRecallBit) ? 0 : KXMEM_RECALL_KEEP_SAFE);
+    return withSceneMemory(item, [&](Mem& mem) { return mem.recallFile(wideToString(item.data), recallFlag); });
 }
 
 HRESULT Mems::deleteSceneFile(const tagKXSCN_ITEM& item)

@@ -45,6 +45,15 @@ inline constexpr GUID KXMEM_CURRENT_DATA = DocGuid::SceneStore;
 // tagKXPRMS list passed with the record size 152.
 inline constexpr GUID KXMEM_PARAMETERS_CHANGED = DocGuid::ParametersChanged;
 inline constexpr GUID KXMEM_RECALL_DATA = DocGuid::SceneRecall;
+// The flag of a KXMEM_RECALL_DATA set. 0 loads the whole buffer: a memory's
+// own "current" file. With KXMEM_RECALL_KEEP_SAFE the recall-safe components
+// and instances keep their state. With KXMEM_RECALL_KEEP_ACCESS every flag
+// word keeps its access fields (bits 0-9, the roles' rights): the rights are
+// the project's, set only through the access management and kept on a
+// device in its role file, so neither a scene nor a device's current state
+// may carry them back from the time it was stored.
+inline constexpr DWORD KXMEM_RECALL_KEEP_SAFE = 1;
+inline constexpr DWORD KXMEM_RECALL_KEEP_ACCESS = 2;
 
 // Links (docs/memory-engine.md, "Links").
 inline constexpr GUID KXMEM_LINKS = DocGuid::EngineLinks;

@@ -436,6 +436,52 @@ TEST_F(MemPresets, LocksShareThePresetMaskAndFlagWordsAreStoredPerParameter)
     EXPECT_EQ(nameAndMask(copy.get(), 3).mask, 0u);
 }
 
+// The roles' rights live in the access fields of the flag words; a load that
+// keeps them leaves them as they are, while the lock bits travel with the
+// buffer as before.
+TEST_F(MemPresets, OnlyAFullLoadTakesTheAccessFieldsOfItsBuffer)
+{
+    struct Case {
+        const char* what;
+        DWORD stored;    // the flag word when the buffer was made
+        DWORD meanwhile; // the flag word set afterwards
+        DWORD flag;      // the recall flag of the load
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"a memory's own file", 0x1004, 0x0008, 0, 0x1004},
+        {"the recall-safe kept alone", 0x1004, 0x0008, KXMEM_RECALL_KEEP_SAFE, 0x1004},
+        {"a device's current state", 0x1004, 0x0008, KXMEM_RECALL_KEEP_ACCESS, 0x1008},
+        {"a scene recall", 0x1004, 0x0008, KXMEM_RECALL_KEEP_SAFE | KXMEM_RECALL_KEEP_ACCESS, 0x1008},
+        {"a buffer without the word, full", 0, 0x1008, 0, 0},
+        {"a buffer without the word, rights kept", 0, 0x1008, KXMEM_RECALL_KEEP_ACCESS, 0x0008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KXComPtr<IKXMemEngine> engine = createEngine();
+        ASSERT_TRUE(engine);
+        ASSERT_EQ(engine->addCpt(3, &uvo4()), S_OK);
+        const TableParameter p = roomyParameter(3, uvo4());
+        const auto setWord = [&](DWORD word) {
+            tagKXPRM flags{};
+            flags.id = p.id;
+            flags.select = 0x100;
+            flags.flags = word;
+            ASSERT_EQ(engine->set(&KXMEM_PARAMETER, &flags), S_OK);
+        };
+        setWord(c.stored);
+        tagKXPRESET buffer{};
+        ASSERT_EQ(engine->get(&KXMEM_CURRENT_DATA, &buffer), S_OK);
+        setWord(c.meanwhile);
+        buffer.flag = c.flag;
+        ASSERT_EQ(engine->set(&KXMEM_RECALL_DATA, &buffer), S_OK);
+        freePresetRecord(&buffer);
+        tagKXPRM back = MemEngine::read(engine.get(), p.id);
+        EXPECT_EQ(back.flags & ~kLinkableAttribute, c.expected);
+        freePrmRecord(&back);
+    }
+}
+
 TEST_F(MemPresets, RecallSafeMarksListInOrderAndSurviveTheirBuffer)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();

@@ -4,6 +4,9 @@
 
 TranslatorEventLog::TranslatorEventLog() : m_log(&m_alerts, getClientServices())
 {
+    // The logs that devices keep name their alerts by number only: the
+    // texts of the CSV files come from the installation's alert lists.
+    m_alerts.loadAll();
     m_log.setInterfaces(getEventList(), getClientServices());
     m_log.startLogging();
 }

@@ -17,6 +17,7 @@
 #include "SharedGuids.h"
 
 #include <MemoryFileNames.h>
+#include <RoleParameterFile.h>
 
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
@@ -135,15 +136,11 @@ bool DevSeqOnline::buildSetupFileList()
             else if (label == QLatin1String("Amp Status"))
                 addSetupFile(key, memory, current, kAmpStatusFolder, kSetupCurrentFileName);
             if (pathPart(it.value(), kMemRoleSection) == QLatin1String("1")) {
-                // The device joins the role file with "/" after its "\" path.
-                if (memory == QLatin1String("1"))
-                    addSetupFile(key, memory,
-                                 setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPCTRL/") + kSetupRoleFile, memory,
-                                 kSetupExtraFile);
-                else if (memory == QLatin1String("3"))
-                    addSetupFile(key, memory,
-                                 setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPSGPR/") + kSetupRoleFile, memory,
-                                 kSetupExtraFile);
+                // The name the role send wrote the file under.
+                bool number = false;
+                const QString roleFile = roleParameterFileName(index, memory.toInt(&number));
+                if (number && !roleFile.isEmpty())
+                    addSetupFile(key, memory, roleFile, memory, kSetupExtraFile);
             }
             if (pathPart(it.value(), kMemAlertSection) == QLatin1String("1") && label == QLatin1String("Amp Status"))
                 addSetupFile(key, memory, setupAmpFolder(index) + QStringLiteral("\\MEMAPI\\EXT_AMPSTS.PST"), memory,

@@ -12,6 +12,7 @@
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <RoleParameterFile.h>
 #include <RequestCodes.h>
 #include <RoleListData.h>
 #include <TranslatorGuids.h>
@@ -91,11 +92,11 @@ const DevSeqSetRole::Table& DevSeqSetRole::table()
 
 QString DevSeqSetRole::roleFileName(const QString& unit, const QString& memory)
 {
-    const char* folder = memory == kControlMemory ? "AMPCTRL" : memory == kGroupMemory ? "AMPSGPR" : nullptr;
-    if (!folder)
+    bool number = false;
+    const int index = unit.toInt(&number);
+    if (!number || (memory != kControlMemory && memory != kGroupMemory))
         return QString();
-    return QStringLiteral("g:\\AMP%1\\SCENE\\%2\\ROLE_PRM.PST")
-        .arg(unit.rightJustified(2, QLatin1Char('0')), QLatin1String(folder));
+    return roleParameterFileName(index, memory.toInt());
 }
 
 QString DevSeqSetRole::resultPath() const

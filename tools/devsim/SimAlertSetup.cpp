@@ -15,6 +15,21 @@ constexpr int kLogRecord = 44;
 constexpr quint16 kReportTextField = 36;
 constexpr quint16 kReportTimeField = 24;
 
+// How often the alert occurred in the unit's log so far: a log entry carries
+// that count, and its resolution the count of what it resolves.
+quint16 occurrences(const QByteArray& log, quint32 alertId, bool littleEndian)
+{
+    quint16 found = 0;
+    for (qsizetype at = 0; at + kLogRecord <= log.size(); at += kLogRecord) {
+        const char* r = log.constData() + at;
+        const quint32 id = littleEndian ? qFromLittleEndian<quint32>(r + 8) : qFromBigEndian<quint32>(r + 8);
+        const quint16 status = littleEndian ? qFromLittleEndian<quint16>(r + 12) : qFromBigEndian<quint16>(r + 12);
+        if (id == alertId && status != 0)
+            ++found;
+    }
+    return found;
+}
+
 // The chunk header, the rule count and the length agree.
 bool wellFormedAlertSetup(const QByteArray& bytes)
 {
@@ -120,6 +135,7 @@ bool simRaiseAlert(const QByteArray& setup, const SimRaisedAlert& alert, bool li
     put16(level, r + 4);
     put32(alert.alertId, r + 8);
     put16(alert.occurred ? 1 : 0, r + 12);
+    put16(occurrences(log, alert.alertId, littleEndian) + (alert.occurred ? 1 : 0), r + 14);
     put16(quint16(date.year()), r + 16);
     r[18] = uchar(date.month());
     r[19] = uchar(date.day());

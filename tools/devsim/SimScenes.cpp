@@ -11,6 +11,7 @@
 #include "SimDevice.h"
 #include "SimAlertSetup.h"
 
+#include <RoleParameterFile.h>
 #include <SceneListFile.h>
 #include <Windows1252.h>
 
@@ -335,9 +336,7 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord& request, SimTransport tr
         return {refused};
     }
     if (value == kTakeRoles) {
-        const QString folder = QStringLiteral("g:\\AMP%1\\SCENE\\").arg(unit, 2, 10, QLatin1Char('0'));
-        const bool given = m_fs.contains(folder + QStringLiteral("AMPCTRL\\ROLE_PRM.PST"))
-                           || m_fs.contains(folder + QStringLiteral("AMPSGPR\\ROLE_PRM.PST"));
+        const bool given = m_fs.contains(roleParameterFileName(unit, 1)) || m_fs.contains(roleParameterFileName(unit, 3));
         if (!m_scenes.roleList || !given)
             deviations.append(describe(request, transport)
                               + QStringLiteral(": unit %1 takes role data it was not given").arg(unit));

@@ -643,3 +643,44 @@ TEST_F(AlertWindow, SendingWritesTheChannelSwitchesIntoTheFlagWords)
     memoryFolder.chop(int(qstrlen("Alert")));
     EXPECT_TRUE(QFile::exists(memoryFolder + QStringLiteral("2/ExBit")));
 }
+
+// A group may hold models whose alerts come from other memories: each
+// amplifier takes the switches of its own alert memories' channels, and a
+// memory that raises no alerts on its model keeps its flag words.
+TEST_F(AlertWindow, EachAmplifierOfASendTakesTheSwitchesOfItsOwnAlertMemories)
+{
+    QByteArray otherMemory = alertModelDescription("AlertAmpM3", "1", "HY", 0);
+    const QByteArray alertMemory = "<Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\"";
+    const qsizetype at = otherMemory.indexOf(alertMemory);
+    ASSERT_GE(at, 0);
+    const qsizetype end = otherMemory.indexOf("</Mem>", at) + qsizetype(qstrlen("</Mem>"));
+    QByteArray third = otherMemory.mid(at, end - at);
+    third.replace("id=\"2\"", "id=\"3\"");
+    otherMemory.insert(end, "\n  " + third);
+    otherMemory.replace(at, alertMemory.size(), "<Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"0\"");
+    writeModel("AlertAmpM3", otherMemory);
+    addDevice(deviceId(6), areaGuid(1), QStringLiteral("Wing"), QStringLiteral("AlertAmpM3"), 6);
+    addAmp(deviceId(6), ampId(7), QStringLiteral("AlertAmpM3"), 1, QStringLiteral("Far"));
+    listAll();
+    setAmpStatus(key(6, 7), 1);
+    open();
+    storePassword(key(1, 1), QStringLiteral("pw"));
+    storePassword(key(6, 7), QStringLiteral("pw"));
+    select({key(1, 1), key(6, 7)});
+    QTreeWidget* page = window->currentAlertList();
+    ASSERT_TRUE(page);
+    QTreeWidgetItem* channels = page->topLevelItem(0)->child(1);
+    ASSERT_GT(channels->childCount(), 0);
+    for (int i = 0; i < channels->childCount(); ++i)
+        channels->child(i)->setCheckState(0, i == 0 ? Qt::Checked : Qt::Unchecked);
+
+    window->pushButtonUploadList->click();
+    ASSERT_EQ(translator.requests.size(), 1);
+    int ownWrites = 0;
+    for (const QString& write : std::as_const(overlay->flagWrites)) {
+        EXPECT_FALSE(write.startsWith(key(6, 7))) << qPrintable(write);
+        if (write.startsWith(key(1, 1) + QStringLiteral("/2|")))
+            ++ownWrites;
+    }
+    EXPECT_EQ(ownWrites, channels->childCount()) << qPrintable(overlay->flagWrites.join(' '));
+}

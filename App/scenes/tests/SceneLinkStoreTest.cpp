@@ -242,6 +242,71 @@ TEST_F(SceneLinkStore, AProtectedSceneChosenProtectedIsWrittenNotStoredAndLeftOu
     EXPECT_EQ(stored.count(), 1);
 }
 
+TEST_F(SceneLinkStore, AStoreOverAReadOnlySceneIsRefusedWithItsReasonAndWritesNothing)
+{
+    // Scene 01 of the left amplifier is its fixed start-up scene: protected
+    // and read only, as the shipped models describe it.
+    const QString startup = addScene(left, 1, QStringLiteral("Startup"), 0x30003);
+    addSceneLink(2, QStringLiteral("Two"));
+    const QString fixedTwo = addScene(right, 2, QStringLiteral("Fixed"), 0x30003);
+    SceneLinkDlg& dlg = openLinkDlg();
+    QSignalSpy stored(&dlg, &SceneLinkDlg::setSceneLinkStore);
+    const QString refusal = QStringLiteral("textbox:A read-only scene cannot be stored over.\n"
+                                           "Choose another scene for it in Link Setup.|");
+
+    struct Case {
+        const char* what;
+        DWORD link;
+        QString line;
+    };
+    const Case cases[] = {
+        {"an empty row: refused before its title is asked", 1, QStringLiteral("26:Rack - 0:Left : 01 : Startup\n")},
+        {"a row with a link", 2, QStringLiteral("26:Rack - 1:Right : 02 : Fixed\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(dlg, c.link);
+        gate->writes.clear();
+        {
+            SceneModalAnswers answers({SceneModalAnswers::click(QStringLiteral("OK"))});
+            dlg.pushButtonStore->click();
+            for (int round = 0; round < 3; ++round)
+                settle();
+            ASSERT_EQ(answers.seen.size(), 1) << answers.seen.join(';').toStdString();
+            EXPECT_EQ(answers.seen.first(), refusal + c.line);
+        }
+        EXPECT_TRUE(gate->writes.isEmpty()) << gate->writes.join(';').toStdString();
+        EXPECT_EQ(dlg.operation(), Op::Idle);
+    }
+    EXPECT_EQ(title(1), "<none>");
+    EXPECT_TRUE(members(2).isEmpty());
+    EXPECT_EQ(storedScenes(left).value(1), "Startup|30003");
+    EXPECT_EQ(storedScenes(right).value(2), "Fixed|30003");
+    EXPECT_EQ(stored.count(), 0) << "the main window is not told of a store that did not happen";
+    (void)startup;
+    (void)fixedTwo;
+
+    // Another scene chosen for the read-only one is stored as chosen.
+    select(dlg, 1);
+    SceneLinkWidget& widget = *dlg.linkWidget();
+    CCustomCheckListItem* row = widget.findRow(left);
+    ASSERT_TRUE(row);
+    widget.listViewScene->setCurrentItem(row);
+    widget.listViewScene_pressed(row, SceneLinkWidget::ColScene);
+    widget.cmbScene_activated(6);
+    {
+        SceneModalAnswers answers({SceneModalAnswers::enter(QStringLiteral("One"))});
+        dlg.pushButtonStore->click();
+        for (int round = 0; round < 3; ++round)
+            settle();
+        EXPECT_EQ(answers.seen.size(), 1) << answers.seen.join(';').toStdString();
+    }
+    EXPECT_EQ(title(1), "One");
+    EXPECT_EQ(storedScenes(left).value(5), "One|0");
+    EXPECT_EQ(storedScenes(left).value(1), "Startup|30003");
+    EXPECT_EQ(dlg.operation(), Op::Idle);
+}
+
 TEST_F(SceneLinkStore, RecallWritesTheCachedLinkAndItsAnnouncementSelectsTheRow)
 {
     addSceneLink(4, QStringLiteral("Four"));

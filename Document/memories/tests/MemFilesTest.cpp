@@ -5,6 +5,7 @@
 #include "CopyInFlight.h"
 #include "CoreGuids.h"
 #include "FileClockAhead.h"
+#include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "MemTestSupport.h"
 #include "MemoryGuids.h"
@@ -69,6 +70,27 @@ protected:
         return value.type == KXPrmType::Int16 ? value.value.i16 : value.value.i32;
     }
 
+    // The roles' word of the attenuation, as the access management writes it.
+    DWORD roleWord()
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{1, 5, 0, 0, 1, 0, 0};
+        prm.record()->select = 256;
+        EXPECT_EQ(m_mems.item("1")->Get(&DocGuid::Parameter, "", prm.record()), S_OK);
+        return prm.record()->flags & 0x3FF;
+    }
+
+    void setRoleWord(DWORD word)
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{1, 5, 0, 0, 1, 0, 0};
+        prm.record()->select = 256;
+        ASSERT_EQ(m_mems.item("1")->Get(&DocGuid::Parameter, "", prm.record()), S_OK);
+        prm.record()->flags = word;
+        prm.record()->select = 256;
+        ASSERT_EQ(m_mems.item("1")->Set(&DocGuid::Parameter, "", prm.record(), nullptr), S_OK);
+    }
+
     void setAttenuation(LONG value)
     {
         KXPrmInfo prm;
@@ -116,6 +138,40 @@ TEST_F(MemoryFiles, EachFlagWritesItsFilesAndReadingRestoresTheValues)
     writeFile(m_folder + "/10/current", "damaged");
     EXPECT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -18);
+}
+
+// The rights set after a scene was stored, or after the devices were last
+// sent the project's state, survive that scene's recall and the reload of a
+// device's current file; the project's own file brings its rights back.
+TEST_F(MemoryFiles, RightsSetSinceAFileWasWrittenSurviveItsRecallFromADeviceOrAScene)
+{
+    setRoleWord(0);
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    QMap<DWORD, QString> stored;
+    ASSERT_EQ(m_mems.storeSceneFiles(kxGuid("{0D1E2F30-4152-6374-8596-A7B8C9DAEBFC}"), {}, stored, {QStringLiteral("1")}), S_OK);
+    ASSERT_TRUE(stored.contains(1));
+    const DWORD view = 1u << 4; // the second role views
+    setRoleWord(view);
+    setAttenuation(-3);
+
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+    EXPECT_EQ(attenuation(), -18) << "the device's values are taken";
+    EXPECT_EQ(roleWord(), view);
+
+    std::u16string name = stored.value(1).toStdU16String();
+    const tagKXSCN_ITEM item{1, reinterpret_cast<LPWSTR>(name.data())};
+    for (const DWORD sceneFlags : {0u, 0x80000000u}) {
+        SCOPED_TRACE(sceneFlags);
+        setAttenuation(-3);
+        ASSERT_EQ(m_mems.recallSceneFile(sceneFlags, item), S_OK);
+        // The attenuation is recall-safe here: only the plain recall takes it.
+        EXPECT_EQ(attenuation(), sceneFlags ? -18 : -3);
+        EXPECT_EQ(roleWord(), view);
+    }
+
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(roleWord(), 0u) << "the project's own file holds the rights it was saved with";
 }
 
 // Reading leaves the files' access times alone: an open reads every file of

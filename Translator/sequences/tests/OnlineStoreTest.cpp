@@ -134,7 +134,7 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
                  {QStringLiteral("CURRENT:\\0502\\CURRENT.PST"), ampSetup},
                  {QStringLiteral("CURRENT:\\0400\\CURRENT.PST"), ampStatus},
                  {QStringLiteral("g:\\AMP00\\MEMAPI\\EXT_AMPSTS.PST"), extStatus},
-                 {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST"), ampRole}});
+                 {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\ROLE_PRM.PST"), ampRole}});
     // The setup memories' folders, as a project that has synchronised before holds them.
     makeMemoryFolders({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")});
     seedPresets();
@@ -159,13 +159,13 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
     QStringList names;
     for (const SimBlock& block : digests.last().record.blocks)
         names.append(block.at(0).toText());
-    EXPECT_EQ(names, QStringList({"g:\\AMP00\\SCENE\\AMPCTRL/ROLE_PRM.PST", "CURRENT:\\0400\\CURRENT.PST",
+    EXPECT_EQ(names, QStringList({"g:\\AMP00\\SCENE\\AMPCTRL\\ROLE_PRM.PST", "CURRENT:\\0400\\CURRENT.PST",
                                   "g:\\AMP00\\MEMAPI\\EXT_AMPSTS.PST", "CURRENT:\\0500\\CURRENT.PST",
-                                  "g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST", "CURRENT:\\0402\\CURRENT.PST",
+                                  "g:\\AMP02\\SCENE\\AMPCTRL\\ROLE_PRM.PST", "CURRENT:\\0402\\CURRENT.PST",
                                   "g:\\AMP02\\MEMAPI\\EXT_AMPSTS.PST", "CURRENT:\\0502\\CURRENT.PST"}));
     EXPECT_EQ(digests.last().record.command, kSimRead);
     EXPECT_EQ(setupReads(), QStringList({"CURRENT:\\0400\\CURRENT.PST", "CURRENT:\\0500\\CURRENT.PST",
-                                         "g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST"}));
+                                         "g:\\AMP02\\SCENE\\AMPCTRL\\ROLE_PRM.PST"}));
 
     // Current data is kept scrambled, the other files as they came.
     QByteArray plain;
