@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QContextMenuEvent>
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdio>
 
 #include <algorithm>
 #include <optional>
@@ -353,7 +355,11 @@ protected:
 
     void TearDown() override
     {
+        QElapsedTimer took;
+        took.start();
         window.reset();
+        // What Exit takes once the main window goes, for scripts/journey-timings.sh.
+        std::fprintf(stderr, "journey timing: exit %.1f ms\n", double(took.nsecsElapsed()) / 1e6);
         EXPECT_EQ(simulator.stop(), QString());
         qunsetenv("TARNEL_TEST_DEVICE_PORT");
         qApp->setProperty("version", savedVersion);
@@ -461,7 +467,13 @@ protected:
         for (QAction* action : window->fileMenu->actions()) {
             if (action->text() == text) {
                 ASSERT_TRUE(action->isEnabled()) << qPrintable(text);
+                QElapsedTimer took;
+                took.start();
                 action->trigger();
+                // The saves' times, for scripts/journey-timings.sh.
+                if (text == QStringLiteral("&Save"))
+                    std::fprintf(stderr, "journey timing: save %d %.1f ms\n", ++savesTimed,
+                                 double(took.nsecsElapsed()) / 1e6);
                 return;
             }
         }
@@ -753,4 +765,5 @@ protected:
     QVariant savedVersion;
     QDir shots;
     QString shows;
+    int savesTimed = 0;
 };

@@ -682,6 +682,10 @@ struct BesideCopy {
 // discard freed blocks at once waits for the disk on every one: where asked,
 // the first level with many folders is removed by a few threads, whose waits
 // overlap.
+// Threads that sync a tree's entries: a sync mostly waits for the disk,
+// and beyond about this many waiting at once the disk gives no more.
+constexpr size_t syncThreads = 8;
+
 enum class Sharing { None, WideLevel };
 constexpr int removalThreads = 4;
 
@@ -903,16 +907,35 @@ bool removeTree(const QString& path)
     return emptied && ::rmdir(name.constData()) == 0;
 }
 
-// One sync of the whole file system in place of one per file: a save's copy
-// is thousands of small files.
-bool syncFileSystem(const QString& path)
+// What the tree's folders and files hold is on disk: each one synced, by a
+// few threads, whose waits for the disk overlap, and the folder that holds
+// the tree last. A sync of the whole file system would be one call, but it
+// writes whatever every other program left unwritten there too: behind a
+// build it took seconds.
+bool syncTree(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
+    std::vector<QByteArray> entries;
+    std::vector<QByteArray> folders{QFile::encodeName(path)};
+    for (size_t at = 0; at < folders.size(); ++at) {
+        const OpenFd folder(::open(folders[at].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        std::vector<LevelEntry> level;
+        if (!folder.valid() || !listLevel(folder.get(), level, Hidden::Listed))
+            return false;
+        for (const LevelEntry& entry : level) {
+            const QByteArray below = folders[at] + '/' + entry.name;
+            if (entry.kind == LevelEntry::Kind::Folder)
+                folders.push_back(below);
+            else if (entry.kind == LevelEntry::Kind::File)
+                entries.push_back(below);
+        }
+    }
+    entries.insert(entries.end(), folders.begin(), folders.end());
+    const int threads = int(std::min<size_t>(entries.size(), syncThreads));
+    const bool synced = shareOut(entries.size(), std::max(threads, 1), [&](size_t at) {
+        const OpenFd entry(::open(entries[at].constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        return entry.valid() && ::fsync(entry.get()) == 0;
+    });
+    return synced && syncFolderEntries(QFileInfo(path).absolutePath());
 }
 
 bool syncFolderEntries(const QString& folder)
@@ -1034,7 +1057,7 @@ bool SetupFolderCopy::prepare(const QString& suffix, const QByteArray& digest)
         return false;
     // The stamp goes in last: a tree without one was never finished.
     if (copyFolder(prepared, m_source, m_destination)
-        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncFileSystem(prepared)) {
+        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncTree(prepared)) {
         m_preparedPath = prepared;
         return true;
     }

@@ -92,8 +92,9 @@ bool removeFolder(const QString& folder);
 // The folder and everything below it, hidden entries too; a link is removed,
 // never followed. True when nothing of it is left.
 bool removeTree(const QString& path);
-// Everything written to the file system that holds `path` is on disk.
-bool syncFileSystem(const QString& path);
+// The folder `path`, everything below it and its own entry in the folder
+// that holds it are on disk; links are not followed.
+bool syncTree(const QString& path);
 // The entries of the folder (renames, new and removed names) are on disk.
 bool syncFolderEntries(const QString& folder);
 // The tree below `source` into `destination` (made as needed, files of the

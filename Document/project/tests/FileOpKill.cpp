@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,21 +18,26 @@ namespace {
 struct Armed {
     QByteArray folder;
     FileOpKill::Op op = FileOpKill::Op::Sync;
-    int countdown = 0;
+    bool exactly = false;
 };
 Armed armed;
+// A save syncs on several threads at once.
+std::atomic<int> countdown{0};
+std::atomic<bool> listing{false};
+std::mutex listLock;
+QByteArrayList listed;
 const char* killRenameSuffix = nullptr;
 
 void count(FileOpKill::Op op, const QByteArray& path)
 {
-    const bool below = path == armed.folder || path.startsWith(armed.folder + '/');
-    if (armed.countdown > 0 && op == armed.op && below && --armed.countdown == 0)
+    const bool below = path == armed.folder || (!armed.exactly && path.startsWith(armed.folder + '/'));
+    if (countdown > 0 && op == armed.op && below && countdown.fetch_sub(1) == 1)
         std::raise(SIGKILL);
 }
 
 void count(FileOpKill::Op op, const char* path)
 {
-    if (armed.countdown > 0)
+    if (countdown > 0)
         count(op, QByteArray(path));
 }
 
@@ -44,14 +52,23 @@ QByteArray pathOf(int fd)
 
 void countSync(int fd)
 {
-    if (armed.countdown > 0)
+    if (countdown > 0)
         count(FileOpKill::Op::Sync, pathOf(fd));
+}
+
+void listSync(const char* kind, int fd, int result)
+{
+    if (!listing || result != 0)
+        return;
+    const QByteArray line = kind + (' ' + pathOf(fd));
+    const std::lock_guard<std::mutex> hold(listLock);
+    listed.append(line);
 }
 
 // A name taken relative to an open folder counts by its full path.
 void countAt(FileOpKill::Op op, int dir, const char* name)
 {
-    if (armed.countdown <= 0)
+    if (countdown <= 0)
         return;
     if (dir == AT_FDCWD || name[0] == '/')
         count(op, QByteArray(name));
@@ -83,7 +100,25 @@ namespace FileOpKill {
 
 void killAt(const char* folder, Op op, int n)
 {
-    armed = Armed{QByteArray(folder), op, n};
+    armed = Armed{QByteArray(folder), op, false};
+    countdown = n;
+}
+
+void killAtExactly(const char* path, Op op, int n)
+{
+    armed = Armed{QByteArray(path), op, true};
+    countdown = n;
+}
+
+void listSyncs()
+{
+    listing = true;
+}
+
+QByteArrayList takeSyncs()
+{
+    const std::lock_guard<std::mutex> hold(listLock);
+    return std::exchange(listed, {});
 }
 
 void killAtRenameTo(const char* suffix)
@@ -170,19 +205,25 @@ FILE_OP_KILL_EXPORT int fsync(int fd)
 {
     countSync(fd);
     static const auto real = next<int (*)(int)>("fsync");
-    return real(fd);
+    const int result = real(fd);
+    listSync("fsync", fd, result);
+    return result;
 }
 
 FILE_OP_KILL_EXPORT int fdatasync(int fd)
 {
     countSync(fd);
     static const auto real = next<int (*)(int)>("fdatasync");
-    return real(fd);
+    const int result = real(fd);
+    listSync("fsync", fd, result);
+    return result;
 }
 
 FILE_OP_KILL_EXPORT int syncfs(int fd) noexcept
 {
     countSync(fd);
     static const auto real = next<int (*)(int)>("syncfs");
-    return real(fd);
+    const int result = real(fd);
+    listSync("syncfs", fd, result);
+    return result;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QByteArrayList>
 // Kills this process with SIGKILL just before one of its file operations, for
 // tests that let a child process die in the middle of a save. The operations
 // that can be chosen are those that change what a folder holds or what is on
@@ -7,7 +9,8 @@
 // This program's own definitions of those C library functions stand in for
 // the library's, for the toolkit's calls too; disarmed they only pass on.
 //
-// Meant for a child process that is about to die: not thread-safe.
+// The kill counts across threads; arming is for one thread, before the
+// operations start. It can also list the syncs a program makes.
 
 namespace FileOpKill {
 
@@ -16,8 +19,15 @@ enum class Op { MakeFolder, RemoveFolder, Link, Unlink, Rename, Sync };
 // The n-th operation of the kind (n >= 1) on `folder` or below it (for a
 // sync, the file or folder synced) kills the process.
 void killAt(const char* folder, Op op, int n);
+// The same, counting only operations on `path` itself.
+void killAtExactly(const char* path, Op op, int n);
 // The first rename onto a name that ends in `suffix` kills the process,
 // after telling its temporary file's size on standard error.
 void killAtRenameTo(const char* suffix);
+// From now on each sync is listed, as "fsync <path>" (fdatasync too) or
+// "syncfs <path>", in the order they end; the list so far is handed over
+// and emptied.
+void listSyncs();
+[[nodiscard]] QByteArrayList takeSyncs();
 
 } // namespace FileOpKill

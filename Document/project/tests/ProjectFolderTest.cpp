@@ -7,6 +7,7 @@
 #include "FileOpKill.h"
 #include "SetupFolderCopy.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -79,13 +80,15 @@ protected:
     // Saves into `project` in a child process; true when the n-th operation
     // of the kind on a path below the project killed it, false when the save
     // ran to its end.
-    bool saveKilledAt(const QString& project, FileOpKill::Op op, int n)
+    bool saveKilledAt(const QString& project, FileOpKill::Op op, int n, const char* exactly = nullptr)
     {
-        const QByteArray below = QFile::encodeName(project);
+        const QByteArray below = QFile::encodeName(project) + (exactly ? exactly : "");
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (n > 0)
+            if (n > 0 && exactly)
+                FileOpKill::killAtExactly(below.constData(), op, n);
+            else if (n > 0)
                 FileOpKill::killAt(below.constData(), op, n);
             save(project);
             // As the document's end does: the old copy's removal is the
@@ -134,14 +137,17 @@ protected:
 using FileOpKill::Op;
 
 // Where a save is killed, by the file operations below the project folder
-// that it makes in turn: the new copy's folders and links, its sync after the
-// stamp, the project file's sync and rename, the folder's sync, the switch's
-// two renames and sync, and the removal of the old copy.
+// that it makes in turn (or, where `exactly` names one, on that path itself):
+// the new copy's folders and links, its syncs after the stamp, the project
+// folder's sync for the new copy's entry, the project file's sync and rename,
+// the folder's sync, the switch's two renames and sync, and the removal of
+// the old copy.
 struct KillPoint {
     const char* name;
     Op op;
     int n;
     Opened expected;
+    const char* exactly = nullptr;
 };
 
 TEST_F(ProjectFolderTest, ASaveKilledAnywhereOpensAsTheOldProjectOrTheNewOneAndLeavesNothingElse)
@@ -151,11 +157,13 @@ TEST_F(ProjectFolderTest, ASaveKilledAnywhereOpensAsTheOldProjectOrTheNewOneAndL
         {"inside the new copy, among its folders", Op::MakeFolder, 2, Opened::Old},
         {"inside the new copy, among its linked files", Op::Link, 2, Opened::Old},
         {"the new copy stamped, before it is synced", Op::Sync, 1, Opened::Old},
-        {"the project file written, before it is synced", Op::Sync, 2, Opened::Old},
+        {"the new copy partly synced", Op::Sync, 5, Opened::Old},
+        {"the new copy synced, before its entry is", Op::Sync, 1, Opened::Old, ""},
+        {"the project file written, before it is synced", Op::Sync, 1, Opened::Old, "/Hall.tnp.saving"},
         {"the project file synced, before it is put in place", Op::Rename, 1, Opened::Old},
-        {"the project file in place, before the switch", Op::Sync, 3, Opened::New},
+        {"the project file in place, before the switch", Op::Sync, 2, Opened::New, ""},
         {"the old copy moved aside, the new one not yet in place", Op::Rename, 3, Opened::New},
-        {"the switch done, before it is synced", Op::Sync, 4, Opened::New},
+        {"the switch done, before it is synced", Op::Sync, 3, Opened::New, ""},
         {"inside the old copy's removal, its files", Op::Unlink, 2, Opened::New},
         {"inside the old copy's removal, its folders", Op::RemoveFolder, 1, Opened::New},
         {"not killed", Op::Sync, 0, Opened::New},
@@ -167,7 +175,7 @@ TEST_F(ProjectFolderTest, ASaveKilledAnywhereOpensAsTheOldProjectOrTheNewOneAndL
     for (const KillPoint& point : points) {
         SCOPED_TRACE(point.name);
         startOver(kept, project, holding);
-        EXPECT_EQ(saveKilledAt(project, point.op, point.n), point.n > 0);
+        EXPECT_EQ(saveKilledAt(project, point.op, point.n, point.exactly), point.n > 0);
         ASSERT_EQ(open(project), S_OK);
         holding = opened();
         EXPECT_EQ(holding, point.expected);
@@ -183,11 +191,12 @@ TEST_F(ProjectFolderTest, AFirstSaveKilledAnywhereLeavesNoProjectOrTheWholeOne)
         Op op;
         int n;
         bool whole;
+        const char* exactly = nullptr;
     } points[] = {
         {"before the setup copy", Op::MakeFolder, 1, false},
         {"inside the setup copy", Op::MakeFolder, 2, false},
         {"the project file synced, before it is put in place", Op::Rename, 1, false},
-        {"the project file in place, before the setup copy", Op::Sync, 3, true},
+        {"the project file in place, before the setup copy", Op::Sync, 2, true, ""},
         {"the setup copy not yet in place", Op::Rename, 2, true},
         {"not killed", Op::Sync, 0, true},
     };
@@ -197,13 +206,52 @@ TEST_F(ProjectFolderTest, AFirstSaveKilledAnywhereLeavesNoProjectOrTheWholeOne)
         SCOPED_TRACE(point.name);
         ASSERT_TRUE(removeTree(project));
         ASSERT_TRUE(QDir().mkdir(project));
-        EXPECT_EQ(saveKilledAt(project, point.op, point.n), point.n > 0);
+        EXPECT_EQ(saveKilledAt(project, point.op, point.n, point.exactly), point.n > 0);
         // A refused open leaves the document as it was: the project saved.
         const bool whole = open(project) == S_OK;
         EXPECT_EQ(whole, point.whole);
         EXPECT_EQ(opened(), Opened::Old);
         EXPECT_EQ(entriesOf(project), whole ? QStringList({"Stage.tnp", "Tarnel Setup"}) : QStringList());
     }
+}
+
+// A whole file system's sync writes what other programs left unwritten as
+// well, which behind a build took seconds: a save syncs what it wrote.
+TEST_F(ProjectFolderTest, ASaveSyncsEachEntryOfItsNewSetupCopyAndNotTheWholeFileSystem)
+{
+    const QString kept = folder("kept/Hall");
+    saveOldProject(2, kept);
+    const QString project = dir.filePath("Hall");
+    startOver(kept, project, Opened::Old);
+    FileOpKill::listSyncs();
+    (void)FileOpKill::takeSyncs();
+    ASSERT_EQ(save(project), S_OK);
+    const QByteArrayList syncs = FileOpKill::takeSyncs();
+    waitForOldCopies();
+
+    const QByteArray setup = QFile::encodeName(project + "/Tarnel Setup");
+    QSet<QByteArray> synced;
+    for (const QByteArray& line : syncs) {
+        EXPECT_FALSE(line.startsWith("syncfs ")) << line.constData();
+        // The new copy is synced under its name beside the old one.
+        const QByteArray path = line.mid(line.indexOf(' ') + 1);
+        if (path.startsWith(setup) && path.indexOf(".new") > 0) {
+            const qsizetype below = path.indexOf('/', setup.size());
+            synced.insert(below < 0 ? QByteArray() : path.mid(below));
+        }
+    }
+    QStringList missing;
+    QDirIterator entries(project + "/Tarnel Setup", QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (!synced.contains(QFile::encodeName(path.mid(setup.size()))))
+            missing << path.mid(setup.size());
+    }
+    EXPECT_TRUE(synced.contains(QByteArray())) << "the copy's own folder";
+    EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(' '));
+    EXPECT_GT(synced.size(), 5);
+    EXPECT_TRUE(syncs.contains("fsync " + QFile::encodeName(project)));
 }
 
 TEST_F(ProjectFolderTest, ASetupCopySavedWithAnotherProjectFileIsToldAndOpensAsItIsWhenAsked)
