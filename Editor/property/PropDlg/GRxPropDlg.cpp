@@ -240,7 +240,7 @@ CGRxPropDlg::~CGRxPropDlg() = default;
 
 bool CGRxPropDlg::hasLimiterMemory(const QString& model)
 {
-    return model == QLatin1String("GR2x") || model == QLatin1String("GR6x");
+    return CPropertyMng::familyOf(model) == PropFamily::GRx;
 }
 
 void CGRxPropDlg::seriesBinding(int& prmNo, int& prmIdHead, QString& address)

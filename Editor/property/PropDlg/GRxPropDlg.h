@@ -17,11 +17,12 @@
 //
 // The binding table names the series' own component (amp mode, gain mode,
 // sensitivities and the reference levels of the dBFS controls, the speaker
-// outputs and the limiters) as component 2 of the control memory. The GR2x
-// and GR6x descriptions carry it as the "Limiter" memory's only component,
-// with the elements whose limits change with the bridged amp mode listed
-// twice; seriesBinding converts the table's numbering to theirs. GR8x has no
-// such component: those controls stay disabled.
+// outputs and the limiters) as component 2 of the control memory. Every
+// model's description carries it as the "Limiter" memory's only component
+// (GR8x the GR6x's), with the elements whose limits change with the bridged
+// amp mode listed twice; seriesBinding converts the table's numbering to
+// theirs. On an amplifier whose description lacks it those controls find no
+// parameter and stay disabled.
 
 #include "FamilyPropDlg.h"
 #include "GuardedRun.h"
@@ -40,7 +41,7 @@ public:
     ~CGRxPropDlg() override;
 
     // Whether the model's description carries the series' component in the
-    // "Limiter" memory.
+    // "Limiter" memory: every model of the series.
     [[nodiscard]] static bool hasLimiterMemory(const QString& model);
     // A binding of the table in the numbering of such a description; any
     // other binding as it is.

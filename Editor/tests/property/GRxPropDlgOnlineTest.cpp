@@ -1,7 +1,9 @@
 // The GRx property window with a shipped GR8x online in the device
 // simulator: the amplifier's properties open it, its calibration buttons are
 // usable once the amplifier is online, a detection time stepped in it
-// reaches the device, and a threshold changed at the device shows in it.
+// reaches the device, and a threshold changed at the device shows in it; a
+// voltage limiter threshold the calculator applies reaches the device's
+// "Limiter" memory.
 // A pilot-tone calibration starts at the device, its results come back as
 // the device announces them, and "OK" writes the thresholds to it.
 
@@ -29,6 +31,10 @@ constexpr quint16 kSignedWord = 0x0002;
 constexpr quint16 kCalibration = 19;
 constexpr quint16 kOutputCheck = 18;
 constexpr quint16 kUnsignedWord = 0x0102;
+// CH A's voltage limiter threshold: memory 5, element 10 (the copy for the
+// stereo and parallel modes), parameter 1 of the document's numbering.
+constexpr quint8 kLimiterMemory = 5;
+constexpr KXPRM_ID kLimiterThreshold{1, 10, 0, 0, 1, 0, 0};
 
 class GRxPropDlgOnline : public WindowOnline {
 protected:
@@ -157,4 +163,30 @@ TEST_F(GRxPropDlgOnline, APilotToneCalibrationStartsAtTheDeviceAndItsThresholdsR
         << " " << simValue(0, kOutputCheck, 0, 0, 9) << " " << simValue(0, kOutputCheck, 0, 0, 5) << " "
         << simValue(0, kOutputCheck, 0, 0, 6);
     EXPECT_TRUE(calibration->isHidden());
+}
+
+TEST_F(GRxPropDlgOnline, ALimiterThresholdTheCalculatorAppliesReachesTheDevice)
+{
+    ASSERT_EQ(devices.size(), 1);
+    goOnline(devices[0]);
+    CGRxPropDlg* dialog = openWindow(firstAmp(), 1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->m_spinBox7_71->isEnabled());
+    ASSERT_TRUE(dialog->m_groupBox7_71->isChecked());
+    const auto threshold = [this] {
+        return simValue(0, kLimiterThreshold.elm, kLimiterThreshold.x, kLimiterThreshold.y, kLimiterThreshold.prm,
+                        kLimiterMemory);
+    };
+    // 100 W into 8 ohms: 28.3 V, that is 31.2 dBu.
+    dialog->editOutputPower->setText(QStringLiteral("100W"));
+    dialog->editLoadImpedance->setText(QStringLiteral("8") + QChar(0x03A9));
+    dialog->buttonCalculate->click();
+    ASSERT_TRUE(dialog->buttonApplyA->isEnabled());
+    dialog->buttonApplyA->click();
+    static_cast<ManualTimer*>(dialog->commitTimer())->fire();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return threshold() == 312;
+    })) << "the device stores the new threshold: "
+        << threshold();
 }

@@ -1,9 +1,10 @@
 // The GRx property window on the shipped descriptions and databases through
 // the real property manager: its frame (tabs, waiting page, deferred load,
 // calibration buttons, unit preferences), its six pages and their writes,
-// the output voltage calculator and the frequency type change. GR8x lacks the
-// series' own component, GR2x carries it in its "Limiter" memory.
+// the output voltage calculator and the frequency type change. Every model
+// carries the series' own component in its "Limiter" memory.
 
+#include "FolderFunctions.h"
 #include "FormTexts.h"
 #include "GRxPropDlgFixture.h"
 
@@ -49,18 +50,18 @@ TEST_F(GRxPropDlgs, EveryModelOpensTheWindowWithItsTabsAndBindings)
             EXPECT_EQ(dialog->bindings().value(name).control, dialog->findChild<QWidget*>(name)) << r.objectName;
         }
     }
-    // The reference level and the amp gain of CH A: GR2x reads them from its
-    // "Limiter" memory, GR8x has no such parameter and keeps the default.
-    auto* gr2 = open<CGRxPropDlg>(kGr2);
-    const PrmBinding gain = gr2->bindings().value("m_spinBox1_31");
-    EXPECT_EQ(gain.prmNo, 5);
-    EXPECT_EQ(gain.prmIdHead, 1);
-    EXPECT_EQ(gain.address, "_0_1_0_0_1_");
-    EXPECT_NE(gain.valueType, 0);
-    EXPECT_EQ(gr2->m_spinBox2_11->offset(), 118) << "the default of the limiter memory's maximum input";
-    auto* gr8 = open<CGRxPropDlg>(kGr8);
-    EXPECT_EQ(gr8->m_spinBox2_11->offset(), 240);
-    EXPECT_EQ(gr8->bindings().value("m_spinBox1_31").valueType, 0);
+    // The reference level and the amp gain of CH A: every model reads them
+    // from its "Limiter" memory.
+    for (const QString& device : {kGr2, kGr6, kGr8}) {
+        SCOPED_TRACE(device.toStdString());
+        auto* dialog = open<CGRxPropDlg>(device);
+        const PrmBinding gain = dialog->bindings().value("m_spinBox1_31");
+        EXPECT_EQ(gain.prmNo, 5);
+        EXPECT_EQ(gain.prmIdHead, 1);
+        EXPECT_EQ(gain.address, "_0_1_0_0_1_");
+        EXPECT_NE(gain.valueType, 0);
+        EXPECT_EQ(dialog->m_spinBox2_11->offset(), 118) << "the default of the limiter memory's maximum input";
+    }
 
     // The speaker output elements follow the normal copies of the pairs.
     int prmNo = 1, head = 2;
@@ -70,6 +71,41 @@ TEST_F(GRxPropDlgs, EveryModelOpensTheWindowWithItsTabsAndBindings)
     prmNo = 1, head = 1, address = QStringLiteral("_0_4_1_0_2_");
     CGRxPropDlg::seriesBinding(prmNo, head, address);
     EXPECT_EQ(std::tuple(prmNo, head, address), std::tuple(1, 1, QStringLiteral("_0_4_1_0_2_")));
+}
+
+// Every GRx model of the shipped Devices folder: each row of the binding
+// table, and each reference level behind a dBFS control, names a parameter
+// the model's memories hold, and the window loads it.
+TEST_F(GRxPropDlgs, EveryShippedModelBindsEveryRow)
+{
+    const QDir shipped(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices");
+    QStringList models;
+    for (const QString& name : shipped.entryList(QDir::Files, QDir::Name)) {
+        if (isModelDescriptionName(name) && CPropertyMng::familyOf(name) == PropFamily::GRx)
+            models << name;
+    }
+    for (const char* model : {"GR2x", "GR6x", "GR8x"})
+        ASSERT_TRUE(models.contains(QLatin1String(model))) << model;
+    int added = 0;
+    for (const QString& model : models) {
+        SCOPED_TRACE(model.toStdString());
+        const QString device = QStringLiteral("{D2000000-0000-4000-8000-0000000001%1}").arg(++added, 2, 10, QChar('0'));
+        ASSERT_EQ(addDevice(device, model), S_OK);
+        auto* dialog = open<CGRxPropDlg>(device);
+        ASSERT_NE(dialog, nullptr);
+        for (const PropBindingRow& row : grxBindingTable()) {
+            SCOPED_TRACE(row.objectName);
+            const PrmBinding binding = dialog->bindings().value(QString::fromLatin1(row.objectName));
+            KXPrmInfo held;
+            EXPECT_TRUE(record(dialog, row.objectName, held))
+                << binding.prmNo << "/" << binding.prmIdHead << "/" << qPrintable(binding.address);
+            EXPECT_NE(binding.valueType, 0) << "loaded";
+            if (binding.offsetLink) {
+                KXPrmInfo reference;
+                EXPECT_TRUE(record(dialog, row.objectName, reference, true));
+            }
+        }
+    }
 }
 
 // Built with the deferred flag the window shows only "Please wait..." and
@@ -147,8 +183,8 @@ TEST_F(GRxPropDlgs, TheGeneralPageWritesItsChoices)
     EXPECT_TRUE(dialog->radioLinkOn->isChecked()) << "1 selects Link ON";
 }
 
-// The override thresholds show their dBFS value against the reference level:
-// 240 until one is read.
+// The override thresholds show their dBFS value against the channel's
+// reference level, the limiter memory's maximum input (+11.8 dBu by default).
 TEST_F(GRxPropDlgs, TheOverrideThresholdShowsDbuAndVoltsByTheReference)
 {
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
@@ -159,7 +195,7 @@ TEST_F(GRxPropDlgs, TheOverrideThresholdShowsDbuAndVoltsByTheReference)
         DWORD preference;
         const char* threshold;
         const char* thresholdUnit;
-    } cases[] = {{1, "14.0", "dBu"}, {0, "3.88", "V"}, {2, "-10.0", "dBFS"}};
+    } cases[] = {{1, "1.8", "dBu"}, {0, "953m", "V"}, {2, "-10.0", "dBFS"}};
     for (const auto& c : cases) {
         setPreference(DocGuid::AnalogInMeterPoint[0], c.preference);
         EXPECT_EQ(dialog->m_spinBox1_11->cleanText(), c.threshold) << c.preference;
@@ -220,8 +256,8 @@ TEST_F(GRxPropDlgs, TheInputAlertPageWritesOnlyTheControlsOwnParameter)
     dialog->m_spinBox2_11->selectAll();
     QTest::keyClicks(dialog->m_spinBox2_11, "4.0");
     QTest::keyClick(dialog->m_spinBox2_11, Qt::Key_Return);
-    EXPECT_EQ(value(dialog, "m_spinBox2_11"), -200);
-    EXPECT_EQ(dialog->m_slider2_11->value(), -200);
+    EXPECT_EQ(value(dialog, "m_spinBox2_11"), -78) << "4.0 dBu below the reference of +11.8 dBu";
+    EXPECT_EQ(dialog->m_slider2_11->value(), -78);
 }
 
 // A monitoring box governs its threshold, detected level and interval: off
@@ -272,7 +308,7 @@ TEST_F(GRxPropDlgs, DetectedLevelsShowInfinityAndFollowTheAnalogUnit)
     }
     setValue(dialog, "m_lineEdit3_21", -100);
     setPreference(DocGuid::AnalogInMeterPoint[0], 1);
-    EXPECT_EQ(dialog->m_lineEdit3_21->text(), "14.0dBu") << "-10.0 dBFS over +24.0 dBu";
+    EXPECT_EQ(dialog->m_lineEdit3_21->text(), "1.8dBu") << "-10.0 dBFS over +11.8 dBu";
     EXPECT_EQ(dialog->m_lineEdit3_41->text(), minusInfinity + "dBu");
 }
 
@@ -438,8 +474,10 @@ TEST_F(GRxPropDlgs, TheAnalogUnitReachesEveryInputLevelAndAMissingSpeakerUnitNot
     EXPECT_NEAR(dialog->outputLevel(), 31.25, 0.01) << "100 W into 8 ohms, not rerun with 200 W";
 }
 
-// A user change is written at once and once more as final 150 ms later; what the document did not take falls back at 300 ms; a control
-// without a loaded parameter is off and writes nothing.
+// A user change is written at once and once more as final 150 ms later;
+// what the document did not take falls back at 300 ms. GR8x's amp mode and
+// gain are written to its "Limiter" memory as GR2x's are; a control without
+// a loaded parameter is off and writes nothing.
 TEST_F(GRxPropDlgs, WritesAreImmediateThenFinalAndUnloadedControlsWriteNothing)
 {
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
@@ -469,12 +507,27 @@ TEST_F(GRxPropDlgs, WritesAreImmediateThenFinalAndUnloadedControlsWriteNothing)
 
     CGRxPropDlg* gr8 = open<CGRxPropDlg>(kGr8);
     ASSERT_NE(gr8, nullptr);
-    EXPECT_TRUE(allEnabled(gr8->m_buttonGroup1_41, false)) << "no amp mode in the GR8x description";
-    EXPECT_FALSE(gr8->m_spinBox1_31->isEnabled());
-    recordWrites();
+    EXPECT_TRUE(allEnabled(gr8->m_buttonGroup1_41, true)) << "the GR8x description holds the amp mode";
+    ASSERT_TRUE(gr8->m_spinBox1_31->isEnabled());
+    EXPECT_EQ(gr8->bindings().value("m_buttonGroup1_41").prmNo, 5);
     gr8->m_radioButton1_43->click();
-    gr8->m_spinBox1_31->setValue(gr8->m_spinBox1_31->value() + 5);
+    EXPECT_EQ(value(gr8, "m_buttonGroup1_41"), 2);
+    const int gain = gr8->m_spinBox1_31->value() + 5;
+    ASSERT_LE(gain, gr8->m_spinBox1_31->maximum());
+    gr8->m_spinBox1_31->setValue(gain);
     timer(gr8->commitTimer())->fire();
+    EXPECT_EQ(value(gr8, "m_spinBox1_31"), gain);
+
+    // An amplifier of another series holds none of the bound parameters.
+    CGRxPropDlg unbound(pm, ampPath(kOther), nullptr, nullptr, CPropertyMng::dialogWindowFlags(), false,
+                        QStringLiteral("GR8x"));
+    unbound.setTimerFactory([](QObject* owner) { return new ManualTimer(owner); });
+    EXPECT_TRUE(allEnabled(unbound.m_buttonGroup1_41, false));
+    EXPECT_FALSE(unbound.m_spinBox1_31->isEnabled());
+    recordWrites();
+    unbound.m_radioButton1_43->click();
+    unbound.m_spinBox1_31->setValue(unbound.m_spinBox1_31->value() + 5);
+    timer(unbound.commitTimer())->fire();
     EXPECT_TRUE(written.empty());
 }
 

@@ -114,22 +114,23 @@ protected:
             return mainUnitStatus(list.get(), item.id) == 3;
         })) << qPrintable(device);
     }
-    // The simulator's address of a parameter of memory 1, component 1, in
-    // the document's numbering.
-    static QByteArray simAddress(quint16 element, quint16 x, quint16 y, quint16 parameter)
+    // The simulator's address of a parameter of component 1 of a memory (1
+    // unless named), in the document's numbering.
+    static QByteArray simAddress(quint16 element, quint16 x, quint16 y, quint16 parameter, quint8 memory = 1)
     {
-        QByteArray address = QByteArray::fromHex("0100"
-                                                 "00000001");
+        // The unit word (the memory in its high byte), then the component.
+        QByteArray address = QByteArray(1, char(memory)) + '\0' + QByteArray::fromHex("00000001");
         for (const quint16 word : {element, x, y, parameter})
             address += char(word >> 8) + QByteArray(1, char(word & 0xFF));
         return address + QByteArray(4, '\0');
     }
     static QByteArray simAddress(const KXPRM_ID& id) { return simAddress(id.elm, id.x, id.y, id.prm); }
-    // A parameter of memory 1, component 1 as the simulated device n keeps
-    // it: a 16-bit value; 0x7FFF when it holds none of that size.
-    qint16 simValue(int n, quint16 element, quint16 x, quint16 y, quint16 parameter) const
+    // A parameter of component 1 of a memory (1 unless named) as the
+    // simulated device n keeps it: a 16-bit value; 0x7FFF when it holds none
+    // of that size.
+    qint16 simValue(int n, quint16 element, quint16 x, quint16 y, quint16 parameter, quint8 memory = 1) const
     {
-        const QByteArray value = sim.parameterValue(n, simAddress(element, x, y, parameter)).second;
+        const QByteArray value = sim.parameterValue(n, simAddress(element, x, y, parameter, memory)).second;
         return value.size() == 2 ? qint16((quint8(value[0]) << 8) | quint8(value[1])) : qint16(0x7FFF);
     }
     // The gain as the simulated device n keeps it.

@@ -76,13 +76,17 @@ protected:
         doc.notes.clear();
     }
 
-    // The memories the model's description keeps scenes in.
+    // The memories the model's description keeps scenes in and the device
+    // keeps presets of: a device has preset folders for memories 1 and 3
+    // only, so a scene memory of the series' own component (the GRx
+    // "Limiter" memory) has no scene file on the device to take.
     [[nodiscard]] QList<quint32> sceneMemories() const
     {
         QList<quint32> out;
         for (auto it = m_memories.cbegin(); it != m_memories.cend(); ++it) {
-            if (pathPart(it.value(), 0) == QLatin1String("scn"))
-                out.append(it.key().toUInt());
+            const quint32 memory = it.key().toUInt();
+            if (pathPart(it.value(), 0) == QLatin1String("scn") && (memory == 1 || memory == 3))
+                out.append(memory);
         }
         return out;
     }
