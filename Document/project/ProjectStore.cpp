@@ -410,7 +410,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         return failAfterLetGo(previous, folder, QStringLiteral("the current area and user cannot be read"));
     rememberProject(folder);
     if (!previous.setupAside.isEmpty())
-        m_doc.oldSetupCopies().start(previous.setupAside);
+        m_doc.keptWorkingSetups().start(previous.setupAside);
     // What stands in for a missing file is written by the next save only
     // when the project counts as changed.
     m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());
@@ -455,7 +455,7 @@ bool ProjectStore::restorePrevious(PreviousProject& previous)
     if (!removeTree(workingSetup())
         || ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(workingSetup()).constData()) != 0) {
         qCWarning(lcDoc).noquote() << "the working setup folder of the project that was open cannot be put back";
-        m_doc.oldSetupCopies().start(aside);
+        m_doc.keptWorkingSetups().start(aside);
         QDir().mkdir(workingSetup());
         return false;
     }
@@ -733,7 +733,7 @@ void ProjectStore::newProject()
 {
     // Clearing the working folder takes its hidden entries too: not while
     // the setup folder an open kept aside is still being removed there.
-    m_doc.oldSetupCopies().wait();
+    m_doc.keptWorkingSetups().wait();
     m_doc.prepareWorkingFolder();
     resetDocument();
     if (KXDocCore* core = m_doc.core())
