@@ -104,10 +104,12 @@ inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D0407
 } // namespace DocGuid
 
 // Results of an open (OpenProject, OpenProjectAsItIs) besides S_OK and
-// E_FAIL, which means the open project was let go before the open failed.
+// E_FAIL, which means the open project was let go before the open failed and
+// could not be put back.
 namespace DocResult {
 
-// Refused before anything changed: the project that was open still is.
+// Refused: the project that was open still is, or is again as it was where
+// the open failed after letting it go.
 inline constexpr HRESULT OpenRefused = KX_HR(0x80040A01);
 // Refused as OpenRefused, because the setup folder was saved with another
 // project file; OpenProjectAsItIs would open it with that setup folder.

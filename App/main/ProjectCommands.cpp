@@ -542,9 +542,9 @@ bool ProjectCommands::openProject(const QString& path)
         return false;
     if (!alive)
         return false;
-    // A folder the document refused before it let the open project go leaves
-    // that project open; after an open that emptied the document, a new
-    // project takes its place.
+    // A folder the document refused leaves the open project open (one whose
+    // open failed after the project was let go puts it back); where the
+    // document could not keep it, a new project takes its place.
     bool kept = false;
     if (!loadProjectFile(path, &kept)) {
         if (alive && !kept)

@@ -76,6 +76,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
     m_clockSetup = std::make_unique<CClockSetup>(this);
     m_preferenceData = std::make_unique<PreferenceData>(documentsFolder(QString()));
     m_oldSetupCopies = std::make_unique<TreeRemoval>();
+    m_keptWorkingSetups = std::make_unique<TreeRemoval>();
     m_modified = false;
 
     m_eventList = new KXEventList(this);
@@ -93,6 +94,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
 KXDoc::~KXDoc()
 {
     m_oldSetupCopies.reset();
+    m_keptWorkingSetups.reset();
     m_core.reset();
     m_hostPersist.reset();
     m_translatorPersist.reset();
@@ -212,6 +214,7 @@ HRESULT KXDoc::Uninitialize()
     // A program that ends once the document is shut down leaves no old setup
     // copy half removed.
     m_oldSetupCopies->wait();
+    m_keptWorkingSetups->wait();
     return S_OK;
 }
 

@@ -88,6 +88,10 @@ public:
     // The removal of the setup copies that saves put aside, which the
     // document's shutdown and its end wait for.
     [[nodiscard]] TreeRemoval& oldSetupCopies() { return *m_oldSetupCopies; }
+    // The removal of the working setup folders that opens kept aside (hidden
+    // in the working folder), which clearing the working folder, the
+    // document's shutdown and its end wait for.
+    [[nodiscard]] TreeRemoval& keptWorkingSetups() { return *m_keptWorkingSetups; }
 
     // Arms the periodic timer, when there is one, from the two automatic-save
     // preferences: their interval in minutes, or off.
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<CClockSetup> m_clockSetup;
     std::unique_ptr<PreferenceData> m_preferenceData;
     std::unique_ptr<TreeRemoval> m_oldSetupCopies;
+    std::unique_ptr<TreeRemoval> m_keptWorkingSetups;
 
     // Owned through their own initial reference; see DocInner.
     KXEventList* m_eventList = nullptr;

@@ -244,7 +244,7 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
     return S_OK;
 }
 
-HRESULT ProjectStore::writeProjectText(IStream* stream)
+HRESULT ProjectStore::writeProjectText(IStream* stream, BOOL clearDirty)
 {
     KXDocCore* core = m_doc.core();
     CClockSetup* clock = m_doc.clockSetup();
@@ -280,7 +280,7 @@ HRESULT ProjectStore::writeProjectText(IStream* stream)
         if (!component)
             continue;
         const HRESULT hr =
-            writer.writeSection(name, [component = component](IStream* s) { return component->Save(s, TRUE); });
+            writer.writeSection(name, [component, clearDirty](IStream* s) { return component->Save(s, clearDirty); });
         if (FAILED(hr))
             return hr;
     }
@@ -379,9 +379,12 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         return failOpen(folder, error);
 
     // From here on the document is empty and the working folder holds nothing
-    // of the previous project. The working setup folder is not emptied but
-    // brought level with the project's copy below, so that the files both
-    // already share are neither removed nor written again.
+    // of the previous project, which stays aside until the open has
+    // succeeded. A staged copy takes the empty working setup folder's place;
+    // otherwise the copy fills it.
+    PreviousProject previous;
+    if (!keepPrevious(previous))
+        qCWarning(lcDoc).noquote() << "the open project cannot be kept aside: a failed open of" << folder << "loses it";
     prepareWorkingFolder();
     resetDocument();
     // The copy runs beside the reading of the devices and their memories,
@@ -397,28 +400,93 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     m_doc.setProjectPath(folder);
     const Mems::MissingFiles missingFiles;
     const HRESULT read = readProject(document.documentElement(), version, &error);
-    if (!copying->finish()) {
-        resetDocument();
-        m_doc.setProjectPath(QString());
-        failOpen(folder, QStringLiteral("its setup folder cannot be copied into the working folder"));
-        return E_FAIL;
-    }
-    if (FAILED(read)) {
-        m_doc.setProjectPath(QString());
-        failOpen(path, error);
-        return E_FAIL;
-    }
-    rememberProject(folder);
+    if (!copying->finish())
+        return failAfterLetGo(previous, folder,
+                              QStringLiteral("its setup folder cannot be copied into the working folder"));
+    if (FAILED(read))
+        return failAfterLetGo(previous, path, error);
     m_doc.armTimer();
-    if (!notifyCurrentState()) {
-        failOpen(folder, QStringLiteral("the current area and user cannot be read"));
-        return E_FAIL;
-    }
+    if (!notifyCurrentState())
+        return failAfterLetGo(previous, folder, QStringLiteral("the current area and user cannot be read"));
+    rememberProject(folder);
+    if (!previous.setupAside.isEmpty())
+        m_doc.keptWorkingSetups().start(previous.setupAside);
     // What stands in for a missing file is written by the next save only
     // when the project counts as changed.
     m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());
     m_doc.setModified(!m_notice.isEmpty());
     return S_OK;
+}
+
+bool ProjectStore::keepPrevious(PreviousProject& previous)
+{
+    previous = PreviousProject{};
+    // What a save of it would write, without saving it: its components stay
+    // as unsaved as they are, and the memories' files written into the
+    // working setup folder are the ones the project reads back from there.
+    KXComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) || FAILED(writeProjectText(stream.get(), FALSE))
+        || !ProjectFile::streamBytes(stream.get(), previous.text))
+        return false;
+    // Hidden, so that clearing the working folder for the open leaves it, and
+    // named afresh; it takes the empty folder's place by one rename.
+    const QFileInfo setup(workingSetup());
+    QByteArray aside = QFile::encodeName(setup.absolutePath() + QStringLiteral("/.") + setup.fileName()
+                                         + QStringLiteral(".previous.XXXXXX"));
+    if (!::mkdtemp(aside.data()))
+        return false;
+    if (::rename(QFile::encodeName(workingSetup()).constData(), aside.constData()) != 0) {
+        ::rmdir(aside.constData());
+        return false;
+    }
+    previous.setupAside = QFile::decodeName(aside);
+    previous.path = m_doc.projectPath();
+    IPersistStream* editor = m_doc.editorPersist();
+    previous.modified = m_doc.isModified() || (editor && editor->IsDirty() == S_OK);
+    return true;
+}
+
+bool ProjectStore::restorePrevious(PreviousProject& previous)
+{
+    resetDocument();
+    if (previous.setupAside.isEmpty())
+        return false;
+    const QString aside = std::exchange(previous.setupAside, QString());
+    if (!removeTree(workingSetup())
+        || ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(workingSetup()).constData()) != 0) {
+        qCWarning(lcDoc).noquote() << "the working setup folder of the project that was open cannot be put back";
+        m_doc.keptWorkingSetups().start(aside);
+        QDir().mkdir(workingSetup());
+        return false;
+    }
+    // The text was written here a moment ago: no fix-up of older files, which
+    // the project had when it was opened.
+    QDomDocument document;
+    QString error;
+    if (!setXmlContent(document, previous.text, &error)) {
+        qCWarning(lcDoc).noquote() << "the project that was open cannot be read back:" << error;
+        return false;
+    }
+    m_doc.setProjectPath(previous.path);
+    if (FAILED(readSections(document.documentElement(), &error))) {
+        qCWarning(lcDoc).noquote() << "the project that was open cannot be read back:" << error;
+        resetDocument();
+        m_doc.setProjectPath(QString());
+        return false;
+    }
+    m_doc.armTimer();
+    m_doc.setModified(previous.modified);
+    return notifyCurrentState();
+}
+
+HRESULT ProjectStore::failAfterLetGo(PreviousProject& previous, const QString& what, const QString& why)
+{
+    if (restorePrevious(previous)) {
+        qCWarning(lcDoc).noquote() << "the project that was open is open again";
+        return failOpen(what, why);
+    }
+    m_doc.setProjectPath(QString());
+    return failOpen(what, why, E_FAIL);
 }
 
 QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString& setupCopy,
@@ -591,6 +659,14 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
 
 HRESULT ProjectStore::readProject(const QDomElement& root, const QString& version, QString* error)
 {
+    if (const HRESULT hr = readSections(root, error); FAILED(hr))
+        return hr;
+    upgradeProject(version);
+    return S_OK;
+}
+
+HRESULT ProjectStore::readSections(const QDomElement& root, QString* error)
+{
     KXDocCore* core = m_doc.core();
     CClockSetup* clock = m_doc.clockSetup();
     if (!core || !clock)
@@ -631,7 +707,6 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
         }
     }
     CopyInFlight::awaitCurrent();
-    upgradeProject(version);
     return S_OK;
 }
 
@@ -656,6 +731,9 @@ HRESULT ProjectStore::loadSection(IPersistStream* component, const QDomElement& 
 
 void ProjectStore::newProject()
 {
+    // Clearing the working folder takes its hidden entries too: not while
+    // the setup folder an open kept aside is still being removed there.
+    m_doc.keptWorkingSetups().wait();
     m_doc.prepareWorkingFolder();
     resetDocument();
     if (KXDocCore* core = m_doc.core())

@@ -7,8 +7,12 @@
 // An open reads and checks the whole project before it empties the document:
 // the file, its sections, its setup folder and the setup files its devices
 // read. A damaged or foreign project is refused with the document as it was.
-// A failure after that (the copy into the working folder, a component that
-// refuses its section) leaves the document untitled (no project path), so
+// What cannot be checked before (the copy into the working folder, a
+// component that refuses its section, a memory engine that cannot be made)
+// fails once the open project is let go: that project is kept aside until
+// the open has succeeded (its text as a save writes it, and its working setup
+// folder) and is put back on such a failure, refused as before. Only where
+// it cannot be put back is the document left untitled (no project path), so
 // that the next save has to ask for a folder instead of writing over the
 // project it came from. A memory whose file the setup folder lacks keeps its
 // defaults: the open goes ahead, says so (openNotice) and leaves the project
@@ -33,9 +37,9 @@ public:
     explicit ProjectStore(KXDoc& doc);
 
     // The keyed writes: `input` is a tagKXSTR with the folder ("/"-separated);
-    // an empty folder opens a new project. An open refused before the
-    // document was emptied gives DocResult::OpenRefused or
-    // DocResult::SetupOfAnotherFile, any later failure E_FAIL.
+    // an empty folder opens a new project. An open that leaves the open
+    // project as it was gives DocResult::OpenRefused or
+    // DocResult::SetupOfAnotherFile, one that lost it E_FAIL.
     HRESULT requestSave(const tagKXSTR* input);
     HRESULT requestOpen(const tagKXSTR* input, bool setupAsItIs = false);
 
@@ -52,7 +56,8 @@ public:
     // (empty for an untitled one) again, with its changes unsaved.
     void adoptRecoveredProject(const QString& folder);
     // S_OK; DocResult::OpenRefused or DocResult::SetupOfAnotherFile with the
-    // document as it was; E_FAIL once the document was emptied. With
+    // document as it was (or put back as it was); E_FAIL when the document
+    // was emptied and the project that was open cannot be put back. With
     // `setupAsItIs` a setup folder saved with another project file is taken.
     // openFailure() then says why.
     HRESULT openProject(const QString& folder, bool setupAsItIs = false);
@@ -65,8 +70,10 @@ public:
     [[nodiscard]] const QString& openNotice() const { return m_notice; }
     void newProject();
 
-    // The document text, with the components' sections, into an empty memory stream.
-    HRESULT writeProjectText(IStream* stream);
+    // The document text, with the components' sections, into an empty memory
+    // stream; the memories' files are written into the working setup folder
+    // as they stand. `clearDirty` goes to the components' Save.
+    HRESULT writeProjectText(IStream* stream, BOOL clearDirty = TRUE);
     // Every section of a parsed project file into the emptied document; the
     // file has passed ProjectFile::checkFrame, which gave `version`.
     HRESULT readProject(const QDomElement& root, const QString& version, QString* error = nullptr);
@@ -78,6 +85,27 @@ public:
     void setLastProject(const QString& text);
 
 private:
+    // The open project while an open replaces it.
+    struct PreviousProject {
+        QByteArray text;
+        QString path;
+        // Its working setup folder, renamed beside the new one; empty when
+        // it could not be kept.
+        QString setupAside;
+        bool modified = false;
+    };
+    // Keeps the open project aside just before the open lets it go; false
+    // (and nothing kept) when its text or its setup folder cannot be.
+    bool keepPrevious(PreviousProject& previous);
+    // After a failed open: the project kept aside back in the emptied
+    // document, false when it cannot be. Either way nothing stays aside.
+    bool restorePrevious(PreviousProject& previous);
+    // The open failed after the let-go for `why`: the previous project is put
+    // back (DocResult::OpenRefused) or, where it cannot be, the document is
+    // left untitled (E_FAIL).
+    HRESULT failAfterLetGo(PreviousProject& previous, const QString& what, const QString& why);
+    // The sections in document order, without the fix-up of older files.
+    HRESULT readSections(const QDomElement& root, QString* error);
     // The project file and its setup copy written into the folder.
     HRESULT writeProjectInto(const QString& folder);
     HRESULT loadSection(IPersistStream* component, const QDomElement& section);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -18,27 +19,60 @@ namespace {
 struct Armed {
     QByteArray folder;
     FileOpKill::Op op = FileOpKill::Op::Sync;
+    // Only operations on the folder itself count, not those below it.
     bool exactly = false;
+    // A save syncs on several threads at once.
+    std::atomic<int> countdown{0};
+    // Whether the n-th operation fails instead of killing, and whether it came.
+    bool fails = false;
+    std::atomic<bool> failing{false};
 };
 Armed armed;
-// A save syncs on several threads at once.
-std::atomic<int> countdown{0};
 std::atomic<bool> listing{false};
 std::mutex listLock;
 QByteArrayList listed;
 const char* killRenameSuffix = nullptr;
 
-void count(FileOpKill::Op op, const QByteArray& path)
+[[nodiscard]] bool active()
 {
-    const bool below = path == armed.folder || (!armed.exactly && path.startsWith(armed.folder + '/'));
-    if (countdown > 0 && op == armed.op && below && countdown.fetch_sub(1) == 1)
-        std::raise(SIGKILL);
+    return armed.countdown.load() > 0 || armed.failing.load();
 }
 
-void count(FileOpKill::Op op, const char* path)
+void arm(const char* folder, FileOpKill::Op op, int n, bool fails, bool exactly = false)
 {
-    if (countdown > 0)
-        count(op, QByteArray(path));
+    armed.folder = QByteArray(folder);
+    armed.op = op;
+    armed.exactly = exactly;
+    armed.fails = fails;
+    armed.failing = false;
+    armed.countdown = n;
+}
+
+// Whether the operation is to fail.
+bool count(FileOpKill::Op op, const QByteArray& path)
+{
+    const bool below = path == armed.folder || (!armed.exactly && path.startsWith(armed.folder + '/'));
+    if (op != armed.op || !below)
+        return false;
+    if (armed.failing.load())
+        return true;
+    if (armed.countdown.load() <= 0 || armed.countdown.fetch_sub(1) != 1)
+        return false;
+    if (!armed.fails)
+        std::raise(SIGKILL);
+    armed.failing = true;
+    return true;
+}
+
+bool count(FileOpKill::Op op, const char* path)
+{
+    return active() && count(op, QByteArray(path));
+}
+
+int failed()
+{
+    errno = EIO;
+    return -1;
 }
 
 // The path of what the descriptor stands for.
@@ -50,10 +84,9 @@ QByteArray pathOf(int fd)
     return QByteArray(path, length > 0 ? int(length) : 0);
 }
 
-void countSync(int fd)
+bool countSync(int fd)
 {
-    if (countdown > 0)
-        count(FileOpKill::Op::Sync, pathOf(fd));
+    return active() && count(FileOpKill::Op::Sync, pathOf(fd));
 }
 
 void listSync(const char* kind, int fd, int result)
@@ -66,17 +99,16 @@ void listSync(const char* kind, int fd, int result)
 }
 
 // A name taken relative to an open folder counts by its full path.
-void countAt(FileOpKill::Op op, int dir, const char* name)
+bool countAt(FileOpKill::Op op, int dir, const char* name)
 {
-    if (countdown <= 0)
-        return;
+    if (!active())
+        return false;
     if (dir == AT_FDCWD || name[0] == '/')
-        count(op, QByteArray(name));
-    else
-        count(op, pathOf(dir) + '/' + name);
+        return count(op, QByteArray(name));
+    return count(op, pathOf(dir) + '/' + name);
 }
 
-void beforeRename(const char* from, const char* to, int toDir = AT_FDCWD)
+bool beforeRename(const char* from, const char* to, int toDir = AT_FDCWD)
 {
     if (killRenameSuffix && QByteArray(to).endsWith(killRenameSuffix)) {
         struct stat written {};
@@ -85,7 +117,7 @@ void beforeRename(const char* from, const char* to, int toDir = AT_FDCWD)
         std::fflush(stderr);
         std::raise(SIGKILL);
     }
-    countAt(FileOpKill::Op::Rename, toDir, to);
+    return countAt(FileOpKill::Op::Rename, toDir, to);
 }
 
 template <class Function>
@@ -100,14 +132,17 @@ namespace FileOpKill {
 
 void killAt(const char* folder, Op op, int n)
 {
-    armed = Armed{QByteArray(folder), op, false};
-    countdown = n;
+    arm(folder, op, n, false);
 }
 
 void killAtExactly(const char* path, Op op, int n)
 {
-    armed = Armed{QByteArray(path), op, true};
-    countdown = n;
+    arm(path, op, n, false, true);
+}
+
+void failAt(const char* folder, Op op, int n)
+{
+    arm(folder, op, n, true);
 }
 
 void listSyncs()
@@ -133,77 +168,88 @@ void killAtRenameTo(const char* suffix)
 
 FILE_OP_KILL_EXPORT int rename(const char* from, const char* to) noexcept
 {
-    beforeRename(from, to);
+    if (beforeRename(from, to))
+        return failed();
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     return real(from, to);
 }
 
 FILE_OP_KILL_EXPORT int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
 {
-    beforeRename(from, to, toDir);
+    if (beforeRename(from, to, toDir))
+        return failed();
     static const auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
     return real(fromDir, from, toDir, to);
 }
 
 FILE_OP_KILL_EXPORT int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
 {
-    beforeRename(from, to, toDir);
+    if (beforeRename(from, to, toDir))
+        return failed();
     static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     return real(fromDir, from, toDir, to, flags);
 }
 
 FILE_OP_KILL_EXPORT int mkdir(const char* path, mode_t mode) noexcept
 {
-    count(FileOpKill::Op::MakeFolder, path);
+    if (count(FileOpKill::Op::MakeFolder, path))
+        return failed();
     static const auto real = next<int (*)(const char*, mode_t)>("mkdir");
     return real(path, mode);
 }
 
 FILE_OP_KILL_EXPORT int mkdirat(int dir, const char* path, mode_t mode) noexcept
 {
-    countAt(FileOpKill::Op::MakeFolder, dir, path);
+    if (countAt(FileOpKill::Op::MakeFolder, dir, path))
+        return failed();
     static const auto real = next<int (*)(int, const char*, mode_t)>("mkdirat");
     return real(dir, path, mode);
 }
 
 FILE_OP_KILL_EXPORT int rmdir(const char* path) noexcept
 {
-    count(FileOpKill::Op::RemoveFolder, path);
+    if (count(FileOpKill::Op::RemoveFolder, path))
+        return failed();
     static const auto real = next<int (*)(const char*)>("rmdir");
     return real(path);
 }
 
 FILE_OP_KILL_EXPORT int unlink(const char* path) noexcept
 {
-    count(FileOpKill::Op::Unlink, path);
+    if (count(FileOpKill::Op::Unlink, path))
+        return failed();
     static const auto real = next<int (*)(const char*)>("unlink");
     return real(path);
 }
 
 FILE_OP_KILL_EXPORT int unlinkat(int dir, const char* path, int flags) noexcept
 {
-    countAt((flags & AT_REMOVEDIR) ? FileOpKill::Op::RemoveFolder : FileOpKill::Op::Unlink, dir, path);
+    if (countAt((flags & AT_REMOVEDIR) ? FileOpKill::Op::RemoveFolder : FileOpKill::Op::Unlink, dir, path))
+        return failed();
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
     return real(dir, path, flags);
 }
 
 FILE_OP_KILL_EXPORT int link(const char* from, const char* to) noexcept
 {
-    count(FileOpKill::Op::Link, to);
+    if (count(FileOpKill::Op::Link, to))
+        return failed();
     static const auto real = next<int (*)(const char*, const char*)>("link");
     return real(from, to);
 }
 
 FILE_OP_KILL_EXPORT int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
 {
-    countAt(FileOpKill::Op::Link, toDir, to);
+    if (countAt(FileOpKill::Op::Link, toDir, to))
+        return failed();
     static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
     return real(fromDir, from, toDir, to, flags);
 }
 
 FILE_OP_KILL_EXPORT int fsync(int fd)
 {
-    countSync(fd);
+    if (countSync(fd))
+        return failed();
     static const auto real = next<int (*)(int)>("fsync");
     const int result = real(fd);
     listSync("fsync", fd, result);
@@ -212,7 +258,8 @@ FILE_OP_KILL_EXPORT int fsync(int fd)
 
 FILE_OP_KILL_EXPORT int fdatasync(int fd)
 {
-    countSync(fd);
+    if (countSync(fd))
+        return failed();
     static const auto real = next<int (*)(int)>("fdatasync");
     const int result = real(fd);
     listSync("fsync", fd, result);
@@ -221,7 +268,8 @@ FILE_OP_KILL_EXPORT int fdatasync(int fd)
 
 FILE_OP_KILL_EXPORT int syncfs(int fd) noexcept
 {
-    countSync(fd);
+    if (countSync(fd))
+        return failed();
     static const auto real = next<int (*)(int)>("syncfs");
     const int result = real(fd);
     listSync("syncfs", fd, result);

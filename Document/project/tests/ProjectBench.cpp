@@ -247,6 +247,7 @@ void OpenProjectAfterNew(benchmark::State& state)
         // Nothing the open left to a thread of its own reads beside the
         // baseline.
         p.doc->oldSetupCopies().wait();
+        p.doc->keptWorkingSetups().wait();
         const auto reading = Clock::now();
         qint64 files = 0;
         if (!readEveryFile(p.folder, files))

@@ -83,6 +83,9 @@ protected:
     bool saveKilledAt(const QString& project, FileOpKill::Op op, int n, const char* exactly = nullptr)
     {
         const QByteArray below = QFile::encodeName(project) + (exactly ? exactly : "");
+        // The removal of what an open kept aside would have no thread in the
+        // child, whose save waits for it.
+        waitForOldCopies();
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
@@ -366,6 +369,7 @@ TEST_F(ProjectFolderTest, DISABLED_ResavesOfFiftyDevicesKilledAtRandomInstants)
         startOver(kept, project, holding);
         int started[2] = {-1, -1};
         ASSERT_EQ(::pipe(started), 0);
+        waitForOldCopies();
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {

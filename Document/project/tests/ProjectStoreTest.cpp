@@ -429,6 +429,151 @@ TEST_F(ProjectStoreTest, AnInstalledDescriptionTheMemoriesCannotBeBuiltFromIsRef
     EXPECT_EQ(tree(workingSetup()), working);
 }
 
+// The host's part of the project: it saves the text it holds and loads one
+// back, refusing the text it is told to refuse.
+class PanelDouble final : public IPersistStream {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IPersistStream) {
+            *ppv = static_cast<IPersistStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+    HRESULT IsDirty() override { return S_FALSE; }
+    HRESULT Load(IStream* stream) override
+    {
+        if (!stream) {
+            state.clear();
+            return S_OK;
+        }
+        QByteArray bytes;
+        char chunk[256];
+        ULONG read = 0;
+        while (SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0)
+            bytes.append(chunk, qsizetype(read));
+        QDomDocument text;
+        if (!setXmlContent(text, bytes.left(bytes.indexOf('\0'))))
+            return E_FAIL;
+        const QString loaded = text.documentElement().text();
+        if (!refused.isEmpty() && loaded == refused)
+            return E_FAIL;
+        state = loaded;
+        return S_OK;
+    }
+    HRESULT Save(IStream* stream, BOOL) override
+    {
+        const QByteArray text = "<State>" + state.toUtf8() + "</State>";
+        ULONG written = 0;
+        return stream->Write(text.constData(), ULONG(text.size()), &written);
+    }
+    HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+
+    QString state;
+    QString refused;
+
+private:
+    KXRefCount m_refs;
+};
+
+class ProjectStoreRestoreTest : public ProjectStoreTest {
+protected:
+    // Outlives the document, which holds it until its end.
+    PanelDouble panel;
+};
+
+// An open that fails once the open project is let go (its setup folder
+// cannot be copied, a component refuses its section) gives that project back
+// as it was: its devices, its unsaved changes, its folder and setup files.
+TEST_F(ProjectStoreRestoreTest, AnOpenThatFailsAfterTheProjectWasLetGoGivesThePreviousProjectBack)
+{
+    ASSERT_EQ(init->Initialize(&panel), S_OK);
+    buildProject();
+    panel.state = "first";
+    const QString a = folder("First");
+    ASSERT_EQ(save(a), S_OK);
+    // A second project with a device of its own, whose folder only its copy makes.
+    ASSERT_EQ(insertDevice(deviceId(2), "TestAmp", "Second"), S_OK);
+    panel.state = "second";
+    const QString b = folder("Second");
+    ASSERT_EQ(save(b), S_OK);
+
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        QString failure;
+        // The area added without a save.
+        const char* area;
+    };
+    const QString workingFolder = docObject->workingFolder();
+    const QString secondDevice = workingSetup() + "Devs/" + QString::number(2);
+    const Case cases[] = {
+        {"copy fails",
+         [&] { FileOpKill::failAt(QFile::encodeName(secondDevice).constData(), FileOpKill::Op::MakeFolder, 1); },
+         b + ": its setup folder cannot be copied into the working folder", "{6A11E000-0000-4000-8000-000000000001}"},
+        {"panel refuses", [&] { panel.refused = "second"; },
+         ProjectFile::filePath(b) + ": its Panel section cannot be read", "{6A11E000-0000-4000-8000-000000000002}"},
+    };
+    auto hasArea = [&](const char* id) {
+        KXAreaInfo area;
+        DocPath path(id);
+        return SUCCEEDED(list->Get(&DocGuid::Area, path.record(), area.record()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(open(a), S_OK);
+        ASSERT_EQ(deviceCount(), 1);
+        ASSERT_EQ(writeAttenuation(ampPath(), 1, -30), S_OK);
+        KXAreaInfo gallery;
+        stringToGuid(c.area, gallery.record()->id);
+        gallery.setName("Gallery");
+        DocPath galleryPath(c.area);
+        ASSERT_EQ(list->Insert(&DocGuid::Area, galleryPath.record(), recordArea(*gallery.record()).bytes, nullptr),
+                  S_OK);
+        panel.state = "changed";
+        ASSERT_TRUE(modified());
+        const QStringList setupFiles = tree(workingSetup()).keys();
+
+        c.arm();
+        EXPECT_EQ(open(b), DocResult::OpenRefused);
+        FileOpKill::failAt("", FileOpKill::Op::MakeFolder, 0);
+        panel.refused.clear();
+        EXPECT_EQ(openFailure(), c.failure);
+        EXPECT_EQ(projectPath(), a);
+        EXPECT_EQ(deviceCount(), 1);
+        EXPECT_EQ(readAttenuation(ampPath(), 1), -30);
+        EXPECT_TRUE(hasArea(c.area));
+        EXPECT_EQ(sceneIds(ampPath()), QStringList{sceneId(1)});
+        EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
+        EXPECT_EQ(panel.state, "changed");
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(tree(workingSetup()).keys(), setupFiles);
+        // Nothing of the failed open stays beside the working setup folder.
+        EXPECT_EQ(QDir(workingFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"Tarnel Setup"});
+
+        // The project and its unsaved change are saved as they were, and the
+        // second project opens once nothing stands in its way.
+        ASSERT_EQ(save(a), S_OK);
+        ASSERT_EQ(open(b), S_OK);
+        EXPECT_EQ(deviceCount(), 2);
+        EXPECT_EQ(panel.state, "second");
+        ASSERT_EQ(open(a), S_OK);
+        EXPECT_EQ(readAttenuation(ampPath(), 1), -30);
+        EXPECT_TRUE(hasArea(c.area));
+        EXPECT_EQ(panel.state, "changed");
+        ASSERT_EQ(writeAttenuation(ampPath(), 1, -12), S_OK);
+        panel.state = "first";
+        ASSERT_EQ(save(a), S_OK);
+    }
+}
+
 // A memory whose current values have no file in the setup folder opens with
 // its defaults: the open says which one and leaves the project modified, so
 // that the next save writes the file again.

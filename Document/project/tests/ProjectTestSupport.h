@@ -64,8 +64,13 @@ protected:
         return services->Set(&key, nullptr, int(kxStrRecordSize), input.record());
     }
     HRESULT save(const QString& folderPath) { return keyedWrite(DocGuid::SaveProject, folderPath); }
-    // A save returns with its old setup copy still being removed.
-    void waitForOldCopies() { docObject->oldSetupCopies().wait(); }
+    // A save returns with its old setup copy still being removed, an open
+    // with the working setup folder it kept aside.
+    void waitForOldCopies()
+    {
+        docObject->oldSetupCopies().wait();
+        docObject->keptWorkingSetups().wait();
+    }
     HRESULT open(const QString& folderPath) { return keyedWrite(DocGuid::OpenProject, folderPath); }
     // The text the client services give for the key; "<none>" when they give none.
     QString keyedText(const GUID& key)
