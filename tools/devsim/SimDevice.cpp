@@ -456,6 +456,25 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
     return {answer};
 }
 
+QMap<QByteArray, QPair<quint16, QByteArray>> SimDevice::heldValues() const
+{
+    QMap<QByteArray, QPair<quint16, QByteArray>> values;
+    static const QLatin1String kFolder("CURRENT:\\");
+    static const QLatin1String kName("\\CURRENT.PST");
+    for (const QString& path : m_fs.paths()) {
+        if (!path.startsWith(kFolder, Qt::CaseInsensitive) || !path.endsWith(kName, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const uint unit = path.mid(kFolder.size(), path.size() - kFolder.size() - kName.size()).toUInt(&ok, 16);
+        // A file that is no current-values buffer holds nothing to list.
+        if (ok && unit <= 0xFFFF)
+            (void)simCurrentValues(m_fs.file(path), quint16(unit), values);
+    }
+    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
 void SimDevice::keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value)
 {
     const QString path = simCurrentFilePath(address);

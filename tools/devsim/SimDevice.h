@@ -128,6 +128,9 @@ public:
     }
     // Every parameter a change has set, by address as above.
     [[nodiscard]] const QMap<QByteArray, QPair<quint16, QByteArray>>& parameterValues() const { return m_parameters; }
+    // Every parameter the device holds: the values of its memories'
+    // current-state files, and over them those a change or the profile set.
+    [[nodiscard]] QMap<QByteArray, QPair<quint16, QByteArray>> heldValues() const;
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
     [[nodiscard]] const SimOneStepState& oneStep() const { return m_oneStep; }
     void setBattery(const QString& state) { m_oneStep.battery = state; }

@@ -14,7 +14,7 @@
 //   values <device>
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
-// for every parameter the suite has set on the device, then "values end";
+// for every parameter the device holds, then "values end";
 // ask which files a device holds:
 //
 //   files <device>
@@ -57,6 +57,8 @@
 #include "SimNetwork.h"
 #include "SimScript.h"
 
+#include <ComRuntime.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -74,7 +76,7 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
     const int device = deviceText.toInt(&ok);
     if (ok && device >= 0 && device < devices) {
         QMap<QByteArray, QPair<quint16, QByteArray>> values;
-        simulator.editDevice(device, [&](SimDevice& d) { values = d.parameterValues(); });
+        simulator.editDevice(device, [&](SimDevice& d) { values = d.heldValues(); });
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             std::printf("value %s %04x %s\n", it.key().toHex().constData(), unsigned(it.value().first),
                         it.value().second.toHex().constData());
@@ -176,6 +178,8 @@ bool isLinkLocal(quint32 address)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The memory engine and the databases build a new device's current state.
+    CoInitialize(nullptr);
     QCoreApplication::setApplicationName(QStringLiteral("devsim"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated devices for the suite."));
@@ -193,7 +197,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption netns(QStringLiteral("netns"),
                                    QStringLiteral("Play the devices on a network of their own, behind the adapter "
                                                   "tarnelsim (needs root)."));
-    parser.addOptions({count, first, port, model, netns});
+    // A device that lost its current state, to see what the suite makes of it.
+    const QCommandLineOption noCurrentState(QStringLiteral("no-current-state"),
+                                            QStringLiteral("The devices hold no current-state files."));
+    parser.addOptions({count, first, port, model, netns, noCurrentState});
     parser.process(app);
 
     const bool ownNetwork = parser.isSet(netns);
@@ -223,7 +230,8 @@ int main(int argc, char* argv[])
     QString error;
     for (const QString& name : parser.values(model)) {
         played.append(SimModel());
-        if (!SimModel::load(name, played.last(), error)) {
+        if (!SimModel::load(name, played.last(), error)
+            || (!parser.isSet(noCurrentState) && !played.last().loadCurrentState(error))) {
             std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
             return 2;
         }

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -116,6 +117,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         setAppDir(shippedAppDir());
+        // The program builds each new device's current state with the
+        // memory engine from the databases.
+        ASSERT_EQ(setenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit().constData(), 1),
+                  0);
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     }
 
     static void setAppDir(const QString& folder)
@@ -288,13 +294,33 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     };
     const QList<QByteArray> held = filesOf("0");
     ASSERT_FALSE(held.isEmpty());
+    QList<QByteArray> currentFiles;
     for (const QByteArray& line : held) {
         const QList<QByteArray> words = line.split(' ');
         bool sized = false;
-        EXPECT_TRUE(words.size() == 3 && words.at(0) == "file" && words.at(1).toLongLong(&sized) >= 0 && sized
-                    && words.at(2).startsWith("g:\\"))
+        EXPECT_TRUE(words.size() == 3 && words.at(0) == "file" && words.at(1).toLongLong(&sized) > 0 && sized
+                    && (words.at(2).startsWith("g:\\") || words.at(2).startsWith("CURRENT:\\")))
             << line.toStdString();
+        if (words.size() == 3 && words.at(2).endsWith("\\CURRENT.PST"))
+            currentFiles << words.at(2);
     }
+    // A new device holds the current state of its scene memories 1 and 3
+    // from the start, and lists every value of it.
+    EXPECT_TRUE(currentFiles.contains("CURRENT:\\0100\\CURRENT.PST")) << currentFiles.join(' ').toStdString();
+    EXPECT_TRUE(currentFiles.contains("CURRENT:\\0300\\CURRENT.PST")) << currentFiles.join(' ').toStdString();
+    playing.write("values 0\n");
+    QList<QByteArray> values;
+    for (;;) {
+        while (!playing.canReadLine())
+            ASSERT_TRUE(playing.waitForReadyRead(10000));
+        const QByteArray line = playing.readLine().trimmed();
+        if (line == "values end")
+            break;
+        values << line;
+    }
+    EXPECT_GT(values.size(), 100) << "every parameter of the device's memories";
+    EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 01"); }));
+    EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 03"); }));
     EXPECT_EQ(filesOf("7"), QList<QByteArray>());
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
