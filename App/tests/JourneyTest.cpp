@@ -77,7 +77,12 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    ASSERT_FALSE(simulator.values().isEmpty()) << "the synchronisation sent the project's values";
+    // The project's current state went to the device, which still holds a
+    // current state for each of its scene memories.
+    const QMap<QString, qint64> held = simulator.files(0);
+    for (const QString& current :
+         {QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), QStringLiteral("CURRENT:\\0300\\CURRENT.PST")})
+        EXPECT_GT(held.value(current), 0) << qPrintable(current);
     MovedFader moved;
     ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     // The device changes it to a value of its own: the fader follows. Then
@@ -472,11 +477,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kInsideOwnNetwork), QStringLiteral("1"));
         run.setProcessEnvironment(environment);
-        run.start(QStringLiteral("unshare"),
-                  {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--net"),
-                   QStringLiteral("sh"), QStringLiteral("-c"),
-                   QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
-                   QCoreApplication::applicationFilePath(), filter});
+        run.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                              QStringLiteral("--net"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                              QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
+                                              QCoreApplication::applicationFilePath(), filter});
         if (!run.waitForStarted())
             GTEST_SKIP() << "unshare cannot be started here";
         ASSERT_TRUE(run.waitForFinished(240000));

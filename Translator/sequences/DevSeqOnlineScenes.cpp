@@ -484,8 +484,8 @@ void DevSeqOnline::startReadTableFiles()
             // gives none has nothing the project could take, and dropping
             // the project's copy would lose its values without a word.
             if (OnlineWire::isCurrentKind(kind)) {
-                m_failure = QStringLiteral("The device holds no current state \"%1\" to read.")
-                                .arg(deviceFileName(key, kind));
+                m_failure =
+                    QStringLiteral("The device holds no current state \"%1\" to read.").arg(deviceFileName(key, kind));
                 failStart();
                 return;
             }

@@ -95,7 +95,7 @@ bool currentFileValueBytes(quint16 typeWord, const QByteArray& value, bool text,
 // Calls visit(component, head, dataAt, end) for each value of a values
 // section, head pointing at its 13 head bytes and [dataAt, end) its value
 // bytes, until visit returns true; false when the section is damaged.
-template<typename Visit>
+template <typename Visit>
 bool walkCurrentValues(const QByteArray& section, Visit visit)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(section.constData());
@@ -147,20 +147,20 @@ bool replaceCurrentValue(QByteArray& section, const QByteArray& address, quint16
     QByteArray replacement;
     qsizetype from = 0;
     qsizetype to = 0;
-    const bool whole = walkCurrentValues(section, [&](quint32 number, const uchar* head, qsizetype dataAt,
-                                                     qsizetype end) {
-        const bool match = number == component && qFromLittleEndian<quint16>(head) == wanted[0]
-                           && qFromLittleEndian<quint16>(head + 2) == wanted[1]
-                           && qFromLittleEndian<quint16>(head + 4) == wanted[2]
-                           && qFromLittleEndian<quint16>(head + 6) == wanted[3]
-                           && qFromLittleEndian<quint32>(head + 8) == index;
-        if (!match)
-            return false;
-        replaced = currentFileValueBytes(typeWord, value, head[12] == kCurrentTextCode, replacement);
-        from = dataAt;
-        to = end;
-        return true;
-    });
+    const bool whole =
+        walkCurrentValues(section, [&](quint32 number, const uchar* head, qsizetype dataAt, qsizetype end) {
+            const bool match = number == component && qFromLittleEndian<quint16>(head) == wanted[0]
+                               && qFromLittleEndian<quint16>(head + 2) == wanted[1]
+                               && qFromLittleEndian<quint16>(head + 4) == wanted[2]
+                               && qFromLittleEndian<quint16>(head + 6) == wanted[3]
+                               && qFromLittleEndian<quint32>(head + 8) == index;
+            if (!match)
+                return false;
+            replaced = currentFileValueBytes(typeWord, value, head[12] == kCurrentTextCode, replacement);
+            from = dataAt;
+            to = end;
+            return true;
+        });
     if (!whole || !replaced)
         return false;
     section.replace(from, to - from, replacement);

@@ -2,9 +2,10 @@
 // A memory's current-state file on a device, "CURRENT.PST" in the folder
 // "CURRENT:" of the memory's unit address: the memory engine's
 // current-values buffer, which a new device holds with its defaults and the
-// suite may replace. A device holds its current state there, so a value changed afterwards, by the suite or at the device, is
-// changed in the file too; a later synchronisation from the device then
-// takes the value the device holds, not the one it was first sent.
+// suite may replace. A device holds its current state there, so a value
+// changed afterwards, by the suite or at the device, is changed in the file
+// too; a later synchronisation from the device then takes the value the
+// device holds, not the one it was first sent.
 
 #include <QByteArray>
 #include <QMap>

@@ -199,6 +199,9 @@ private:
     // The changed value into the current file of its memory, when the
     // device holds one (SimCurrentFile.h).
     void keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value);
+    // The value the current file of its memory holds for the address; false
+    // when the device holds no such file or value.
+    [[nodiscard]] bool valueInCurrentFile(const QByteArray& address, QPair<quint16, QByteArray>& value) const;
     // The unasked message that announces a held value (address as above).
     [[nodiscard]] SimRecord changeMessage(const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,

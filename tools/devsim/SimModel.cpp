@@ -162,10 +162,9 @@ bool SimModel::loadCurrentState(QString& error)
             continue;
         const std::u16string path = (m_name + QLatin1Char('/') + id).toStdU16String();
         IKXMemEngine* built = nullptr;
-        if (FAILED(databases.createMemoryEngine(path.c_str(), int(sizeof built), &built))
-            || !built) {
-            error = QStringLiteral("the component databases give no values for memory %1 of model \"%2\"")
-                        .arg(id, m_name);
+        if (FAILED(databases.createMemoryEngine(path.c_str(), int(sizeof built), &built)) || !built) {
+            error =
+                QStringLiteral("the component databases give no values for memory %1 of model \"%2\"").arg(id, m_name);
             return false;
         }
         const auto engine = KXComPtr<IKXMemEngine>::adopt(built);

@@ -61,6 +61,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -178,6 +181,15 @@ bool isLinkLocal(quint32 address)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // Started by hand beside ./run, the simulator asks the databases its
+    // build registered, as ./run has the program do; an installed one, or
+    // one given TARNEL_REGISTRY, the registry the suite's programs use.
+    if (qEnvironmentVariableIsEmpty("TARNEL_REGISTRY")) {
+        const QString built =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../registry.json"));
+        if (QFileInfo::exists(built))
+            qputenv("TARNEL_REGISTRY", QFile::encodeName(built));
+    }
     // The memory engine and the databases build a new device's current state.
     CoInitialize(nullptr);
     QCoreApplication::setApplicationName(QStringLiteral("devsim"));

@@ -245,11 +245,10 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
     } else {
         // The units' files come in, scrambled for the current-state ones;
         // what only the project holds goes.
-        EXPECT_EQ(
-            fileNames(sent(0x02, 0x00)),
-            QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST", "CURRENT:\\1100\\CURRENT.PST",
-                         "CURRENT:\\0302\\CURRENT.PST", "CURRENT:\\0102\\CURRENT.PST",
-                         "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
+        EXPECT_EQ(fileNames(sent(0x02, 0x00)),
+                  QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST",
+                               "CURRENT:\\1100\\CURRENT.PST", "CURRENT:\\0302\\CURRENT.PST",
+                               "CURRENT:\\0102\\CURRENT.PST", "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
         EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
         EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
         EXPECT_TRUE(sent(0x00, 0x05).isEmpty());

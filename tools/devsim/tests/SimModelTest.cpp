@@ -18,6 +18,7 @@
 #include <VersionDesc.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -319,8 +320,10 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         values << line;
     }
     EXPECT_GT(values.size(), 100) << "every parameter of the device's memories";
-    EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 01"); }));
-    EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 03"); }));
+    EXPECT_TRUE(
+        std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 01"); }));
+    EXPECT_TRUE(
+        std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 03"); }));
     EXPECT_EQ(filesOf("7"), QList<QByteArray>());
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
@@ -350,6 +353,47 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         EXPECT_EQ(refused.exitCode(), 2);
         EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(refused.readAllStandardError().startsWith(c.message));
+    }
+}
+
+// Started by hand in a build, the program asks the databases that build
+// registered, whatever the user's own registry holds; given a registry
+// without them, it refuses to start and names the memory it could not build.
+TEST_F(SimModelTest, TheProgramFindsTheDatabasesOfItsBuild)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString bare = dir.filePath(QStringLiteral("bare-registry.json"));
+    struct Case {
+        const char* name;
+        bool ownRegistry;
+        int exitCode;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {"the build's registry", false, 0, "ready "},
+        {"a registry without the databases", true, 2, "devsim: the component databases give no values for memory "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("TARNEL_APPDIR"));
+        environment.remove(QStringLiteral("TARNEL_REGISTRY"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        if (c.ownRegistry)
+            environment.insert(QStringLiteral("TARNEL_REGISTRY"), bare);
+        QProcess playing;
+        playing.setProcessEnvironment(environment);
+        playing.start(QString::fromUtf8(TARNEL_DEVSIM),
+                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--first-address"),
+                       QStringLiteral("127.0.0.95"), QStringLiteral("--model"), QStringLiteral("GR8x")});
+        ASSERT_TRUE(playing.waitForStarted());
+        playing.closeWriteChannel();
+        ASSERT_TRUE(playing.waitForFinished(10000));
+        EXPECT_EQ(playing.exitCode(), c.exitCode);
+        const QByteArray said = c.exitCode == 0 ? playing.readAllStandardOutput() : playing.readAllStandardError();
+        EXPECT_TRUE(said.startsWith(c.start)) << said.toStdString();
     }
 }
 
