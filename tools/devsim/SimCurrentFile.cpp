@@ -204,6 +204,16 @@ bool currentWireValue(quint8 code, const uchar* data, quint16& typeWord, QByteAr
     return true;
 }
 
+// The sections of a current-values buffer; false when the file is none or
+// is damaged.
+bool unpackCurrentFile(const QByteArray& file, QList<MemFile::Part>& parts)
+{
+    QByteArray payload;
+    QString error;
+    return MemFile::unwrap(file, MemFile::Kind::CurrentValues, payload, error)
+           && MemFile::unpackSections(payload, parts, error);
+}
+
 } // namespace
 
 QString simCurrentFilePath(const QByteArray& address)
@@ -217,11 +227,8 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
 {
     if (address.size() != kCurrentAddressSize)
         return false;
-    QByteArray payload;
     QList<MemFile::Part> parts;
-    QString error;
-    if (!MemFile::unwrap(file, MemFile::Kind::CurrentValues, payload, error)
-        || !MemFile::unpackSections(payload, parts, error))
+    if (!unpackCurrentFile(file, parts))
         return false;
     for (MemFile::Part& part : parts) {
         if (part.tag != std::uint16_t(MemFile::Section::Values))
@@ -236,11 +243,8 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
 
 bool simCurrentValues(const QByteArray& file, quint16 unit, QMap<QByteArray, QPair<quint16, QByteArray>>& values)
 {
-    QByteArray payload;
     QList<MemFile::Part> parts;
-    QString error;
-    if (!MemFile::unwrap(file, MemFile::Kind::CurrentValues, payload, error)
-        || !MemFile::unpackSections(payload, parts, error))
+    if (!unpackCurrentFile(file, parts))
         return false;
     for (const MemFile::Part& part : std::as_const(parts)) {
         if (part.tag != std::uint16_t(MemFile::Section::Values))
