@@ -20,6 +20,7 @@
 #include "SceneMemoryManager.h"
 #include "ScnViewItem.h"
 #include "SynchronizationDlg.h"
+#include "SyncWarnDialog.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
 #include "TreeDeviceListView.h"
@@ -345,6 +346,7 @@ protected:
                               QStringLiteral("0")};
         for (const QString& model : std::as_const(simulatorModels))
             arguments << QStringLiteral("--model") << model;
+        arguments << simulatorOptions;
         ASSERT_TRUE(simulator.start(arguments));
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(simulator.port()));
         shots = QDir(QString::fromUtf8(TARNEL_JOURNEY_SCREENSHOT_DIR));
@@ -761,6 +763,8 @@ protected:
     int simulatorCount = 1;
     // The model each device plays, the last one for the devices after it.
     QStringList simulatorModels{kJourneyModel};
+    // Further options of the simulator.
+    QStringList simulatorOptions;
     std::unique_ptr<JourneyWindow> window;
     QVariant savedVersion;
     QDir shots;

@@ -77,7 +77,12 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    ASSERT_FALSE(simulator.values().isEmpty()) << "the synchronisation sent the project's values";
+    // The project's current state went to the device, which still holds a
+    // current state for each of its scene memories.
+    const QMap<QString, qint64> held = simulator.files(0);
+    for (const QString& current :
+         {QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), QStringLiteral("CURRENT:\\0300\\CURRENT.PST")})
+        EXPECT_GT(held.value(current), 0) << qPrintable(current);
     MovedFader moved;
     ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     // The device changes it to a value of its own: the fader follows. Then
@@ -286,6 +291,74 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     EXPECT_EQ(knobLeftOf(fader), devicesKnob);
 }
 
+// A value the device changed while offline, before any Tarnel -> Device:
+// the next synchronisation from the devices takes it from the device's
+// current state into the project.
+TEST_F(JourneyFoundDevices, ADeviceChangeMadeOfflineComesInFromTheDevices)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    searchDevices();
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    goOnline(devices, false);
+    QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
+    QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
+    ASSERT_TRUE(fader);
+    MovedFader moved;
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
+    goOffline(devices);
+
+    const QString devicesValue = shiftedValue(moved.value, 50);
+    ASSERT_TRUE(simulator.change(moved.address, devicesValue));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(knobLeftOf(fader), moved.knob) << "offline, the project keeps its own value";
+    goOnline(devices, false);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; }))
+        << "the synchronisation from the devices took the device's value";
+    EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
+}
+
+// Devices that give no current state: the synchronisation from them fails
+// for each, with the reason, and none of them counts as completed.
+class JourneyDevicesWithoutState : public JourneyFoundDevices {
+protected:
+    void SetUp() override
+    {
+        simulatorOptions << QStringLiteral("--no-current-state");
+        JourneyFoundDevices::SetUp();
+    }
+};
+
+TEST_F(JourneyDevicesWithoutState, TheSynchronisationFromThemFailsWithTheReason)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    searchDevices();
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    QStringList reasons;
+    synchronization([&](SynchronizationDlg* dialog) {
+        EXPECT_TRUE(dialog->radioButtonDtoA->isChecked()) << "the default direction";
+        ModalScript answers({expectDialog<SyncWarnDialog>([&](SyncWarnDialog* warnings) {
+            reasons = warnings->reasons;
+            QTest::mouseClick(warnings->buttonOk, Qt::LeftButton);
+        })});
+        answers.leaveAlone(dialog);
+        QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
+        EXPECT_TRUE(pump([&] { return !answers.seen.isEmpty() && dialog->canClose(); }))
+            << qPrintable(answers.seen.join('|'));
+        QStringList statuses;
+        for (int i = 0; i < dialog->listView->topLevelItemCount(); ++i)
+            statuses << dialog->listView->topLevelItem(i)->text(3);
+        EXPECT_EQ(statuses, QStringList(devices.size(), QStringLiteral("Synchronization Error")));
+    });
+    ASSERT_EQ(reasons.size(), devices.size());
+    for (const QString& reason : std::as_const(reasons))
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("The device holds no current state \"CURRENT:\\")))
+            << qPrintable(reason);
+    for (const QString& device : devices)
+        EXPECT_NE(statusOf(device), 3u) << "not online";
+}
+
 // A project counts as modified only once something changed it: neither File
 // > New nor opening a project whose devices are on the network does.
 TEST_F(JourneyFoundDevices, NewAndOpenedProjectsAreModifiedOnlyByAChange)
@@ -404,11 +477,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kInsideOwnNetwork), QStringLiteral("1"));
         run.setProcessEnvironment(environment);
-        run.start(QStringLiteral("unshare"),
-                  {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--net"),
-                   QStringLiteral("sh"), QStringLiteral("-c"),
-                   QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
-                   QCoreApplication::applicationFilePath(), filter});
+        run.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                              QStringLiteral("--net"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                              QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
+                                              QCoreApplication::applicationFilePath(), filter});
         if (!run.waitForStarted())
             GTEST_SKIP() << "unshare cannot be started here";
         ASSERT_TRUE(run.waitForFinished(240000));

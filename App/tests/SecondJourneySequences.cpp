@@ -87,7 +87,7 @@ void SecondJourney::sequences()
         grab(dialog, "SecondJourneySequences.png");
     }));
     // The devices hold their line and delays, as 16-bit values, and took
-    // nothing else.
+    // nothing else; the first device's delay 0 is what it held already.
     for (int n = 0; n < 2; ++n) {
         const QMap<QString, QString> held = simulator.values(n);
         QStringList changed;
@@ -96,8 +96,9 @@ void SecondJourney::sequences()
                 changed << it.value();
         }
         changed.sort();
-        const QString delay = QStringLiteral("0102 %1").arg(n == 0 ? 0 : kPowerDelay, 4, 16, QLatin1Char('0'));
-        QStringList sent{QStringLiteral("0102 0001"), delay};
+        QStringList sent{QStringLiteral("0102 0001")};
+        if (n == 1)
+            sent << QStringLiteral("0102 %1").arg(kPowerDelay, 4, 16, QLatin1Char('0'));
         sent.sort();
         EXPECT_EQ(changed, sent) << "device " << n;
     }

@@ -480,6 +480,15 @@ void DevSeqOnline::startReadTableFiles()
         if (kind == OnlineWire::kSceneTableKind)
             continue;
         if (it.value() == OnlineScenes::kProjectOnly) {
+            // A device always holds its memories' current state: one that
+            // gives none has nothing the project could take, and dropping
+            // the project's copy would lose its values without a word.
+            if (OnlineWire::isCurrentKind(kind)) {
+                m_failure =
+                    QStringLiteral("The device holds no current state \"%1\" to read.").arg(deviceFileName(key, kind));
+                failStart();
+                return;
+            }
             if (!removeLocalTableFile(key, kind)) {
                 failStart();
                 return;

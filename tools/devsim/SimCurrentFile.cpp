@@ -92,14 +92,12 @@ bool currentFileValueBytes(quint16 typeWord, const QByteArray& value, bool text,
     return true;
 }
 
-// Replaces the value at the address in a values section; false when the
-// section is damaged or holds no such value.
-bool replaceCurrentValue(QByteArray& section, const QByteArray& address, quint16 typeWord, const QByteArray& value)
+// Calls visit(component, head, dataAt, end) for each value of a values
+// section, head pointing at its 13 head bytes and [dataAt, end) its value
+// bytes, until visit returns true; false when the section is damaged.
+template <typename Visit>
+bool walkCurrentValues(const QByteArray& section, Visit visit)
 {
-    const quint32 component = currentWireNumber(address, 2, 4);
-    const auto word = [&](int at) { return quint16(currentWireNumber(address, at, 2)); };
-    const quint16 wanted[4] = {word(6), word(8), word(10), word(12)};
-    const quint32 index = currentWireNumber(address, 14, 4);
     const auto* bytes = reinterpret_cast<const uchar*>(section.constData());
     const qsizetype size = section.size();
     qsizetype at = 0;
@@ -119,10 +117,9 @@ bool replaceCurrentValue(QByteArray& section, const QByteArray& address, quint16
             if (!fits(kCurrentValueHeadSize))
                 return false;
             const uchar* head = bytes + at;
-            const quint8 code = head[12];
             const qsizetype dataAt = at + kCurrentValueHeadSize;
             at = dataAt;
-            if (code == kCurrentTextCode) {
+            if (head[12] == kCurrentTextCode) {
                 if (!fits(2))
                     return false;
                 at += 2 + qFromLittleEndian<quint16>(bytes + at);
@@ -131,21 +128,90 @@ bool replaceCurrentValue(QByteArray& section, const QByteArray& address, quint16
             }
             if (at > size)
                 return false;
+            if (visit(number, head, dataAt, at))
+                return true;
+        }
+    }
+    return true;
+}
+
+// Replaces the value at the address in a values section; false when the
+// section is damaged or holds no such value.
+bool replaceCurrentValue(QByteArray& section, const QByteArray& address, quint16 typeWord, const QByteArray& value)
+{
+    const quint32 component = currentWireNumber(address, 2, 4);
+    const auto word = [&](int at) { return quint16(currentWireNumber(address, at, 2)); };
+    const quint16 wanted[4] = {word(6), word(8), word(10), word(12)};
+    const quint32 index = currentWireNumber(address, 14, 4);
+    bool replaced = false;
+    QByteArray replacement;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const bool whole =
+        walkCurrentValues(section, [&](quint32 number, const uchar* head, qsizetype dataAt, qsizetype end) {
             const bool match = number == component && qFromLittleEndian<quint16>(head) == wanted[0]
                                && qFromLittleEndian<quint16>(head + 2) == wanted[1]
                                && qFromLittleEndian<quint16>(head + 4) == wanted[2]
                                && qFromLittleEndian<quint16>(head + 6) == wanted[3]
                                && qFromLittleEndian<quint32>(head + 8) == index;
             if (!match)
-                continue;
-            QByteArray replacement;
-            if (!currentFileValueBytes(typeWord, value, code == kCurrentTextCode, replacement))
                 return false;
-            section.replace(dataAt, at - dataAt, replacement);
+            replaced = currentFileValueBytes(typeWord, value, head[12] == kCurrentTextCode, replacement);
+            from = dataAt;
+            to = end;
             return true;
-        }
+        });
+    if (!whole || !replaced)
+        return false;
+    section.replace(from, to - from, replacement);
+    return true;
+}
+
+// The value-type word a change of a value of the file's type code carries,
+// and its bytes big-endian as on the wire; false for a code no change carries.
+bool currentWireValue(quint8 code, const uchar* data, quint16& typeWord, QByteArray& value)
+{
+    // Type codes 1 to 12: signed, unsigned, truth widths, float, text, double.
+    static constexpr quint16 kWords[] = {0x0001, 0x0002, 0x0004, 0x0101, 0x0102, 0x0104,
+                                         0x0201, 0x0202, 0x0204, 0x0404, 0x0301, 0x0404};
+    if (code < 1 || code > 12 || code == 3)
+        return false;
+    typeWord = kWords[code - 1];
+    if (code == kCurrentTextCode) {
+        const quint16 length = qFromLittleEndian<quint16>(data);
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), length);
+        value = encodeWindows1252(text) + '\0';
+        return true;
     }
-    return false;
+    double number = 0;
+    const quint64 bits = qFromLittleEndian<quint64>(data);
+    std::memcpy(&number, &bits, sizeof number);
+    const auto put = [&value](quint64 n, int width) {
+        value.clear();
+        for (int i = width - 1; i >= 0; --i)
+            value.append(char((n >> (8 * i)) & 0xFF));
+    };
+    if (code == 12) {
+        put(bits, 8);
+    } else if (code == 10) {
+        const float f = float(number);
+        quint32 fbits = 0;
+        std::memcpy(&fbits, &f, sizeof fbits);
+        put(fbits, 4);
+    } else {
+        put(quint64(qint64(number)), typeWord & 0xFF);
+    }
+    return true;
+}
+
+// The sections of a current-values buffer; false when the file is none or
+// is damaged.
+bool unpackCurrentFile(const QByteArray& file, QList<MemFile::Part>& parts)
+{
+    QByteArray payload;
+    QString error;
+    return MemFile::unwrap(file, MemFile::Kind::CurrentValues, payload, error)
+           && MemFile::unpackSections(payload, parts, error);
 }
 
 } // namespace
@@ -161,11 +227,8 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
 {
     if (address.size() != kCurrentAddressSize)
         return false;
-    QByteArray payload;
     QList<MemFile::Part> parts;
-    QString error;
-    if (!MemFile::unwrap(file, MemFile::Kind::CurrentValues, payload, error)
-        || !MemFile::unpackSections(payload, parts, error))
+    if (!unpackCurrentFile(file, parts))
         return false;
     for (MemFile::Part& part : parts) {
         if (part.tag != std::uint16_t(MemFile::Section::Values))
@@ -176,4 +239,37 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
         return true;
     }
     return false;
+}
+
+bool simCurrentValues(const QByteArray& file, quint16 unit, QMap<QByteArray, QPair<quint16, QByteArray>>& values)
+{
+    QList<MemFile::Part> parts;
+    if (!unpackCurrentFile(file, parts))
+        return false;
+    for (const MemFile::Part& part : std::as_const(parts)) {
+        if (part.tag != std::uint16_t(MemFile::Section::Values))
+            continue;
+        const auto* bytes = reinterpret_cast<const uchar*>(part.bytes.constData());
+        return walkCurrentValues(part.bytes, [&](quint32 number, const uchar* head, qsizetype dataAt, qsizetype) {
+            quint16 typeWord = 0;
+            QByteArray value;
+            if (!currentWireValue(head[12], bytes + dataAt, typeWord, value))
+                return false;
+            // The wire address: unit word, component, element, x, y,
+            // parameter and index, big-endian.
+            QByteArray address;
+            const auto put = [&address](quint32 n, int width) {
+                for (int i = width - 1; i >= 0; --i)
+                    address.append(char((n >> (8 * i)) & 0xFF));
+            };
+            put(unit, 2);
+            put(number, 4);
+            for (int at = 0; at < 8; at += 2)
+                put(qFromLittleEndian<quint16>(head + at), 2);
+            put(qFromLittleEndian<quint32>(head + 8), 4);
+            values.insert(address, {typeWord, value});
+            return false;
+        });
+    }
+    return true;
 }

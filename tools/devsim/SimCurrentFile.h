@@ -1,12 +1,15 @@
 #pragma once
 // A memory's current-state file on a device, "CURRENT.PST" in the folder
-// "CURRENT:" of the memory's unit address, kept as the suite sent it: the
-// memory engine's current-values buffer. A device holds its current state
-// there, so a value changed afterwards, by the suite or at the device, is
-// changed in the file too; a later synchronisation from the device then
-// takes the value the device holds, not the one it was first sent.
+// "CURRENT:" of the memory's unit address: the memory engine's
+// current-values buffer, which a new device holds with its defaults and the
+// suite may replace. A device holds its current state there, so a value
+// changed afterwards, by the suite or at the device, is changed in the file
+// too; a later synchronisation from the device then takes the value the
+// device holds, not the one it was first sent.
 
 #include <QByteArray>
+#include <QMap>
+#include <QPair>
 #include <QString>
 
 // The file of the memory that a parameter address (the unit address and the
@@ -19,3 +22,9 @@
 // holds one of another kind (text or number).
 [[nodiscard]] bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typeWord,
                                       const QByteArray& value);
+
+// Every value the file holds, by wire address on the unit (as above), with
+// the value-type word and bytes a change of it carries, added to values;
+// false when the file is no current-values buffer or is damaged.
+[[nodiscard]] bool simCurrentValues(const QByteArray& file, quint16 unit,
+                                    QMap<QByteArray, QPair<quint16, QByteArray>>& values);

@@ -443,9 +443,13 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
                           + QStringLiteral(": read of type %1").arg(typeWord, 4, 16, QLatin1Char('0')));
         return refused();
     }
-    const auto held = m_parameters.constFind(key);
-    const quint16 heldType = held == m_parameters.cend() ? typeWord : held->first;
-    const QByteArray heldValue = held == m_parameters.cend() ? zeroValue(typeWord) : held->second;
+    // A value never changed is what the memory's current state holds, so
+    // that a read and the device's list of values agree.
+    QPair<quint16, QByteArray> held = m_parameters.value(key);
+    if (!m_parameters.contains(key) && !valueInCurrentFile(key, held))
+        held = {typeWord, zeroValue(typeWord)};
+    const quint16 heldType = held.first;
+    const QByteArray& heldValue = held.second;
     SimBlock answer;
     answer.reserve(10); // the status, the address, the type word and the value
     answer.append(SimParam::u32(kSimOk));
@@ -454,6 +458,38 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
     answer.append(SimParam::u16(heldType));
     answer.append(SimParam::blob(heldValue));
     return {answer};
+}
+
+QMap<QByteArray, QPair<quint16, QByteArray>> SimDevice::heldValues() const
+{
+    QMap<QByteArray, QPair<quint16, QByteArray>> values;
+    static const QLatin1String kFolder("CURRENT:\\");
+    static const QLatin1String kName("\\CURRENT.PST");
+    for (const QString& path : m_fs.paths()) {
+        if (!path.startsWith(kFolder, Qt::CaseInsensitive) || !path.endsWith(kName, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const uint unit = path.mid(kFolder.size(), path.size() - kFolder.size() - kName.size()).toUInt(&ok, 16);
+        // A file that is no current-values buffer holds nothing to list.
+        if (ok && unit <= 0xFFFF)
+            (void)simCurrentValues(m_fs.file(path), quint16(unit), values);
+    }
+    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
+bool SimDevice::valueInCurrentFile(const QByteArray& address, QPair<quint16, QByteArray>& value) const
+{
+    const QString path = simCurrentFilePath(address);
+    if (!m_fs.contains(path))
+        return false;
+    QMap<QByteArray, QPair<quint16, QByteArray>> values;
+    const quint16 unit = quint16((quint8(address.at(0)) << 8) | quint8(address.at(1)));
+    if (!simCurrentValues(m_fs.file(path), unit, values) || !values.contains(address))
+        return false;
+    value = values.value(address);
+    return true;
 }
 
 void SimDevice::keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value)

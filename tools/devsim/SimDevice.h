@@ -128,6 +128,9 @@ public:
     }
     // Every parameter a change has set, by address as above.
     [[nodiscard]] const QMap<QByteArray, QPair<quint16, QByteArray>>& parameterValues() const { return m_parameters; }
+    // Every parameter the device holds: the values of its memories'
+    // current-state files, and over them those a change or the profile set.
+    [[nodiscard]] QMap<QByteArray, QPair<quint16, QByteArray>> heldValues() const;
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
     [[nodiscard]] const SimOneStepState& oneStep() const { return m_oneStep; }
     void setBattery(const QString& state) { m_oneStep.battery = state; }
@@ -196,6 +199,9 @@ private:
     // The changed value into the current file of its memory, when the
     // device holds one (SimCurrentFile.h).
     void keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value);
+    // The value the current file of its memory holds for the address; false
+    // when the device holds no such file or value.
+    [[nodiscard]] bool valueInCurrentFile(const QByteArray& address, QPair<quint16, QByteArray>& value) const;
     // The unasked message that announces a held value (address as above).
     [[nodiscard]] SimRecord changeMessage(const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,

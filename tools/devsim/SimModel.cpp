@@ -1,6 +1,12 @@
 #include "SimModel.h"
 
 #include "DeviceSimulator.h"
+#include "SimCurrentFile.h"
+
+#include <CMakeInterface.h>
+#include <DeviceGuids.h>
+#include <KXMemEngine.h>
+#include <RecordRoutines.h>
 
 #include <DevDesc.h>
 #include <FolderFunctions.h>
@@ -135,8 +141,54 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
     return profile;
 }
 
+bool SimModel::loadCurrentState(QString& error)
+{
+    m_currentFiles.clear();
+    DevDesc desc;
+    QMap<QString, MyCptToAttrs*> mems;
+    const bool read = desc.load(deviceFilePath(m_name)) && desc.getMemCptAttrs(mems, true);
+    const QStringList ids = mems.keys();
+    qDeleteAll(mems);
+    if (!read) {
+        error = QStringLiteral("the memories of model \"%1\" cannot be read").arg(m_name);
+        return false;
+    }
+    // The databases are asked once for all the model's memories.
+    CMakeInterface databases;
+    for (const QString& id : ids) {
+        bool numbered = false;
+        const uint memory = id.toUInt(&numbered);
+        if (!numbered || memory > 0xFF)
+            continue;
+        const std::u16string path = (m_name + QLatin1Char('/') + id).toStdU16String();
+        IKXMemEngine* built = nullptr;
+        if (FAILED(databases.createMemoryEngine(path.c_str(), int(sizeof built), &built)) || !built) {
+            error =
+                QStringLiteral("the component databases give no values for memory %1 of model \"%2\"").arg(id, m_name);
+            return false;
+        }
+        const auto engine = KXComPtr<IKXMemEngine>::adopt(built);
+        tagKXPRESET preset{};
+        const HRESULT got = engine->get(&DocGuid::EngineCurrentGet, &preset);
+        const QByteArray file(reinterpret_cast<const char*>(preset.data), qsizetype(preset.size));
+        freePresetRecord(&preset);
+        if (FAILED(got)) {
+            error = QStringLiteral("memory %1 of model \"%2\" gives no current state").arg(id, m_name);
+            return false;
+        }
+        m_currentFiles.append({quint8(memory), file});
+    }
+    return true;
+}
+
 void SimModel::makeNew(DeviceSimulator& simulator, int device) const
 {
+    // The unit word: the memory number, then the device index (0, the
+    // device's own amplifier).
+    simulator.editDevice(device, [this](SimDevice& d) {
+        for (const auto& [memory, file] : m_currentFiles)
+            d.putFile(simCurrentFilePath(QByteArray(1, char(memory)) + '\0'), file);
+    });
     simulator.setScenes(device, m_presets);
     simulator.setTextFlag(device, "CURSCNNO[0]", QByteArray(1, char(m_startupScene)));
     if (!m_labelAddress.isEmpty()) {

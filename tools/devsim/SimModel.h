@@ -43,6 +43,15 @@ public:
     // (the profile's "DLABEL") in the parameter the description names for it.
     void makeNew(DeviceSimulator& simulator, int device) const;
 
+    // Builds the current-state file of each of the model's memories with
+    // the values a new device holds, through the memory engine and the
+    // component databases the registry names (COM initialised on this
+    // thread). False with a message for the user when one cannot be built.
+    // makeNew then gives every device its files.
+    [[nodiscard]] bool loadCurrentState(QString& error);
+    // The memory number and current-state file of each memory.
+    [[nodiscard]] const QList<QPair<quint8, QByteArray>>& currentFiles() const { return m_currentFiles; }
+
 private:
     // The wire address of the unit label's parameter (unit word and the six
     // identifier words); empty when the description names none.
@@ -52,4 +61,5 @@ private:
     QList<QPair<int, QString>> m_cards;
     SimSceneState m_presets;
     quint16 m_startupScene = 0;
+    QList<QPair<quint8, QByteArray>> m_currentFiles;
 };

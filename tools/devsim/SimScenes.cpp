@@ -262,11 +262,16 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
 void SimDevice::recallValues(quint8 unit, const HeldValues& stored)
 {
     const HeldValues now = presetMemoryValues(m_parameters, unit);
-    // A value first set after the store held the zero of its kind before.
+    // A value first set after the store held before what the recalled
+    // current state holds, or the zero of its kind when it holds none.
     HeldValues wanted = stored;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (!wanted.contains(it.key()))
-            wanted.insert(it.key(), {it.value().first, QByteArray(it.value().second.size(), '\0')});
+        QPair<quint16, QByteArray> before;
+        if (wanted.contains(it.key()))
+            continue;
+        if (!valueInCurrentFile(it.key(), before))
+            before = {it.value().first, QByteArray(it.value().second.size(), '\0')};
+        wanted.insert(it.key(), before);
     }
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         if (now.value(it.key()) == it.value())

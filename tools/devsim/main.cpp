@@ -14,7 +14,7 @@
 //   values <device>
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
-// for every parameter the suite has set on the device, then "values end";
+// for every parameter the device holds, then "values end";
 // ask which files a device holds:
 //
 //   files <device>
@@ -57,8 +57,13 @@
 #include "SimNetwork.h"
 #include "SimScript.h"
 
+#include <ComRuntime.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -79,7 +84,7 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
         // place the nodes read here, after a look at the share count that
         // orders nothing between the two threads.
         simulator.editDevice(device, [&](SimDevice& d) {
-            values = d.parameterValues();
+            values = d.heldValues();
             values.detach();
         });
         for (auto it = values.cbegin(); it != values.cend(); ++it)
@@ -183,6 +188,17 @@ bool isLinkLocal(quint32 address)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // Started by hand beside ./run, the simulator asks the databases its
+    // build registered, as ./run has the program do; an installed one, or
+    // one given TARNEL_REGISTRY, the registry the suite's programs use.
+    if (qEnvironmentVariableIsEmpty("TARNEL_REGISTRY")) {
+        const QString built =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../registry.json"));
+        if (QFileInfo::exists(built))
+            qputenv("TARNEL_REGISTRY", QFile::encodeName(built));
+    }
+    // The memory engine and the databases build a new device's current state.
+    CoInitialize(nullptr);
     QCoreApplication::setApplicationName(QStringLiteral("devsim"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated devices for the suite."));
@@ -200,7 +216,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption netns(QStringLiteral("netns"),
                                    QStringLiteral("Play the devices on a network of their own, behind the adapter "
                                                   "tarnelsim (needs root)."));
-    parser.addOptions({count, first, port, model, netns});
+    // A device that lost its current state, to see what the suite makes of it.
+    const QCommandLineOption noCurrentState(QStringLiteral("no-current-state"),
+                                            QStringLiteral("The devices hold no current-state files."));
+    parser.addOptions({count, first, port, model, netns, noCurrentState});
     parser.process(app);
 
     const bool ownNetwork = parser.isSet(netns);
@@ -230,7 +249,8 @@ int main(int argc, char* argv[])
     QString error;
     for (const QString& name : parser.values(model)) {
         played.append(SimModel());
-        if (!SimModel::load(name, played.last(), error)) {
+        if (!SimModel::load(name, played.last(), error)
+            || (!parser.isSet(noCurrentState) && !played.last().loadCurrentState(error))) {
             std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
             return 2;
         }

@@ -45,11 +45,13 @@ protected:
         SimModel model;
         QString error;
         ASSERT_TRUE(SimModel::load(kSyncModel, model, error)) << qPrintable(error);
+        ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
         for (int n = 0; n < 3; ++n)
             sim.addDevice(model.profile(n, loopback(10 + n)));
         ASSERT_TRUE(sim.start());
         // Each device holds the model's preset scenes, the startup scene
-        // current, as the project that gets the device does.
+        // current, as the project that gets the device does, and its
+        // memories' current state, as a new device does.
         for (int n = 0; n < 3; ++n)
             model.makeNew(sim, n);
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));

@@ -48,11 +48,12 @@ protected:
         SimModel model;
         QString error;
         ASSERT_TRUE(SimModel::load(kOnlineModel, model, error)) << qPrintable(error);
+        ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
         for (int n = 0; n < 2; ++n)
             sim.addDevice(model.profile(n, loopback(10 + n)));
         ASSERT_TRUE(sim.start());
         // Each device holds the model's preset scenes, the startup scene
-        // current, as a new device does.
+        // current, and its memories' current state, as a new device does.
         for (int n = 0; n < 2; ++n)
             model.makeNew(sim, n);
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));

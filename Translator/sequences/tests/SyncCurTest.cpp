@@ -58,16 +58,17 @@ protected:
     // - main unit: its memory-1 current file differs, its memory-3 current
     //   file and its card's file are only on the device, its memory-1
     //   recall-safe file (neither of the device's names) only in the project;
-    // - amplifier: its memory-1 current file differs, its memory-1
-    //   recall-safe file is alike, its memory-3 current file is only in the
-    //   project, its memory-3 recall-safe file is only on the device, and
-    //   only under its current-state name.
+    // - amplifier: its memory-1 and memory-3 current files differ, its
+    //   memory-1 recall-safe file is alike, its memory-3 recall-safe file is
+    //   only on the device, and only under its current-state name.
+    // A unit always holds its memories' current state.
     void startDiffering()
     {
         startSyncDevice({{QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "main-1-device"},
                          {QStringLiteral("CURRENT:\\0300\\CURRENT.PST"), "main-3-device"},
                          {QStringLiteral("CURRENT:\\1100\\CURRENT.PST"), "card-device"},
                          {QStringLiteral("CURRENT:\\0102\\CURRENT.PST"), "amp-1-device"},
+                         {QStringLiteral("CURRENT:\\0302\\CURRENT.PST"), "amp-3-device"},
                          {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-1"},
                          {QStringLiteral("CURRENT:\\0302\\GLOBAL_SAFE.PST"), "amp-safe-3-device"}});
         ASSERT_TRUE(
@@ -244,10 +245,10 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
     } else {
         // The units' files come in, scrambled for the current-state ones;
         // what only the project holds goes.
-        EXPECT_EQ(
-            fileNames(sent(0x02, 0x00)),
-            QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST", "CURRENT:\\1100\\CURRENT.PST",
-                         "CURRENT:\\0102\\CURRENT.PST", "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
+        EXPECT_EQ(fileNames(sent(0x02, 0x00)),
+                  QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST",
+                               "CURRENT:\\1100\\CURRENT.PST", "CURRENT:\\0302\\CURRENT.PST",
+                               "CURRENT:\\0102\\CURRENT.PST", "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
         EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
         EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
         EXPECT_TRUE(sent(0x00, 0x05).isEmpty());
@@ -259,7 +260,7 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
         ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
         EXPECT_EQ(safe.readAll(), "amp-safe-3-device");
         EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
-        EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/3/current"))));
+        EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/3/current"))), "amp-3-device");
         EXPECT_EQ(online.recallMasks, (QMap<QString, quint32>{{unitPath(kMainKey), 1u}, {unitPath(kAmpKey), 3u}}));
     }
 
@@ -355,6 +356,24 @@ TEST_F(SyncCurTest, AFailedStartPostsItsFailureToEveryUnit)
         EXPECT_EQ(posts.at(0).progress, 100u);
     }
     EXPECT_EQ(syncCommands(), 0);
+}
+
+// A unit that gives no current state of a memory the project holds fails
+// for the units, naming the file, and the project keeps its copy: taking
+// "nothing" from the unit would drop the project's values without a word.
+TEST_F(SyncCurTest, AUnitWithoutItsCurrentStateFailsAndTheProjectKeepsItsCopy)
+{
+    startSyncDevice({{QStringLiteral("CURRENT:\\0102\\CURRENT.PST"), "amp-1-device"}});
+    ASSERT_TRUE(
+        OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/current")), "amp-3-project"));
+    const QStringList amp{kAmpKey};
+    syncCurrent(QStringLiteral("x/1"), amp);
+    ASSERT_TRUE(settle());
+    expectEnd(unitPosts(amp), {16, 33, 50, 62}, DevSeqBase::kFailed,
+              QStringLiteral("The device holds no current state \"CURRENT:\\0302\\CURRENT.PST\" to read."));
+    EXPECT_TRUE(sent(0x02, 0x00).isEmpty());
+    EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/3/current"))), "amp-3-project");
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
 }
 
 // A digest refusal of one of the amplifier's files; the device holds the

@@ -1,7 +1,8 @@
-// A device keeps each memory's current state in the file the suite sent it:
-// a value changed afterwards, by a parameter change or at the device itself,
-// is changed in that file too, so that what a synchronisation reads back is
-// what the device holds.
+// A device keeps each memory's current state in its current file, the one it
+// started with or the suite sent it: a value changed afterwards, by a
+// parameter change, a scene recall or at the device itself, is changed in
+// that file too, so that what a synchronisation reads back is what the
+// device holds; a read of a value never changed answers from the file.
 
 #include <SimCurrentFile.h>
 #include <SimDevice.h>
@@ -184,5 +185,69 @@ TEST(SimCurrentFile, AChangeBySuiteOrAtTheDeviceReachesTheFile)
     EXPECT_TRUE(error.contains(QStringLiteral("18 bytes"))) << error.toStdString();
     EXPECT_FALSE(device.changeAtDevice(address, 0x0102, QByteArray::fromHex("00"), message, error));
     EXPECT_TRUE(error.contains(QStringLiteral("value type 0102"))) << error.toStdString();
+    EXPECT_EQ(deviations, QStringList());
+}
+
+TEST(SimCurrentFile, AReadTheListAndARecallAgreeWithTheFile)
+{
+    const QString path = QStringLiteral("CURRENT:\\0100\\CURRENT.PST");
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+    profile.files.insert(path, currentFile(7, kOld));
+    SimDevice device(profile);
+    QStringList deviations;
+    const auto run = [&](quint16 command, quint16 commandClass, quint16 subClass, const SimBlock& parameters) {
+        SimRecord r;
+        r.sequence = 3;
+        r.command = command;
+        r.commandClass = commandClass;
+        r.subClass = subClass;
+        r.blocks = {parameters};
+        const SimDevice::Outcome out = device.handle(r, SimTransport::Tcp, 0, deviations);
+        return out.replies.isEmpty() ? SimBlock() : out.replies.at(0).blocks.value(0);
+    };
+    const auto addressOf = [](quint16 parameter) {
+        SimBlock block{SimParam::u16(0x0100), SimParam::u32(1)};
+        for (quint16 word : {quint16(2), quint16(3), quint16(4), parameter})
+            block.append(SimParam::u16(word));
+        block.append(SimParam::u32(6));
+        return block;
+    };
+    // The type word and value a read answers.
+    const auto read = [&](quint16 parameter) {
+        const SimBlock answer = run(kSimRead, 0x01, 0x00, addressOf(parameter) << SimParam::u16(0x0102));
+        return answer.size() == 10 ? qMakePair(quint16(answer.at(8).toU32()), answer.at(9).value)
+                                   : qMakePair(quint16(0), QByteArray("no answer"));
+    };
+    const auto change = [&](const char* hex) {
+        run(0x8000, 0x01, 0x00, addressOf(5) << SimParam::u16(0x0102) << SimParam::blob(QByteArray::fromHex(hex)));
+    };
+
+    // Never changed: the file's value; one the file lacks reads zero.
+    EXPECT_EQ(read(5), qMakePair(quint16(0x0102), QByteArray::fromHex("0007")));
+    EXPECT_EQ(read(9), qMakePair(quint16(0x0301), QByteArray("Old", 4)));
+    EXPECT_EQ(read(7), qMakePair(quint16(0x0102), QByteArray::fromHex("0000")));
+    // The list holds every value of the file, a change over it.
+    change("0010");
+    const QMap<QByteArray, QPair<quint16, QByteArray>> held = device.heldValues();
+    EXPECT_EQ(held.size(), 3);
+    EXPECT_EQ(held.value(wireAddress(5)), qMakePair(quint16(0x0102), QByteArray::fromHex("0010")));
+    EXPECT_EQ(held.value(wireAddress(9)), qMakePair(quint16(0x0301), QByteArray("Old", 4)));
+    EXPECT_EQ(held.value(wireAddress(5, 9)), qMakePair(quint16(0x0102), QByteArray::fromHex("ffff")));
+
+    // A scene recall brings back the current state stored with the scene,
+    // also a value first changed after the store.
+    run(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("Administrator"), SimParam::blob({})});
+    run(0x8000, 0x00, 0x02, {SimParam::u8(1)});
+    const auto scene = [&](quint16 action, SimBlock extra = {}) {
+        return run(0x8000, 0x00, 0x06, SimBlock{SimParam::u16(action), SimParam::u8(0), SimParam::u16(1)} << extra);
+    };
+    EXPECT_EQ(scene(1, {SimParam::blob("NAME=S"), SimParam::blob("PROTECT=OFF")}).value(0).toU32(), kSimOk);
+    change("0020");
+    run(0x8000, 0x01, 0x00, addressOf(9) << SimParam::u16(0x0301) << SimParam::blob(QByteArray("New", 4)));
+    EXPECT_EQ(device.file(path), currentFile(32, QStringLiteral("New")));
+    EXPECT_EQ(scene(0).value(0).toU32(), kSimOk);
+    EXPECT_EQ(device.file(path), currentFile(16, kOld));
+    EXPECT_EQ(read(5), qMakePair(quint16(0x0102), QByteArray::fromHex("0010")));
+    EXPECT_EQ(read(9), qMakePair(quint16(0x0301), QByteArray("Old", 4)));
     EXPECT_EQ(deviations, QStringList());
 }

@@ -18,12 +18,14 @@
 #include <VersionDesc.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -116,6 +118,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         setAppDir(shippedAppDir());
+        // The program builds each new device's current state with the
+        // memory engine from the databases.
+        ASSERT_EQ(setenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit().constData(), 1),
+                  0);
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     }
 
     static void setAppDir(const QString& folder)
@@ -288,13 +295,35 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     };
     const QList<QByteArray> held = filesOf("0");
     ASSERT_FALSE(held.isEmpty());
+    QList<QByteArray> currentFiles;
     for (const QByteArray& line : held) {
         const QList<QByteArray> words = line.split(' ');
         bool sized = false;
-        EXPECT_TRUE(words.size() == 3 && words.at(0) == "file" && words.at(1).toLongLong(&sized) >= 0 && sized
-                    && words.at(2).startsWith("g:\\"))
+        EXPECT_TRUE(words.size() == 3 && words.at(0) == "file" && words.at(1).toLongLong(&sized) > 0 && sized
+                    && (words.at(2).startsWith("g:\\") || words.at(2).startsWith("CURRENT:\\")))
             << line.toStdString();
+        if (words.size() == 3 && words.at(2).endsWith("\\CURRENT.PST"))
+            currentFiles << words.at(2);
     }
+    // A new device holds the current state of its scene memories 1 and 3
+    // from the start, and lists every value of it.
+    EXPECT_TRUE(currentFiles.contains("CURRENT:\\0100\\CURRENT.PST")) << currentFiles.join(' ').toStdString();
+    EXPECT_TRUE(currentFiles.contains("CURRENT:\\0300\\CURRENT.PST")) << currentFiles.join(' ').toStdString();
+    playing.write("values 0\n");
+    QList<QByteArray> values;
+    for (;;) {
+        while (!playing.canReadLine())
+            ASSERT_TRUE(playing.waitForReadyRead(10000));
+        const QByteArray line = playing.readLine().trimmed();
+        if (line == "values end")
+            break;
+        values << line;
+    }
+    EXPECT_GT(values.size(), 100) << "every parameter of the device's memories";
+    EXPECT_TRUE(
+        std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 01"); }));
+    EXPECT_TRUE(
+        std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 03"); }));
     EXPECT_EQ(filesOf("7"), QList<QByteArray>());
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
@@ -324,6 +353,47 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         EXPECT_EQ(refused.exitCode(), 2);
         EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(refused.readAllStandardError().startsWith(c.message));
+    }
+}
+
+// Started by hand in a build, the program asks the databases that build
+// registered, whatever the user's own registry holds; given a registry
+// without them, it refuses to start and names the memory it could not build.
+TEST_F(SimModelTest, TheProgramFindsTheDatabasesOfItsBuild)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString bare = dir.filePath(QStringLiteral("bare-registry.json"));
+    struct Case {
+        const char* name;
+        bool ownRegistry;
+        int exitCode;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {"the build's registry", false, 0, "ready "},
+        {"a registry without the databases", true, 2, "devsim: the component databases give no values for memory "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("TARNEL_APPDIR"));
+        environment.remove(QStringLiteral("TARNEL_REGISTRY"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        if (c.ownRegistry)
+            environment.insert(QStringLiteral("TARNEL_REGISTRY"), bare);
+        QProcess playing;
+        playing.setProcessEnvironment(environment);
+        playing.start(QString::fromUtf8(TARNEL_DEVSIM),
+                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--first-address"),
+                       QStringLiteral("127.0.0.95"), QStringLiteral("--model"), QStringLiteral("GR8x")});
+        ASSERT_TRUE(playing.waitForStarted());
+        playing.closeWriteChannel();
+        ASSERT_TRUE(playing.waitForFinished(10000));
+        EXPECT_EQ(playing.exitCode(), c.exitCode);
+        const QByteArray said = c.exitCode == 0 ? playing.readAllStandardOutput() : playing.readAllStandardError();
+        EXPECT_TRUE(said.startsWith(c.start)) << said.toStdString();
     }
 }
 
