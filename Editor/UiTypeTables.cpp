@@ -1,10 +1,10 @@
 #include "UiTypeTables.h"
 
 #include "GuidPath.h"
+#include "SafeXml.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 
 namespace {
 
@@ -40,11 +40,9 @@ void UiTypeTables::scanUiTypeFiles(const QString& folder)
 
 void UiTypeTables::loadUiTypeFile(const QString& path, int uiType)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    // A description's small file.
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!readXmlFile(path, document, nullptr, nullptr, smallXmlLimits))
         return;
     QMap<QString, QString>& table = m_tables[uiType];
     table.clear();

@@ -1,6 +1,7 @@
 #include "SafeXml.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -192,11 +193,14 @@ WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* err
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return fail(WholeFileRead::Unopened, QString::fromLocal8Bit(std::strerror(errno)));
+    // Closed here, where it was opened, after the QFile on it has gone: a
+    // close inside Qt is out of the thread checker's sight (scripts/tsan.supp),
+    // which would then take the number's next owner on another thread for a
+    // second user of this descriptor.
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return fail(WholeFileRead::Unopened, file.errorString());
-    }
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(WholeFileRead::ReadFailed, QString::fromLocal8Bit(std::strerror(errno)));

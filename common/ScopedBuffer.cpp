@@ -70,7 +70,7 @@ constexpr int positionCount = 6;
 constexpr int positionTable[positionCount] = {3, 21, 8, 26, 0, 17};
 constexpr int indexShift = 12;
 constexpr DWORD nibble = 0xF;
-constexpr DWORD trailerLength = 4;
+constexpr DWORD trailerLength = scrambleTrailerLength;
 
 static_assert(
     [] {

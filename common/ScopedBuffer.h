@@ -13,6 +13,9 @@
 
 #include <QString>
 
+// The bytes the container adds to its payload.
+inline constexpr DWORD scrambleTrailerLength = 4;
+
 class ScopedBuffer {
 public:
     ScopedBuffer() = default;

@@ -77,6 +77,11 @@ inline constexpr GUID AutoLogin = kxGuid("{B8726789-BD6A-4C2B-925E-D3704BFA1888}
 // its setup folder as it is when that was saved with another project file:
 // the answer to OpenProject's DocResult::SetupOfAnotherFile.
 inline constexpr GUID OpenProjectAsItIs = kxGuid("{BDE17394-917C-4BE3-8838-73E1853A8691}");
+// Read with a tagKXSTR: what the user is to know of the last open that
+// succeeded, one line per setup file it missed, each file first and then
+// what stands in for it (the caller frees the text); empty when there is
+// nothing to tell or the open failed.
+inline constexpr GUID OpenNotice = kxGuid("{6DFD39C1-252E-4107-A276-0E7CD7141581}");
 // Read with a tagKXSTR: why the last open failed, the file or folder first
 // and then what is wrong with it (the caller frees the text); empty after an
 // open that succeeded.

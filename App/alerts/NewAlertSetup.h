@@ -128,6 +128,8 @@ private:
     void finishProgress();
     void startWait(const QString& timeOutMessage);
     void doneWith(const QString& ampKey);
+    // The result of a send once every amplifier has answered.
+    void reportSendEnd();
     bool askMissingPasswords(const QString& group, const QStringList& keys);
     // Asks for a password; false on Cancel or a refused text.
     bool askPassword(const QString& prompt, QString& password);
@@ -164,6 +166,10 @@ private:
     QComboBox* m_faultEditor = nullptr;
     QComboBox* m_gpiEditor = nullptr;
     QMap<QString, int> m_pending;
+    // A send in progress reports its end; the labels of its amplifiers that
+    // did not take the setup.
+    bool m_sendReport = false;
+    QStringList m_notSent;
     MyProgressDialog* m_progress = nullptr;
     QMap<int, QStringList> m_selections;
     bool m_hexIds = false;

@@ -26,6 +26,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,8 @@ void NewAlertSetup::startProgress(const QString& label, int n)
     m_progress->show();
     m_timer->stop();
     m_pending.clear();
+    m_sendReport = false;
+    m_notSent.clear();
 }
 
 void NewAlertSetup::updateProgress()
@@ -150,15 +153,34 @@ void NewAlertSetup::startWait(const QString& timeOutMessage)
 void NewAlertSetup::doneWith(const QString& ampKey)
 {
     m_pending.remove(ampKey);
-    if (m_pending.isEmpty())
-        finishProgress();
-    else
+    if (!m_pending.isEmpty()) {
         updateProgress();
+        return;
+    }
+    finishProgress();
+    if (std::exchange(m_sendReport, false))
+        reportSendEnd();
+}
+
+void NewAlertSetup::reportSendEnd()
+{
+    // A send ends with its result, as a synchronisation does: the
+    // amplifiers a failure message named already, and those that ended
+    // otherwise without taking the setup, are named once more together.
+    const QStringList failed = std::exchange(m_notSent, {});
+    if (failed.isEmpty()) {
+        runModal(new MyMessageBox(this, tr("Alert Setup data has been sent to device."), QMessageBox::Information,
+                                  MyButton::Ok | MyButton::Default, 0, 0));
+        return;
+    }
+    showWarning(tr("Failed to send Alert Setup data to device.") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
 }
 
 void NewAlertSetup::slotTimeOut()
 {
     m_pending.clear();
+    m_sendReport = false;
+    m_notSent.clear();
     finishProgress();
     showWarning(m_timeOutMessage);
 }
@@ -340,6 +362,7 @@ void NewAlertSetup::pushButtonUploadList_clicked()
         }
     }
     if (ok) {
+        m_sendReport = true;
         startWait(tr("Communication timed out: \nfailed to send Alert Setup data to device."));
         return;
     }
@@ -426,9 +449,13 @@ void NewAlertSetup::onSendResult(const QString& ampKey, DWORD result)
         break;
     case AlertTransfer::kFailed:
         showDeviceError(ampKey, tr("Failed to send Alert Setup data to device."));
+        [[fallthrough]];
+    default: {
+        QString label;
+        (void)resolveKey(ampKey, &label);
+        m_notSent.append(label);
         break;
-    default:
-        break;
+    }
     }
     doneWith(ampKey);
 }
@@ -457,8 +484,11 @@ void NewAlertSetup::resendWithPassword(const QString& ampKey, int kind)
         }
     }
     password.fill(QChar(u'\0'));
-    if (!sent)
-        doneWith(ampKey);
+    if (sent)
+        return;
+    if (kind == AlertTransfer::Send)
+        m_notSent.append(label);
+    doneWith(ampKey);
 }
 
 // ---- password change --------------------------------------------------------------------------

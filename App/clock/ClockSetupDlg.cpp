@@ -307,8 +307,15 @@ void ClockSetupDlg::timeEditStart_valueChanged(const QTime& time)
 
 void ClockSetupDlg::timeEditOffset_valueChanged(const QTime& time)
 {
-    if (time > longestOffset)
-        timeEditOffset->setTime(longestOffset);
+    if (time <= longestOffset) {
+        textLabelOffsetReason->clear();
+        return;
+    }
+    // Taking the limit back comes through here again and clears the line:
+    // the reason is said after it. Computed, as the limit is the code's.
+    timeEditOffset->setTime(longestOffset);
+    textLabelOffsetReason->setText(
+        tr("The offset is at most %1 (hr.min).").arg(longestOffset.toString(QStringLiteral("HH:mm"))));
 }
 
 void ClockSetupDlg::checkBoxAutoSendTime_toggled(bool on)

@@ -20,6 +20,7 @@
 #include "GuardedRun.h"
 #include "KXInterfaces.h"
 #include "LibraryData.h"
+#include "LibraryListFile.h"
 #include "MyProgressDialog.h"
 #include "ui_SPLibraryManagerDlg.h"
 
@@ -191,13 +192,7 @@ protected:
     virtual QString askImportFile(const QString& startFolder);
 
     // The entry read from a list file, not yet in any list.
-    struct ImportedEntry {
-        QString path;
-        QString title;
-        quint16 maker = 0;
-        quint16 series = 0;
-        QByteArray data;
-    };
+    using ImportedEntry = LibraryListEntry;
     // Every entry of the list file with whole and consistent data, in file
     // order; false when the file cannot be opened or is no XML.
     static bool readListFile(const QString& file, QList<ImportedEntry>& entries);

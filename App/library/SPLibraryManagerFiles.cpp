@@ -42,58 +42,6 @@ struct FreeText {
     void operator()(void* text) const { std::free(text); }
 };
 
-// The data of an entry element: "Data" must be whole groups of the alphabet
-// and "=", and "Size" must lie within what they decode to, or the entry is
-// skipped. The decoder reads any other character as zero and returns no
-// length, so both checks come before it.
-bool decodeEntryData(const QString& text, const QString& sizeText, QByteArray& block)
-{
-    bool number = false;
-    const qulonglong size = sizeText.toULongLong(&number, 10);
-    if (!number || text.size() % 4 != 0)
-        return false;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        const bool alphabet = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+'
-                              || u == '/' || u == '=';
-        if (!alphabet)
-            return false;
-    }
-    const qulonglong decodedLength = qulonglong(text.size()) / 4 * 3;
-    if (size > decodedLength)
-        return false;
-    const QByteArray latin = text.toLatin1();
-    const std::unique_ptr<unsigned char, FreeText> decoded(base64Decode(latin.constData()));
-    if (!decoded)
-        return false;
-    block = QByteArray(reinterpret_cast<const char*>(decoded.get()), qsizetype(size));
-    return true;
-}
-
-uint decimalAttribute(const QDomElement& element, const QString& name)
-{
-    bool number = false;
-    const uint value = element.attribute(name).toUInt(&number, 10);
-    return number ? value : 0;
-}
-
-// Every element below parent named "List<i>" with i a decimal number below
-// num, written as QString::number writes it.
-void gatherEntryElements(const QDomElement& parent, uint num, QMap<uint, QList<QDomElement>>& present)
-{
-    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
-        if (tag.startsWith(QLatin1String("List"))) {
-            bool number = false;
-            const QString digits = tag.mid(4);
-            const uint index = digits.toUInt(&number, 10);
-            if (number && index < num && QString::number(index) == digits)
-                present[index].append(child);
-        }
-        gatherEntryElements(child, num, present);
-    }
-}
-
 } // namespace
 
 // ---- paths --------------------------------------------------------------------------------
@@ -238,40 +186,7 @@ bool SPLibraryManagerDlg::writeExportData(QTreeWidgetItem* row, QDomElement& par
 
 bool SPLibraryManagerDlg::readListFile(const QString& file, QList<ImportedEntry>& entries)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        return false;
-    QDomDocument document;
-    if (!document.setContent(input.readAll()))
-        return false;
-    const QString prefix = QStringLiteral("%1(%2)").arg(importPrefix, QFileInfo(file).fileName());
-    for (QDomElement list = document.documentElement().firstChildElement(); !list.isNull();
-         list = list.nextSiblingElement()) {
-        if (list.tagName() != listElement)
-            continue;
-        const uint num = decimalAttribute(list, QStringLiteral("Num"));
-        // The entry elements below the list at any depth, by index; an index
-        // present more than once names no entry. Gathered in one walk, since
-        // "Num" comes from the file and may be far beyond what it holds.
-        QMap<uint, QList<QDomElement>> present;
-        gatherEntryElements(list, num, present);
-        for (auto found = present.cbegin(); found != present.cend(); ++found) {
-            if (found->size() != 1)
-                continue;
-            const uint i = found.key();
-            const QDomElement element = found->first();
-            ImportedEntry entry;
-            if (!decodeEntryData(element.attribute(QStringLiteral("Data")), element.attribute(QStringLiteral("Size")),
-                                 entry.data))
-                continue;
-            entry.path = appendPath(appendPath(prefix, QString::number(i)), file);
-            entry.title = element.attribute(QStringLiteral("Title"));
-            entry.maker = quint16(decimalAttribute(element, QStringLiteral("Category1")));
-            entry.series = quint16(decimalAttribute(element, QStringLiteral("Category2")));
-            entries.append(entry);
-        }
-    }
-    return true;
+    return readLibraryListFile(file, entries);
 }
 
 void SPLibraryManagerDlg::pushButtonImport_clicked()

@@ -88,11 +88,16 @@ void SPLibrarySelectDlg::setProjectLibrary(const QString& folder)
     row->setExpanded(true);
 }
 
+QString SPLibrarySelectDlg::userLibraryFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder + kOneWayFolder);
+}
+
 void SPLibrarySelectDlg::setUserLibrary(const QString& folder)
 {
     // A row of the tree, made when the caller names the folder.
     SortedCheckListItem* row = addRow(nullptr, tr("User Library"));
-    addFolderItems(folder + kOneWayFolder, row);
+    addFolderItems(userLibraryFolder(folder), row);
     row->setExpanded(true);
 }
 

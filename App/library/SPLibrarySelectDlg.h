@@ -26,6 +26,9 @@ public:
     void setProjectLibrary(const QString& folder);
     // The folder's one-way speaker processor libraries under "User Library".
     void setUserLibrary(const QString& folder);
+    // The folder below the user library folder whose libraries
+    // setUserLibrary lists, "/" separated.
+    [[nodiscard]] static QString userLibraryFolder(const QString& folder);
     // The ticked files' paths in tree order; empty after Cancel.
     [[nodiscard]] QStringList selectedFiles() const;
 

@@ -1,5 +1,6 @@
 #include "SpLibraryConvert.h"
 
+#include "DesignerAddress.h"
 #include "DialogFlags.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
@@ -67,24 +68,12 @@ int leadingNumber(const QString& text)
     return int(value);
 }
 
-// The designer counts a parameter's element, and its number within the
-// element, from 0; the program's components count both from 1. A whole
-// parameter address (element, two instance numbers, parameter, index) moves
-// into the program's numbering; anything else is no address the library
-// reader takes and stays as it is.
+// A whole parameter address moves into the program's numbering; anything
+// else is no address the library reader takes and stays as it is.
 QString programAddress(const QString& designerAddress)
 {
-    QStringList parts = designerAddress.split(QLatin1Char('/'));
-    if (parts.size() != 5)
-        return designerAddress;
-    for (const int at : {0, 3}) {
-        bool numbered = false;
-        const uint number = parts.at(at).toUInt(&numbered, 10);
-        if (!numbered || number >= 0xFFFF)
-            return designerAddress;
-        parts[at] = QString::number(number + 1);
-    }
-    return parts.join(QLatin1Char('/'));
+    QString program = designerAddress;
+    return designerToProgramAddress(designerAddress, program) ? program : designerAddress;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DialogLauncher.h"
 
 #include "AppGuids.h"
+#include "AppPreference.h"
 #include "CustomControlNewDlg.h"
 #include "DialogFrames.h"
 #include "DocQueries.h"
@@ -13,6 +14,7 @@
 #include "MainDocument.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
+#include "SPLibrarySelectDlg.h"
 #include "SharedGuids.h"
 #include "SpLibraryConvert.h"
 #include "SyncDirect.h"
@@ -132,7 +134,7 @@ void DialogLauncher::open(MainDialog kind, const QString& argument, const QStrin
         dialog->setModal(true);
     if (!prepared && row.shown != Shown::Always)
         return;
-    WindowPlacement::placeCentred(dialog.dialog(), window);
+    WindowPlacement::placeClearOf(dialog.dialog(), window);
     // The dialog and the window it belongs to may go in the run: only a
     // dialog that still stands is read, and its opener then still stands.
     const QPointer<DialogLauncher> alive(this);
@@ -177,7 +179,7 @@ void DialogLauncher::openSynchronization()
         if (!m_state.syncDialogRect.isEmpty())
             WindowPlacement::setStoredGeometry(dialog.dialog(), m_state.syncDialogRect);
         else
-            WindowPlacement::placeCentred(dialog.dialog(), m_document.window());
+            WindowPlacement::placeClearOf(dialog.dialog(), m_document.window());
         bool ran = false;
         dialog.exec([this, &ran](QDialog& closed, int) {
             ran = true;
@@ -266,8 +268,26 @@ QString DialogLauncher::spConvertStartFolder()
     return backslashed(documents.isEmpty() ? QDir::homePath() : documents);
 }
 
+QString DialogLauncher::spConvertSaveFolder() const
+{
+    KXPrefInfo preference;
+    if (!readAppPreference(m_document.clientServices().get(), DocGuid::LibraryFolder, preference))
+        return QString();
+    QString library = QDir::fromNativeSeparators(wideToString(preference.record()->value.value.str));
+    while (library.size() > 1 && library.endsWith(QLatin1Char('/')))
+        library.chop(1);
+    if (library.isEmpty())
+        return QString();
+    const QString folder = SPLibrarySelectDlg::userLibraryFolder(library);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 void DialogLauncher::openSPLibraryConvertDialog(const QStringList& files)
 {
+    // A first run offers the folder whose libraries the library manager's
+    // Add Item lists, so that what it writes there can be added.
+    if (m_state.spConvertSavePath.isEmpty())
+        m_state.spConvertSavePath = backslashed(spConvertSaveFolder());
     auto converter = std::make_unique<SpLibraryConvert>();
     converter->convertFiles(files, m_state.spConvertSavePath);
     QString openFolder;

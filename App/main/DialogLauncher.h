@@ -98,6 +98,9 @@ public:
     void convertLibraries();
     void openSPLibraryConvertDialog(const QStringList& files);
     [[nodiscard]] QString spConvertStartFolder();
+    // The folder Add Item lists under "User Library", made when missing;
+    // empty when the preference cannot be read or the folder not made.
+    [[nodiscard]] QString spConvertSaveFolder() const;
     void openParameterLinkDialog();
     // The direction question: 1 devices to project, 0 project to devices,
     // -1 skipped; and the Translator's answer to it.

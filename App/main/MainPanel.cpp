@@ -33,6 +33,7 @@
 #include "SubWindowHost.h"
 #include "TreeView.h"
 #include "UserLogOn.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,6 +322,9 @@ MainPanel::MainPanel(QWidget* parent, const QString& name)
     setMinimumSize(668, 65);
     setMaximumSize(668, 65);
     resize(minimumSizeHint().expandedTo(QSize(668, 65)));
+    // The other windows, the editor's too, open clear of its menus and
+    // buttons.
+    WindowPlacement::markAsStrip(this);
     connectWidgets();
     initMainPanel();
 }
@@ -363,6 +367,7 @@ void MainPanel::wireCollaborators()
     connect(m_project.get(), &ProjectCommands::newProjectShown, this, &MainPanel::displayOutInitMainPanel);
     connect(m_project.get(), &ProjectCommands::projectOpened, this, &MainPanel::showOpenedProject);
     connect(m_project.get(), &ProjectCommands::loadFailed, this, &MainPanel::reportLoadFailure);
+    connect(m_project.get(), &ProjectCommands::loadedWithNotice, this, &MainPanel::reportLoadNotice);
     connect(m_logOn.get(), &UserLogOn::aboutToAsk, m_windows.get(), &SubWindowHost::hideSplash);
     connect(m_logOn.get(), &UserLogOn::userLoggedOn, this, [this](const QString& name) {
         displayOutUserName(name);
@@ -1131,6 +1136,12 @@ void MainPanel::reportLoadFailure(const QString& reason)
 {
     const QString message = tr("Failed loading project file.");
     criticalBoxWithTexts(this, reason.isEmpty() ? message : message + QLatin1Char('\n') + reason);
+}
+
+void MainPanel::reportLoadNotice(const QString& notice)
+{
+    warningBoxWithTexts(this, tr("Setup files of the project are missing; default values stand in for them.")
+                                  + QLatin1Char('\n') + notice);
 }
 
 bool MainPanel::askOpenSetupAsItIs(const QString& reason)

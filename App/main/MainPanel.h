@@ -447,6 +447,9 @@ protected:
     // Tells the user that a project could not be loaded; `reason` (the
     // document's: the file and what is wrong with it) follows the message.
     virtual void reportLoadFailure(const QString& reason);
+    // Tells the user that a project was opened with defaults in place of
+    // missing setup files; `notice` (the document's) names each file.
+    virtual void reportLoadNotice(const QString& notice);
     // Whether the user opens a project whose setup folder was saved with
     // another project file all the same; `reason` says what differs.
     virtual bool askOpenSetupAsItIs(const QString& reason);

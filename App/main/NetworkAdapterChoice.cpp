@@ -91,7 +91,7 @@ void NetworkAdapterChoice::runNetworkSetup(OnlineState online)
         return;
     refreshAdapters();
     dialog->setDeviceStatus(int(online));
-    WindowPlacement::placeCentred(dialog, m_document.window());
+    WindowPlacement::placeClearOf(dialog, m_document.window());
     const QPointer<NetworkAdapterChoice> alive(this);
     if (GuardedRunSteps::runModalLoop(dialog, {}) == QDialog::Accepted && alive && m_dialog)
         m_state.selectedAdapter = m_dialog->selectedNic;

@@ -221,6 +221,11 @@ bool ProjectCommands::saveProjectAs()
 
 bool ProjectCommands::askSaveChanges(bool& saved)
 {
+    return askSaveChanges(saved, tr("Going to Exit.\nAre you sure ?"));
+}
+
+bool ProjectCommands::askSaveChanges(bool& saved, const QString& leaving)
+{
     IKXClientServices* services = m_document.clientServices().get();
     if (!services)
         return false;
@@ -247,8 +252,7 @@ bool ProjectCommands::askSaveChanges(bool& saved)
         }
         return answer == QMessageBox::No;
     }
-    return questionBox(m_document.window(), tr("Going to Exit.\nAre you sure ?"), MyButton::Yes, MyButton::No)
-           == MyButton::Yes;
+    return questionBox(m_document.window(), leaving, MyButton::Yes, MyButton::No) == MyButton::Yes;
 }
 
 void ProjectCommands::logOff()
@@ -256,7 +260,8 @@ void ProjectCommands::logOff()
     m_state.autoSaveTimer->stop();
     const QPointer<ProjectCommands> alive(this);
     bool saved = false;
-    if (askSaveChanges(saved) && alive)
+    // The user leaves the project, not the program: the question says so.
+    if (askSaveChanges(saved, tr("Going to Log Off.\nAre you sure ?")) && alive)
         openProject(m_state.projectPath);
     if (alive)
         applyAutoSaveSetting();
@@ -444,13 +449,26 @@ QString ProjectCommands::saveFolderOnStop()
 
 // ---- opening and saving through the document ---------------------------------------------------
 
+namespace {
+
+QString documentText(IKXClientServices* services, const GUID& key)
+{
+    KXStrInfo text;
+    if (!services || FAILED(services->Get(&key, nullptr, int(kxStrRecordSize), text.record())))
+        return QString();
+    return wideToString(text.record()->str);
+}
+
+} // namespace
+
 QString ProjectCommands::openFailure() const
 {
-    KXStrInfo why;
-    IKXClientServices* services = m_document.clientServices().get();
-    if (!services || FAILED(services->Get(&DocGuid::OpenFailure, nullptr, int(kxStrRecordSize), why.record())))
-        return QString();
-    return wideToString(why.record()->str);
+    return documentText(m_document.clientServices().get(), DocGuid::OpenFailure);
+}
+
+QString ProjectCommands::openNotice() const
+{
+    return documentText(m_document.clientServices().get(), DocGuid::OpenNotice);
 }
 
 HRESULT ProjectCommands::setProjectFolder(const GUID& key, const QString& folder)
@@ -489,6 +507,8 @@ bool ProjectCommands::loadProjectFile(const QString& path, bool* projectKept)
     }
     m_state.projectPath = nativePath(path);
     emit projectNamed(m_state.projectPath);
+    if (const QString notice = openNotice(); !notice.isEmpty())
+        emit loadedWithNotice(notice);
     return true;
 }
 

@@ -109,6 +109,8 @@ public:
     bool prepareProjectFolder(const QString& folder);
     HRESULT setProjectFolder(const GUID& key, const QString& folder);
     [[nodiscard]] QString openFailure() const;
+    // What the document has to tell of the open that succeeded last.
+    [[nodiscard]] QString openNotice() const;
 
     // Auto-save.
     bool applyAutoSaveSetting();
@@ -136,6 +138,9 @@ signals:
     void projectOpened(DWORD userSecurity);
     // A project could not be loaded; the document's reason.
     void loadFailed(const QString& reason);
+    // A project was loaded with defaults where setup files are missing; the
+    // document's lines, one per file.
+    void loadedWithNotice(const QString& notice);
 
 private:
     [[nodiscard]] bool autoSaveOn() const;
@@ -146,6 +151,9 @@ private:
     // them, and putting them back.
     [[nodiscard]] QList<QPair<GUID, QString>> rememberedProjects() const;
     void setTextPreference(const GUID& key, const QString& text);
+    // As askSaveChanges; leaving is the question asked of a user who may not
+    // save, in the words of the command that leaves the project.
+    bool askSaveChanges(bool& saved, const QString& leaving);
 
     const MainDocument& m_document;
     Asks m_asks;

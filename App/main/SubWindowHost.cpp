@@ -148,6 +148,7 @@ void SubWindowHost::createProjectWindows()
     for (SubWindowId id : projectWindows) {
         deleteSubWindow(m_windows[std::size_t(id)]);
         m_waiting[std::size_t(id)] = true;
+        m_storedPlace[std::size_t(id)] = false;
     }
     m_madeWithProjectWaiting = true;
     if (!afterExpose)
@@ -410,20 +411,27 @@ void SubWindowHost::placeBesideMainWindow()
     // Before the window system has framed a first window nobody knows how
     // tall a title bar is: they are placed again once it is known.
     m_besidePending = WindowPlacement::frameMargins(m_document.window()).isNull();
-    placeBeside(SubWindowId::TreeView);
-    placeBeside(SubWindowId::NotifyMessageDlg);
+    for (SubWindowId id : projectWindows)
+        placeBeside(id);
 }
 
 void SubWindowHost::placeBeside(SubWindowId id)
 {
+    // A place the panel state gave is kept.
+    QWidget* held = subWindow(id);
+    if (!held || m_storedPlace[std::size_t(id)])
+        return;
     // The tree stands below the main window's frame, the messages right of
-    // it.
+    // it, and the other tool windows below it too: none opens over the main
+    // window's menus and buttons.
     QWidget* window = m_document.window();
     const QRect frame = WindowPlacement::frameAt(window, window->pos());
-    if (QWidget* held = subWindow(id); held && id == SubWindowId::TreeView)
+    if (id == SubWindowId::TreeView)
         WindowPlacement::place(held, QPoint(0, frame.bottom() + 1 + windowGap));
-    else if (held && id == SubWindowId::NotifyMessageDlg)
+    else if (id == SubWindowId::NotifyMessageDlg)
         WindowPlacement::place(held, QPoint(frame.right() + 1 + windowGap, 0));
+    else
+        WindowPlacement::placeClearOf(held, window);
 }
 
 void SubWindowHost::mainWindowMoved()
@@ -478,9 +486,6 @@ bool SubWindowHost::restoresVisibility(const QString& element, SubWindowId& id)
 void SubWindowHost::readToolWindowState(const QDomElement& element)
 {
     const QString name = element.tagName();
-    // A place the panel state gives is kept.
-    if (name == QLatin1String("TreeView") || name == QLatin1String("NotifyMessage"))
-        m_besidePending = false;
     if (name == QLatin1String("Alert") && m_state.alertDlg) {
         QDomElement alert = element;
         m_state.alertDlg->loadGeometry(alert);
@@ -488,6 +493,8 @@ void SubWindowHost::readToolWindowState(const QDomElement& element)
     for (const StateRow& row : stateRows) {
         if (name != QLatin1String(row.element) || row.window < 0)
             continue;
+        // A place the panel state gives is kept.
+        m_storedPlace[std::size_t(row.window)] = true;
         const SubWindowRow& table = subWindowTable[std::size_t(row.window)];
         QWidget* window = subWindow(SubWindowId(row.window));
         if (window && table.loadState)

@@ -98,7 +98,8 @@ public:
     void hideSplash();
 
     // Where the windows stand: the main window at the work area's top left,
-    // the tree below its frame and the messages right of it.
+    // the tree below its frame, the messages right of it and the other tool
+    // windows below it, each unless the panel state placed it.
     void placeWindows();
     // The main window moved: once the window system framed it, the windows
     // beside it are placed again.
@@ -156,7 +157,9 @@ private:
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     QString m_logPath;
-    // The tree and the messages wait for the main window's frame to stand
-    // beside it.
+    // The windows beside the main window wait for its frame to stand beside
+    // it.
     bool m_besidePending = false;
+    // The windows the panel state placed, which keep that place.
+    std::array<bool, subWindowCount> m_storedPlace{};
 };

@@ -180,6 +180,14 @@ void Velmora2MainWindow::reportLoadFailure(const QString& reason)
     }
 }
 
+void Velmora2MainWindow::reportLoadNotice(const QString& notice)
+{
+    if (isVisible())
+        MainPanel::reportLoadNotice(notice);
+    else
+        m_projectOpenNotice = notice;
+}
+
 bool Velmora2MainWindow::askOpenSetupAsItIs(const QString& reason)
 {
     if (isVisible())
@@ -192,6 +200,8 @@ bool Velmora2MainWindow::askOpenSetupAsItIs(const QString& reason)
 
 void Velmora2MainWindow::reportStartupFailures()
 {
+    if (const QString notice = std::exchange(m_projectOpenNotice, QString()); !notice.isEmpty())
+        MainPanel::reportLoadNotice(notice);
     if (!m_projectOpenFailed)
         return;
     m_projectOpenFailed = false;

@@ -30,7 +30,8 @@ public:
     // Whether every step of the start-up that must succeed did.
     [[nodiscard]] bool startedUp() const { return m_startedUp; }
 
-    // Tells the user of a project the start-up could not open. Called once the
+    // Tells the user of a project the start-up could not open, or opened
+    // with defaults in place of missing setup files. Called once the
     // window shows: before that the splash picture lies over any box.
     void reportStartupFailures();
 
@@ -57,6 +58,7 @@ private:
     bool startNewProject();
     // A failure before the window shows is told by reportStartupFailures.
     void reportLoadFailure(const QString& reason) override;
+    void reportLoadNotice(const QString& notice) override;
     bool askOpenSetupAsItIs(const QString& reason) override;
     [[nodiscard]] IKXTrans* translatorInterface() const override { return translator.get(); }
     [[nodiscard]] IKXEditor* editorInterface() const override { return editor.get(); }
@@ -84,4 +86,5 @@ private:
     bool m_startedUp = false;
     bool m_projectOpenFailed = false;
     QString m_projectOpenFailure;
+    QString m_projectOpenNotice;
 };

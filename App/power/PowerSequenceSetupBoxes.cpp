@@ -103,6 +103,23 @@ bool PowerSequenceSetupDlg::confirmDiscard()
            == MyButton::Yes;
 }
 
+bool PowerSequenceSetupDlg::confirmReceive()
+{
+    return questionBox(this,
+                       tr("Power Sequence setup has been modified.\nAre you sure you want to receive data from "
+                          "device?\nChanges you have made will be lost."),
+                       MyButton::Yes, MyButton::No)
+           == MyButton::Yes;
+}
+
+void PowerSequenceSetupDlg::reportDone(bool reading)
+{
+    infoBox(this,
+            reading ? tr("Power Sequence data has been received from device.")
+                    : tr("Power Sequence data has been sent to device."),
+            MyButton::Ok | MyButton::Default);
+}
+
 void PowerSequenceSetupDlg::report(const QString& heading, const QStringList& paths)
 {
     if (paths.isEmpty())

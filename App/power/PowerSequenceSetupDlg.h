@@ -181,6 +181,10 @@ public:
     virtual bool confirmMove(const QMap<QString, unsigned>& moves, unsigned target, const QString& targetText);
     virtual bool confirmRemove(const QStringList& paths);
     virtual bool confirmDiscard();
+    // Before a read drops the edits not yet sent.
+    virtual bool confirmReceive();
+    // A transfer every device took part in.
+    virtual void reportDone(bool reading);
     virtual void reportReceiveFailure(const QStringList& paths);
     virtual void reportReceiveTimeout(const QStringList& paths);
     virtual void reportSendFailure(const QStringList& paths);

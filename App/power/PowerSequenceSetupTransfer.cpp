@@ -171,6 +171,9 @@ void PowerSequenceSetupDlg::endTransfer(bool reading, bool redraw)
     }
     progressDialog = nullptr;
     const QStringList failed = transfer.targets();
+    // A transfer that sent something ends with its result, as a
+    // synchronisation does: the failures, or that every device took part.
+    const bool sent = !transfer.name().isEmpty();
     // Cleared before the report: what arrives while its box is open belongs
     // to no transfer.
     transfer.clear();
@@ -182,7 +185,9 @@ void PowerSequenceSetupDlg::endTransfer(bool reading, bool redraw)
         }
         showLine(line);
     }
-    if (reading)
+    if (sent && failed.isEmpty())
+        reportDone(reading);
+    else if (reading)
         reportReceiveFailure(failed);
     else
         reportSendFailure(failed);
@@ -280,7 +285,7 @@ void PowerSequenceSetupDlg::deviceFailed(const QString& path, const KXRESULT& re
 
 void PowerSequenceSetupDlg::pushButtonDevToApp_clicked()
 {
-    if (transferRunning())
+    if (transferRunning() || (!hasNoEditMarks() && !confirmReceive()))
         return;
     for (auto& entry : lineMap) {
         if (entry.second)

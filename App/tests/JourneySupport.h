@@ -724,6 +724,26 @@ protected:
         return {};
     }
 
+    // Whether the program counts the project as modified, as its title's "*"
+    // and the question before New and Open do.
+    [[nodiscard]] bool projectModified() const
+    {
+        KXDwordInfo modified;
+        EXPECT_EQ(window->clientServices->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()),
+                  S_OK);
+        return modified.record()->value != 0;
+    }
+
+    // The label the document holds for the device at this path.
+    [[nodiscard]] QString labelOf(const QString& device) const
+    {
+        for (const DocumentDevice& held : documentDevices(window->eventList.get())) {
+            if (guidToString(held.id) == device)
+                return held.label;
+        }
+        return {};
+    }
+
     SimulatorProcess simulator;
     // How many devices the simulator plays (IDs 1, 2, ...).
     int simulatorCount = 1;

@@ -237,6 +237,11 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     QStringList devices;
     ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
     goOnline(devices, false);
+    QStringList labels;
+    for (const QString& device : devices)
+        labels << labelOf(device);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Rack 1"), QStringLiteral("Rack 2")}))
+        << "the synchronisation from the devices keeps the labels they hold";
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
@@ -279,6 +284,59 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
     EXPECT_EQ(knobLeftOf(fader), devicesKnob);
+}
+
+// A project counts as modified only once something changed it: neither File
+// > New nor opening a project whose devices are on the network does.
+TEST_F(JourneyFoundDevices, NewAndOpenedProjectsAreModifiedOnlyByAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(projectModified()) << "a new project";
+    {
+        ModalScript none;
+        chooseFileEntry(QStringLiteral("&New"));
+        EXPECT_EQ(none.seen, QStringList()) << "New asks nothing for a project nothing changed";
+    }
+    EXPECT_FALSE(projectModified()) << "a second new project";
+
+    searchDevices();
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    {
+        ModalScript script({ModalScript::name(QStringLiteral("Present")), ModalScript::folder(shows)});
+        chooseFileEntry(QStringLiteral("&Save"));
+    }
+    EXPECT_FALSE(projectModified()) << "a saved project";
+    {
+        ModalScript none;
+        chooseFileEntry(QStringLiteral("&New"));
+        EXPECT_EQ(none.seen, QStringList());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(projectModified()) << "a new project while devices are on the network";
+    {
+        ModalScript script({ModalScript::folder(QDir(shows).filePath(QStringLiteral("Present")))});
+        chooseFileEntry(QStringLiteral("&Open..."));
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+    searchDevices();
+    ASSERT_TRUE(pump([&] {
+        devices = QStringList{deviceWithId(1), deviceWithId(2)};
+        return std::all_of(devices.cbegin(), devices.cend(),
+                           [&](const QString& device) { return !device.isEmpty() && statusOf(device) == 1; });
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(projectModified()) << "a project opened while its devices are on the network";
+    EXPECT_FALSE(window->isWindowModified());
+
+    KXDevInfo record;
+    KXStrInfo path(devices.first());
+    ASSERT_TRUE(getDocRecord(window->eventList.get(), &DocGuid::Device, path.record(), record.record()));
+    CoTaskMemFree(record.record()->label);
+    record.record()->label = toWideString(kJourneyLabel);
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::Device, path.record(), record.record()));
+    EXPECT_TRUE(projectModified()) << "a new label changes the project";
 }
 
 // The README's "Trying it out" as a new user walks it, with its commands:

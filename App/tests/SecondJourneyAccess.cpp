@@ -173,8 +173,8 @@ void SecondJourney::access()
         ModalScript logOn({ModalScript::press(MyButton::Yes), logOnAs(logOnName, logOnPassword)});
         emit window->fileMenu->aboutToShow();
         chooseFileEntry(QStringLiteral("&Log Off"));
-        EXPECT_EQ(logOn.seen,
-                  QStringList({QStringLiteral("4:Going to Exit.\nAre you sure ?"), QStringLiteral("dialog:Log On")}));
+        EXPECT_EQ(logOn.seen, QStringList({QStringLiteral("4:Going to Log Off.\nAre you sure ?"),
+                                           QStringLiteral("dialog:Log On")}));
     }
     searchDevices();
     ASSERT_TRUE(pump([&] { return statusOf(devices.at(0)) == 1 && statusOf(devices.at(1)) == 1; }));

@@ -144,16 +144,18 @@ void SecondJourney::alerts()
             EXPECT_EQ(alert->text(AlertColumn::Type), alertsStep::kRuleType);
             grab(setup, "SecondJourneyAlertSetup.png");
 
-            ModalScript answers(
-                {alertsStep::transferWindow(), alertsStep::transferWindow(), alertsStep::transferWindow()});
+            ModalScript answers({alertsStep::transferWindow(), alertsStep::transferWindow(),
+                                 alertsStep::transferWindow(), alertsStep::transferWindow()});
             answers.leaveAlone(setup);
             QTest::mouseClick(setup->pushButtonUploadList, Qt::LeftButton);
+            const QStringList sent{QStringLiteral("dialog:Enter Alert Setup Password"),
+                                   QStringLiteral("1:Alert Setup data has been sent to device.")};
+            // The send ends with its result once the amplifier took it.
             EXPECT_TRUE(pump([&] {
                 return setup->pendingRequests().isEmpty()
-                       && !(setup->progressDialog() && setup->progressDialog()->isVisible());
-            }));
-            EXPECT_EQ(alertsStep::withoutProgress(answers.seen),
-                      QStringList{QStringLiteral("dialog:Enter Alert Setup Password")});
+                       && !(setup->progressDialog() && setup->progressDialog()->isVisible())
+                       && alertsStep::withoutProgress(answers.seen) == sent;
+            })) << qPrintable(answers.seen.join('|'));
             EXPECT_FALSE(AlertSetupCore::hasModified(page)) << "the page is what the amplifier holds";
             QTest::mouseClick(setup->pushButtonClose, Qt::LeftButton);
         })});

@@ -5,6 +5,9 @@
 #include "DeviceInformationDlg.h"
 #include "FirmwareUpdateDlg.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -91,13 +94,18 @@ void SecondJourney::firmware()
     EXPECT_TRUE(pump([&] { return simulator.firmware(1) == kNewFirmware + QStringLiteral(" 1"); }))
         << qPrintable(simulator.firmware(1));
     EXPECT_EQ(simulator.firmware(0), kShippedFirmware + QStringLiteral(" 0"));
-    searchDevices();
 
-    // The device information window follows: the updated device with its
-    // new release beside the other one.
+    // The device information window follows without a Refresh: the program
+    // searches for the restarted device itself, and the updated device shows
+    // with its new release beside the other one.
     const QStringList after{kShippedFirmware, kNewFirmware};
-    EXPECT_TRUE(pump([&] { return shownVersions(information, 2) == after; }))
+    EXPECT_TRUE(pump([&] { return shownVersions(information, 2) == after; }, 10000))
         << qPrintable(shownVersions(information, 2).join(QLatin1Char(',')));
+    // The restart was the update's own: no alarm that the device was lost.
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    EXPECT_FALSE(std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* shown) {
+        return shown->isVisible() && shown->objectName() == QLatin1String("Device Lost");
+    }));
     grab(information, "SecondJourneyFirmware.png");
     window->actionDeviceInformation->trigger();
     EXPECT_FALSE(information->isVisible());

@@ -229,14 +229,17 @@ void SecondJourney::powerSequence(const std::function<void(PowerSequenceSetupDlg
 
 void SecondJourney::powerTransfer(PowerSequenceSetupDlg* dialog, QPushButton* button)
 {
-    ModalScript boxes;
+    const bool reading = button == dialog->pushButtonDevToApp;
+    ModalScript boxes({ModalScript::press(MyButton::Ok)});
     boxes.leaveAlone(dialog);
     QTest::mouseClick(button, Qt::LeftButton);
     // The progress window shows while the devices answer, and goes by itself.
     if (MyProgressDialog* progress = dialog->transferProgress())
         boxes.leaveAlone(progress);
-    EXPECT_TRUE(pump([&] { return !dialog->transferRunning(); }));
-    EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_TRUE(pump([&] { return !dialog->transferRunning() && !boxes.seen.isEmpty(); }));
+    // Every device took part: the transfer ends saying so.
+    EXPECT_EQ(boxes.seen, QStringList{reading ? QStringLiteral("1:Power Sequence data has been received from device.")
+                                              : QStringLiteral("1:Power Sequence data has been sent to device.")});
 }
 
 void SecondJourney::readPowerSequenceBack()

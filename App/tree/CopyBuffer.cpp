@@ -103,10 +103,16 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return replaceFileContent(path, bytes);
 }
 
-bool copyFile(const QString& source, const QString& destination)
+bool copyFile(const QString& source, const QString& destination, SourceFile need)
 {
-    if (!QFileInfo::exists(source))
+    if (!QFileInfo::exists(source)) {
+        if (need == SourceFile::Required) {
+            qCWarning(lcTree) << "copy source" << source << "is missing";
+            return false;
+        }
+        qCInfo(lcTree) << "copy source" << source << "is missing and left out";
         return true;
+    }
     QByteArray bytes;
     return readBufferFile(source, bytes) && writeFile(destination, bytes);
 }

@@ -36,8 +36,12 @@ bool readXml(const QString& path, QDomDocument& document);
 // The buffer's files are written through a temporary file that is renamed
 // over the old one, so a failed write loses nothing.
 bool writeFile(const QString& path, const QByteArray& bytes);
-// A missing source counts as copied (memories without a "recallsafe" file).
-bool copyFile(const QString& source, const QString& destination);
+// Whether a memory data file must be there to be copied: a memory's
+// "current" file must, its "recallsafe" file may be missing.
+enum class SourceFile { Required, Optional };
+// A missing source is a failure when it is required; an optional one is
+// skipped with a log line, leaving the destination as it was.
+bool copyFile(const QString& source, const QString& destination, SourceFile need);
 // One scrambled memory data buffer (the document's own form of "current").
 bool writeDataFile(const QString& path, const tagKXPRESET& record);
 // `out` (zero on entry) receives a task-memory copy of the unscrambled bytes

@@ -209,11 +209,12 @@ bool CCopyCtrManager::executeCopy(const QString& sourcePath, const QStringList& 
         const QString from = appendPath(folder, memory);
         const QString to = appendPath(bufferPath, memory);
         makeDirPath(to);
-        if (!copyFile(appendPath(from, QLatin1String(currentFileName)), appendPath(to, QLatin1String(currentFileName))))
+        if (!copyFile(appendPath(from, QLatin1String(currentFileName)), appendPath(to, QLatin1String(currentFileName)),
+                      SourceFile::Required))
             return false;
         if (recallSafe
             && !copyFile(appendPath(from, QLatin1String(recallSafeFileName)),
-                         appendPath(to, QLatin1String(recallSafeFileName))))
+                         appendPath(to, QLatin1String(recallSafeFileName)), SourceFile::Optional))
             return false;
     }
     return true;
@@ -267,15 +268,16 @@ bool CCopyCtrManager::executePaste(const QString& sourceModel, const QString& ta
 
 bool CCopyCtrManager::pasteCurrentFiles(const QString& targetPath, const QStringList& memories)
 {
-    return pasteMemoryFiles(targetPath, memories, QLatin1String(currentFileName));
+    return pasteMemoryFiles(targetPath, memories, QLatin1String(currentFileName), SourceFile::Required);
 }
 
 bool CCopyCtrManager::pasteRecallSafeFiles(const QString& targetPath, const QStringList& memories)
 {
-    return pasteMemoryFiles(targetPath, memories, QLatin1String(recallSafeFileName));
+    return pasteMemoryFiles(targetPath, memories, QLatin1String(recallSafeFileName), SourceFile::Optional);
 }
 
-bool CCopyCtrManager::pasteMemoryFiles(const QString& targetPath, const QStringList& memories, const QString& fileName)
+bool CCopyCtrManager::pasteMemoryFiles(const QString& targetPath, const QStringList& memories, const QString& fileName,
+                                       SourceFile need)
 {
     if (!eventList || bufferPath.isEmpty() || devicesRoot.isEmpty() || !allMemoryPaths(memories))
         return false;
@@ -285,7 +287,7 @@ bool CCopyCtrManager::pasteMemoryFiles(const QString& targetPath, const QStringL
     for (const QString& memory : memories) {
         const QString to = appendPath(folder, memory);
         makeDirPath(to);
-        if (!copyFile(appendPath(appendPath(bufferPath, memory), fileName), appendPath(to, fileName)))
+        if (!copyFile(appendPath(appendPath(bufferPath, memory), fileName), appendPath(to, fileName), need))
             return false;
     }
     return true;

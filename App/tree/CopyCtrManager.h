@@ -16,6 +16,7 @@
 // in place; they show no message (the copy and paste dialogs report). GUI
 // thread; every document request runs in a transaction of its own.
 
+#include "CopyBuffer.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
 
@@ -80,7 +81,8 @@ public:
 private:
     bool pasteCurrentFiles(const QString& targetPath, const QStringList& memories);
     bool pasteRecallSafeFiles(const QString& targetPath, const QStringList& memories);
-    bool pasteMemoryFiles(const QString& targetPath, const QStringList& memories, const QString& fileName);
+    bool pasteMemoryFiles(const QString& targetPath, const QStringList& memories, const QString& fileName,
+                          copybuffer::SourceFile need);
     bool convertPaste(const QString& sourceModel, const QString& targetModel, const QString& targetPath,
                       const QStringList& memories);
     bool convertMemory(IKXMemEngine* source, IKXMemEngine* target, const QString& targetPath, const QString& memory);

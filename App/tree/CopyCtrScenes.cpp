@@ -134,7 +134,7 @@ bool CCopyCtrManager::copySceneFiles(const QString& folder, const QList<std::pai
     for (const auto& [number, data] : items) {
         const QString to = appendPath(bufferPath, number);
         makeDirPath(to);
-        if (!copyFile(appendPath(appendPath(folder, number), data), appendPath(to, data))) {
+        if (!copyFile(appendPath(appendPath(folder, number), data), appendPath(to, data), SourceFile::Required)) {
             qCWarning(lcTree).noquote() << "scene data file" << appendPath(appendPath(folder, number), data)
                                         << "cannot be copied into the copy buffer";
             return false;
@@ -310,7 +310,7 @@ bool CCopyCtrManager::pasteSceneItems(const QString& targetFolder, const QString
         const QString folder = appendPath(targetFolder, number);
         makeDirPath(folder);
         const QString source = appendPath(appendPath(bufferPath, number), it.value());
-        if (!QFileInfo(source).isFile() || !copyFile(source, appendPath(folder, dataName)))
+        if (!QFileInfo(source).isFile() || !copyFile(source, appendPath(folder, dataName), SourceFile::Required))
             return false;
         if (!newItem)
             continue;

@@ -8,6 +8,7 @@
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "PasteDlg.h"
+#include "RestartWatch.h"
 #include "SharedGuids.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -55,6 +56,8 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     // The widths above are the least each column gets: long labels, model
     // names and the identify badge widen their columns.
     columns = new FittedColumns(this, widths);
+    restarts = new CRestartWatch(this);
+    connect(restarts, &CRestartWatch::searchWanted, this, &CTreeDeviceListView::emitUpdate);
     // The model pictures are 68 x 16; smaller ones keep their size.
     setIconSize(QSize(68, 16));
     buildCompatibilityTable();
@@ -298,14 +301,27 @@ void CTreeDeviceListView::openChildren(QTreeWidgetItem* top, bool open)
     }
 }
 
+QList<QTreeWidgetItem*> CTreeDeviceListView::areaRows() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = topLevelItem(i);
+        if (firstPathPart(top->text(PathColumn)).toInt() == AreaKind)
+            rows.append(top);
+    }
+    return rows;
+}
+
 void CTreeDeviceListView::openAreaChildren()
 {
-    openChildren(areaItem, true);
+    for (QTreeWidgetItem* area : areaRows())
+        openChildren(area, true);
 }
 
 void CTreeDeviceListView::closeAreaChildren()
 {
-    openChildren(areaItem, false);
+    for (QTreeWidgetItem* area : areaRows())
+        openChildren(area, false);
 }
 
 void CTreeDeviceListView::openUnmatchedChildren()

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class CRestartWatch;
 class CTreeContext;
 class CTreeDevice;
 class FittedColumns;
@@ -119,6 +120,8 @@ public:
 
     // Whether the amp row's device and amp entries exist.
     bool checkAmpItem(const QString& path);
+    // Every area's rows, not only those of areaItem (the area built or
+    // added last): the tree shows all areas of the project.
     void openAreaChildren();
     void closeAreaChildren();
     void openUnmatchedChildren();
@@ -292,6 +295,8 @@ private:
     // points into it.
     void removeItem(QTreeWidgetItem* item);
     void openChildren(QTreeWidgetItem* top, bool open);
+    // The top-level rows of the areas, in tree order.
+    [[nodiscard]] QList<QTreeWidgetItem*> areaRows() const;
     void raiseDeviceLost(const QString& deviceGuid, const QString& label);
     // Step 4 of a card event: the device row's image for its current state.
     void refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path);
@@ -319,4 +324,7 @@ private:
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     // Owned by the view.
     FittedColumns* columns = nullptr;
+    // The restarts of updated devices, owned by the view: their losses raise
+    // no alarm and ask for a search.
+    CRestartWatch* restarts = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "NotifyData.h"
 #include "NotifyEvent.h"
 #include "PasteDlg.h"
+#include "RestartWatch.h"
 #include "SharedGuids.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -309,11 +310,15 @@ void CTreeDeviceListView::onDeviceState(const QString& path, int state)
     QTreeWidgetItem* item = deviceOrAmpItemOf(path);
     if (!item)
         return;
-    if (state == 0 && firstPathPart(item->text(PathColumn)).toInt() == DeviceKind) {
-        // A device without a label is named by its ID, not left blank.
-        const QString label = item->text(LabelColumn);
-        raiseDeviceLost(lastPathPart(item->text(PathColumn)),
-                        label.trimmed().isEmpty() ? tr("ID %1").arg(item->text(DecimalIdColumn)) : label);
+    if (firstPathPart(item->text(PathColumn)).toInt() == DeviceKind) {
+        const QString device = lastPathPart(item->text(PathColumn));
+        if (state != 0) {
+            restarts->deviceFound(device);
+        } else if (!restarts->expectedLoss(device)) {
+            // A device without a label is named by its ID, not left blank.
+            const QString label = item->text(LabelColumn);
+            raiseDeviceLost(device, label.trimmed().isEmpty() ? tr("ID %1").arg(item->text(DecimalIdColumn)) : label);
+        }
     }
     setItemPixmap(item, state, path, LabelColumn);
 }
@@ -336,6 +341,7 @@ void CTreeDeviceListView::onResult(const QString& path, const KXRESULT& result)
 {
     if (pasteDialog)
         pasteDialog->onSyncResult(path, result);
+    restarts->resultArrived(path, result.guid, DWORD(result.result));
     if (result.guid == DocGuid::Identify && result.result == 0) {
         const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(firstPathPart(path)) : nullptr;
         if (!entry || !iconManager())

@@ -321,7 +321,9 @@ void CTreeDeviceListView::openAllTree()
 {
     openAreaChildren();
     openUnmatchedChildren();
-    for (QTreeWidgetItem* top : {areaItem, unmatchedItem}) {
+    QList<QTreeWidgetItem*> tops = areaRows();
+    tops.append(unmatchedItem);
+    for (QTreeWidgetItem* top : std::as_const(tops)) {
         if (top)
             top->setExpanded(true);
     }
@@ -337,7 +339,9 @@ void CTreeDeviceListView::closeAllTree()
 {
     closeAreaChildren();
     closeUnmatchedChildren();
-    for (QTreeWidgetItem* top : {areaItem, unmatchedItem}) {
+    QList<QTreeWidgetItem*> tops = areaRows();
+    tops.append(unmatchedItem);
+    for (QTreeWidgetItem* top : std::as_const(tops)) {
         if (top)
             top->setExpanded(false);
     }

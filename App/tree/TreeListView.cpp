@@ -98,6 +98,9 @@ CTreeListView::CTreeListView(CTreeModel* model, CTreeIconManager* icons, QWidget
     header()->setSectionsMovable(false);
     setAutoScroll(true);
     header()->setSortIndicatorShown(true);
+    // A double click opens the row's window; folding the row as well would
+    // hide what the user just asked to see.
+    setExpandsOnDoubleClick(false);
 
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { slotCurrentChanged(current); });

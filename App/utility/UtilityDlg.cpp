@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 
@@ -25,6 +26,7 @@ UtilityDlg::UtilityDlg(QWidget* parent, const char* name, bool modal, Qt::Window
             label->setPixmap(scale);
     });
     makeConnections();
+    watchContrastEntry();
     keepTabOrder();
     init();
 }
@@ -114,6 +116,23 @@ void UtilityDlg::makeConnections()
     connect(pushButtonGPIMax, &QPushButton::clicked, this, &UtilityDlg::pushButtonGPIMax_clicked);
     connect(pushButtonGPIMin, &QPushButton::clicked, this, &UtilityDlg::pushButtonGPIMin_clicked);
     connect(pushButtonGPIReset, &QPushButton::clicked, this, &UtilityDlg::pushButtonGPIReset_clicked);
+}
+
+void UtilityDlg::watchContrastEntry()
+{
+    auto* edit = spinBoxLCDContrast->findChild<QLineEdit*>();
+    if (!edit)
+        return;
+    // Computed: the range is the box's own.
+    connect(edit, &QLineEdit::inputRejected, this, [this] {
+        textLabelLCDContrastReason->setText(tr("The contrast must be from %1 to %2 %.")
+                                                .arg(spinBoxLCDContrast->minimum())
+                                                .arg(spinBoxLCDContrast->maximum()));
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (spinBoxLCDContrast->hasAcceptableInput())
+            textLabelLCDContrastReason->clear();
+    });
 }
 
 void UtilityDlg::languageChange()

@@ -239,4 +239,8 @@ private:
     void takeButtonIds();
     void makeConnections();
     void keepTabOrder();
+    // The contrast box drops a keystroke that would take it past its range
+    // without a word: the line under the LCD settings says what the range
+    // is until the box takes an entry.
+    void watchContrastEntry();
 };

@@ -93,6 +93,7 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::SaveRecoveryCopy, nullptr, &K::setProject, nullptr},
             {DocGuid::RecoveredProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenFailure, &K::getOpenFailure, nullptr, nullptr},
+            {DocGuid::OpenNotice, &K::getOpenNotice, nullptr, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::AppPreference, &K::getPreference, &K::setPreference, nullptr},
@@ -193,6 +194,11 @@ HRESULT KXClientServices::getOpenFailure(Call& c)
     return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openFailure) : E_FAIL;
 }
 
+HRESULT KXClientServices::getOpenNotice(Call& c)
+{
+    return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openNotice) : E_FAIL;
+}
+
 HRESULT KXClientServices::getModified(Call& c)
 {
     if (c.size != int(kxDwordRecordSize))
@@ -273,6 +279,7 @@ HRESULT KXClientServices::setProject(Call& c)
     }
     const HRESULT hr = store.requestOpen(input, c.key == DocGuid::OpenProjectAsItIs);
     m_openFailure = store.openFailure();
+    m_openNotice = store.openNotice();
     return hr;
 }
 

@@ -49,6 +49,7 @@ private:
     HRESULT getProjectPath(Call& c);
     HRESULT getModified(Call& c);
     HRESULT getOpenFailure(Call& c);
+    HRESULT getOpenNotice(Call& c);
     // The auto-login text and the log setup, read through the core.
     HRESULT getCoreRecord(Call& c);
     HRESULT getPreference(Call& c);
@@ -74,4 +75,6 @@ private:
     std::unique_ptr<PostObj> m_postObj;
     // Why the last open failed; empty after one that succeeded.
     QString m_openFailure;
+    // What the last open that succeeded has to tell; empty otherwise.
+    QString m_openNotice;
 };

@@ -140,7 +140,8 @@ public:
     HRESULT loadUserInfo(const QDomElement& section);
     // Whether loadAppInfo would take the section's areas and device map, and
     // loadUserInfo its users, checked before the document is emptied for
-    // them; `error` says why not.
+    // them; `error` says why not. A section without them is refused: every
+    // save writes them.
     bool checkAppInfo(const QDomElement& section, QString& error) const;
     static bool checkUserInfo(const QDomElement& section, QString& error);
     [[nodiscard]] const GUID& autoLoginUser() const { return m_autoLoginUser; }

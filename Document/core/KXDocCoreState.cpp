@@ -16,6 +16,7 @@
 #include <QDomDocument>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -237,6 +238,11 @@ HRESULT KXDocCore::loadUserInfo(const QDomElement& section)
 
 bool KXDocCore::checkUserInfo(const QDomElement& section, QString& error)
 {
+    // Without its users the project opens with no one to log on as.
+    if (section.firstChildElement(QStringLiteral("UserMap")).isNull()) {
+        error = QStringLiteral("its \"%1\" section has no \"UserMap\"").arg(section.tagName());
+        return false;
+    }
     for (QDomElement element = section.firstChildElement(QStringLiteral("UserMap")); !element.isNull();
          element = element.nextSiblingElement(QStringLiteral("UserMap"))) {
         if (!Users::checkXml(element, error))
@@ -249,11 +255,28 @@ bool KXDocCore::checkAppInfo(const QDomElement& section, QString& error) const
 {
     // Against an empty collection: the devices now open take no part.
     const Devs scratch;
+    bool devices = false;
+    bool areas = false;
     for (QDomElement element = section.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        if (element.tagName() == QLatin1String("DeviceMap") && !scratch.checkXml(element, error))
+        if (element.tagName() == QLatin1String("DeviceMap")) {
+            devices = true;
+            if (!scratch.checkXml(element, error))
+                return false;
+        }
+        if (element.tagName() == QLatin1String("AreaMap")) {
+            areas = true;
+            if (!Areas::checkXml(element, error))
+                return false;
+        }
+    }
+    // Every save writes both: a section without them is not a project
+    // without devices or areas but a damaged one, and taking it would lose
+    // the devices whose setup files stay in the setup folder.
+    for (const auto& [seen, name] : {std::pair{areas, "AreaMap"}, std::pair{devices, "DeviceMap"}}) {
+        if (!seen) {
+            error = QStringLiteral("its \"%1\" section has no \"%2\"").arg(section.tagName(), QLatin1String(name));
             return false;
-        if (element.tagName() == QLatin1String("AreaMap") && !Areas::checkXml(element, error))
-            return false;
+        }
     }
     return true;
 }

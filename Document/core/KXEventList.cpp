@@ -45,7 +45,7 @@ void announce(KXDoc& doc, const GUID& change, tagKXSTR* path, const void* in)
 constexpr GUID unmodifyingTypes[] = {DocGuid::DeviceStatus,     DocGuid::AppPreference,     DocGuid::AppPreferences,
                                      DocGuid::EditorPreference, DocGuid::EditorPreferences, DocGuid::MeterPreference,
                                      DocGuid::MeterPreferences, DocGuid::AmpValue,          DocGuid::AmpState,
-                                     DocGuid::DeviceValue,      DocGuid::LogSetup};
+                                     DocGuid::DeviceValue,      DocGuid::LogSetup,          DocGuid::DeviceWord};
 
 // New links whose notification carries the number the core gave them.
 constexpr GUID numberedLinkChanges[] = {DocGuid::LinkNew, DocGuid::LinkCreate, DocGuid::LinkNumbered,
@@ -120,6 +120,8 @@ void KXEventList::applyModifiedRule(const GUID& type, tagKXSTR* path, const void
             doc->setModified(true);
         return;
     }
+    if (type == DocGuid::Device && in && !changesDevice(path, *static_cast<const tagKXDEV*>(in)))
+        return;
     if (type == DocGuid::Parameter || type == DocGuid::ReceivedParameter) {
         KXDocCore* core = doc->core();
         if (core && core->isProjectParameter(path))
@@ -127,6 +129,24 @@ void KXEventList::applyModifiedRule(const GUID& type, tagKXSTR* path, const void
         return;
     }
     doc->setModified(true);
+}
+
+bool KXEventList::changesDevice(tagKXSTR* path, const tagKXDEV& wanted)
+{
+    // The Translator writes a device's record each time it finds the device
+    // on the network, to bind it by its MAC address. The binding is dropped
+    // as the device goes away and made again as it comes back, neither of
+    // which changes the project; only the fields a device write takes
+    // besides it (Dev::updateRecord) do.
+    KXDocCore* core = document()->core();
+    KXRecordArea held{};
+    if (!core || FAILED(core->requestGet(&DocGuid::Device, path, held.bytes)))
+        return true;
+    auto* now = reinterpret_cast<tagKXDEV*>(held.bytes);
+    const bool changes =
+        now->area != wanted.area || now->no != wanted.no || wideToString(now->label) != wideToString(wanted.label);
+    freeDevRecord(now);
+    return changes;
 }
 
 HRESULT KXEventList::Set(const GUID* type, tagKXSTR* path, const void* in)

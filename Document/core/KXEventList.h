@@ -23,6 +23,9 @@ public:
 
 private:
     void applyModifiedRule(const GUID& type, tagKXSTR* path, const void* in);
+    // Whether a device record written at path changes what the project
+    // keeps of the device; true when it holds no device there.
+    [[nodiscard]] bool changesDevice(tagKXSTR* path, const tagKXDEV& wanted);
     void recallSceneLink(tagKXSTR* path);
     void broadcastInsertedLink(const GUID& change, tagKXSTR* path, const void* in, const int* index);
 };

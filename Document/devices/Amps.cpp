@@ -5,6 +5,7 @@
 #include "DocXml.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
+#include "Mems.h"
 #include "Scns.h"
 
 #include <QSet>
@@ -136,6 +137,11 @@ bool Amps::checkXml(const QDomElement& ampMap, QString& error)
             error = QStringLiteral("amplifier model \"%1\" is no plain file name").arg(desc);
             return false;
         }
+        // The installed description the amplifier's memories are built from:
+        // one the read could not build them from would refuse the project
+        // only after the open project had gone.
+        if (!Mems::checkDesc(desc, error))
+            return false;
         const QString indexText = amp.attribute(QStringLiteral("FIndex"));
         const int folderIndex = FolderIndexMap::indexOf(indexText);
         if (folderIndex == 0) {

@@ -113,31 +113,71 @@ bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath,
     return true;
 }
 
-bool Mem::addComponent(const QString& attrs, const QStringList& skip)
+namespace {
+
+// type/db/cpt/label/library/link/uid, as the description's memory map holds
+// a component's attributes.
+struct ComponentAttrs {
+    QString type;
+    QString db;
+    QString cpt;
+    QString label;
+    QString uid;
+
+    explicit ComponentAttrs(const QString& attrs)
+    {
+        const QStringList parts = attrs.split(QLatin1String(kxPathSeparator), Qt::KeepEmptyParts);
+        auto part = [&parts](qsizetype n) { return n < parts.size() ? parts.at(n) : QString(); };
+        type = part(0);
+        db = part(1);
+        cpt = part(2);
+        label = part(3);
+        uid = part(6);
+    }
+    // Only these come with the memory; the others come with a card or a library.
+    [[nodiscard]] bool isBuiltIn() const
+    {
+        return type == QLatin1String("built_in") || type == QLatin1String("default");
+    }
+};
+
+} // namespace
+
+const tagKXCPTDB* Mem::builtInRecord(const QString& db, const QString& cpt)
 {
-    // type/db/cpt/label/library/link/uid, split once.
-    const QStringList parts = attrs.split(QLatin1String(kxPathSeparator), Qt::KeepEmptyParts);
-    auto part = [&parts](qsizetype n) { return n < parts.size() ? parts.at(n) : QString(); };
-    const QString type = part(0);
-    const QString db = part(1);
-    const QString cpt = part(2);
-    const QString label = part(3);
-    const QString uid = part(6);
-    if (skip.contains(uid))
-        return true;
-    if (type != QLatin1String("built_in") && type != QLatin1String("default"))
-        return true;
     const tagKXCPTDB* dbRecord = cptDbRecord(db.toLower(), cpt.toLower(), QLatin1String(kxComponentsKey));
-    if (!dbRecord)
-        dbRecord = cptDbRecord(db.toLower(), cpt.toLower(), QLatin1String(kxCardsKey));
-    if (!dbRecord) {
-        qCWarning(lcDoc) << "memory" << record()->number << "component" << cpt << "of" << db << "not found";
+    return dbRecord ? dbRecord : cptDbRecord(db.toLower(), cpt.toLower(), QLatin1String(kxCardsKey));
+}
+
+bool Mem::findsComponents(const MyCptToAttrs& cpts, const QStringList& skip, QString& missing)
+{
+    // In init's order: a record read for one component may serve a later one.
+    for (int n = 0;; ++n) {
+        const auto found = cpts.constFind(QString::number(n));
+        if (found == cpts.constEnd())
+            return true;
+        const ComponentAttrs attrs(found.value());
+        if (skip.contains(attrs.uid) || !attrs.isBuiltIn() || builtInRecord(attrs.db, attrs.cpt))
+            continue;
+        missing = QStringLiteral("\"%1\" of the database \"%2\"").arg(attrs.cpt, attrs.db);
         return false;
     }
-    if (FAILED(m_engine->addCpt(pathNumber(uid), dbRecord)))
+}
+
+bool Mem::addComponent(const QString& attrsText, const QStringList& skip)
+{
+    const ComponentAttrs attrs(attrsText);
+    if (skip.contains(attrs.uid) || !attrs.isBuiltIn())
+        return true;
+    const tagKXCPTDB* dbRecord = builtInRecord(attrs.db, attrs.cpt);
+    if (!dbRecord) {
+        qCWarning(lcDoc) << "memory" << record()->number << "component" << attrs.cpt << "of" << attrs.db << "not found";
+        return false;
+    }
+    if (FAILED(m_engine->addCpt(pathNumber(attrs.uid), dbRecord)))
         return false;
     try {
-        m_cpts.storeItem(uid, Cpt::fromDatabaseRecord(uid, label, cpt, db, *dbRecord));
+        m_cpts.storeItem(attrs.uid, Cpt::fromDatabaseRecord(attrs.uid, attrs.label, attrs.cpt, attrs.db, *dbRecord));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -80,6 +80,11 @@ public:
     // (kxComponentsKey or kxCardsKey) whose registered type is `dbName` when
     // it has not; null when there is none. Valid while the memory lives.
     const tagKXCPTDB* cptDbRecord(const QString& dbName, const QString& cptName, const QString& key);
+    // Whether init would find the database record of every built-in
+    // component of `cpts` that `skip` leaves in, looking them up as init
+    // does; `missing` then names the first that has none. Needs no engine, so
+    // that an open can check a model before it lets the open project go.
+    bool findsComponents(const MyCptToAttrs& cpts, const QStringList& skip, QString& missing);
 
     [[nodiscard]] const tagKXMEM* record() const { return m_info.record(); }
     [[nodiscard]] bool isOpen() const { return bool(m_engine); }
@@ -97,7 +102,8 @@ public:
     HRESULT writeCurrent(const QString& folder);
     HRESULT writeExBit(const QString& folder);
     HRESULT writeRecallSafe(const QString& folder);
-    HRESULT readExBit(const QString& dataName);
+    // `absent`, when given, tells whether a failure was the file's absence.
+    HRESULT readExBit(const QString& dataName, bool* absent = nullptr);
     // "recallsafe", else the model's "safe"; S_OK untouched when neither exists.
     HRESULT readRecallSafe(const QString& folder);
     // The file readRecallSafe reads in a memory's own folder; empty when neither exists.
@@ -119,7 +125,7 @@ public:
     };
     // Writes the scene file and enters number -> data name into `names`.
     HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
-    HRESULT recallFile(const QString& dataName, DWORD recallFlag);
+    HRESULT recallFile(const QString& dataName, DWORD recallFlag, bool* absent = nullptr);
     HRESULT removeFile(const QString& dataName);
 
     // Appends a "CardCpt" element per component whose "<memId>/<number>" is
@@ -131,11 +137,14 @@ public:
 private:
     enum class FileForm { Plain, Scrambled };
     HRESULT writeBuffer(const GUID& engineGet, const QString& folder, const QString& name, FileForm form);
-    HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag);
+    HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag,
+                       bool* absent = nullptr);
     HRESULT setBuffer(QByteArray bytes, FileForm form, const GUID& engineSet, DWORD recallFlag);
 
     const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);
-    bool addComponent(const QString& attrs, const QStringList& skip);
+    bool addComponent(const QString& attrsText, const QStringList& skip);
+    // A built-in component's record among the components' databases, else the cards'.
+    const tagKXCPTDB* builtInRecord(const QString& db, const QString& cpt);
     HRESULT getElementName(const QString& path, void* out) const;
     HRESULT getElementNames(void* out) const;
 

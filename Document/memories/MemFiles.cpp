@@ -204,12 +204,14 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     return replaceFileContent(path, content) ? S_OK : E_FAIL;
 }
 
-HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag)
+HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag, bool* absent)
 {
+    if (absent)
+        *absent = false;
     if (!m_engine)
         return E_FAIL;
     QByteArray bytes;
-    if (!readWholeFile(CopyInFlight::readPath(path), bytes))
+    if (!readWholeFile(CopyInFlight::readPath(path), bytes, absent))
         return E_FAIL;
     return setBuffer(std::move(bytes), form, engineSet, recallFlag);
 }
@@ -244,12 +246,14 @@ HRESULT Mem::writeRecallSafe(const QString& folder)
     return writeBuffer(DocGuid::RecallSafe, folder, QLatin1String(recallSafeFileName), FileForm::Plain);
 }
 
-HRESULT Mem::readExBit(const QString& dataName)
+HRESULT Mem::readExBit(const QString& dataName, bool* absent)
 {
+    if (absent)
+        *absent = false;
     if (!isPlainFileName(dataName))
         return E_FAIL;
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet,
-                      0);
+    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet, 0,
+                      absent);
 }
 
 QString Mem::recallSafeFile(const QString& memoryFolder)
@@ -339,14 +343,16 @@ HRESULT Mem::storeFile(const QString& dataName, QMap<DWORD, QString>& names)
     return hr;
 }
 
-HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag)
+HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag, bool* absent)
 {
+    if (absent)
+        *absent = false;
     if (!isPlainFileName(dataName)) {
         qCWarning(lcDoc) << "scene data name" << dataName << "is no plain file name";
         return E_FAIL;
     }
     return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
-                      DocGuid::EngineCurrentSet, recallFlag);
+                      DocGuid::EngineCurrentSet, recallFlag, absent);
 }
 
 HRESULT Mem::removeFile(const QString& dataName)

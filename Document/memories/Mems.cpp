@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,7 +47,23 @@ struct ModelTables {
     OwnedMaps<MyPrmToMin> prmMins;
     // Empty for a description without slots.
     MySlotToAttrs slotTable;
+    // What Mems::checkDesc found: empty when the memories can be built, else
+    // why not. Read once with the tables, so that the devices of one model
+    // are checked once an operation.
+    mutable std::optional<QString> checkError;
 };
+
+// The components of memory `id` that belong to one of the model's card slots:
+// they come with a card, not with the memory.
+QStringList slotComponents(const MySlotToAttrs& slotTable, const QString& id)
+{
+    QStringList skip;
+    for (const QString& slot : slotTable) {
+        if (pathPart(slot, 1) == id)
+            skip << pathPart(slot, 2);
+    }
+    return skip;
+}
 
 thread_local QHash<QString, std::shared_ptr<const ModelTables>> modelTablesByName;
 
@@ -102,11 +119,7 @@ HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QStr
             const QString& id = it.key();
             tagKXMEM record{id.toUInt()};
             auto mem = std::make_unique<Mem>(record);
-            QStringList skip;
-            for (const QString& slot : std::as_const(slotTable)) {
-                if (pathPart(slot, 1) == id)
-                    skip << pathPart(slot, 2);
-            }
+            const QStringList skip = slotComponents(slotTable, id);
             const MyPrmToName* names = elmNames.of(id);
             const MyElmToStore* stores = elmStores.of(id);
             const MyPrmToName* prms = prmNames.of(id);
@@ -121,6 +134,32 @@ HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QStr
         return S_OK;
     } catch (const std::exception&) {
         return E_FAIL;
+    }
+}
+
+bool Mems::checkDesc(const QString& descName, QString& error)
+{
+    try {
+        const std::shared_ptr<const ModelTables> tables = modelTables(descName);
+        if (!tables->checkError) {
+            QString why;
+            if (!tables->read)
+                why = QStringLiteral("the device description \"%1\" cannot be read").arg(deviceFilePath(descName));
+            for (auto it = tables->cpts.maps.cbegin(); why.isEmpty() && it != tables->cpts.maps.cend(); ++it) {
+                Mem scratch(tagKXMEM{it.key().toUInt()});
+                QString missing;
+                if (!scratch.findsComponents(*it.value(), slotComponents(tables->slotTable, it.key()), missing))
+                    why = QStringLiteral("the device description \"%1\" names the component %2 in its memory %3, "
+                                         "which no installed database holds")
+                              .arg(deviceFilePath(descName), missing, it.key());
+            }
+            tables->checkError = why;
+        }
+        error = *tables->checkError;
+        return error.isEmpty();
+    } catch (const std::exception&) {
+        error = QStringLiteral("the device description \"%1\" cannot be read").arg(deviceFilePath(descName));
+        return false;
     }
 }
 

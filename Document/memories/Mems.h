@@ -28,6 +28,12 @@ public:
     // S_OK; a memory that cannot be set up gives E_FAIL and is not stored, the
     // ones before it stay.
     HRESULT createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, bool withSlots);
+    // Whether createFromDesc with slots finds in the installation what the
+    // model's memories take from it: a description it can read and the
+    // database record of every built-in component. `error` names the
+    // description and the first component missing. The engine's part is not
+    // checked.
+    static bool checkDesc(const QString& descName, QString& error);
 
     HRESULT Get(const GUID* type, const QString& path, void* out) override;
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
@@ -44,6 +50,23 @@ public:
     // the rights as they were when it was sent, so those stay as they are.
     enum class CurrentSource { Project, Device };
     HRESULT readMemFiles(DWORD flags, const QString& descName, CurrentSource source = CurrentSource::Project);
+    // While one stands on a thread, readMemFiles there enters in it the path
+    // of each file it found missing, so that the one who asked for the read
+    // can tell the user which memories kept their defaults. The outermost
+    // one collects for those inside it.
+    class MissingFiles {
+    public:
+        MissingFiles();
+        ~MissingFiles();
+        MissingFiles(const MissingFiles&) = delete;
+        MissingFiles& operator=(const MissingFiles&) = delete;
+        [[nodiscard]] const QStringList& paths() const { return m_paths; }
+
+    private:
+        friend class Mems;
+        bool m_nested = false;
+        QStringList m_paths;
+    };
     // Each memory whose id is in `memoryList` writes its scene file: under its
     // name in `existing`, else under the scene id's text; `stored` receives
     // number -> name of what was written.

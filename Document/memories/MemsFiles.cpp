@@ -35,7 +35,23 @@ bool flaggedMemories(DWORD flags, const QString& descName, QStringList& flagged)
     return true;
 }
 
+thread_local Mems::MissingFiles* missingFiles = nullptr;
+
 } // namespace
+
+Mems::MissingFiles::MissingFiles()
+{
+    if (missingFiles)
+        m_nested = true;
+    else
+        missingFiles = this;
+}
+
+Mems::MissingFiles::~MissingFiles()
+{
+    if (!m_nested)
+        missingFiles = nullptr;
+}
 
 HRESULT Mems::writeMemFiles(DWORD flags, const QString& folder, const QString& descName)
 {
@@ -62,11 +78,21 @@ HRESULT Mems::readMemFiles(DWORD flags, const QString& descName, CurrentSource s
         Mem* mem = it.value();
         if (!mem)
             return E_FAIL;
-        // A memory without its files keeps what it has: not a failure.
-        if (flags & currentFiles)
-            mem->recallFile(QStringLiteral("current"), currentFlag);
-        if (flagged.contains(it.key()))
-            mem->readExBit(QStringLiteral("ExBit"));
+        // A memory without its files keeps what it has: not a failure, but
+        // one who asked is told of it.
+        auto note = [&](bool absent, const char* name) {
+            if (absent && missingFiles)
+                missingFiles->m_paths << mem->memoryFolder(mem->folder()) + QLatin1Char('/') + QLatin1String(name);
+        };
+        bool absent = false;
+        if (flags & currentFiles) {
+            mem->recallFile(QStringLiteral("current"), currentFlag, &absent);
+            note(absent, "current");
+        }
+        if (flagged.contains(it.key())) {
+            mem->readExBit(QStringLiteral("ExBit"), &absent);
+            note(absent, "ExBit");
+        }
     }
     return S_OK;
 }

@@ -180,6 +180,21 @@ bool streamBytes(IStream* stream, QByteArray& bytes)
     return true;
 }
 
+QList<QDomElement> deviceElements(const QDomElement& root)
+{
+    QList<QDomElement> devices;
+    for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
+         main = main.nextSiblingElement(QStringLiteral("Main"))) {
+        for (QDomElement map = main.firstChildElement(QStringLiteral("DeviceMap")); !map.isNull();
+             map = map.nextSiblingElement(QStringLiteral("DeviceMap"))) {
+            for (QDomElement device = map.firstChildElement(QStringLiteral("Device")); !device.isNull();
+                 device = device.nextSiblingElement(QStringLiteral("Device")))
+                devices << device;
+        }
+    }
+    return devices;
+}
+
 QByteArray sectionBytes(const QDomElement& section)
 {
     QDomDocument copy;

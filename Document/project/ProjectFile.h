@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 namespace ProjectFile {
@@ -77,6 +78,10 @@ private:
 };
 // The stream's whole content.
 bool streamBytes(IStream* stream, QByteArray& bytes);
+
+// Every "Device" of every "DeviceMap" of every "Main" below the file's root,
+// in document order.
+QList<QDomElement> deviceElements(const QDomElement& root);
 
 // A component's section as it receives it: the element's children, written
 // again by the DOM writer, in UTF-8 and followed by one zero byte.

@@ -7,12 +7,14 @@
 #include "DocLog.h"
 #include "DocOperationScope.h"
 #include "DocPath.h"
+#include "FolderIndexMap.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "KXDocCore.h"
 #include "KXEventList.h"
 #include "KXInfo.h"
 #include "Mem.h"
+#include "Mems.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
@@ -34,6 +36,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -297,6 +300,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 {
     const DocOperationScope operation;
     m_failure.clear();
+    m_notice.clear();
     // Settling a project lists and removes the copies beside its setup copy.
     m_doc.oldSetupCopies().wait();
     if (!QFileInfo(folder).isDir())
@@ -391,6 +395,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
     const std::unique_ptr<CopyInFlight> copying = staged ? staged->land() : copy.copyReplacingAside();
     m_doc.setProjectPath(folder);
+    const Mems::MissingFiles missingFiles;
     const HRESULT read = readProject(document.documentElement(), version, &error);
     if (!copying->finish()) {
         resetDocument();
@@ -409,8 +414,60 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         failOpen(folder, QStringLiteral("the current area and user cannot be read"));
         return E_FAIL;
     }
-    m_doc.setModified(false);
+    // What stands in for a missing file is written by the next save only
+    // when the project counts as changed.
+    m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());
+    m_doc.setModified(!m_notice.isEmpty());
     return S_OK;
+}
+
+QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString& setupCopy,
+                                         const QStringList& missing) const
+{
+    auto folderNumber = [](const QDomElement& element) {
+        return QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
+    };
+    // Who a memory folder Devs/<device>/<amplifier>/<memory> belongs to, as
+    // the user knows it: the device's label, and an amplifier's other than
+    // the device's own common one.
+    auto ownerOf = [&](const QString& deviceFolder, const QString& ampFolder) {
+        for (const QDomElement& element : ProjectFile::deviceElements(root)) {
+            if (folderNumber(element) != deviceFolder)
+                continue;
+            const QString label = element.attribute(QStringLiteral("Label"));
+            const QString device = label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label;
+            for (QDomElement amp =
+                     element.firstChildElement(QStringLiteral("AmpMap")).firstChildElement(QStringLiteral("Amp"));
+                 !amp.isNull(); amp = amp.nextSiblingElement(QStringLiteral("Amp"))) {
+                GUID id{};
+                if (folderNumber(amp) == ampFolder && stringToGuid(amp.attribute(QStringLiteral("ID")), id)
+                    && id != GUID_NULL)
+                    return QStringLiteral("amplifier \"%1\" of device \"%2\"")
+                        .arg(amp.attribute(QStringLiteral("Label")), device);
+            }
+            return QStringLiteral("device \"%1\"").arg(device);
+        }
+        return QStringLiteral("a device the project file does not name");
+    };
+    const QDir working(workingSetup());
+    QStringList lines;
+    for (const QString& path : missing) {
+        const QString relative = working.relativeFilePath(path);
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        const QString line =
+            QStringLiteral("%1 is missing: memory %2 of %3 opens with its defaults")
+                .arg(appendPath(setupCopy, relative), parts.value(3), ownerOf(parts.value(1), parts.value(2)));
+        qCWarning(lcDoc).noquote() << line;
+        lines << line;
+    }
+    // The log holds them all; a message box, a screenful.
+    constexpr qsizetype shown = 20;
+    if (lines.size() > shown) {
+        const qsizetype more = lines.size() - shown;
+        lines.resize(shown);
+        lines << QStringLiteral("and %1 more").arg(more);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ProjectStore::setupMismatch(const QString& projectFile, const QDomElement& root)
@@ -423,15 +480,8 @@ QString ProjectStore::setupMismatch(const QString& projectFile, const QDomElemen
                       ProjectFolder::readStamp(setup).written.toString(timeFormat));
     // Which devices the two hold data of, by their folder numbers.
     QStringList named;
-    for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
-         main = main.nextSiblingElement(QStringLiteral("Main"))) {
-        for (QDomElement map = main.firstChildElement(QStringLiteral("DeviceMap")); !map.isNull();
-             map = map.nextSiblingElement(QStringLiteral("DeviceMap"))) {
-            for (QDomElement device = map.firstChildElement(QStringLiteral("Device")); !device.isNull();
-                 device = device.nextSiblingElement(QStringLiteral("Device")))
-                named << device.attribute(QStringLiteral("FIndex"));
-        }
-    }
+    for (const QDomElement& device : ProjectFile::deviceElements(root))
+        named << device.attribute(QStringLiteral("FIndex"));
     const QStringList held = QDir(setup + QStringLiteral("/Devs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList missing;
     for (const QString& number : std::as_const(named)) {
@@ -500,14 +550,18 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
         error = QStringLiteral("the document has no core");
         return false;
     }
+    bool userInfo = false;
+    bool main = false;
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
         switch (section) {
         case ProjectFile::Section::UserInfo:
+            userInfo = true;
             if (!KXDocCore::checkUserInfo(element, error))
                 return false;
             break;
         case ProjectFile::Section::Main:
+            main = true;
             if (!core->checkAppInfo(element, error))
                 return false;
             break;
@@ -521,6 +575,15 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
             break;
         default:
             break;
+        }
+    }
+    // Every save writes both. Without the users no one can log on; without
+    // "Main" the project would open empty while its devices' setup files
+    // stay, and the next save would write it so.
+    for (const auto& [seen, name] : {std::pair{userInfo, "UserInfomation"}, std::pair{main, "Main"}}) {
+        if (!seen) {
+            error = QStringLiteral("it has no \"%1\" section").arg(QLatin1String(name));
+            return false;
         }
     }
     return true;

@@ -10,7 +10,9 @@
 // A failure after that (the copy into the working folder, a component that
 // refuses its section) leaves the document untitled (no project path), so
 // that the next save has to ask for a folder instead of writing over the
-// project it came from.
+// project it came from. A memory whose file the setup folder lacks keeps its
+// defaults: the open goes ahead, says so (openNotice) and leaves the project
+// modified, so that the next save writes the file.
 //
 // Runs on the thread that calls the document, inside the client services'
 // Set; it opens no transaction.
@@ -57,6 +59,10 @@ public:
     // Why the last open of this store failed: the file or folder, ": " and
     // the reason; empty when it succeeded.
     [[nodiscard]] const QString& openFailure() const { return m_failure; }
+    // What the user is to know of the last open of this store that
+    // succeeded: a line per memory file it missed, whose memory then holds
+    // its defaults (the project then counts as modified); empty otherwise.
+    [[nodiscard]] const QString& openNotice() const { return m_notice; }
     void newProject();
 
     // The document text, with the components' sections, into an empty memory stream.
@@ -84,6 +90,10 @@ private:
     // What differs between the project file and a setup folder saved with
     // another: their times, and the devices of which only one holds data.
     static QString setupMismatch(const QString& projectFile, const QDomElement& root);
+    // The lines of openNotice for the memory files readMemFiles missed
+    // (paths in the working setup folder), each naming the file in the
+    // project's setup copy and the device; each line is logged.
+    QString missingFilesNotice(const QDomElement& root, const QString& setupCopy, const QStringList& missing) const;
     // Records and logs why the open failed; gives `result`.
     HRESULT failOpen(const QString& what, const QString& why, HRESULT result = DocResult::OpenRefused);
     // What KXDoc::prepareWorkingFolder does, except that the working setup
@@ -99,4 +109,5 @@ private:
 
     KXDoc& m_doc;
     QString m_failure;
+    QString m_notice;
 };

@@ -79,7 +79,7 @@ void UiWriter::pasteText(const QString& text, QWidget* form, PasteMode mode, con
         return;
     m_form = form;
     QDomDocument document;
-    if (!document.setContent(text, false))
+    if (!setXmlContent(document, text, nullptr, nullptr, nullptr, formXmlLimits))
         return;
     m_host->clearSelection();
     QStringList clipboardList;

@@ -7,9 +7,9 @@
 #include "UiWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QWidget>
@@ -137,17 +137,24 @@ QDomElement CWidgetFactory::formRootElement(const QDomDocument& document)
 QWidget* CWidgetFactory::loadFile(FormHost* host, const QString& path, QObject* connector, QWidget* parent,
                                   const char* name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device put in a form's place is not read.
+    QByteArray text;
+    if (readWholeFile(path, text, nullptr, formXmlLimits.size) != WholeFileRead::Done)
         return nullptr;
-    return loadDevice(host, &file, connector, parent, name);
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    return loadDevice(host, &buffer, connector, parent, name);
 }
 
 QWidget* CWidgetFactory::loadDevice(FormHost* host, QIODevice* device, QObject*, QWidget* parent, const char*)
 {
     CWidgetFactory factory(host);
     QDomDocument document;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !document.setContent(device, false))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !device)
+        return nullptr;
+    // One byte past the limit tells a larger text, which is not read on.
+    const QByteArray text = device->read(formXmlLimits.size + 1);
+    if (!setXmlContent(document, text, nullptr, nullptr, nullptr, formXmlLimits))
         return nullptr;
     factory.buildForm(document, parent);
     QWidget* top = factory.m_topWidget;

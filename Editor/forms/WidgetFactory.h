@@ -9,11 +9,19 @@
 // it builds only the classes that those plug-ins or Qt's own form classes
 // offer.
 
+#include "SafeXml.h"
+
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUiLoader>
+
+// What an editor form, or a selection of its widgets on the clipboard, may
+// hold. The shipped forms reach 190 KB, 7 levels, 6,900 elements and 2,700
+// attributes; a form built in the editor nests one level for each container
+// it adds. These leave twenty times that room, and its DOM stays small.
+inline constexpr XmlLimits formXmlLimits{qint64(4) * 1024 * 1024, 64, 100000, 50000, 2 * 1000 * 1000};
 
 class FormHost;
 class QDomDocument;

@@ -1,6 +1,7 @@
 #include "LibFileFormat.h"
 
 #include "ComRuntime.h"
+#include "DesignerAddress.h"
 #include "LibraryXmlNames.h"
 #include "PrmValText.h"
 
@@ -191,7 +192,7 @@ Content readLibraryXml(const QString& text, const QString& componentNumber, cons
 {
     Content content;
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setXmlContent(document, text, nullptr, nullptr, nullptr, libraryXmlLimits))
         return content;
     const QDomElement root = document.documentElement();
     content.root = root.tagName() == kOwnRoot       ? Root::Own
@@ -218,8 +219,11 @@ Content readLibraryXml(const QString& text, const QString& componentNumber, cons
             QString address = prm.attribute(QLatin1String(LibraryXml::Address));
             if (address.isEmpty())
                 continue;
-            if (foreign)
-                address = address.split(QLatin1Char('_'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+            // A designer's library numbers as the designer does.
+            if (foreign
+                && !designerToProgramAddress(
+                    address.split(QLatin1Char('_'), Qt::SkipEmptyParts).join(QLatin1Char('/')), address))
+                continue;
             address = componentNumber + QLatin1Char('/') + address;
             if (!sixNumbers(address))
                 continue;

@@ -6,6 +6,7 @@
 // casual readers out and is no secret.
 
 #include "KXRecords.h"
+#include "SafeXml.h"
 
 #include <QHash>
 #include <QString>
@@ -39,6 +40,14 @@ struct Parameter {
 // not parse), with any other modify type without value text.
 [[nodiscard]] QString writeLibraryXml(const Levels& levels, const QString& databaseName, const QString& typeName,
                                       const QVector<Parameter>& parameters, const ModTable& table);
+
+// What a library text may hold. A library holds one component's parameters,
+// three elements and one attribute each; the largest component of the
+// shipped databases (a crossbar mixer) has 8,640 of them, some 26,000
+// elements in a megabyte of text. These leave four times that room, and the
+// DOM of a text at the limits stays near a hundred megabytes. A library
+// nests four levels; the designer's add a few elements of their own.
+inline constexpr XmlLimits libraryXmlLimits{qint64(8) * 1024 * 1024, 32, 120000, 60000, 4 * 1000 * 1000};
 
 enum class Root { NotXml, Other, Own, Foreign };
 

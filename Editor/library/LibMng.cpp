@@ -13,6 +13,7 @@
 #include "LibMenu.h"
 #include "MyMessageBox.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
 #include "SharedGuids.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -230,16 +230,18 @@ QString CLibMng::chooseFile()
 
 void CLibMng::recallLibraryFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // No library is larger than its text may be; a larger file is not read.
+    QByteArray bytes;
+    const WholeFileRead read =
+        readWholeFile(path, bytes, nullptr, LibFile::libraryXmlLimits.size + scrambleTrailerLength);
+    if (read == WholeFileRead::Unopened)
         return;
-    const QByteArray bytes = file.readAll();
-    file.close();
     m_fileName = QFileInfo(path).fileName();
     QString text;
-    const LibFile::Content content = unscrambleText(bytes.constData(), DWORD(bytes.size()), text)
-                                         ? LibFile::readLibraryXml(text, m_cptNumber, m_modTable)
-                                         : LibFile::Content();
+    const LibFile::Content content =
+        read == WholeFileRead::Done && unscrambleText(bytes.constData(), DWORD(bytes.size()), text)
+            ? LibFile::readLibraryXml(text, m_cptNumber, m_modTable)
+            : LibFile::Content();
     if (content.root == LibFile::Root::NotXml) {
         warn(translated("File doesn't match component. %1 is not a library file.").arg(m_fileName));
         return;

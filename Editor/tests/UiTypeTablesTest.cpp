@@ -3,6 +3,7 @@
 #include "UiTypeTables.h"
 
 #include "TestPaths.h"
+#include "SafeXml.h"
 #include "UIDesc.h"
 
 #include <QDir>
@@ -101,4 +102,20 @@ TEST(UiTypeTables, TheShippedDescriptionsGiveTheEditorEveryName)
             EXPECT_EQ(channel, QStringLiteral("0"));
         }
     }
+}
+
+// A file nested past what a description holds gives no table.
+TEST(UiTypeTables, AFileBeyondTheLimitsOfADescriptionGivesNoTable)
+{
+    QTemporaryDir dir;
+    const int depth = smallXmlLimits.depth;
+    writeUiTypeFile(dir.filePath("uitype4"), R"(<PrmTypes><PrmType id="gain" address="1/5/0/0/1/0"/></PrmTypes>)"
+                                                 + QByteArray("<a>").repeated(depth)
+                                                 + QByteArray("</a>").repeated(depth));
+    writeUiTypeFile(dir.filePath("uitype5"), R"(<PrmTypes><PrmType id="gain" address="1/5/0/0/1/0"/></PrmTypes>)");
+    UiTypeTables tables;
+    tables.scanUiTypeFiles(dir.path());
+    QString address, channel;
+    EXPECT_FALSE(tables.lookupPrmType(4, QStringLiteral("gain"), address, channel));
+    EXPECT_TRUE(tables.lookupPrmType(5, QStringLiteral("gain"), address, channel));
 }

@@ -4,11 +4,12 @@
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
+#include "SafeXml.h"
 #include "SharedGuids.h"
+#include "WidgetFactory.h"
 #include "WidgetMng.h"
 
 #include <QDomDocument>
-#include <QFile>
 
 #include <cstring>
 
@@ -57,11 +58,8 @@ T itemOf(const tagKXOPENWND& request)
 
 int readWidgetNum(const QString& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
     QDomDocument document;
-    if (!document.setContent(&in))
+    if (!readXmlFile(file, document, nullptr, nullptr, formXmlLimits))
         return -1;
     int count = -1;
     const QDomElement root = document.documentElement();

@@ -7,6 +7,7 @@
 #include "UiWriter.h"
 #include "WidgetFactory.h"
 #include "WidgetMng.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -226,10 +227,10 @@ void generatePanel(CKXEditorMngCore* mng, CWidgetMng* panel, const QString& path
         // A panel outside edit mode is held to its form's size.
         form->setMaximumSize(total);
         form->resize(total);
-        if (QScrollArea* view = panel->window()) {
-            view->setMaximumSize(total);
-            view->resize(total);
-        }
+        // The window fits the built form within the screen, as a loaded
+        // form's does, and opens clear of the main window at its new size.
+        panel->fitWindowToForm();
+        WindowPlacement::placeClearOf(panel->window(), WindowPlacement::shownStrip());
         if (layout.top != 0) {
             for (QObject* object : form->findChildren<QObject*>()) {
                 if (!object->inherits("KXEColorBox") || !object->objectName().startsWith(QLatin1String("BtnPanel")))

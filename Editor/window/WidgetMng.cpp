@@ -12,6 +12,7 @@
 #include "KXInfo.h"
 #include "RecordRoutines.h"
 #include "MetaDataBase.h"
+#include "SafeXml.h"
 #include "NamedAddress.h"
 #include "SnapMng.h"
 #include "WidgetFactory.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDomElement>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -54,13 +54,13 @@ const char* captionPrefix(int kind)
     }
 }
 
-// The channel's name from the model's "ampSetupChLabel" parameter: its
-// "label" lists the channel names separated by "/".
-QString channelLabelOf(const QString& model, int channel)
+} // namespace
+
+QString CWidgetMng::channelLabelOf(const QString& descriptionPath, int channel)
 {
-    QFile file(deviceFilePath(model));
+    // The limits the description's own reader keeps.
     QDomDocument document;
-    if (channel < 1 || !file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (channel < 1 || !readXmlFile(descriptionPath, document))
         return QString();
     const QDomNodeList prms = document.elementsByTagName(QStringLiteral("Prm"));
     for (int i = 0; i < prms.size(); ++i) {
@@ -70,8 +70,6 @@ QString channelLabelOf(const QString& model, int channel)
     }
     return QString();
 }
-
-} // namespace
 
 int CWidgetMng::readUiType(const QString& model)
 {
@@ -149,7 +147,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
     if (kind == EDITOR_AMP_CH) {
         m_channel = lastPathPart(path).toInt();
         m_path = removeLastPathPart(path);
-        m_channelLabel = channelLabelOf(model, m_channel);
+        m_channelLabel = channelLabelOf(deviceFilePath(model), m_channel);
     } else {
         QString head;
         QString tail;
@@ -306,21 +304,14 @@ bool CWidgetMng::loadForm(const QString& file)
     m_window->setWidgetResizable(false);
     m_window->setWidget(form);
     m_window->setMinimumSize(200, 50);
-    m_window->setMaximumSize(windowSizeFor(form->size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
-    m_window->resize(windowSizeFor(form->size(), availableWindowSize()));
+    fitWindowToForm();
 
     computeWindowKey();
     WindowGeometry stored;
-    if (!m_core || !m_core->storedGeometry(m_windowKey, stored)) {
-        const QRect current = WindowPlacement::storedGeometry(m_window);
-        stored.left = current.left();
-        stored.top = current.top();
-        stored.right = current.right();
-        stored.bottom = current.bottom();
-        stored.scrollX = 0;
-        stored.scrollY = 0;
-    }
-    applyGeometry(stored);
+    // A window new to the project opens clear of the main window's menus
+    // and buttons, not at the screen's corner where they stand.
+    if (!m_core || !m_core->storedGeometry(m_windowKey, stored) || !applyGeometry(stored))
+        WindowPlacement::placeClearOf(m_window, WindowPlacement::shownStrip());
     updateCaption();
     updateWindowIcon();
     m_window->installEventFilter(this);
@@ -519,39 +510,50 @@ void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
     geometry->scrollY = m_window->verticalScrollBar()->value();
 }
 
-void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
+bool CWidgetMng::applyGeometry(const WindowGeometry& geometry)
 {
     if (!m_window || (geometry.right == geometry.left - 1 && geometry.bottom == geometry.top - 1))
-        return;
+        return false;
     QRect r(QPoint(geometry.left, geometry.top), QPoint(geometry.right, geometry.bottom));
     r.moveTopLeft(clampToMonitor(r.topLeft()));
     WindowPlacement::setStoredGeometry(m_window, r);
     m_window->horizontalScrollBar()->setValue(geometry.scrollX);
     m_window->verticalScrollBar()->setValue(geometry.scrollY);
+    return true;
 }
 
 QSize CWidgetMng::availableWindowSize()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!QGuiApplication::primaryScreen())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Room for the title bar and the frame that the window manager adds.
-    return screen->availableGeometry().size() - QSize(kFrameAllowance, kTitleAllowance);
+    // The room below the main window, where a new window opens, less the
+    // title bar and the frame that the window manager adds.
+    const QSize room = WindowPlacement::areaClearOf(WindowPlacement::shownStrip()).size();
+    return (room - QSize(kFrameAllowance, kTitleAllowance)).expandedTo(QSize(0, 0));
 }
 
 QSize CWidgetMng::windowSizeFor(const QSize& form, const QSize& room) const
 {
-    // A scroll bar takes the room it needs from the other direction: a
-    // window cut in height is as much wider as its vertical bar.
+    // A scroll bar takes its room beside the form, not from it: a window cut
+    // in one direction is as much larger in the other as that direction's
+    // bar, which may in turn cut it there.
     const int bar = m_window ? m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    QSize size = form.boundedTo(room);
-    const bool cutHeight = size.height() < form.height();
-    const bool cutWidth = size.width() < form.width();
-    if (cutHeight && !cutWidth)
-        size.setWidth(qMin(form.width() + bar, room.width()));
-    if (cutWidth && !cutHeight)
-        size.setHeight(qMin(form.height() + bar, room.height()));
-    return size;
+    bool vertical = form.height() > room.height();
+    const bool horizontal = form.width() + (vertical ? bar : 0) > room.width();
+    vertical = vertical || form.height() + (horizontal ? bar : 0) > room.height();
+    return QSize(qMin(form.width() + (vertical ? bar : 0), room.width()),
+                 qMin(form.height() + (horizontal ? bar : 0), room.height()));
+}
+
+void CWidgetMng::fitWindowToForm()
+{
+    if (!m_window || !m_formWidget)
+        return;
+    const QSize form = m_formWidget->size();
+    const QSize size = windowSizeFor(form, availableWindowSize());
+    // Never larger than the form, except by the bars a smaller window needs.
+    m_window->setMaximumSize(size.expandedTo(form));
+    m_window->resize(size.expandedTo(m_window->minimumSize()));
 }
 
 void CWidgetMng::updateWindowIcon()

@@ -52,6 +52,7 @@
 #include "GuardedRun.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -276,6 +277,10 @@ public:
     // The "ui_type" of the model's description, -1 when it has none (or the
     // model is no plain name).
     [[nodiscard]] static int readUiType(const QString& model);
+    // The name of channel (from 1) in the "label" of the "ampSetupChLabel"
+    // parameter of the description file at descriptionPath, its names
+    // separated by "/"; empty when there is none.
+    [[nodiscard]] static QString channelLabelOf(const QString& descriptionPath, int channel);
     // The link restriction bits of a component ("<device>/<amp>/<memory>/
     // <component>"): the "link" attribute of its entry in the description of
     // the amplifier's model; 0 when there is none.
@@ -381,11 +386,15 @@ public:
     void updateWindowIcon();
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const override;
-    void applyGeometry(const WindowGeometry& geometry);
+    // False, changing nothing, for an empty geometry: no place was stored.
+    bool applyGeometry(const WindowGeometry& geometry);
     // The size a window needs to show a form, within room; the screen's
     // room for a window's contents.
     [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;
     [[nodiscard]] static QSize availableWindowSize();
+    // The window as large as its form and the scroll bars it then needs,
+    // within the room below the main window; its largest size the same.
+    void fitWindowToForm();
     void closeWindow() override;
     // The scroll view shows the form at its size, with scroll bars when the
     // form is larger than the desktop.

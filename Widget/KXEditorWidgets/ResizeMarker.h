@@ -10,6 +10,7 @@
 // Every marker of the process shares one grid step, which the host's answer
 // to getGridValue replaces at each press. GUI thread only.
 
+#include <QEvent>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "WidgetSettingStore.h"
 
 #include "FolderFunctions.h"
+#include "SafeXml.h"
 #include "Windows1252.h"
 #include "WidgetsLog.h"
 
 #include <QDomDocument>
-#include <QFile>
 
 namespace {
 
@@ -75,13 +75,13 @@ void WidgetSettingStore::load()
 {
     if (m_folder.isEmpty())
         return;
-    QFile file(m_folder + QLatin1Char('/') + kSettingFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (readWholeFile(m_folder + QLatin1Char('/') + kSettingFileName, bytes, nullptr, smallXmlLimits.size)
+        != WholeFileRead::Done)
         return;
-    const QByteArray bytes = file.readAll();
-    file.close();
     QDomDocument doc;
-    if (!doc.setContent(decodeWindows1252(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size())))
+    if (!setXmlContent(doc, decodeWindows1252(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size()),
+                       nullptr, nullptr, nullptr, smallXmlLimits))
         return;
     for (QDomElement cls = doc.documentElement().firstChildElement(); !cls.isNull(); cls = cls.nextSiblingElement()) {
         if (cls.tagName() != QLatin1String("class") || !cls.hasAttribute(QStringLiteral("name")))

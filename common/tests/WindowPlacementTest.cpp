@@ -49,11 +49,31 @@ TEST(WindowPlacement, AStoredPlaceIsTheFramesAndStaysOnTheScreen)
     fresh.show();
     EXPECT_TRUE(area.contains(fresh.frameGeometry())) << fresh.frameGeometry().x() << "," << fresh.frameGeometry().y();
     EXPECT_EQ(fresh.frameGeometry().top(), area.top());
+}
 
-    QWidget centred;
-    centred.resize(100, 60);
-    WindowPlacement::placeCentred(&centred, &window);
-    centred.show();
-    const QPoint offCentre = centred.frameGeometry().center() - window.frameGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 2);
+// A window without a stored place opens below the strip, centred on it
+// across; one taller than the room below it keeps its title bar there
+// rather than rising over the strip.
+TEST(WindowPlacement, AWindowWithoutAStoredPlaceOpensBelowTheStrip)
+{
+    QWidget strip;
+    strip.setFixedSize(400, 60);
+    WindowPlacement::markAsStrip(&strip);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    strip.move(area.topLeft());
+    strip.show();
+    ASSERT_EQ(WindowPlacement::shownStrip(), &strip);
+    for (const int height : {100, area.height() - 40, area.height() + 100}) {
+        SCOPED_TRACE(height);
+        QWidget window;
+        window.resize(200, height);
+        WindowPlacement::placeClearOf(&window, &strip);
+        window.show();
+        const QRect frame = window.frameGeometry();
+        EXPECT_GT(frame.top(), strip.frameGeometry().bottom());
+        EXPECT_LE(frame.top(), strip.frameGeometry().bottom() + 5);
+        EXPECT_LE(qAbs(frame.center().x() - strip.frameGeometry().center().x()), 2);
+    }
+    strip.hide();
+    EXPECT_EQ(WindowPlacement::shownStrip(), nullptr) << "a hidden strip is in nobody's way";
 }

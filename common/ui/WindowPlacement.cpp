@@ -9,6 +9,8 @@
 
 namespace WindowPlacement {
 
+static void placeIn(QWidget* window, const QPoint& corner, const QRect& area);
+
 namespace {
 
 constexpr int reachTop = 30;
@@ -30,7 +32,8 @@ class FramePin : public QObject {
 public:
     static constexpr const char* name = "WindowPlacementFramePin";
 
-    FramePin(QWidget* window, const QPoint& corner) : QObject(window), m_window(window), m_corner(corner)
+    FramePin(QWidget* window, const QPoint& corner, const QRect& area)
+        : QObject(window), m_window(window), m_corner(corner), m_area(area)
     {
         setObjectName(QLatin1String(name));
         window->installEventFilter(this);
@@ -66,13 +69,14 @@ public:
         // Out of the window's children before it places the window again.
         setParent(nullptr);
         deleteLater();
-        place(m_window, m_corner);
+        placeIn(m_window, m_corner, m_area);
         return false;
     }
 
 private:
     QWidget* m_window;
     QPoint m_corner;
+    QRect m_area;
 };
 
 } // namespace
@@ -152,29 +156,73 @@ QRect frameAt(const QWidget* window, const QPoint& corner)
     return {corner, shownSize(window).grownBy(margins)};
 }
 
-void place(QWidget* window, const QPoint& corner)
+// Moves the window's frame to `corner` kept inside `area`.
+static void placeIn(QWidget* window, const QPoint& corner, const QRect& area)
 {
-    if (!window)
-        return;
     FramePin::drop(window);
     const QMargins margins = frameMargins(window);
-    const QPoint kept =
-        keepInside(QRect(corner, shownSize(window).grownBy(margins)), availableAreaAt(corner)).topLeft();
+    const QPoint kept = keepInside(QRect(corner, shownSize(window).grownBy(margins)), area).topLeft();
     window->move(kept);
     // Not yet framed, a window the window system knows takes the place as
     // that of its contents; once framed it is placed again.
     if (window->testAttribute(Qt::WA_WState_Created) && platformMargins(window).isNull())
-        new FramePin(window, kept);
+        new FramePin(window, kept, area);
 }
 
-void placeCentred(QWidget* window, const QWidget* over)
+void place(QWidget* window, const QPoint& corner)
+{
+    if (window)
+        placeIn(window, corner, availableAreaAt(corner));
+}
+
+namespace {
+constexpr const char* stripProperty = "windowPlacementStrip";
+constexpr int stripGap = 4;
+} // namespace
+
+void markAsStrip(QWidget* strip)
+{
+    if (strip)
+        strip->setProperty(stripProperty, true);
+}
+
+QWidget* shownStrip()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->property(stripProperty).toBool())
+            return window;
+    }
+    return nullptr;
+}
+
+QRect areaClearOf(const QWidget* strip)
+{
+    if (!strip)
+        return availableAreaAt(QPoint());
+    const QRect frame = frameAt(strip, strip->pos());
+    const QRect area = availableAreaAt(frame.center());
+    QRect below = area;
+    below.setTop(qMax(area.top(), frame.bottom() + 1 + stripGap));
+    // A strip standing low on the screen leaves no room below it: the
+    // windows then may use the whole area.
+    return below.height() > 0 ? below : area;
+}
+
+void placeClearOf(QWidget* window, const QWidget* strip)
 {
     if (!window)
         return;
-    const QRect target = over ? frameAt(over->window(), over->window()->pos()) : availableAreaAt(window->pos());
+    const QRect area = areaClearOf(strip);
     QRect frame = frameAt(window, QPoint());
-    frame.moveCenter(target.center());
-    window->move(keepInside(frame, availableAreaAt(target.center())).topLeft());
+    if (strip) {
+        const QRect stripFrame = frameAt(strip, strip->pos());
+        frame.moveTopLeft(QPoint(stripFrame.center().x() - frame.width() / 2, area.top()));
+    } else {
+        frame.moveCenter(area.center());
+    }
+    // Kept inside the area below the strip only: the whole screen's area
+    // would lift a tall window over the strip again.
+    placeIn(window, frame.topLeft(), area);
 }
 
 void setStoredGeometry(QWidget* window, const QRect& stored)

@@ -47,9 +47,22 @@ namespace WindowPlacement {
 // Moves the window's frame to `corner`, kept inside the available area.
 void place(QWidget* window, const QPoint& corner);
 
-// Places the window's frame centred over the frame of `over` (over the
-// available area without one), kept inside the available area.
-void placeCentred(QWidget* window, const QWidget* over);
+// The program's main window is a strip along the top of the screen whose
+// menus and buttons no other window may cover as it opens. The mark is the
+// window's own (a dynamic property), so that every library of the process
+// finds the same strip without sharing a variable.
+void markAsStrip(QWidget* strip);
+// The marked strip that is on show, else null.
+[[nodiscard]] QWidget* shownStrip();
+// Where a window without a stored place may open: the available area below
+// the frame of `strip` (with a small gap), the whole available area without
+// one.
+[[nodiscard]] QRect areaClearOf(const QWidget* strip);
+// Places a window that has no stored place: its frame below the strip's
+// frame, centred on it across and kept inside the area below it (its title
+// bar at that area's top when it is taller), so that it never covers the
+// strip. Without a strip, centred on the available area.
+void placeClearOf(QWidget* window, const QWidget* strip);
 
 // Gives the window a stored geometry: the contents' size, and the frame's
 // position, kept inside the available area.

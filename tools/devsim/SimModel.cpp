@@ -6,6 +6,9 @@
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <MyAttrs.h>
+#include <PrmValue.h>
+#include <Windows1252.h>
+#include <KXRecords.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +47,28 @@ QList<QPair<int, QString>> slotCards(const DevDesc& desc)
     return cards;
 }
 
+// The parameter's wire address on the main unit (index 0): the memory
+// number in the unit word's high byte, then the description's identifiers.
+QByteArray mainUnitAddress(const DevDesc& desc, const QString& setting)
+{
+    unsigned int memory = 0;
+    QString address;
+    KXPRM_ID id{};
+    if (!desc.getPrmAddress(setting, memory, address) || memory > 0xFF || !stringToPrmId(&id, address))
+        return {};
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(memory << 8, 2);
+    put(id.cpt, 4);
+    for (const quint32 word : {quint32(id.elm), quint32(id.x), quint32(id.y), quint32(id.prm)})
+        put(word, 2);
+    put(id.index, 4);
+    return out;
+}
+
 } // namespace
 
 bool SimModel::load(const QString& model, SimModel& out, QString& error)
@@ -73,6 +98,7 @@ bool SimModel::load(const QString& model, SimModel& out, QString& error)
     out.m_name = model;
     out.m_version = version;
     out.m_cards = slotCards(desc);
+    out.m_labelAddress = mainUnitAddress(desc, QStringLiteral("devSetupLabel"));
     unsigned int count = 0;
     QString startup;
     MyScnToAttrs scenes;
@@ -113,4 +139,13 @@ void SimModel::makeNew(DeviceSimulator& simulator, int device) const
 {
     simulator.setScenes(device, m_presets);
     simulator.setTextFlag(device, "CURSCNNO[0]", QByteArray(1, char(m_startupScene)));
+    if (!m_labelAddress.isEmpty()) {
+        QString label;
+        for (const auto& [name, value] : simulator.profile(device).identity) {
+            if (name == QLatin1String("DLABEL"))
+                label = value;
+        }
+        constexpr quint16 kTextWord = 0x0301;
+        simulator.setParameterValue(device, m_labelAddress, kTextWord, encodeWindows1252(label) + '\0');
+    }
 }

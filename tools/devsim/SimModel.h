@@ -39,10 +39,14 @@ public:
     // device's address, label, ID and serial number with the model's identity.
     [[nodiscard]] SimDeviceProfile profile(int n, quint32 address) const;
     // Gives a device of the simulator what a new device of the model holds:
-    // the preset scenes, the startup scene current.
+    // the preset scenes, the startup scene current, and its unit label
+    // (the profile's "DLABEL") in the parameter the description names for it.
     void makeNew(DeviceSimulator& simulator, int device) const;
 
 private:
+    // The wire address of the unit label's parameter (unit word and the six
+    // identifier words); empty when the description names none.
+    QByteArray m_labelAddress;
     QString m_name;
     QString m_version;
     QList<QPair<int, QString>> m_cards;

@@ -74,7 +74,14 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
     const int device = deviceText.toInt(&ok);
     if (ok && device >= 0 && device < devices) {
         QMap<QByteArray, QPair<quint16, QByteArray>> values;
-        simulator.editDevice(device, [&](SimDevice& d) { values = d.parameterValues(); });
+        // A copy of its own, made under the simulator's lock: a shared copy
+        // would leave the device thread, once this one is gone, to change in
+        // place the nodes read here, after a look at the share count that
+        // orders nothing between the two threads.
+        simulator.editDevice(device, [&](SimDevice& d) {
+            values = d.parameterValues();
+            values.detach();
+        });
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             std::printf("value %s %04x %s\n", it.key().toHex().constData(), unsigned(it.value().first),
                         it.value().second.toHex().constData());

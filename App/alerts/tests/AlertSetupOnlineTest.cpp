@@ -231,7 +231,8 @@ TEST_F(AlertSetupOnline, ReceiveSendAndPasswordChangeReachTheAmplifiers)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("input:Please enter current alert setup password."),
                                  QStringLiteral("input:%1 has different Alert Setup password.\nPlease enter Alert "
                                                 "Setup password for this device.")
-                                     .arg(outTwo)}));
+                                     .arg(outTwo),
+                                 QStringLiteral("Alert Setup data has been sent to device.")}));
     QByteArray sent;
     ASSERT_TRUE(window->core().buildSetupImage(QStringLiteral("1"), keys.value(QStringLiteral("Out1")), page, sent));
     for (int n = 1; n <= 3; ++n) {

@@ -392,7 +392,20 @@ TEST_F(AlertWindow, SendGroupsByPasswordAndAsksAgainOnARefusal)
     QString stored;
     window->core().items().password(QStringLiteral("1"), key(2, 2), stored);
     EXPECT_EQ(stored, QStringLiteral("other"));
-    EXPECT_EQ(seen.size(), 1) << "no message for a done or aborted amplifier";
+    // The send ends with its result: the aborted amplifier did not take it.
+    ASSERT_EQ(seen.size(), 2) << qPrintable(seen.join('|'));
+    EXPECT_TRUE(seen.last().startsWith(QStringLiteral("Failed to send Alert Setup data to device.\n")))
+        << qPrintable(seen.last());
+    EXPECT_FALSE(seen.last().contains(QStringLiteral("0:Left"))) << "the amplifier that took it is not named";
+
+    // A send every amplifier takes says so once, when the last has answered.
+    seen.clear();
+    select({key(1, 1), key(2, 2)});
+    window->pushButtonUploadList->click();
+    result(key(1, 1), DocGuid::SetAlert, AlertTransfer::kDone);
+    EXPECT_TRUE(seen.isEmpty()) << "one amplifier still to answer";
+    result(key(2, 2), DocGuid::SetAlert, AlertTransfer::kDone);
+    EXPECT_EQ(seen, QStringList{"Alert Setup data has been sent to device."});
 }
 
 TEST_F(AlertWindow, ACancelledPromptEndsThatAmplifierSilently)

@@ -250,6 +250,33 @@ TEST_F(ClockSetupDlgTest, TheDstControlsEnableEachOther)
     EXPECT_FALSE(dialog->buttonGroupDayOfTheWeek->isEnabled());
 }
 
+// An offset typed past two hours is taken back to two hours, and the line
+// beside it says why until an offset within the limit is entered.
+TEST_F(ClockSetupDlgTest, AnOffsetPastTwoHoursIsTakenBackWithTheReasonShown)
+{
+    storeClock(recordWithDst(0, {2, 5, 0, 9, 5, 0}));
+    auto dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QTimeEdit* offset = dialog->timeEditOffset;
+    EXPECT_TRUE(dialog->textLabelOffsetReason->text().isEmpty());
+    offset->setFocus();
+    offset->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(offset, QStringLiteral("03"));
+    EXPECT_EQ(offset->time(), QTime(2, 0));
+    EXPECT_EQ(dialog->textLabelOffsetReason->text(), QStringLiteral("The offset is at most 02:00 (hr.min)."));
+    EXPECT_TRUE(dialog->textLabelOffsetReason->isVisible());
+    offset->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(offset, QStringLiteral("01"));
+    EXPECT_EQ(offset->time(), QTime(1, 0));
+    EXPECT_TRUE(dialog->textLabelOffsetReason->text().isEmpty());
+    // OK writes what the field shows.
+    offset->setTime(QTime(5, 0));
+    EXPECT_FALSE(dialog->textLabelOffsetReason->text().isEmpty());
+    const tagKXCLOCK written = writtenByOk(*dialog);
+    EXPECT_EQ(written.dstOffsetHour, 2);
+    EXPECT_EQ(written.dstOffsetMinute, 0);
+}
+
 TEST_F(ClockSetupDlgTest, ADayThatDoesNotExistIsRefusedWithTheFocusOnItsList)
 {
     const tagKXCLOCK before = recordWithDst(1, {1, 28, 3, 0});

@@ -7,6 +7,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "LoginDlg.h"
+#include "MyMessageBox.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
@@ -163,6 +164,58 @@ TEST_F(AccessHostTest, OpeningAProjectWithUsersAsksForALogOn)
         EXPECT_EQ(script.seen, QStringList({"dialog:Log On"}));
         EXPECT_EQ(currentUser(), GUID_NULL);
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
+    }
+}
+
+// A user who may not save is asked before Log Off whether to log off, in
+// words of logging off, not of exiting; No keeps the user logged on.
+TEST_F(AccessHostTest, LogOffAsksAUserWhoMayNotSaveWhetherToLogOff)
+{
+    KXUserInfo user;
+    user.record()->id = kxGuid("{6B1D0F2E-3C4A-4B5D-8E6F-7A8B9C0D1E2F}");
+    user.record()->name = toWideString(QStringLiteral("Viewer"));
+    user.record()->security = 0;
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::User, root.record(), user.record(), nullptr));
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    {
+        ModalScript save({ModalScript::name(QStringLiteral("Hall")), ModalScript::folder(shows)});
+        ASSERT_TRUE(window->actionSave_activated());
+    }
+    window->seqFileNew(true);
+    const auto logOnAs = [](const QString& name) {
+        return [name](QWidget* w) {
+            auto* dialog = qobject_cast<LoginDlg*>(w);
+            ASSERT_TRUE(dialog);
+            dialog->comboBoxUser->setCurrentIndex(dialog->comboBoxUser->findText(name));
+            dialog->lineEditPass->clear();
+            dialog->pushButtonOK->click();
+        };
+    };
+    {
+        ModalScript script({logOnAs(QStringLiteral("Viewer"))});
+        ASSERT_TRUE(window->openProject(QDir(shows).filePath(QStringLiteral("Hall")), true));
+        ASSERT_EQ(script.seen, QStringList({"dialog:Log On"}));
+    }
+    const auto currentUser = [this] {
+        KXCurInfo current;
+        EXPECT_TRUE(window->readCurrentState(current.record(), 0x08));
+        return current.record()->user.id;
+    };
+    ASSERT_EQ(currentUser(), user.record()->id);
+    const QString question = QStringLiteral("4:Going to Log Off.\nAre you sure ?");
+    {
+        ModalScript script({ModalScript::press(MyButton::No)});
+        window->actionLogOff->trigger();
+        EXPECT_EQ(script.seen, QStringList{question});
+        EXPECT_EQ(currentUser(), user.record()->id);
+    }
+    {
+        ModalScript script({ModalScript::press(MyButton::Yes), logOnAs(QStringLiteral("Administrator"))});
+        window->actionLogOff->trigger();
+        EXPECT_EQ(script.seen, QStringList({question, "dialog:Log On"}));
+        EXPECT_EQ(currentUser(), GUID_NULL);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "MyMessageBox.h"
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
+#include "TestDatabases.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
 
@@ -212,6 +213,40 @@ TEST_F(FileCommandsTest, AFailedOpenNamesTheFileAndWhatIsWrongAndKeepsTheOpenPro
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hall));
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall[*]"));
     }
+}
+
+// A memory's file missing from the setup folder does not stop the open: the
+// user is told which device's memory keeps its defaults.
+TEST_F(FileCommandsTest, AnOpenMissingAMemoryFileTellsWhichDeviceKeepsItsDefaults)
+{
+    // A model with one memory and nothing the document would need component
+    // databases for.
+    const QString app = dir.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(app + QStringLiteral("/Devices")));
+    writeFile(app + QStringLiteral("/Devices/OneMem"),
+              "<DeviceDescription><Dev model=\"OneMem\" version=\"V1.0\" type=\"Master\" ch=\"2\" "
+              "ui_type=\"1\" series=\"GRx\"/><Mems><Mem id=\"1\" storage=\"scn\" role=\"0\" alert=\"0\" "
+              "linkmax=\"16\" label=\"Main\" safe=\"0\"/></Mems></DeviceDescription>");
+    qputenv("TARNEL_APPDIR", app.toLocal8Bit());
+    ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
+    KXDevInfo device;
+    device.record()->id = kxGuid("{7E3F4051-6C7D-4E8F-9012-B3C4D5E6F708}");
+    device.setLabel(QStringLiteral("Stage left"));
+    device.record()->desc = toWideString(QStringLiteral("OneMem"));
+    KXStrInfo at(guidToString(device.record()->id));
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, at.record(), device.record(), nullptr));
+    saveAs(QStringLiteral("Gaps"));
+    const QString gaps = QDir(shows).filePath(QStringLiteral("Gaps"));
+    const QString missing = gaps + QStringLiteral("/Tarnel Setup/Devs/1/1/1/current");
+    ASSERT_TRUE(QFile::remove(missing));
+
+    ModalScript script;
+    EXPECT_TRUE(window->openProject(gaps, true));
+    EXPECT_EQ(script.seen,
+              QStringList{QStringLiteral("unexpected 2:Setup files of the project are missing; "
+                                         "default values stand in for them.\n")
+                          + missing + " is missing: memory 1 of device \"Stage left\" opens with its defaults"});
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(gaps));
 }
 
 TEST_F(FileCommandsTest, AProjectFileChangedOutsideIsAskedAboutAndOpensWithItsSetupFolderAsItIs)

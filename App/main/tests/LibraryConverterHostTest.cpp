@@ -9,6 +9,7 @@
 #include "MyMessageBox.h"
 #include "OverwriteMessageBox.h"
 #include "ResultMessageDlg.h"
+#include "SPLibrarySelectDlg.h"
 #include "ScopedBuffer.h"
 #include "SharedGuids.h"
 
@@ -57,8 +58,10 @@ private:
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             m_last = modal;
             seen << QStringLiteral("folder:") + dialog->windowTitle() + QLatin1Char('|') + dialog->directory().path();
-            dialog->setDirectory(m_folder);
-            dialog->selectFile(m_folder);
+            // No folder given: the user takes the one the dialog offers.
+            const QString folder = m_folder.isEmpty() ? dialog->directory().path() : m_folder;
+            dialog->setDirectory(folder);
+            dialog->selectFile(folder);
             static_cast<QDialog*>(dialog)->accept();
         } else if (auto* box = qobject_cast<OverwriteMessageBox*>(modal)) {
             m_last = modal;
@@ -191,6 +194,50 @@ TEST_F(LibraryConverterHostTest, TheMenuItemConvertsTheChosenFilesAndRemembersTh
     EXPECT_EQ(window->starts.last(), source);
     EXPECT_GT(QFileInfo(converted + QStringLiteral("/Hall_H.ce2")).size(), 0);
     EXPECT_GT(QFileInfo(converted + QStringLiteral("/Hall_L.ce2")).size(), 0);
+}
+
+// The first run offers the user library's one-way speaker processor folder,
+// which the library manager's Add Item lists under "User Library": what the
+// offered folder takes there can be added.
+TEST_F(LibraryConverterHostTest, TheFirstRunOffersTheFolderThatAddItemLists)
+{
+    const QString userLibrary = preferenceText(window->clientServices.get(), DocGuid::LibraryFolder);
+    ASSERT_FALSE(userLibrary.isEmpty());
+    const QString oneWay = QDir::cleanPath(QDir::fromNativeSeparators(userLibrary)
+                                           + QStringLiteral("/Library/SpkProc/Speaker Processor  1 Way"));
+    window->files = {twoWaySource(QStringLiteral("Hall.cel"))};
+    ASSERT_TRUE(window->spConvertSavePath.isEmpty());
+    {
+        ConverterAnswers answers(QString(), OverwriteMessageBox::Yes);
+        window->actionSPLibraryConverter->trigger();
+        EXPECT_EQ(answers.seen.value(0), QStringLiteral("folder:Please select a folder.|") + oneWay);
+        EXPECT_EQ(answers.seen.value(1), QStringLiteral("result:Tarnel|Conversion successful.|Hall_H.ce2\nHall_L.ce2"));
+    }
+    EXPECT_EQ(window->spConvertSavePath, backslashed(oneWay));
+
+    SPLibrarySelectDlg select;
+    select.setUserLibrary(QDir::fromNativeSeparators(userLibrary));
+    QTreeWidgetItem* user = nullptr;
+    for (int n = 0; n < select.listViewSpLibrary->topLevelItemCount(); ++n) {
+        if (select.listViewSpLibrary->topLevelItem(n)->text(0) == QStringLiteral("User Library"))
+            user = select.listViewSpLibrary->topLevelItem(n);
+    }
+    ASSERT_TRUE(user);
+    user->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(select.selectedFiles(),
+              QStringList({oneWay + QStringLiteral("/Hall_H.ce2"), oneWay + QStringLiteral("/Hall_L.ce2")}));
+
+    // A folder the user chose stays the next run's start.
+    const QString converted = dir.filePath(QStringLiteral("converted"));
+    {
+        ConverterAnswers answers(converted, OverwriteMessageBox::Yes);
+        window->actionSPLibraryConverter->trigger();
+    }
+    {
+        ConverterAnswers answers(QString(), OverwriteMessageBox::YesAll);
+        window->actionSPLibraryConverter->trigger();
+        EXPECT_EQ(answers.seen.value(0), QStringLiteral("folder:Please select a folder.|") + converted);
+    }
 }
 
 TEST_F(LibraryConverterHostTest, AFileThatIsNoDesignerLibraryIsRefusedWithAWarning)

@@ -247,7 +247,8 @@ TEST_F(PanelStateTest, EveryWindowsFrameStaysOnTheScreen)
     }
     information->hide();
 
-    for (QAction* action : {window->actionPreference, window->actionClock, window->actionAbout}) {
+    for (QAction* action :
+         {window->actionPreference, window->actionClock, window->actionAbout, window->actionSynchronization}) {
         SCOPED_TRACE(action->text().toStdString());
         QRect frame;
         QTimer closer;
@@ -256,11 +257,40 @@ TEST_F(PanelStateTest, EveryWindowsFrameStaysOnTheScreen)
             if (!dialog || !dialog->isVisible())
                 return;
             frame = dialog->frameGeometry();
-            dialog->reject();
+            // The synchronisation refuses Escape: the run is ended instead.
+            dialog->done(QDialog::Rejected);
         });
         closer.start(5);
         action->trigger();
         EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_GT(frame.top(), window->frameGeometry().bottom()) << "below the main window's menus and buttons";
         EXPECT_LE(qAbs(frame.center().x() - window->frameGeometry().center().x()), 2);
+    }
+}
+
+// The main window is a strip at the top of the screen: a tool window that
+// has no stored place opens clear of it, not over its menus and buttons.
+TEST_F(PanelStateTest, AToolWindowWithoutAStoredPlaceOpensClearOfTheMainWindow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct Row {
+        QAction* action;
+        SubWindowId id;
+    } rows[] = {
+        {window->actionEventLog, SubWindowId::EventLogDlg},
+        {window->actionDeviceInformation, SubWindowId::DeviceInformationDlg},
+        {window->actionSceneManager, SubWindowId::SceneMemoryManager},
+        {window->actionSceneLinkManager, SubWindowId::SceneLinkDlg},
+        {window->actionTree, SubWindowId::TreeView},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.action->text().toStdString());
+        row.action->setChecked(true);
+        QWidget* shown = window->subWindow(row.id);
+        ASSERT_TRUE(shown && shown->isVisible());
+        const QRect frame = shown->frameGeometry();
+        EXPECT_FALSE(frame.intersects(window->frameGeometry())) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(area.contains(frame.topLeft()));
+        row.action->setChecked(false);
     }
 }

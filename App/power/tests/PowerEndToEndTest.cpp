@@ -150,11 +150,12 @@ TEST_F(PowerEndToEnd, LinesWrittenToTheDevicesReadBackTheSame)
         dialog->insertLine(3, 1);
         dialog->powerLine(3)->insert(paths[1], 5);
         dialog->setDeviceLine(paths[1], QStringLiteral("3"), QStringLiteral("Line 003"));
-        ModalAnswers unexpected({});
+        // Every device took its line: the write says so.
+        ModalAnswers result({ModalAnswers::press(MyButton::Ok)});
         dialog->pushButtonAppToDev->click();
         ASSERT_TRUE(dialog->transferRunning());
         ASSERT_TRUE(settle([&] { return !dialog->transferRunning(); }));
-        EXPECT_TRUE(unexpected.seen.isEmpty()) << unexpected.seen.join(';').toStdString();
+        EXPECT_EQ(result.seen, QStringList{QStringLiteral("Power Sequence data has been sent to device.")});
     }
     const QPair<quint16, QByteArray> line1{0x0102, QByteArray::fromHex("0001")};
     EXPECT_EQ(sim.parameterValue(0, sequencerKey(11, 2)), line1);
@@ -164,12 +165,12 @@ TEST_F(PowerEndToEnd, LinesWrittenToTheDevicesReadBackTheSame)
 
     // A new opening knows only line 1: line 3 comes back from the device.
     auto dialog = openDialog({"1"});
-    ModalAnswers unexpected({});
+    ModalAnswers result({ModalAnswers::press(MyButton::Ok)});
     dialog->pushButtonDevToApp->click();
     ASSERT_TRUE(dialog->transferRunning());
     grabTo(*dialog->transferProgress(), QStringLiteral("power-receiving.png"));
     ASSERT_TRUE(settle([&] { return !dialog->transferRunning(); }));
-    EXPECT_TRUE(unexpected.seen.isEmpty()) << unexpected.seen.join(';').toStdString();
+    EXPECT_EQ(result.seen, QStringList{QStringLiteral("Power Sequence data has been received from device.")});
     EXPECT_EQ(dialog->comboBoxLine->itemText(1), QStringLiteral("Line 003"));
     EXPECT_EQ(column(*dialog, paths[0], Dlg::DevLine), QStringLiteral("Line 001"));
     EXPECT_EQ(column(*dialog, paths[1], Dlg::DevLine), QStringLiteral("Line 003"));
@@ -189,10 +190,10 @@ TEST_F(PowerEndToEnd, PowerOnRunsTheDevicesOwnSequence)
     dialog->powerLine(1)->insert(paths[0], 4);
     dialog->setDeviceLine(paths[0], QStringLiteral("1"), QStringLiteral("Line 001"));
     {
-        ModalAnswers unexpected({});
+        ModalAnswers result({ModalAnswers::press(MyButton::Ok)});
         dialog->pushButtonAppToDev->click();
         ASSERT_TRUE(settle([&] { return !dialog->transferRunning(); }));
-        EXPECT_TRUE(unexpected.seen.isEmpty()) << unexpected.seen.join(';').toStdString();
+        EXPECT_EQ(result.seen, QStringList{QStringLiteral("Power Sequence data has been sent to device.")});
     }
     dialog->showLine(1);
     ASSERT_TRUE(dialog->pushButtonPowerOn->isEnabled());

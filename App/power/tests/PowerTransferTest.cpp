@@ -23,6 +23,10 @@ using Dlg = PowerSequenceSetupDlg;
 const QString receiveFailed = QStringLiteral("Failed to receive Power Sequence data from device.");
 const QString sendFailed = QStringLiteral("Failed to send Power Sequence data to device.");
 const QString timedOut = QStringLiteral("Communication timed out:\n");
+const QString received = QStringLiteral("Power Sequence data has been received from device.");
+const QString sent = QStringLiteral("Power Sequence data has been sent to device.");
+const QString dropEdits = QStringLiteral("Power Sequence setup has been modified.\nAre you sure you want to receive "
+                                         "data from device?\nChanges you have made will be lost.");
 
 // What a report box shows: the heading, the devices' labels and, since the
 // Translator knows no addresses here, an empty right text for each.
@@ -87,7 +91,20 @@ TEST_F(PowerTransfer, AReadRebuildsTheLinesFromTheAnswersAndCountsDevices)
     auto dialog = openTransferDialog({"1", "3"});
     dialog->setEditMark(devicePath(1), true);
     dialog->setEditMark(devicePath(2), true);
-    dialog->pushButtonDevToApp->click();
+    // Unsent edits are lost to a read only when the user agrees.
+    {
+        ModalAnswers keep({ModalAnswers::press(MyButton::No)});
+        dialog->pushButtonDevToApp->click();
+        ASSERT_TRUE(keep.done());
+        EXPECT_EQ(keep.seen, QStringList{dropEdits});
+        EXPECT_TRUE(requests->sent.isEmpty());
+        EXPECT_FALSE(dialog->transferRunning());
+    }
+    {
+        ModalAnswers drop({ModalAnswers::press(MyButton::Yes)});
+        dialog->pushButtonDevToApp->click();
+        ASSERT_TRUE(drop.done());
+    }
     // Line number first, then the delay, of every entry in list order.
     EXPECT_EQ(requests->journal(), (QStringList{
                                        "read:" + devicePath(1) + "/17:" + PowerModels::lineNoAddress + ":0",
@@ -281,11 +298,31 @@ TEST_F(PowerTransfer, AWriteSendsEveryDeviceItsLineAndDelayAndLine0ToADeviceInNo
     EXPECT_EQ(column(*dialog, ampPath(1, 1), Dlg::DevEdit), QString());
     EXPECT_EQ(dialog->transferProgress()->value(), 2);
     confirm(*dialog, nth(devicePath(2), 0));
-    ModalAnswers none({});
+    // A write every device took ends with its result too, once.
+    ModalAnswers done({ModalAnswers::press(MyButton::Ok)});
     confirm(*dialog, nth(devicePath(2), 1));
-    EXPECT_TRUE(none.seen.isEmpty());
+    ASSERT_TRUE(done.done());
+    EXPECT_EQ(done.seen, QStringList{sent});
     EXPECT_TRUE(dialog->hasNoEditMarks());
     EXPECT_FALSE(dialog->transferRunning());
+}
+
+TEST_F(PowerTransfer, AReadEveryDeviceAnswersEndsWithItsResultAndAskingNothingWithoutEdits)
+{
+    auto dialog = openTransferDialog({"1"});
+    ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
+    dialog->pushButtonDevToApp->click();
+    ASSERT_EQ(requests->sent.size(), 6);
+    EXPECT_TRUE(answers.seen.isEmpty()) << "no edits: nothing to ask";
+    for (const QString& path : {devicePath(1), ampPath(1, 1), devicePath(2)}) {
+        answer(*dialog, nth(path, 0), 1);
+        EXPECT_TRUE(answers.seen.isEmpty()) << "a delay still to come";
+        answer(*dialog, nth(path, 1), 2);
+    }
+    ASSERT_TRUE(answers.done());
+    EXPECT_EQ(answers.seen, QStringList{received});
+    EXPECT_FALSE(dialog->transferRunning());
+    EXPECT_TRUE(dialog->lineContains(1, devicePath(2)));
 }
 
 TEST_F(PowerTransfer, AStaleLineSendsNoDelayAndJoinsTheFailuresOfATimedOutWrite)

@@ -164,6 +164,27 @@ TEST_F(CopyManager, RecallSafeSettingsTravelWithRequestWordThreeAlsoToAnotherMod
     EXPECT_EQ(fileBytes(rlqFolder + "recallsafe"), fileBytes(bufferFolder() + "/2/recallsafe"));
 }
 
+// A memory's current settings must travel; its recall-safe settings may be
+// missing, and are then left out.
+TEST_F(CopyManager, AMissingCurrentFileFailsTheCopyOrPasteAndAMissingRecallSafeFileIsLeftOut)
+{
+    const auto copier = manager();
+    // A memory the source's model lacks has no file to copy.
+    EXPECT_FALSE(copier->executeCopy(ampOf(source), {"9"}, false));
+    EXPECT_FALSE(QFileInfo::exists(bufferFolder() + "/9/current"));
+
+    copyMemories({"2"}, true);
+    ASSERT_TRUE(QFile::remove(bufferFolder() + "/2/recallsafe"));
+    const auto paster = manager();
+    EXPECT_TRUE(paster->executePaste("TestAmp", rlqAmp, {"2"}, true));
+    EXPECT_EQ(log.last(), "load 3");
+
+    ASSERT_TRUE(QFile::remove(bufferFolder() + "/2/current"));
+    log.clear();
+    EXPECT_FALSE(paster->executePaste("TestAmp", ampOf(target), {"2"}, false));
+    EXPECT_EQ(log, QStringList{"save 1"});
+}
+
 TEST_F(CopyManager, ThePasteToAnotherModelConvertsThroughMemoryModelObjectsInOrder)
 {
     ASSERT_EQ(writeAttenuation(ampOf(source), 2, -30), S_OK);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -243,6 +244,61 @@ TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
     setHexIds(false);
     pump();
     EXPECT_EQ(amp(4)->text(0), QStringLiteral("2:C"));
+}
+
+// A device that completed a firmware update restarts and goes lost, as the
+// update asked: no alarm, and a search finds it again at once. Any other
+// loss, and one after a failed update, still raises the alarm.
+TEST_F(DeviceTreeTest, TheRestartAfterAFirmwareUpdateRaisesNoAlarmAndSearchesAgain)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    QSignalSpy searches(tree(), &CTreeListView::updateRequested);
+    const auto finished = [&](const GUID& command, DWORD code) {
+        KXRESULT result{};
+        result.result = code;
+        result.guid = command;
+        // The Translator names the device in lower case.
+        KXStrInfo path(deviceId(2).toLower());
+        ASSERT_EQ(services->Notify(&DocGuid::RequestResult, path.record(), int(kxResultRecordSize), &result), S_OK);
+        pump();
+    };
+    const QString alarm = appendPath(appendPath(deviceId(2), nullText), QStringLiteral("Stage"));
+    const struct Case {
+        const char* name;
+        GUID command;
+        DWORD code;
+        bool expected;
+    } cases[] = {
+        {"update completed", DocGuid::UpdateFirmware, 0, true},
+        {"recovery completed", DocGuid::RecoverFirmware, 0, true},
+        {"update failed", DocGuid::UpdateFirmware, 0x80000000, false},
+        {"another request completed", DocGuid::Identify, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lostMessages.clear();
+        searches.clear();
+        finished(c.command, c.code);
+        // Still present while the sequence sends its last commands.
+        setStatus(deviceId(2), 1);
+        pump();
+        EXPECT_TRUE(searches.isEmpty());
+        setStatus(deviceId(2), 0);
+        pump();
+        EXPECT_EQ(lostMessages, c.expected ? QStringList{} : QStringList{alarm});
+        EXPECT_EQ(searches.size(), c.expected ? 1 : 0);
+        // Found again: its next loss is a loss.
+        setStatus(deviceId(2), 1);
+        pump();
+        lostMessages.clear();
+        setStatus(deviceId(2), 0);
+        pump();
+        EXPECT_EQ(lostMessages, QStringList{alarm});
+        setStatus(deviceId(2), 1);
+        pump();
+    }
 }
 
 TEST_F(DeviceTreeTest, HexIdsShowInTheIdColumn)
@@ -524,4 +580,61 @@ TEST_F(DeviceTreeTest, ColumnsFitTheirRowsAndKeepTheWidthsTheUserSets)
     QCoreApplication::processEvents();
     for (int column = 0; column < kShownColumns; ++column)
         EXPECT_TRUE(fitted(column)) << column;
+}
+
+// The toolbar's Expand All opens every row down to the amps and cards, and
+// Collapse All closes them again; a double click on a row opens its window
+// and leaves the row as open or closed as it was.
+TEST_F(DeviceTreeTest, ExpandAllShowsEveryRowAndADoubleClickLeavesTheRowAsItWas)
+{
+    buildProject();
+    // A second area with a WOP3 and its amp: every area opens, not only
+    // the one the tree holds as its own.
+    addArea(areaGuid(2), QStringLiteral("Foyer"));
+    addDevice(deviceId(4), areaGuid(2), QStringLiteral("Side"), TreeWindowModels::wop);
+    addAmp(deviceId(4), ampId(4), TreeWindowModels::amp, 3, QStringLiteral("C"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto shown = [](QTreeWidgetItem* item) {
+        for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+            if (!above->isExpanded())
+                return false;
+        }
+        return !item->isHidden();
+    };
+    QTreeWidgetItem* card = device(2)->child(0);
+    ASSERT_TRUE(card);
+    window->slotCloseAllListView();
+    for (QTreeWidgetItem* item : {device(1), amp(1), device(4), amp(4), device(3)}) {
+        SCOPED_TRACE(item->text(6).toStdString());
+        EXPECT_FALSE(shown(item));
+    }
+    // Rows the user folded by hand, in every area.
+    window->slotOpenAllListView();
+    for (QTreeWidgetItem* item : {device(1), device(2), device(4)})
+        item->setExpanded(false);
+    window->slotOpenAllListView();
+    ASSERT_TRUE(device(4) && amp(4));
+    for (QTreeWidgetItem* item :
+         {device(1), amp(1), amp(2), device(2), card, device(3), device(3)->child(0), device(4), amp(4)}) {
+        SCOPED_TRACE(item->text(6).toStdString());
+        EXPECT_TRUE(shown(item));
+        EXPECT_TRUE(tree()->visualItemRect(item).isValid());
+    }
+
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        device(1)->setExpanded(open);
+        tree()->clearSelection();
+        device(1)->setSelected(true);
+        tree()->setCurrentItem(device(1));
+        tree()->scrollToItem(device(1));
+        const QPoint label = tree()->visualItemRect(device(1)).center();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, label);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, label);
+        pump();
+        EXPECT_EQ(device(1)->isExpanded(), open);
+    }
 }

@@ -111,7 +111,9 @@ TEST(UtilityForm, WindowPagesAndToolBoxAreThoseOfTheForm)
     EXPECT_EQ(dialog.listViewDevice->headerItem()->text(0), "Device");
     EXPECT_EQ(dialog.listViewDevice->headerItem()->text(1), "ID");
     EXPECT_EQ(dialog.listViewDevice->headerItem()->text(2), "Model");
-    EXPECT_TRUE(dialog.pushButtonClose->isDefault());
+    // Return confirms an entry; it never closes the dialog.
+    EXPECT_FALSE(dialog.pushButtonClose->isDefault());
+    EXPECT_FALSE(dialog.pushButtonClose->autoDefault());
     EXPECT_EQ(dialog.pushButtonClose->text(), "&Close");
     EXPECT_EQ(dialog.tabWidget->minimumSize(), QSize(432, 381));
 

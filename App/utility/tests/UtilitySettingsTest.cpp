@@ -314,3 +314,42 @@ TEST_F(UtilitySettings, PasswordDigitsShowOnlyAsAMask)
     dialog->pushButtonChgLockPass->click();
     EXPECT_TRUE(events->writes.isEmpty());
 }
+
+// Typing into the contrast box: a figure past 100 % is refused with the
+// range shown beside the box, and Return takes the entry without closing
+// the dialog, wherever the focus is.
+TEST_F(UtilitySettings, AContrastPastItsRangeIsRefusedWithAReasonAndReturnKeepsTheDialog)
+{
+    twoDevices();
+    setParam(first, fullForm, contrast, KXPrmType::UInt16, 35);
+    ASSERT_TRUE(openDialog(first));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->tabWidget->setCurrentWidget(dialog->tab);
+    dialog->toolBoxSeup->setCurrentWidget(dialog->page_2);
+    QSpinBox* box = dialog->spinBoxLCDContrast;
+    box->setFocus();
+    box->selectAll();
+    EXPECT_TRUE(dialog->textLabelLCDContrastReason->text().isEmpty());
+    QTest::keyClicks(box, QStringLiteral("500"));
+    EXPECT_EQ(box->value(), 50);
+    EXPECT_EQ(param(first, fullForm, contrast), 50);
+    EXPECT_EQ(dialog->textLabelLCDContrastReason->text(), QStringLiteral("The contrast must be from 0 to 100 %."));
+    EXPECT_TRUE(dialog->textLabelLCDContrastReason->isVisible());
+
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+    // An entry the box takes clears the reason.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("80"));
+    EXPECT_EQ(param(first, fullForm, contrast), 80);
+    EXPECT_TRUE(dialog->textLabelLCDContrastReason->text().isEmpty());
+    for (QWidget* focus : std::initializer_list<QWidget*>{box, dialog->sliderLCD, dialog->listViewDevice}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}

@@ -93,7 +93,7 @@ TEST_F(ClientServices, ModifiedCountsTheEditorsUnsavedWork)
     EXPECT_EQ(modified(), 1u);
     editor->setDirty(false);
     KXRecordArea record{};
-    EXPECT_EQ(setInWrite(DocGuid::Device, "d", record.bytes), S_OK);
+    EXPECT_EQ(setInWrite(DocGuid::Amplifier, "d", record.bytes), S_OK);
     EXPECT_EQ(modified(), 1u);
 }
 

@@ -125,9 +125,11 @@ TEST_F(EventList, SetAnnouncesTheChangeWithItsRecordSizeThenTheEnd)
         EXPECT_EQ(note.dataPointer, device.bytes);
     }
     // The core worked on a copy of the whole record area.
+    // (The modified rule read the device's record before.)
     const QList<Call> calls = script->callsOf("core");
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_NE(calls.first().data, device.bytes);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last().op, "Set");
+    EXPECT_NE(calls.last().data, device.bytes);
 }
 
 TEST_F(EventList, SetAnnouncesOnlyWhatSucceededAndChanged)
@@ -343,8 +345,8 @@ TEST_F(EventList, ModifiedFlagFollowsTheTypeOfTheWrite)
         {"parameter the project does not keep", Op::Set, DocGuid::Parameter, 0, false, S_OK, false},
         {"parameter the project keeps", Op::Set, DocGuid::Parameter, 0, true, S_OK, true},
         {"received parameter it keeps", Op::Set, DocGuid::ReceivedParameter, 0, true, S_OK, true},
-        {"any other write", Op::Set, DocGuid::Device, 0, false, S_OK, true},
-        {"a write that fails", Op::Set, DocGuid::Device, 0, false, E_FAIL, true},
+        {"any other write", Op::Set, DocGuid::Amplifier, 0, false, S_OK, true},
+        {"a write that fails", Op::Set, DocGuid::Amplifier, 0, false, E_FAIL, true},
         {"an insert", Op::Insert, DocGuid::DeviceStatus, 0, false, S_OK, true},
         {"a removal", Op::Remove, DocGuid::DeviceStatus, 0, false, E_FAIL, true},
         {"a batch", Op::SetParams, DocGuid::SoloState, 0, false, S_OK, true},

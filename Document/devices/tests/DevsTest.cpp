@@ -7,6 +7,8 @@
 #include "Amp.h"
 #include "DeviceGuids.h"
 #include "GuidPath.h"
+#include "KXDoc.h"
+#include "SharedGuids.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
 
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -226,6 +229,68 @@ TEST_F(Devices, GoingOfflineUnbindsADeviceUnlessThePreferenceKeepsIt)
     ASSERT_EQ(setState(amp, 3), S_OK);
     ASSERT_EQ(setState(amp, 0), S_OK);
     EXPECT_EQ(macOf(device), "00:11:22:33:44:55");
+}
+
+// The Translator writes a device's record, then its word, each time it finds
+// the device; only what the project file keeps of a device counts as a
+// change of the project.
+class DeviceWrites : public Devices {
+public:
+    std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder) override
+    {
+        document = doc;
+        return Devices::makeCoreFor(doc, folder);
+    }
+
+protected:
+    bool modified()
+    {
+        DWORD flag = 7;
+        EXPECT_EQ(services->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), &flag), S_OK);
+        return flag != 0;
+    }
+
+    KXDoc* document = nullptr;
+};
+
+TEST_F(DeviceWrites, OnlyWhatTheProjectKeepsOfADeviceMarksItModified)
+{
+    const QString device = deviceId(1);
+    ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+    const struct {
+        const char* name;
+        GUID type;
+        std::function<void(tagKXDEV&)> edit;
+        bool modified;
+    } cases[] = {
+        {"the same record", DocGuid::Device, [](tagKXDEV&) {}, false},
+        {"the binding to a MAC address", DocGuid::Device,
+         [](tagKXDEV& r) {
+             CoTaskMemFree(r.mac);
+             r.mac = toWideString(QStringLiteral("02:5A:00:00:00:01"));
+         },
+         false},
+        {"the device's word", DocGuid::DeviceWord, [](tagKXDEV& r) { r.word = 0x1234; }, false},
+        {"a label", DocGuid::Device,
+         [](tagKXDEV& r) {
+             CoTaskMemFree(r.label);
+             r.label = toWideString(QStringLiteral("Stage Left"));
+         },
+         true},
+        {"a device ID", DocGuid::Device, [](tagKXDEV& r) { r.no = 9; }, true},
+        {"an area", DocGuid::Device, [](tagKXDEV& r) { r.area = kxGuid("{0D9E5D2C-6B47-4C4B-9C7E-3D2B1A0F5E61}"); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXDevInfo record;
+        DocPath path(device);
+        ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
+        c.edit(*record.record());
+        document->setModified(false);
+        ASSERT_EQ(list->Set(&c.type, path.record(), record.record()), S_OK);
+        EXPECT_EQ(modified(), c.modified);
+    }
 }
 
 TEST_F(Devices, UnbindingOfflineDevicesClearsOnlyThoseAtStateZero)

@@ -261,6 +261,16 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         {"a device folder number of 0", edited(deviceIndex, "\\1FIndex=\"0\""), "has the FIndex \"0\""},
         {"an amplifier folder number that is no number", edited(ampIndex, "\\1FIndex=\"2x\""),
          "the Amp element \"{00000000-0000-0000-0000-000000000000}\" has the FIndex \"2x\""},
+        // Without these the project would open empty, or fail once the open
+        // project had gone; a save would then write a file without devices.
+        {"no Main section", edited("<Main>[\\s\\S]*</Main>\\n", ""), "it has no \"Main\" section"},
+        {"no device map", edited("<DeviceMap>[\\s\\S]*</DeviceMap>\\n", ""),
+         "its \"Main\" section has no \"DeviceMap\""},
+        {"no area map", edited("<AreaMap>[\\s\\S]*</AreaMap>\\n", ""), "its \"Main\" section has no \"AreaMap\""},
+        {"no user information", edited("<UserInfomation>[\\s\\S]*</UserInfomation>\\n", ""),
+         "it has no \"UserInfomation\" section"},
+        {"no user map", edited("<UserMap>[\\s\\S]*</UserMap>\\n", ""),
+         "its \"UserInfomation\" section has no \"UserMap\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,13 +400,14 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersOrADamagedFil
     EXPECT_EQ(tree(workingSetup()), working);
 }
 
-TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
+TEST_F(ProjectStoreTest, AnInstalledDescriptionTheMemoriesCannotBeBuiltFromIsRefusedBeforeTheProjectGoes)
 {
     buildProject();
     const QString a = folder("First");
     ASSERT_EQ(save(a), S_OK);
-    // Every check of the project passes; the installation's description of
-    // the amplifier's model names a component database there is none of.
+    const QMap<QString, QByteArray> working = tree(workingSetup());
+    // Every check of the file passes; the installation's description of the
+    // amplifier's model names a component database there is none of.
     QByteArray description = fileBytes(appDir + "/Devices/TestAmp");
     description.replace("db=\"RLQ\"", "db=\"NoSuchDatabase\"");
     ASSERT_TRUE(writeBytes(appDir + "/Devices/BrokenAmp", description));
@@ -406,11 +417,46 @@ TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
     ASSERT_TRUE(QDir().mkpath(broken + "/Tarnel Setup"));
     ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambledBytes(text.toUtf8())));
 
-    EXPECT_EQ(open(broken), E_FAIL);
-    EXPECT_EQ(openFailure(), ProjectFile::filePath(broken) + ": its Main section cannot be read");
-    // The next save must ask for a folder instead of writing over "First".
-    EXPECT_EQ(projectPath(), QString());
-    EXPECT_EQ(fileBytes(a + "/First.tnp").isEmpty(), false);
+    EXPECT_EQ(open(broken), DocResult::OpenRefused);
+    const QString why = openFailure();
+    EXPECT_TRUE(why.startsWith(ProjectFile::filePath(broken) + ": the device description \"" + appDir
+                               + "/Devices/BrokenAmp\" names the component"))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains("of the database \"NoSuchDatabase\"")) << why.toStdString();
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(deviceCount(), 1);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+    EXPECT_EQ(tree(workingSetup()), working);
+}
+
+// A memory whose current values have no file in the setup folder opens with
+// its defaults: the open says which one and leaves the project modified, so
+// that the next save writes the file again.
+TEST_F(ProjectStoreTest, AMemoryWithoutItsFileOpensWithItsDefaultsAndIsTold)
+{
+    buildProject();
+    ASSERT_EQ(writeAttenuation(ampPath(), 2, -20), S_OK);
+    const QString a = folder("Gaps");
+    ASSERT_EQ(save(a), S_OK);
+    const QString missing = "Tarnel Setup/Devs/1/1/1/current";
+    ASSERT_TRUE(QFile::remove(a + "/" + missing));
+    ASSERT_EQ(open(QString()), S_OK);
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    const LONG defaultValue = readAttenuation(ampPath(), 1);
+    ASSERT_NE(defaultValue, -12);
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), defaultValue);
+    EXPECT_EQ(readAttenuation(ampPath(), 2), -20);
+    EXPECT_EQ(openNotice(), a + "/" + missing + " is missing: memory 1 of device \"Rack\" opens with its defaults");
+    EXPECT_TRUE(modified());
+
+    // Saved, the project holds the file again and opens without a word.
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(a + "/" + missing));
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(openNotice(), QString());
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)

@@ -80,6 +80,14 @@ protected:
     QString projectPath() { return keyedText(DocGuid::ProjectPath); }
     // Why the last open failed, as the document tells it.
     QString openFailure() { return keyedText(DocGuid::OpenFailure); }
+    // What the document tells of the last open that succeeded.
+    QString openNotice() { return keyedText(DocGuid::OpenNotice); }
+    bool modified()
+    {
+        KXDwordInfo flag;
+        EXPECT_EQ(services->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), flag.record()), S_OK);
+        return flag.record()->value != 0;
+    }
     int deviceCount()
     {
         tagKXDEVS devices{};

@@ -156,3 +156,23 @@ TEST(FormClipboard, ImportsPicturesOnlyFromTheProjectsImageFolders)
     EXPECT_EQ(target.form.findChild<QWidget*>("climbing"), nullptr);
     EXPECT_EQ(target.host.imports.size(), 1);
 }
+
+// The clipboard may hold text of any program: a selection nested or sized
+// past what a form holds pastes nothing.
+TEST(FormClipboard, ATextBeyondTheLimitsOfAFormPastesNothing)
+{
+    const int depth = formXmlLimits.depth;
+    const QString cases[] = {
+        clipboard("p", labelAt("deep", 1, 1) + QStringLiteral("<a>").repeated(depth)
+                           + QStringLiteral("</a>").repeated(depth)),
+        clipboard("p", labelAt("large", 1, 1) + QString(int(formXmlLimits.size), QLatin1Char(' '))),
+    };
+    for (const QString& text : cases) {
+        PasteForm target;
+        UiWriter(&target.host).paste(text, &target.form);
+        EXPECT_TRUE(target.form.findChildren<QLabel*>().isEmpty());
+    }
+    PasteForm target;
+    UiWriter(&target.host).paste(clipboard("p", labelAt("plain", 1, 1)), &target.form);
+    EXPECT_NE(target.form.findChild<QLabel*>("plain"), nullptr);
+}

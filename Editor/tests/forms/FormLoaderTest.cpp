@@ -208,3 +208,29 @@ TEST(FormLoader, StockLoaderRefusesTheOlderFormatAndReadsOurs)
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->property("fillColor").value<QColor>(), QColor(18, 52, 86));
 }
+
+// A form that nests or holds more than any form, from a file a user was sent
+// or any program's device, builds nothing; each is just past one limit.
+TEST(FormLoader, RefusesFormsBeyondTheLimitsOfAForm)
+{
+    const XmlLimits& limits = formXmlLimits;
+    const auto within = [](const QByteArray& inside) {
+        return "<ui version='4.0'><widget class='QWidget' name='f'>" + inside + "</widget></ui>";
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"nesting", within(QByteArray("<a>").repeated(limits.depth) + QByteArray("</a>").repeated(limits.depth))},
+        {"elements", within(QByteArray("<a/>").repeated(limits.nodes))},
+        {"size", within(QByteArray(limits.size, ' '))},
+        {"text", within("<property name='toolTip'><string>" + QByteArray(limits.text, 'x') + "</string></property>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormTestHost host;
+        EXPECT_EQ(loadText(host, c.text), nullptr);
+    }
+    FormTestHost host;
+    EXPECT_NE(loadText(host, within(QByteArray())), nullptr) << "the same form without them loads";
+}

@@ -1,6 +1,7 @@
 // The component library text both ways: masks, typed value texts, the
 // modification table, foreign libraries and the store dialog's targets.
 
+#include "GuidPath.h"
 #include "LibFileFormat.h"
 #include "LibraryFileCheck.h"
 #include "ScopedBuffer.h"
@@ -150,7 +151,9 @@ TEST(LibFileFormat, ForeignLibraryReadsUnderscoreAddressesIntoPeq)
     ASSERT_EQ(content.components.size(), 1);
     const LibFile::Component& component = content.components[0];
     ASSERT_EQ(component.parameters.size(), 1);
-    EXPECT_EQ(component.parameters[0].address, QLatin1String("4/0/1/0/2/0"));
+    // The designer counts the element and the parameter from 0, the
+    // program's components from 1.
+    EXPECT_EQ(component.parameters[0].address, QLatin1String("4/1/1/0/3/0"));
     EXPECT_EQ(component.parameters[0].value.value.i16, -3);
 
     EXPECT_TRUE(LibFile::componentMatches(component, QStringLiteral("PEQ"), QStringLiteral("Band"), true));
@@ -205,4 +208,160 @@ TEST(LibFileFormat, TheMainProgramsCheckAcceptsAWrittenLibrary)
     EXPECT_TRUE(check.checkLibraryComponent(file.fileName(), QStringLiteral("SpkProc"), QStringLiteral("Way")));
     EXPECT_FALSE(check.checkLibraryComponent(file.fileName(), QStringLiteral("SpkProc"), QStringLiteral("Other")));
     EXPECT_EQ(check.version(), QLatin1String("1.0.0"));
+}
+
+// The designer's element and parameter numbers move up by one whatever the
+// instance numbers; an address the program's numbering cannot hold, or one
+// that is no whole address, names no parameter.
+TEST(LibFileFormat, ForeignAddressesMoveIntoTheProgramsNumbering)
+{
+    const struct {
+        const char* designer;
+        const char* program;
+    } cases[] = {
+        {"_0_0_0_0_0_", "6/1/0/0/1/0"}, {"_6_5_3_2_7_", "6/7/5/3/3/7"}, {"_65534_0_0_0_0_", "6/65535/0/0/1/0"},
+        {"_65535_0_0_0_0_", nullptr},   {"_0_0_0_65535_0_", nullptr},   {"_0_0_0_0_", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.designer);
+        const LibFile::Content content = LibFile::readLibraryXml(
+            libText(QStringLiteral("ZALEditorLibrary"), QStringLiteral("DB/T"),
+                    QStringLiteral("<Parameter Address=\"%1\"><ValueType>3</ValueType><Value>9</Value></Parameter>")
+                        .arg(QLatin1String(c.designer))),
+            QStringLiteral("6"), {});
+        ASSERT_EQ(content.components.size(), 1);
+        const auto& parameters = content.components[0].parameters;
+        if (!c.program) {
+            EXPECT_TRUE(parameters.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(parameters.size(), 1);
+        EXPECT_EQ(parameters[0].address, QLatin1String(c.program));
+    }
+    // A library of the program's own keeps its numbers.
+    const LibFile::Content own = LibFile::readLibraryXml(
+        libText(
+            QStringLiteral("KXEditorLibrary"), QStringLiteral("DB/T"),
+            QStringLiteral("<Parameter Address=\"1/0/0/1/0\"><ValueType>3</ValueType><Value>9</Value></Parameter>")),
+        QStringLiteral("6"), {});
+    ASSERT_EQ(own.components.size(), 1);
+    ASSERT_EQ(own.components[0].parameters.size(), 1);
+    EXPECT_EQ(own.components[0].parameters[0].address, QLatin1String("6/1/0/0/1/0"));
+}
+
+// Text values (type 11) are task-memory strings that the read content owns:
+// written and read back, each is intact, also the empty one and the second
+// value of one parameter, and the sanitizer sees every one freed once.
+TEST(LibFileFormat, TextParametersRoundTripAndAreFreedOnce)
+{
+    const QStringList texts{QStringLiteral("Main L"), QString(), QStringLiteral("\u00c4rger \u2713 <&>\"")};
+    QVector<LibFile::Parameter> parameters;
+    for (int i = 0; i < texts.size(); ++i) {
+        KXPRM_VAL value{};
+        value.type = KXPrmType::Text;
+        value.value.str = toWideString(texts[i]);
+        parameters.append({QStringLiteral("2/8/0/0/%1/0").arg(i + 1), value});
+    }
+    parameters.insert(1, {QStringLiteral("2/8/0/0/9/0"), libValue(KXPrmType::Int32, 77)});
+    const QString xml =
+        LibFile::writeLibraryXml({0, 0, 0}, QStringLiteral("SpkProc"), QStringLiteral("Way"), parameters, {});
+    for (LibFile::Parameter& parameter : parameters) {
+        if (parameter.value.type == KXPrmType::Text)
+            CoTaskMemFree(parameter.value.value.str);
+    }
+
+    const LibFile::Content content = LibFile::readLibraryXml(xml, QStringLiteral("2"), {});
+    ASSERT_EQ(content.components.size(), 1);
+    const auto& back = content.components[0].parameters;
+    ASSERT_EQ(back.size(), 4);
+    EXPECT_EQ(back[1].value.type, KXPrmType::Int32);
+    EXPECT_EQ(back[1].value.value.i32, 77);
+    const int textAt[] = {0, 2, 3};
+    for (int i = 0; i < texts.size(); ++i) {
+        const LibFile::Parameter& parameter = back[textAt[i]];
+        SCOPED_TRACE(parameter.address.toStdString());
+        EXPECT_EQ(parameter.value.type, KXPrmType::Text);
+        EXPECT_EQ(wideToString(parameter.value.value.str), texts[i]);
+    }
+
+    // Two values of one parameter each get their own text; the first value
+    // of a parameter starts from a cleared record.
+    const LibFile::Content twice = LibFile::readLibraryXml(
+        libText(QStringLiteral("KXEditorLibrary"), QStringLiteral("DB/T"),
+                QStringLiteral("<Parameter Address=\"1/0/0/1/0\"><ValueType>11</ValueType><Value>one</Value>"
+                               "<Value>two</Value></Parameter>")),
+        QStringLiteral("3"), {});
+    ASSERT_EQ(twice.components.size(), 1);
+    ASSERT_EQ(twice.components[0].parameters.size(), 2);
+    EXPECT_EQ(wideToString(twice.components[0].parameters[0].value.value.str), QStringLiteral("one"));
+    EXPECT_EQ(wideToString(twice.components[0].parameters[1].value.value.str), QStringLiteral("two"));
+}
+
+namespace {
+
+QString parameterElements(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("<Parameter Address=\"1/%1/0/1/0\"><ValueType>3</ValueType><Value>%2</Value>"
+                               "</Parameter>\n")
+                    .arg(i % 60000)
+                    .arg(i);
+    return text;
+}
+
+} // namespace
+
+// A text that nests, counts or holds more than any library is refused before
+// a DOM is built from it, as quickly as a small library reads, and reads as
+// no library (the recall's warning); each is just past one limit.
+TEST(LibFileFormat, HostileTextsAreRefusedAsNoLibrary)
+{
+    const XmlLimits& limits = LibFile::libraryXmlLimits;
+    const QString nested = QStringLiteral("<a>").repeated(100000) + QStringLiteral("</a>").repeated(100000);
+    const QString attributes = [&] {
+        QString text = QStringLiteral("<Parameter Address=\"1/0/0/1/0\"");
+        for (qint64 i = 0; i <= limits.attributes; ++i)
+            text += QStringLiteral(" a%1=\"\"").arg(i);
+        return text + QStringLiteral("/>");
+    }();
+    const struct {
+        const char* name;
+        QString parameters;
+    } cases[] = {
+        {"nesting 100,000", nested},
+        {"one level too deep",
+         QStringLiteral("<a>").repeated(limits.depth) + QStringLiteral("</a>").repeated(limits.depth)},
+        {"elements", parameterElements(int(limits.nodes / 3) + 1)},
+        {"attributes", attributes},
+        {"size", QString(int(limits.size), QLatin1Char(' '))},
+        {"text parameter",
+         QStringLiteral("<Parameter Address=\"1/0/0/1/0\"><ValueType>11</ValueType><Value>%1</Value></Parameter>")
+             .arg(QString(int(limits.text), QLatin1Char('x')))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LibFile::Content content = LibFile::readLibraryXml(
+            libText(QStringLiteral("KXEditorLibrary"), QStringLiteral("DB/T"), c.parameters), QStringLiteral("2"), {});
+        EXPECT_EQ(content.root, LibFile::Root::NotXml);
+        EXPECT_TRUE(content.components.isEmpty());
+    }
+}
+
+// The largest component the shipped databases hold (a crossbar mixer, 8,640
+// parameters) twice over, stored by the writer, still reads whole.
+TEST(LibFileFormat, TheLargestComponentsLibraryTwiceOverStillReads)
+{
+    constexpr int count = 2 * 8640;
+    QVector<LibFile::Parameter> parameters;
+    for (int i = 0; i < count; ++i)
+        parameters.append({QStringLiteral("9/%1/%2/0/%3/0").arg(1 + i / 1000).arg(i % 1000 / 10).arg(1 + i % 10),
+                           libValue(KXPrmType::Int32, ULONGLONG(-100000 - i) & 0xFFFFFFFFu)});
+    const QString xml =
+        LibFile::writeLibraryXml({0, 0, 0}, QStringLiteral("XbarMix"), QStringLiteral("Mixer"), parameters, {});
+    const LibFile::Content content = LibFile::readLibraryXml(xml, QStringLiteral("9"), {});
+    EXPECT_EQ(content.root, LibFile::Root::Own);
+    ASSERT_EQ(content.components.size(), 1);
+    ASSERT_EQ(content.components[0].parameters.size(), count);
+    EXPECT_EQ(content.components[0].parameters.last().value.value.i32, -100000 - (count - 1));
 }

@@ -464,13 +464,15 @@ TEST_F(LibraryOnDocument, FilesThatDoNotFitWarnAndChangeNothing)
     }
 }
 
-TEST_F(LibraryOnDocument, AnOlderEditorsLibraryRecallsItsUnderscoredAddresses)
+// The designer's library counts the element and the parameter from 0: its
+// first element's first parameter is the component's level 1.
+TEST_F(LibraryOnDocument, ADesignersLibraryRecallsItsUnderscoredAddressesInTheProgramsNumbering)
 {
     CWidgetMng* window = openComponent(1);
     setValues(1, {"1", "2", "3", "4", "5"});
     writeLibrary(userFolder() + "older.cel",
                  "<ZALEditorLibrary Version=\"2.1\"><Component name=\"ListFixture/Fixture Channel\">"
-                 "<Parameter Address=\"_1__1_0_1_0_\"><ValueType>5</ValueType><Value>61</Value></Parameter>"
+                 "<Parameter Address=\"_0__1_0_0_0_\"><ValueType>5</ValueType><Value>61</Value></Parameter>"
                  "</Component></ZALEditorLibrary>");
     recall(window, "older.cel");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();

@@ -6,10 +6,15 @@
 #include "PanelBuilder.h"
 #include "WidgetMngFactory.h"
 #include "WindowDocFixture.h"
+#include "WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -185,6 +190,38 @@ TEST_F(GeneratedPanel, AnUpperCaseDescriptionFindsItsFormSet)
     for (QLabel* label : panel->formWidget()->findChildren<QLabel*>())
         views += label->text() == QLatin1String("Amp") ? 1 : 0;
     EXPECT_EQ(views, 1);
+}
+
+// A built panel taller than the screen opens within it, below the main
+// window's strip, as wide as its form and its vertical scroll bar.
+TEST_F(GeneratedPanel, APanelTallerThanTheScreenOpensWithinItBelowTheStrip)
+{
+    QWidget strip;
+    strip.setFixedSize(668, 65);
+    WindowPlacement::markAsStrip(&strip);
+    const QRect area = strip.screen()->availableGeometry();
+    strip.move(area.topLeft());
+    strip.show();
+    const QString none = kxNullGuidText;
+    // Two columns (wider than a window's least width) of rows 56 pixels
+    // apart, more of them than the screen holds.
+    const int rows = area.height() / 56 + 2;
+    QStringList path{kDocArea, kDocPanel, "1", "Set", "2", QString::number(rows)};
+    for (int row = 0; row < rows; ++row)
+        path << kFormDev1 << none << kFormDev2 << none;
+    CWidgetMng* panel = build(path.join('/'));
+    ASSERT_NE(panel, nullptr);
+    QScrollArea* view = panel->window();
+    ASSERT_TRUE(view && view->isVisible());
+    QApplication::processEvents();
+    const QSize form = panel->formWidget()->size();
+    ASSERT_GT(form.height(), area.height());
+    const QRect frame = view->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height();
+    EXPECT_GT(frame.top(), strip.frameGeometry().bottom());
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view->width(), form.width() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 TEST_F(GeneratedPanel, AColumnCountOfZeroGivesAPlainPanel)

@@ -9,9 +9,13 @@
 #include "MeterProbe.h"
 #include "OrderIndicator.h"
 #include "PluginControl.h"
+#include "SafeXml.h"
+#include "WidgetFactory.h"
 #include "WindowDocFixture.h"
 
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUiLoader>
 
@@ -323,6 +327,10 @@ TEST_F(WindowLayout, TheWidgetCountEstimateReadsTheFormOrFallsBack)
     writeFile(folder + "/older.ui", "<ui><widgetnum>12</widgetnum><widgetnum>31</widgetnum><widget/></ui>");
     EXPECT_EQ(readWidgetNum(folder + "/older.ui"), 31) << "a root element, the last one wins";
     EXPECT_EQ(readWidgetNum(folder + "/missing.ui"), -1);
+    // A form beyond what any form holds counts nothing.
+    writeFile(folder + "/deep.ui", "<ui><widgetnum>12</widgetnum>" + QByteArray("<a>").repeated(formXmlLimits.depth)
+                                       + QByteArray("</a>").repeated(formXmlLimits.depth) + "</ui>");
+    EXPECT_EQ(readWidgetNum(folder + "/deep.ui"), -1);
 
     // A component editor: its form without a count, then an element whose
     // form is found by the name before the two blanks.
@@ -347,3 +355,32 @@ TEST_F(WindowLayout, TheWidgetCountEstimateReadsTheFormOrFallsBack)
 }
 
 } // namespace
+
+// The channel's name from its model's description; a description nested past
+// any description's depth names none.
+TEST(WindowChannelLabel, ComesFromTheDescriptionsLabelParameter)
+{
+    QTemporaryDir dir;
+    const QByteArray prm = "<Prm id=\"ampSetupChLabel\" label=\"Left/Right\"/>";
+    const QByteArray deep = QByteArray("<a>").repeated(maxXmlDepth) + QByteArray("</a>").repeated(maxXmlDepth);
+    const struct {
+        const char* name;
+        QByteArray inside;
+        int channel;
+        const char* label;
+    } cases[] = {
+        {"first", prm, 1, "Left"},
+        {"second", prm, 2, "Right"},
+        {"none", prm, 0, ""},
+        {"nested", prm + deep, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<Device><Memory>" + c.inside + "</Memory></Device>");
+        file.close();
+        EXPECT_EQ(CWidgetMng::channelLabelOf(path, c.channel), QLatin1String(c.label));
+    }
+}

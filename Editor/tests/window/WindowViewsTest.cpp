@@ -5,8 +5,13 @@
 #include "PluginControl.h"
 #include "ProbeControl.h"
 #include "WindowDocFixture.h"
+#include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -353,6 +358,55 @@ TEST_F(WindowViews, AWindowReopensAtTheGeometryItsKeyStored)
     first->showWindow(false);
     EXPECT_EQ(first->window()->pos(), QPoint(140, 90)) << "a hidden window reappears where it was";
     EXPECT_GE(first->window()->frameGeometry().top(), first->window()->screen()->availableGeometry().top());
+}
+
+// A window new to the project opens below the main window's strip, as large
+// as its form and the scroll bars a smaller window needs, within the screen.
+TEST_F(WindowViews, AWindowWithoutAStoredPlaceOpensBelowTheStripAtItsFormsSizeAndItsBars)
+{
+    QWidget strip;
+    strip.setFixedSize(668, 65);
+    WindowPlacement::markAsStrip(&strip);
+    strip.move(strip.screen()->availableGeometry().topLeft());
+    strip.show();
+    const QRect area = strip.screen()->availableGeometry();
+    const int bar = strip.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const struct Case {
+        const char* name;
+        QSize form;
+        bool vertical;
+        bool horizontal;
+    } cases[] = {
+        {"fits", {300, 200}, false, false},
+        {"taller than the screen", {300, area.height() + 200}, true, false},
+        {"wider than the screen", {area.width() + 200, 200}, false, true},
+        {"larger both ways", {area.width() + 200, area.height() + 200}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray form(kPlainComponentForm);
+        form.replace(
+            "<width>120</width><height>40</height>",
+            QStringLiteral("<width>%1</width><height>%2</height>").arg(c.form.width()).arg(c.form.height()).toUtf8());
+        writeFile(dir.filePath("app") + "/UI/SignalPath/TestAmp.ui", form);
+        windows.clear();
+        // The window of the case before kept its place under the same key.
+        mng->storeGeometry("TestAmp/5", WindowGeometry());
+        CWidgetMng* opened = openAmp(kFormDev1, EDITOR_AMP_SGPR);
+        ASSERT_NE(opened->window(), nullptr);
+        opened->showWindow(true);
+        QScrollArea* view = opened->window();
+        QApplication::processEvents();
+        const QRect frame = view->frameGeometry();
+        EXPECT_GT(frame.top(), strip.frameGeometry().bottom()) << "below the strip";
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height();
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.vertical);
+        EXPECT_EQ(view->horizontalScrollBar()->isVisible(), c.horizontal);
+        if (!c.horizontal)
+            EXPECT_EQ(view->width(), c.form.width() + (c.vertical ? bar : 0));
+        if (!c.vertical)
+            EXPECT_EQ(view->height(), c.form.height() + (c.horizontal ? bar : 0));
+    }
 }
 
 } // namespace

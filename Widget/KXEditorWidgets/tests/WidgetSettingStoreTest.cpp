@@ -1,3 +1,4 @@
+#include "SafeXml.h"
 #include "WidgetSettingStore.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,17 @@ TEST(WidgetSettingStore, WithoutAFolderOrAWritableFileNothingIsWrittenAndAFailur
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warning.startsWith("Widget settings not saved to " + dir.filePath("file.xml")))
         << warning.toStdString();
+}
+
+// A settings file nested past what settings hold reads as none.
+TEST(WidgetSettingStore, AFileBeyondTheLimitsOfSettingsReadsAsNone)
+{
+    QTemporaryDir dir;
+    const int depth = smallXmlLimits.depth;
+    writeSettingFile(dir, "<WidgetSettings><class name=\"K\"><value id=\"g\">2</value></class>"
+                              + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth)
+                              + "</WidgetSettings>");
+    StoreClient c;
+    static_cast<void>(c.store->setFolder(dir.path()));
+    EXPECT_EQ(c.store->value(QStringLiteral("K"), QStringLiteral("g")), QString());
 }
