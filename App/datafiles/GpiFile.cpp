@@ -24,6 +24,11 @@ constexpr DWORD kDisplayRequest = 136;
 constexpr int kLastSlot = 7;
 const QString kFirstMemory = QStringLiteral("1");
 
+bool isNoParameter(const KXPRM_ID& id)
+{
+    return id.cpt == 0 && id.elm == 0 && id.x == 0 && id.y == 0 && id.prm == 0 && id.index == 0;
+}
+
 // Item kinds.
 enum Kind : WORD { NoAssignKind = 0, ParameterKind = 1, SceneKind = 2, MuteKind = 4, StandbyKind = 5 };
 constexpr WORD kEmergencyKind = 6;
@@ -266,6 +271,13 @@ bool GpiFile::takeParameter(const GpiItem& item, GUID& ampId, WORD& ampNumber, t
 {
     if (!findAmplifier(WORD(item.unitWord & 0xFF), ampId, ampNumber))
         return false;
+    // A port whose amplifier offers no parameter is written with none (an
+    // all-zero address): it keeps its function and amplifier, without one.
+    if (isNoParameter(item.address)) {
+        prm = tagKXPRM{};
+        type = 0;
+        return true;
+    }
     const QString memory = appendPath(appendPath(m_deviceKey, guidToString(ampId)), kFirstMemory);
     KXStrInfo path(memory);
     KXCptData components;
