@@ -252,7 +252,19 @@ bool GpiFile::takeTarget(WORD target, DWORD& allAmps, GUID& ampId, WORD& ampNumb
         return true;
     }
     allAmps = 0;
-    return findAmplifier(target, ampId, ampNumber);
+    if (findAmplifier(target, ampId, ampNumber))
+        return true;
+    // A device whose only amplifier is its own entry (the null GUID) has its
+    // ports written with that entry's number: they read back onto it, or
+    // every port the device was sent would come back unassigned.
+    for (ULONG i = 0; i < m_amps.count(); ++i) {
+        if (m_amps.items()[i].id == GUID_NULL && m_amps.items()[i].no == target) {
+            ampId = GUID_NULL;
+            ampNumber = target;
+            return true;
+        }
+    }
+    return false;
 }
 
 GpiFile::Found GpiFile::findScene(const GUID& amp, DWORD number) const
