@@ -24,6 +24,11 @@ constexpr DWORD kDisplayRequest = 136;
 constexpr int kLastSlot = 7;
 const QString kFirstMemory = QStringLiteral("1");
 
+bool isNoParameter(const KXPRM_ID& id)
+{
+    return id.cpt == 0 && id.elm == 0 && id.x == 0 && id.y == 0 && id.prm == 0 && id.index == 0;
+}
+
 // Item kinds.
 enum Kind : WORD { NoAssignKind = 0, ParameterKind = 1, SceneKind = 2, MuteKind = 4, StandbyKind = 5 };
 constexpr WORD kEmergencyKind = 6;
@@ -247,7 +252,19 @@ bool GpiFile::takeTarget(WORD target, DWORD& allAmps, GUID& ampId, WORD& ampNumb
         return true;
     }
     allAmps = 0;
-    return findAmplifier(target, ampId, ampNumber);
+    if (findAmplifier(target, ampId, ampNumber))
+        return true;
+    // A device whose only amplifier is its own entry (the null GUID) has its
+    // ports written with that entry's number: they read back onto it, or
+    // every port the device was sent would come back unassigned.
+    for (ULONG i = 0; i < m_amps.count(); ++i) {
+        if (m_amps.items()[i].id == GUID_NULL && m_amps.items()[i].no == target) {
+            ampId = GUID_NULL;
+            ampNumber = target;
+            return true;
+        }
+    }
+    return false;
 }
 
 GpiFile::Found GpiFile::findScene(const GUID& amp, DWORD number) const
@@ -266,6 +283,13 @@ bool GpiFile::takeParameter(const GpiItem& item, GUID& ampId, WORD& ampNumber, t
 {
     if (!findAmplifier(WORD(item.unitWord & 0xFF), ampId, ampNumber))
         return false;
+    // A port whose amplifier offers no parameter is written with none (an
+    // all-zero address): it keeps its function and amplifier, without one.
+    if (isNoParameter(item.address)) {
+        prm = tagKXPRM{};
+        type = 0;
+        return true;
+    }
     const QString memory = appendPath(appendPath(m_deviceKey, guidToString(ampId)), kFirstMemory);
     KXStrInfo path(memory);
     KXCptData components;

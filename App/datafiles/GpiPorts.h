@@ -9,13 +9,16 @@
 
 #include <KXInfo.h>
 #include <PrmValue.h>
+#include <RecordRoutines.h>
 
 #include <QMap>
 #include <QString>
 
+#include <cstring>
 #include <map>
-#include <utility>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 // Whether a record's holder frees its parameter (and an output's threshold):
 // only the parameter functions own them.
@@ -101,6 +104,26 @@ public:
         r->sceneNo = 1;
         KXPrmInfo copy(prm);
         std::swap(r->prm, *copy.record());
+        return true;
+    }
+    // The port keeps its function and amplifier but no parameter (nor an
+    // output's threshold), as for an amplifier that offers none: nothing
+    // of another amplifier's parameter may reach the file or the device.
+    bool clearParameter(int port)
+    {
+        Record* r = find(port);
+        if (!r)
+            return false;
+        if (gpiOwnsParameter(*r)) {
+            freePrmRecord(&r->prm);
+            if constexpr (std::is_same_v<Record, tagKXGPI_OUT>)
+                freePrmVal(&r->threshold);
+        }
+        std::memset(&r->prm, 0, sizeof r->prm);
+        if constexpr (std::is_same_v<Record, tagKXGPI_OUT>)
+            std::memset(&r->threshold, 0, sizeof r->threshold);
+        r->sceneNo = 0;
+        removePrmData(port);
         return true;
     }
     // The minimum and maximum of the port's parameter: an input's range, an

@@ -295,7 +295,10 @@ void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, b
                         item = m_firstPrmItem;
                     input ? slotClosePopupInPrm(item) : slotClosePopupOutPrm(item);
                 } else {
+                    input ? in->clearParameter(row) : out->clearParameter(row);
                     setCellText(table, row, ColParameter, QStringLiteral("---"));
+                    for (int column : input ? QList<int>{ColMin, ColMax} : QList<int>{ColThreshold})
+                        setCellText(table, row, column, QStringLiteral("---"));
                 }
             } else if (function == 1) {
                 if (ampHasScenes(amp->id))

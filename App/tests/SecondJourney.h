@@ -38,6 +38,9 @@ protected:
     void accessBack();
     void alertsBack();
     void sequencesBack();
+    // Device > GPI... shows the first input of the first device so, and is
+    // cancelled.
+    void firstGpiInput(const QString& function);
     void libraries();
     void librariesBack();
     void firmwareBack();

@@ -184,12 +184,27 @@ void SecondJourney::sequences()
     EXPECT_TRUE(pump([&] { return simulator.file(QStringLiteral("g:\\GPI-IN.PLT")) == gpiIn; }))
         << simulator.file(QStringLiteral("g:\\GPI-IN.PLT")).size() << " bytes against " << gpiIn.size();
     checkDevices("GPI");
+    // Opened again after the send (online, where it only shows), the dialog
+    // shows what it sent.
+    ASSERT_NO_FATAL_FAILURE(firstGpiInput(QStringLiteral("Mute")));
+}
+
+void SecondJourney::firstGpiInput(const QString& function)
+{
+    ModalScript script({expectDialog<GpiDlg>([&](GpiDlg* gpi) {
+        ASSERT_TRUE(gpi->tableGpiIn->item(0, GpiDlg::ColFunction));
+        EXPECT_EQ(gpi->tableGpiIn->item(0, GpiDlg::ColFunction)->text(), function);
+        QTest::mouseClick(gpi->pushButtonCancel, Qt::LeftButton);
+    })});
+    window->actionGPI->trigger();
+    EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:GPI")});
 }
 
 // The schedule in the reopened project, and the power-on sequence read back
 // from the devices.
 void SecondJourney::sequencesBack()
 {
+    ASSERT_NO_FATAL_FAILURE(firstGpiInput(QStringLiteral("Mute")));
     ASSERT_NO_FATAL_FAILURE(eventScheduler([&](EventSchedulerDlg* scheduler) {
         ASSERT_EQ(scheduler->listViewEvent->topLevelItemCount(), 1);
         EXPECT_EQ(scheduler->listViewEvent->topLevelItem(0)->text(EventSchedulerDlg::ColName),

@@ -23,6 +23,7 @@ constexpr int kPasswordWidth = 16;
 // current role.
 constexpr DWORD kUserPart = 0x08;
 constexpr DWORD kUserAndRoleParts = 0x49;
+constexpr DWORD kAreaAndUserParts = 0x09;
 const char kDefaultUser[] = "Administrator";
 const char* const kNullKey = kxNullGuidText;
 
@@ -54,6 +55,20 @@ public:
         return SUCCEEDED(hr) || hr == E_NOTIMPL;
     }
     [[nodiscard]] const tagKXCUR& record() { return *m_info.record(); }
+    // Why a read with the role part failed, when the user's role in the
+    // current area is what is missing: the message that says so. Empty
+    // when the user and the area read but something else failed.
+    [[nodiscard]] static QString missingRoleMessage()
+    {
+        CurrentState current;
+        if (!current.read(kAreaAndUserParts) || current.record().area.id == GUID_NULL)
+            return {};
+        QString name = wideToString(current.record().user.name);
+        if (name.isEmpty())
+            name = QLatin1String(kDefaultUser);
+        return QStringLiteral("The user \"%1\" has no role in the area \"%2\".")
+            .arg(name, wideToString(current.record().area.name));
+    }
 
 private:
     KXCurInfo m_info;
@@ -183,6 +198,15 @@ void DevSeqConnect::closeByCode()
         setState(State::Idle);
 }
 
+bool DevSeqConnect::roleCoversArea()
+{
+    CurrentState current;
+    if (current.read(kUserAndRoleParts))
+        return true;
+    m_message = CurrentState::missingRoleMessage();
+    return m_message.isEmpty();
+}
+
 void DevSeqConnect::fail(int reason)
 {
     m_reason = reason;
@@ -217,6 +241,13 @@ void DevSeqConnect::idle(Event event, const DMSEventData* data)
         return;
     }
     m_code = data->code;
+    // The log-on and the extended access both carry the user's role in the
+    // current area; without one the device is never asked, and the user
+    // learns why instead of being told the device was not found.
+    if (m_code >= 1 && m_code <= 3 && !roleCoversArea()) {
+        fail(kNoRoleReason);
+        return;
+    }
     if (m_code == 0 || m_code == 3) {
         if (sendPlain(1))
             setState(State::PlainRequested);

@@ -14,7 +14,8 @@ class DeviceManager;
 // extended access; 4 and above open nothing. The connected states are 2, 4
 // and 6; 0 is idle, and after a failed opening failureReason tells why (1
 // plain connection, 2 log-on, 3 extended access, 4 an event without its
-// data). Every command goes tracked, so an unanswered one ends through the
+// data, 5 the current user has no role in the current area, which codes 1 to
+// 3 need: nothing is sent and failureMessage names the user and the area). Every command goes tracked, so an unanswered one ends through the
 // transport's time-out reply.
 //
 // Passwords travel as the protocol requires and are never logged; one
@@ -37,6 +38,8 @@ public:
         PlainClosing = 8,
         LogOnClosing = 9,
     };
+
+    static constexpr int kNoRoleReason = 5;
 
     explicit DevSeqConnect(DeviceManager* owner);
     virtual ~DevSeqConnect();
@@ -81,6 +84,10 @@ private:
     void closePlain();
     void closeLogOn();
     void closeByCode();
+    // False, with failureMessage set, when the user has no role in the
+    // current area; a read that fails for another reason is left to the
+    // step that needs it.
+    [[nodiscard]] bool roleCoversArea();
     void fail(int reason);
     void setState(State state) { m_state.store(state, std::memory_order_relaxed); }
 

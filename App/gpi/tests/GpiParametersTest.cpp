@@ -149,6 +149,40 @@ TEST_F(GpiParameters, AnotherAmplifierKeepsTheAddressItOffersAndStartsAtTheFullR
     }
 }
 
+// An amplifier without GPI parameters takes none from the one before: the
+// row keeps no parameter, and it comes back so from the files instead of
+// being dropped as No Assign for a parameter the amplifier does not have.
+TEST_F(GpiParameters, AnAmplifierWithoutParametersKeepsNoParameterAndSurvivesTheFiles)
+{
+    addGpiAmp(1, 4, 4, QStringLiteral("Plain"), GpiModels::amp);
+    {
+        auto dialog = openDialog();
+        for (int row : {0, 1}) {
+            SCOPED_TRACE(row);
+            chooseInFunction(*dialog, row, row == 0 ? 4 : 5);
+            dialog->tableGpiIn_pressed(row, GpiDlg::ColDevice);
+            dialog->slotCmbInDevSelChange(3);
+            EXPECT_EQ(cell(dialog->tableGpiIn, row, GpiDlg::ColDevice), QStringLiteral("03:Plain"));
+            EXPECT_EQ(cell(dialog->tableGpiIn, row, GpiDlg::ColParameter), QStringLiteral("---"));
+            EXPECT_EQ(cell(dialog->tableGpiIn, row, GpiDlg::ColMin), QStringLiteral("---"));
+            const tagKXGPI_IN record = input(*dialog, row);
+            EXPECT_EQ(record.prm.id.cpt, 0);
+            EXPECT_EQ(record.prm.vals[kxPrmMinSlot].type, 0u);
+            EXPECT_EQ(record.prm.vals[kxPrmValueSlot].type, 0u);
+            EXPECT_FALSE(dialog->inPorts(deviceId(1))->prmData.contains(row));
+        }
+        dialog->pushButtonOK->click();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    auto again = openDialog();
+    EXPECT_EQ(columnTexts(again->tableGpiIn, GpiDlg::ColFunction).mid(0, 2),
+              (QStringList{QStringLiteral("Parameter Value Edit"), QStringLiteral("Direct Parameter Value")}));
+    EXPECT_EQ(columnTexts(again->tableGpiIn, GpiDlg::ColDevice).mid(0, 2),
+              (QStringList{QStringLiteral("03:Plain"), QStringLiteral("03:Plain")}));
+    EXPECT_EQ(columnTexts(again->tableGpiIn, GpiDlg::ColParameter).mid(0, 2),
+              (QStringList{QStringLiteral("---"), QStringLiteral("---")}));
+}
+
 TEST_F(GpiParameters, TheReversedScaleSwapsWhichBoundAThumbSets)
 {
     auto dialog = openDialog();

@@ -142,6 +142,12 @@ HRESULT FakeDocument::Get(const GUID* type, tagKXSTR* path, void* out)
             return E_FAIL;
         if (!keepsCurrentState)
             return E_NOTIMPL;
+        if ((cur->flags & 0x40) && !current.roleInArea)
+            return E_FAIL;
+        if (cur->flags & 0x01) {
+            cur->area.id = kxGuid("{5A3E0C11-7D2B-4E8F-9A61-0B2C3D4E5F60}");
+            cur->area.name = toWideString(current.areaName);
+        }
         cur->user.name = toWideString(current.userName);
         cur->user.password = toWideString(current.userPassword);
         cur->role.id = current.roleId;

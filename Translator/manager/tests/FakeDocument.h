@@ -77,7 +77,11 @@ public:
     // The current state (type {9FAECFC0-...}) the connection reads: the
     // current user and role. Without keepsCurrentState the document keeps
     // none and answers E_NOTIMPL; failCurrentState makes the read fail.
+    // Without roleInArea the user has no role in the current area: a read
+    // that asks for the role part fails, as the document's does.
     struct CurrentState {
+        QString areaName;
+        bool roleInArea = true;
         QString userName;
         QString userPassword;
         quint32 roleId = 0;

@@ -164,6 +164,28 @@ TEST_F(ConnectTest, OverlongPasswordsAreRefusedWithAClearMessage)
     EXPECT_TRUE(trail().isEmpty());
 }
 
+// A user without a role in the current area cannot log on there: the
+// opening names the user and the area instead of blaming the device, and
+// nothing goes to the device.
+TEST_F(ConnectTest, AUserWithoutARoleInTheAreaIsToldSo)
+{
+    doc.keepsCurrentState = true;
+    doc.current.userName = QStringLiteral("Operator");
+    doc.current.areaName = QStringLiteral("Hall B");
+    doc.current.roleInArea = false;
+    for (int request : {3, 22, 25}) {
+        SCOPED_TRACE(request);
+        from = int(sim.requests(0).size());
+        doc.notes.clear();
+        const FakeDocument::Note result = run(request);
+        EXPECT_EQ(result.result, 0x80000000u);
+        EXPECT_EQ(result.message, QStringLiteral("The user \"Operator\" has no role in the area \"Hall B\"."));
+        EXPECT_EQ(seq->connectSequence().failureReason(), 5);
+        EXPECT_EQ(seq->connectSequence().state(), DevSeqConnect::State::Idle);
+        EXPECT_TRUE(trail().isEmpty());
+    }
+}
+
 TEST_F(ConnectTest, FailedOpeningsReportTheirReason)
 {
     const QByteArray blank(16, '\0');
