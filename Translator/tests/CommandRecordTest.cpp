@@ -860,3 +860,6 @@ TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
 }
 
 } // namespace
+
+// The file is compiled in one batch with others.
+#undef RECORD_TEST_HOOKS
