@@ -15,7 +15,7 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bin/app_discovery_bench
 //
 // Counters: registered (of N), last_ms (search to the last device registered
-// and shown), floor_ms, goal_ms (twice the floor plus 1 ms a device), ratio
+// and shown, looked at every 5 ms), floor_ms, goal_ms (twice the floor plus 1 ms a device), ratio
 // (last_ms over floor_ms), stretch_ms (the longest the main thread was
 // busy at a stretch meanwhile; goal 50 ms).
 
@@ -36,6 +36,7 @@ namespace {
 constexpr const char* kOwnNetwork = "TARNEL_DISCOVERY_WINDOWS_BENCH_OWN_NETWORK";
 const QString kAdapter = QStringLiteral("tarnelsim");
 constexpr int kTickMs = 2;
+constexpr int kCheckMs = 5;
 constexpr int kWaitMs = 60000;
 
 struct Outcome {
@@ -134,16 +135,20 @@ public:
             since.restart();
         });
         ticker.start();
+        // Looked at now and then, not after every event: reading the
+        // document and the tree is main-thread work of its own.
         qint64 last = -1;
-        while (clock.elapsed() < kWaitMs) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            const int done = shownAndPresent();
-            outcome.registered = done;
-            if (done >= m_count) {
+        QTimer check;
+        check.setInterval(kCheckMs);
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            outcome.registered = shownAndPresent();
+            if (outcome.registered >= m_count && last < 0)
                 last = clock.nsecsElapsed();
-                break;
-            }
-        }
+        });
+        check.start();
+        while (last < 0 && clock.elapsed() < kWaitMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        check.stop();
         ticker.stop();
         outcome.lastMs = last < 0 ? -1 : double(last) / 1e6;
         outcome.stretchMs = double(longest) / 1e6 - kTickMs;
