@@ -245,7 +245,7 @@ bool DeviceInformationDlg::fillList()
             addDeviceItem(m_devices.items()[i]);
     }
     m_columns->setUserWidth(Reboot, rebootColumnWidth);
-    m_columns->fitNow();
+    m_columns->schedule();
     return true;
 }
 

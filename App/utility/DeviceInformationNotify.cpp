@@ -92,11 +92,13 @@ void DeviceInformationDlg::customEvent(QEvent* event)
             break;
         }
     }
-    // The event owns the payload and frees it when it is destroyed.
+    // The event owns the payload and frees it when it is destroyed. A fit
+    // measures every row: a discovery's hundreds of notifications share one,
+    // and a hidden window fits when it shows.
     if (refill)
         fillList();
     else
-        m_columns->fitNow();
+        m_columns->schedule();
     updateButtons();
 }
 

@@ -229,7 +229,9 @@ void ParameterDatas::clearKeepingSlowly(quint32 bytes)
 
 bool ParameterDatas::setEncoded(const quint8* encoded, quint32 length, quint16 count)
 {
-    clearKeeping(kKeptBytes);
+    // A large reply's memory serves the next one of about its size (the
+    // builder keeps one such record); it never holds much more than it must.
+    clearKeeping(quint32(std::clamp<quint64>(2 * quint64(length), kKeptBytes, UINT32_MAX)));
     if (count == 0)
         return true;
     if (!m_encoded.assign(encoded, length))

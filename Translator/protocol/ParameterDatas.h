@@ -77,6 +77,8 @@ public:
         }
         clearKeepingSlowly(bytes);
     }
+    // Bytes of memory held for received bytes (setEncoded).
+    [[nodiscard]] quint32 encodedCapacity() const { return m_encoded.capacity(); }
     // Empties output (keeping its memory) and writes the block: count (16-bit), each encoding, the
     // block checksum. False when the list is longer than the count field holds.
     bool serialize(ProByteArray& output) const;
@@ -95,7 +97,7 @@ public:
     // length bytes, as a block carries them; each must lie wholly inside
     // (see encodedLength). The bytes are copied, into the memory that held
     // the last received bytes when it is large enough and no more than
-    // kKeptBytes. False when memory runs out, the list then being empty.
+    // kKeptBytes or twice length. False when memory runs out, the list then being empty.
     bool setEncoded(const quint8* encoded, quint32 length, quint16 count);
     // What a list taking replies keeps: room for two frames' payloads.
     static constexpr quint32 kKeptBytes = 8192;

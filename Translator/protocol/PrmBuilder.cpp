@@ -43,14 +43,49 @@ int PrmBuilder::build(const PacketDatas& frames, CommandDatas& records, quint32*
 
 void PrmBuilder::recycle(CommandDatas& records)
 {
+    bool largeKept = false;
+    for (size_t i = 0; i < m_spareCount; ++i)
+        largeKept = largeKept || m_spares[i]->parameters.encodedCapacity() > ParameterDatas::kKeptBytes;
     for (auto& record : records) {
         if (!record || m_spareCount == kSpareRecords)
             continue;
-        record->parameters.clearKeeping(ParameterDatas::kKeptBytes);
+        const bool large = !largeKept && record->parameters.encodedCapacity() > ParameterDatas::kKeptBytes;
+        record->parameters.clearKeeping(large ? kKeptRecordBytes : ParameterDatas::kKeptBytes);
+        largeKept = largeKept || record->parameters.encodedCapacity() > ParameterDatas::kKeptBytes;
         record->body.clear();
         m_spares[m_spareCount++] = std::move(record);
     }
     records.clear();
+}
+
+std::unique_ptr<CommandData> PrmBuilder::spareFor(quint32 length) const
+{
+    const bool large = length > ParameterDatas::kKeptBytes;
+    size_t chosen = m_spareCount;
+    for (size_t i = m_spareCount; i-- > 0;) {
+        const quint32 held = m_spares[i]->parameters.encodedCapacity();
+        if (large ? chosen == m_spareCount || held > m_spares[chosen]->parameters.encodedCapacity()
+                  : held <= ParameterDatas::kKeptBytes) {
+            chosen = i;
+            if (!large)
+                break;
+        }
+    }
+    if (chosen == m_spareCount)
+        return std::make_unique<CommandData>();
+    std::unique_ptr<CommandData> spare = std::move(m_spares[chosen]);
+    for (size_t i = chosen + 1; i < m_spareCount; ++i)
+        m_spares[i - 1] = std::move(m_spares[i]);
+    --m_spareCount;
+    return spare;
+}
+
+void PrmBuilder::keepBytes(ProByteArray& bytes)
+{
+    if (bytes.capacity() > kKeptRecordBytes || bytes.capacity() <= m_spareBytes.capacity())
+        return;
+    bytes.reset();
+    m_spareBytes = std::move(bytes);
 }
 
 void PrmBuilder::expire(quint64 now)
@@ -96,9 +131,11 @@ int PrmBuilder::take(const PacketView& frame, CommandDatas& records, quint32* fr
         device = m_devices.emplace(key, Partials()).first;
     Partials& partials = device->second;
     if (append(partials, frame, fragments)) {
-        const ProByteArray& record = partials[frame.messageId].bytes;
+        const auto done = partials.find(frame.messageId);
+        ProByteArray& record = done->second.bytes;
         appended = finish(record.data(), record.length(), key, records);
-        remove(partials, frame.messageId);
+        keepBytes(record);
+        partials.erase(done);
     }
     if (partials.empty())
         m_devices.erase(device);
@@ -158,6 +195,7 @@ bool PrmBuilder::begin(const QString& key, Partials& partials, const PacketView&
     if (partialCount() >= kMaxPartials)
         evictOldest(key, false);
     Partial& partial = partials[frame.messageId];
+    partial.bytes = std::move(m_spareBytes);
     partial.totalLength = frame.totalLength;
     partial.lastTick = m_now;
     partial.lastUse = ++m_uses;
@@ -245,8 +283,7 @@ int PrmBuilder::finish(const quint8* record, quint32 length, const QString& key,
     int appended = 0;
     quint32 begin = kCommandHeaderLength;
     for (quint16 block = 0; block < header.blockCount && begin < end; ++block) {
-        std::unique_ptr<CommandData> command =
-            m_spareCount > 0 ? std::move(m_spares[--m_spareCount]) : std::make_unique<CommandData>();
+        std::unique_ptr<CommandData> command = spareFor(length);
         if (!split(record, begin, end, key, header, *command))
             break;
         records.push_back(std::move(command));

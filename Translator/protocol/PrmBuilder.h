@@ -39,6 +39,12 @@ public:
     // soon as the previous one is acknowledged, so a record idle that long
     // is abandoned.
     static constexpr quint64 kTimeoutTicks = 150;
+    // The memory of one large record a builder keeps between records, for
+    // its reassembly and for the parameter bytes of one record given back:
+    // a device's file-read replies come one after another, and a block handed
+    // back to the system after each came back a page fault per 4 KiB with the
+    // next. A record whose buffer grew past this is freed as it is done with.
+    static constexpr quint32 kKeptRecordBytes = 128 * 1024;
 
     PrmBuilder() = default;
     virtual ~PrmBuilder();
@@ -55,7 +61,8 @@ public:
     int take(const PacketView& frame, CommandDatas& records, quint32* fragments = nullptr);
     // Takes back records the caller is done with and empties the list; the
     // next records split are made in their memory. A few are kept, each
-    // holding no more than a frame's worth of bytes.
+    // holding no more than a frame's worth of bytes, but for one that may
+    // hold up to kKeptRecordBytes.
     void recycle(CommandDatas& records);
     // Drops every partial record.
     void clear();
@@ -84,6 +91,12 @@ private:
     void evictOldest(const QString& key, bool onlyKey);
     void clearMessage(const QString& key, quint16 messageId);
     void remove(Partials& partials, quint16 messageId);
+    // Keeps a finished record's reassembly buffer for the next, within the cap.
+    void keepBytes(ProByteArray& bytes);
+    // A record given back, or a new one, for a record of length bytes: a
+    // large record gets the spare with the most memory, a small one a spare
+    // that holds no large block, so that no record handed out keeps one.
+    [[nodiscard]] std::unique_ptr<CommandData> spareFor(quint32 length) const;
     // Appends a CommandData per parameter block of a complete record and
     // returns how many it appended.
     int finish(const quint8* record, quint32 length, const QString& key, CommandDatas& records) const;
@@ -97,6 +110,8 @@ private:
     static constexpr size_t kSpareRecords = 4;
     mutable std::unique_ptr<CommandData> m_spares[kSpareRecords];
     mutable size_t m_spareCount = 0;
+    // The reassembly buffer of the last record of many fragments, emptied.
+    ProByteArray m_spareBytes;
 
     std::map<QString, Partials> m_devices;
     quint64 m_now = 0;

@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -747,6 +754,81 @@ TEST_F(RecordLimits, LongestRecordCompletesAndLongerIsRefused)
     EXPECT_EQ(builder.partialCount(), 0);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECORD_TEST_HOOKS 1
+#endif
+#endif
+
+#if defined(RECORD_TEST_HOOKS)
+// Blocks of at least kLargeBlock bytes allocated while counting: the sizes
+// of a frame's own buffers stay below it.
+constexpr size_t kLargeBlock = 32 * 1024;
+std::atomic<bool> countingBlocks{false};
+std::atomic<int> largeBlocks{0};
+
+void countBlock(const volatile void*, size_t size)
+{
+    if (countingBlocks.load(std::memory_order_relaxed) && size >= kLargeBlock)
+        largeBlocks.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ignoreFree(const volatile void*) {}
+#endif
+
+// A large record read again and again, as a device's file-read replies come,
+// is joined and split in the memory of the one before, up to the cap; a
+// record beyond it takes its memory anew each time and keeps none.
+TEST_F(RecordLimits, LargeRecordsOneAfterAnotherReuseTheirMemoryUpToTheCap)
+{
+#if !defined(RECORD_TEST_HOOKS)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(countBlock, ignoreFree) != 0;
+    ASSERT_TRUE(hooked);
+    const struct {
+        const char* name;
+        quint32 payload;
+        bool reused;
+    } cases[] = {
+        {"64 KiB", 64 * 1024, true},
+        {"beyond the cap", PrmBuilder::kKeptRecordBytes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray big = record(3, 1, block({blob(QByteArray(qsizetype(c.payload), 'x'))}));
+        std::vector<PacketDatas> fragmentsOf;
+        for (qsizetype at = 0; at < big.size(); at += kMaxFragmentLength)
+            fragmentsOf.push_back(frame(big.mid(at, kMaxFragmentLength), 3, big.size(), quint32(at)));
+        PrmBuilder fresh;
+        int large = 0;
+        for (int round = 0; round < 3; ++round) {
+            largeBlocks = 0;
+            // The first round makes what the later ones may reuse.
+            countingBlocks = round > 0;
+            int made = 0;
+            for (const PacketDatas& frames : fragmentsOf)
+                made += fresh.build(frames, records);
+            countingBlocks = false;
+            ASSERT_EQ(made, 1);
+            // Reading the parameters makes them apart from the bytes: last.
+            if (round == 2) {
+                EXPECT_EQ(records[0]->parameters.at(0)->type(), 0x80);
+                EXPECT_EQ(records[0]->parameters.at(0)->byteArray().length(), c.payload + 5);
+            }
+            countingBlocks = round > 0;
+            fresh.recycle(records);
+            countingBlocks = false;
+            large += largeBlocks;
+        }
+        if (c.reused)
+            EXPECT_EQ(large, 0);
+        else
+            EXPECT_GT(large, 0);
+    }
+#endif
+}
+
 // A record's last fragment counts kTimeoutTicks from when it came.
 TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
 {
@@ -778,3 +860,6 @@ TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
 }
 
 } // namespace
+
+// The file is compiled in one batch with others.
+#undef RECORD_TEST_HOOKS

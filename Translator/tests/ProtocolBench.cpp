@@ -5,6 +5,9 @@
 // "floor_ns" and "ratio" (the case's time over the floor's) come with it.
 // Both sides are timed in the thread's processor time, so that on a loaded
 // machine the time other processes take the core from it moves neither.
+// The decoders also count the page faults of an iteration ("faults"): a
+// large block handed back to the system after each decode comes back page
+// by page with the next.
 #include "CodecTestMacs.h"
 #include "CommandData.h"
 #include "PacketBuilder.h"
@@ -16,6 +19,8 @@
 #include "TxPacketData.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +56,14 @@ double floorNanoseconds(const QByteArray& wire)
     }
     std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
     return batches[batches.size() / 2];
+}
+
+// Minor and major page faults of this thread so far.
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 void reportRatio(benchmark::State& state, const QByteArray& wire, ThreadClock::time_point start)
@@ -147,12 +160,15 @@ void runDecode(benchmark::State& state, const QByteArray& wire, Take take)
     PacketBuilder packets;
     PrmBuilder records;
     CommandDatas commands;
+    const long faultsBefore = threadPageFaults();
     const auto start = ThreadClock::now();
     for (auto _ : state) {
         packets.buildRecords(0x0A000001, wire, records, commands);
         take(commands);
         records.recycle(commands);
     }
+    const long faults = threadPageFaults() - faultsBefore;
+    state.counters["faults"] = state.iterations() ? double(faults) / double(state.iterations()) : 0.0;
     reportRatio(state, wire, start);
     state.SetBytesProcessed(state.iterations() * wire.size());
     state.SetItemsProcessed(state.iterations());

@@ -11,7 +11,7 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &FittedColumns::fitNow);
+    connect(&m_timer, &QTimer::timeout, this, &FittedColumns::fitIfShown);
 
     if (QAbstractItemModel* model = view->model()) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &FittedColumns::schedule);
@@ -32,11 +32,14 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
     // A drag of a section's edge is the user's: the header tells it by the
     // button held over it.
     header->viewport()->installEventFilter(this);
+    // A view shows when its window does: its own show event tells it.
+    view->installEventFilter(this);
 }
 
 void FittedColumns::fitNow()
 {
     m_timer.stop();
+    m_pending = false;
     QHeaderView* header = m_view->header();
     m_fitting = true;
     for (int column = 0; column < header->count(); ++column) {
@@ -51,6 +54,15 @@ void FittedColumns::fitNow()
             header->resizeSection(column, width);
     }
     m_fitting = false;
+    emit fitted();
+}
+
+void FittedColumns::fitIfShown()
+{
+    if (m_view->isVisible())
+        fitNow();
+    else
+        m_pending = true;
 }
 
 QMap<int, int> FittedColumns::userWidths() const
@@ -70,6 +82,12 @@ void FittedColumns::setUserWidth(int column, int width)
 
 bool FittedColumns::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view) {
+        // Before the first paint, so the view never shows its old widths.
+        if (event->type() == QEvent::Show && (m_pending || m_timer.isActive()))
+            fitNow();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress)
         m_dragging = true;
     else if (event->type() == QEvent::MouseButtonRelease)

@@ -7,8 +7,11 @@
 // its content again. The user's widths are what a window keeps with its
 // layout (userWidths, setUserWidth).
 //
-// The fit runs from the event loop, once for any number of changes. Owned by
-// the view (its parent); GUI thread.
+// The fit runs from the event loop, once for any number of changes, and not
+// at all while the view is hidden: a hidden view fits once when it shows.
+// Measuring every row is the costly part, and a window that stays hidden
+// through a thousand changes needs none of them. Owned by the view (its
+// parent); GUI thread.
 
 #include <QList>
 #include <QMap>
@@ -25,19 +28,26 @@ public:
     // none. The view must have its model already.
     FittedColumns(QTreeView* view, QList<int> leastWidths);
 
-    // Fits every column the user has not sized, at once.
+    // Fits every column the user has not sized, at once, shown or not.
     void fitNow();
+    // Fits from the event loop, once however often it is called before; a
+    // hidden view fits when it shows.
+    void schedule();
     // The columns the user has sized, with their widths.
     [[nodiscard]] QMap<int, int> userWidths() const;
     // Gives the column the width as if the user had dragged it there (a width
     // below 1 is ignored).
     void setUserWidth(int column, int width);
 
+signals:
+    // After each fit, done or deferred ones alike.
+    void fitted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void schedule();
+    void fitIfShown();
     void sectionResized(int column, int oldWidth, int newWidth);
 
     QTreeView* m_view;
@@ -46,4 +56,6 @@ private:
     QTimer m_timer;
     bool m_fitting = false;
     bool m_dragging = false;
+    // A fit fell due while the view was hidden.
+    bool m_pending = false;
 };

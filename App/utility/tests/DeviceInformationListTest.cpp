@@ -16,6 +16,7 @@
 #include <QDomDocument>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST_F(DeviceInformationList, RowsShowWhatTheDocumentAndTheDevicesReport)
     // Sorted by ID, as the window opens.
     EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2", "3"}));
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::Reboot), 52);
-    // Every column shows its label and its texts whole.
+    // Every column shows its label and its texts whole, fitted as it shows.
+    dialog->show();
     const QAbstractItemModel* model = dialog->listViewDevice->model();
     for (int c = Dlg::Device; c < Dlg::visibleColumns; ++c) {
         SCOPED_TRACE(c);
@@ -76,7 +78,6 @@ TEST_F(DeviceInformationList, RowsShowWhatTheDocumentAndTheDevicesReport)
     ASSERT_TRUE(shots.mkpath("."));
     rowOf(2)->setSelected(true);
     static_cast<SortedCheckListItem*>(rowOf(1))->setOn(true);
-    dialog->show();
     EXPECT_TRUE(dialog->grab().save(shots.filePath("DeviceInformationDlg.png")));
 }
 
@@ -232,6 +233,39 @@ TEST_F(DeviceInformationList, AWidthTheUserSetsIsKeptWithTheLayout)
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::MacAddress), macWidth);
     EXPECT_EQ(dialog->fittedColumns()->userWidths().keys(), (QList<int>{Dlg::Reboot, Dlg::IpAddress}));
+}
+
+// Fitting the columns measures every row: a discovery's burst of changes
+// costs one fit once the burst is handled, and none while the window is
+// hidden until it shows.
+TEST_F(DeviceInformationList, ABurstOfChangesCostsOneFitAndNoneWhileHidden)
+{
+    ASSERT_TRUE(startDevices(3));
+    QSignalSpy fits(dialog->fittedColumns(), &FittedColumns::fitted);
+    const auto burst = [this] {
+        for (DWORD state : {DWORD(2), DWORD(3), DWORD(1), DWORD(3)}) {
+            for (int n = 0; n < 3; ++n)
+                setState(n, state);
+        }
+        dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+        deliver();
+    };
+    burst();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fits.count(), 0);
+
+    dialog->show();
+    EXPECT_EQ(fits.count(), 1);
+    const QAbstractItemView* rows = dialog->listViewDevice;
+    EXPECT_GE(dialog->listViewDevice->columnWidth(Dlg::MacAddress), rows->sizeHintForColumn(Dlg::MacAddress));
+
+    fits.clear();
+    burst();
+    EXPECT_EQ(fits.count(), 0) << "the fit waits for the event loop";
+    ASSERT_TRUE(pumpUntil([&] { return fits.count() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fits.count(), 1);
+    EXPECT_EQ(column(Dlg::StateText), QStringList({"On-line", "On-line", "On-line"}));
 }
 
 TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)

@@ -24,6 +24,7 @@
 // settled_ms, rcvbuf_errors (answers the
 // kernel dropped for want of room in the receive buffer, from /proc/net/snmp).
 
+#include <DiscoveryFloor.h>
 #include "ServerFixture.h"
 #include "SimulatorProcess.h"
 #include "TestPaths.h"
@@ -34,7 +35,6 @@
 #include "TranslatorManager.h"
 
 #include <CommandGuids.h>
-#include <DiscoveryFrame.h>
 #include <KXInfo.h>
 #include <SharedGuids.h>
 #include <TranslatorGuids.h>
@@ -49,12 +49,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -63,12 +57,12 @@
 namespace {
 
 constexpr const char* kOwnNetwork = "TARNEL_DISCOVERY_BENCH_OWN_NETWORK";
-// What devsim --netns gives the PC's end and the first device.
-constexpr quint32 kPcAddress = 0xA9FE6401; // 169.254.100.1
-constexpr quint32 kNetmask = 0xFFFF0000;
-constexpr quint32 kFirstDevice = 0xA9FE640A; // 169.254.100.10
+using discoveryFloor::answersMs;
+using discoveryFloor::handshakeUs;
+using discoveryFloor::kDrainMs;
+using discoveryFloor::kNetmask;
+using discoveryFloor::kPcAddress;
 constexpr int kWaitMs = 20000;
-constexpr double kDrainMs = 1.0;
 constexpr int kSequenceSteps = 4;
 
 // The kernel's count of datagrams dropped at full receive buffers, in this
@@ -99,74 +93,6 @@ qint64 processCpuNs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// N plain connects to the devices, one after the other: the microseconds
-// of one. A first round, not timed, lets the network learn every device's
-// hardware address, which the search's own answers teach it before the
-// registration connects.
-double handshakeUs(int count, quint16 port)
-{
-    const auto connectAll = [&] {
-        for (int n = 0; n < count; ++n) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(port);
-            to.sin_addr.s_addr = htonl(kFirstDevice + quint32(n));
-            const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-            ::close(fd);
-            if (connected != 0)
-                return false;
-        }
-        return true;
-    };
-    if (!connectAll())
-        return -1;
-    QElapsedTimer clock;
-    clock.start();
-    if (!connectAll())
-        return -1;
-    return double(clock.nsecsElapsed()) / 1000.0 / count;
-}
-
-// The search sent from a plain socket of its own and answered: the
-// milliseconds until the last of count answers is in, which is what the
-// simulated devices take to answer, one after the other. -1 when they do
-// not all come within a second.
-double answersMs(int count, quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    const int room = 1 << 22;
-    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(kPcAddress);
-    ProByteArray frame;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(kPcAddress | ~kNetmask);
-    double ms = -1;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0
-        && buildDiscoveryFrame(QStringLiteral("021122334455"), frame)) {
-        QElapsedTimer clock;
-        clock.start();
-        ::sendto(fd, frame.data(), size_t(frame.length()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        int answers = 0;
-        char buffer[4096];
-        while (answers < count && clock.elapsed() < 1000) {
-            pollfd waiting{fd, POLLIN, 0};
-            if (::poll(&waiting, 1, 100) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0)
-                ++answers;
-        }
-        if (answers == count)
-            ms = double(clock.nsecsElapsed()) / 1e6;
-    }
-    ::close(fd);
-    return ms;
 }
 
 // The Translator with its own sequences, its document double and the
@@ -296,7 +222,7 @@ void discovery(benchmark::State& state)
         unsettled = unsettled || outcome.settledMs < 0;
         worst.dropped += outcome.dropped;
     }
-    const double floorMs = answers + kDrainMs + count * handshake / 1000.0;
+    const double floorMs = discoveryFloor::floorMs(count, answers, handshake);
     state.counters["registered"] = worst.registered;
     state.counters["first_ms"] = worst.firstMs;
     state.counters["last_ms"] = worst.lastMs;
