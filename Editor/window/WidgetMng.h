@@ -314,6 +314,11 @@ public:
     // The logged-on role may change the parameter: it can be read and its
     // mode for the role is full access.
     [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
+    // Sets one parameter of a component ("device/amplifier/memory/component")
+    // by its address tail ("element/x/y/parameter[/index]") to a value text,
+    // whether or not the window shows it, when the role may change it; false
+    // when the component holds no such parameter.
+    bool writeParameterText(const QString& cptPath, const QString& tail, const QString& value);
 
     // Hands the control every parameter of the element that the range
     // address names, each under its own address; false when the component's

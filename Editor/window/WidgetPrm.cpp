@@ -253,40 +253,65 @@ void CWidgetMng::valueChanged(QStringList, KXPRM_VAL) {}
 
 void CWidgetMng::valueChanged(QString cptPath, QString tail, QString value)
 {
-    if (!m_core)
-        return;
-    for (auto it = m_addressMap.begin(); it != m_addressMap.end(); ++it) {
-        if (it.value() != cptPath)
-            continue;
-        const QString address = QLatin1Char('_')
-                                + appendPath(it.key(), tail).replace(QLatin1Char('/'), QLatin1Char('_'))
-                                + QLatin1Char('_');
-        if (isAddressUnshown(address))
-            continue;
-        KXPrmInfo record;
-        QString path = m_path;
-        if (!addressToPrm(address, record.record(), &path))
-            continue;
-        record.record()->select = ParameterFlag::Base;
-        if (!m_core->getPrm(cptPath, record.record()))
-            continue;
-        if (prmAccessMode(record.record()->flags, m_core->currentRoleId()) != 0) {
-            qCInfo(lcEditor) << "not written: the parameter" << address << "is not writable for the current role";
-            continue;
-        }
-        KXPRM_VAL& slot = record.record()->vals[kxPrmValueSlot];
-        if (slot.type == KXPrmType::Text) {
-            freePrmVal(&slot);
-            slot.type = KXPrmType::Text;
-            slot.value.str = toWideString(value);
-        } else if (!CustomRangeControl::strToPrmVal(value, &slot)) {
-            continue;
-        }
-        record.record()->select = ParameterFlag::Base;
-        record.record()->flags = 0;
-        m_core->setPrm(cptPath, record.record(), true);
-    }
+    writeParameterText(cptPath, tail, value);
 }
+
+bool CWidgetMng::writeParameterText(const QString& cptPath, const QString& tail, const QString& value)
+{
+    if (!m_core || pathPartCount(cptPath) != 4)
+        return false;
+    const QStringList numbers = tail.split(QLatin1Char('/'));
+    if (numbers.size() < 4 || numbers.size() > 5)
+        return false;
+    int n[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < int(numbers.size()); ++i) {
+        bool ok = false;
+        n[i] = numbers[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    bool cptOk = false;
+    const int cpt = pathPart(cptPath, 3).toInt(&cptOk);
+    if (!cptOk)
+        return false;
+    KXPrmInfo record;
+    record.record()->id.cpt = WORD(cpt);
+    record.record()->id.elm = WORD(n[0]);
+    record.record()->id.x = WORD(n[1]);
+    record.record()->id.y = WORD(n[2]);
+    record.record()->id.prm = WORD(n[3]);
+    record.record()->id.index = DWORD(n[4]);
+    record.record()->select = ParameterFlag::Base;
+    if (!m_core->getPrm(cptPath, record.record()))
+        return false;
+    if (prmAccessMode(record.record()->flags, m_core->currentRoleId()) != 0) {
+        qCInfo(lcEditor) << "not written: the parameter" << tail << "of" << cptPath
+                         << "is not writable for the current role";
+        return true;
+    }
+    KXPRM_VAL& slot = record.record()->vals[kxPrmValueSlot];
+    if (slot.type == KXPrmType::Text) {
+        freePrmVal(&slot);
+        slot.type = KXPrmType::Text;
+        slot.value.str = toWideString(value);
+    } else if (!CustomRangeControl::strToPrmVal(value, &slot)) {
+        return true;
+    }
+    record.record()->select = ParameterFlag::Base;
+    record.record()->flags = 0;
+    m_core->setPrm(cptPath, record.record(), true);
+    return true;
+}
+
+namespace {
+
+const QString kPowerSwitchName = QStringLiteral("Power/0/0/PowerSwitch/0");
+// The RLQ series' descriptions name their switch by what 1 means there.
+const QString kRlqStandbyName = QStringLiteral("Power/0/0/Standby/0");
+// Bounds the walk over a parameter's channels; no element has more.
+constexpr int kMaxChannels = 256;
+
+} // namespace
 
 void CWidgetMng::valueChanged(QString names, QString value)
 {
@@ -295,7 +320,7 @@ void CWidgetMng::valueChanged(QString names, QString value)
     const CWaitCursor wait;
     // The RLQ series switches power with the opposite sense; only a change
     // of that one parameter is turned round.
-    const bool powerSwitchOnly = names == QLatin1String("Power/0/0/PowerSwitch/0");
+    const bool powerSwitchOnly = names == kPowerSwitchName;
     const QStringList nameList = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList done;
     for (const QString& cptPath : std::as_const(m_addressMap)) {
@@ -310,19 +335,32 @@ void CWidgetMng::valueChanged(QString names, QString value)
         const int uiType = readUiType(model);
         if (uiType < 0)
             continue;
-        QString text = value;
-        if (powerSwitchOnly && model.startsWith(QLatin1String("RLQ")))
-            text = value == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+        const bool rlqSwitch = powerSwitchOnly && model.startsWith(QLatin1String("RLQ"));
+        const QString text =
+            rlqSwitch ? (value == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0")) : value;
         for (const QString& name : nameList) {
             QString address;
             QString channel;
-            if (!m_core->lookupPrmType(uiType, name, address, channel))
+            if (!m_core->lookupPrmType(uiType, name, address, channel)
+                && !(rlqSwitch && m_core->lookupPrmType(uiType, kRlqStandbyName, address, channel)))
                 continue;
             QString component;
             QString tail;
             if (!splitPath(2, address, component, tail))
                 continue;
-            valueChanged(appendPath(amp, component), tail, text);
+            const QString cptPath = appendPath(amp, component);
+            QStringList parts = tail.split(QLatin1Char('/'));
+            // A name for no channel in particular stands for every channel
+            // of its element: each one the component holds is set.
+            if (channel != QLatin1String("0") || parts.size() < 2 || parts[1] != QLatin1String("0")) {
+                writeParameterText(cptPath, tail, text);
+                continue;
+            }
+            for (int x = 0; x < kMaxChannels; ++x) {
+                parts[1] = QString::number(x);
+                if (!writeParameterText(cptPath, parts.join(QLatin1Char('/')), text))
+                    break;
+            }
         }
     }
 }

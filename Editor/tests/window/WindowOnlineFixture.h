@@ -27,6 +27,8 @@ class WindowOnline : public WindowDocFixture {
 protected:
     // The model the simulated devices play, and how many there are.
     [[nodiscard]] virtual QString simulatedModel() const { return QStringLiteral("TestAmp"); }
+    // The model of device n, for a fixture whose devices play different ones.
+    [[nodiscard]] virtual QString simulatedModelOf(int) const { return simulatedModel(); }
     [[nodiscard]] virtual int simulatedDevices() const { return 2; }
     // Writes the descriptions of a model of the deriving fixture into the
     // application folder's "Devices", before the devices are found.
@@ -49,7 +51,7 @@ protected:
         addDescriptions();
         for (int n = 0; n < simulatedDevices(); ++n) {
             SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
-            profile.identity[0].second = simulatedModel();
+            profile.identity[0].second = simulatedModelOf(n);
             sim.addDevice(profile);
         }
         ASSERT_TRUE(sim.start());
