@@ -9,7 +9,7 @@ are written in (registry text and the brace initialiser), and prints each
 value that appears in more than one place. Exit status 1 when there is one.
 
 Shipped are the .h and .cpp files of the folders the program, its servers and
-its plug-ins are built from (SHIPPED below), outside their tests/ and bench/
+its plug-ins are built from (SHIPPED in shippedsources.py), outside their tests/ and bench/
 folders. Not read:
 - tests, which may repeat a value on purpose, to pin what goes on the wire or
   into a file;
@@ -24,24 +24,13 @@ import os
 import re
 import sys
 
-SHIPPED = ["platform", "common", "Database", "MemEngine", "Document", "Translator", "Editor", "Widget", "AutoAddr",
-           "App"]
-NOT_SHIPPED = {"tests", "bench"}
+from shippedsources import shipped_sources
 
 HEX = r"0[xX]([0-9A-Fa-f]{%d})"
 BRACE = re.compile(
     HEX % 8 + r"[uUlL]*\s*,\s*" + HEX % 4 + r"\s*,\s*" + HEX % 4 + r"\s*,\s*\{?\s*"
     + r"\s*,\s*".join([HEX % 2] * 8))
 TEXT = re.compile(r"([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})")
-
-
-def shipped_sources(top):
-    for folder in SHIPPED:
-        for root, dirs, files in os.walk(os.path.join(top, folder)):
-            dirs[:] = sorted(d for d in dirs if d not in NOT_SHIPPED)
-            for name in sorted(files):
-                if name.endswith((".h", ".cpp")):
-                    yield os.path.relpath(os.path.join(root, name), top)
 
 
 def main():

@@ -11,7 +11,7 @@ shipped .h and .cpp files outside common/SafeXml.cpp, and exits with status 1
 when there is one.
 
 Shipped are the folders the program, its servers and its plug-ins are built
-from (SHIPPED below), outside their tests/ and bench/ folders; tools/ (the
+from (SHIPPED in shippedsources.py), outside their tests/ and bench/ folders; tools/ (the
 device simulator) and data/ (build-time generators) are not shipped.
 """
 
@@ -19,23 +19,12 @@ import os
 import re
 import sys
 
-SHIPPED = ["platform", "common", "Database", "MemEngine", "Document", "Translator", "Editor", "Widget", "AutoAddr",
-           "App"]
-NOT_SHIPPED = {"tests", "bench"}
+from shippedsources import shipped_sources
 ALLOWED = {os.path.join("common", "SafeXml.cpp")}
 CALL = re.compile(r"\bsetContent\s*\(")
 # A line comment or the inside of a block comment: a call named in a comment
 # reads nothing.
 COMMENT = re.compile(r"//.*?$|/\*.*?\*/", re.DOTALL | re.MULTILINE)
-
-
-def shipped_sources(top):
-    for folder in SHIPPED:
-        for root, dirs, files in os.walk(os.path.join(top, folder)):
-            dirs[:] = sorted(d for d in dirs if d not in NOT_SHIPPED)
-            for name in sorted(files):
-                if name.endswith((".h", ".cpp")):
-                    yield os.path.relpath(os.path.join(root, name), top)
 
 
 def main():

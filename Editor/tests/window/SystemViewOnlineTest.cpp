@@ -101,6 +101,20 @@ protected:
             mutes << simNumber(n, p.memory, p.muteElement, quint16(x), p.muteParameter);
         return mutes;
     }
+    // Both devices online and the system view of both shown; null when
+    // either failed, with the failure recorded.
+    CWidgetMng* onlineView()
+    {
+        EXPECT_EQ(devices.size(), 2);
+        if (devices.size() != 2)
+            return nullptr;
+        for (const QString& device : devices)
+            goOnline(device);
+        CWidgetMng* view = buildView();
+        if (view)
+            view->window()->show();
+        return view;
+    }
     void click(CWidgetMng* view, const char* name)
     {
         auto* button = control<QWidget>(view, name);
@@ -113,12 +127,9 @@ protected:
 
 TEST_F(SystemViewOnline, ItsAllChannelButtonsSetEveryChannelOfBothDevices)
 {
-    ASSERT_EQ(devices.size(), 2);
-    for (const QString& device : devices)
-        goOnline(device);
-    CWidgetMng* view = buildView();
+    CWidgetMng* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = onlineView());
     ASSERT_NE(view, nullptr);
-    view->window()->show();
 
     struct Step {
         const char* button;
@@ -141,12 +152,9 @@ TEST_F(SystemViewOnline, ItsAllChannelButtonsSetEveryChannelOfBothDevices)
 // Standby; "Power On All" the other way round.
 TEST_F(SystemViewOnline, StandbyAllPutsEachDeviceInStandbyByItsOwnSwitchAndPowerOnAllBack)
 {
-    ASSERT_EQ(devices.size(), 2);
-    for (const QString& device : devices)
-        goOnline(device);
-    CWidgetMng* view = buildView();
+    CWidgetMng* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = onlineView());
     ASSERT_NE(view, nullptr);
-    view->window()->show();
 
     struct Step {
         const char* button;

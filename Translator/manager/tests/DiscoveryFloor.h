@@ -11,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,6 +22,23 @@
 #include <unistd.h>
 
 namespace discoveryFloor {
+
+// Runs this program again inside a network namespace of its own with its
+// loopback up, `marker` set in its environment so that the second run knows
+// it is there; ends with 77 when that cannot be done.
+[[noreturn]] inline void runInOwnNetwork(const char* marker, int argc, char** argv)
+{
+    ::setenv(marker, "1", 1);
+    std::vector<char*> args{const_cast<char*>("unshare"), const_cast<char*>("--net"), const_cast<char*>("sh"),
+                            const_cast<char*>("-c"),
+                            const_cast<char*>("ip link set lo up || exit 77; exec \"$0\" \"$@\"")};
+    for (int n = 0; n < argc; ++n)
+        args.push_back(argv[n]);
+    args.push_back(nullptr);
+    ::execvp("unshare", args.data());
+    std::fprintf(stderr, "cannot run in a network namespace of its own (unshare --net needs root)\n");
+    std::exit(77);
+}
 
 // What devsim --netns gives the PC's end and the first device.
 constexpr quint32 kPcAddress = 0xA9FE6401; // 169.254.100.1

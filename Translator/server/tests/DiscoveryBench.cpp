@@ -243,28 +243,12 @@ void discovery(benchmark::State& state)
 // separate searches, each by a fresh Translator with a fresh document.
 BENCHMARK(discovery)->Arg(16)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Runs this program again inside a network namespace of its own with its
-// loopback up; ends with 77 when that cannot be done.
-[[noreturn]] void runInOwnNetwork(int argc, char** argv)
-{
-    ::setenv(kOwnNetwork, "1", 1);
-    std::vector<char*> args{const_cast<char*>("unshare"), const_cast<char*>("--net"), const_cast<char*>("sh"),
-                            const_cast<char*>("-c"),
-                            const_cast<char*>("ip link set lo up || exit 77; exec \"$0\" \"$@\"")};
-    for (int n = 0; n < argc; ++n)
-        args.push_back(argv[n]);
-    args.push_back(nullptr);
-    ::execvp("unshare", args.data());
-    std::fprintf(stderr, "cannot run in a network namespace of its own (unshare --net needs root)\n");
-    std::exit(77);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!std::getenv(kOwnNetwork))
-        runInOwnNetwork(argc, argv);
+        discoveryFloor::runInOwnNetwork(kOwnNetwork, argc, argv);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     benchmark::Initialize(&argc, argv);
