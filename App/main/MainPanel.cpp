@@ -209,6 +209,8 @@ const ActionRow actionRows[] = {
      &P::actionSceneLinkManager_toggled},
     {&P::actionParameterLink, "&Parameter Link", Text, nullptr, false, &P::actionParameterLink_activated, nullptr},
     {&P::actionNetworkSetup, "&Network Setup...", Text, nullptr, false, &P::actionNetworkSetup_activated, nullptr},
+    {&P::actionUserDefinedManager, "&User Defined Group Manager...", Text, nullptr, false,
+     &P::actionUserDefinedManager_activated, nullptr},
     {&P::actionAccessManagement, "&Access Management...", Text, nullptr, false, &P::actionAccessManagement_activated,
      nullptr},
     {&P::actionRestoreFromDevices, "&Restore From Devices...", Text, nullptr, false,
@@ -595,8 +597,8 @@ bool MainPanel::buildMenus()
     insertMenu(tr("&Device"), deviceSetupMenu);
 
     makeMenu(&P::systemMenu, tr("&System"),
-             {&P::actionSceneLinkManager, nullptr, &P::actionParameterLink, nullptr, &P::actionNetworkSetup,
-              &P::actionRestoreFromDevices, nullptr, &P::actionAccessManagement});
+             {&P::actionSceneLinkManager, nullptr, &P::actionParameterLink, &P::actionUserDefinedManager, nullptr,
+              &P::actionNetworkSetup, &P::actionRestoreFromDevices, nullptr, &P::actionAccessManagement});
     insertMenu(tr("&System"), systemMenu);
 
     makeMenu(&P::toolsMenu, tr("&Tools"), {&P::actionSynchronization, nullptr});
@@ -1947,6 +1949,11 @@ void MainPanel::actionRestoreFromDevices_activated()
 void MainPanel::actionParameterLink_activated()
 {
     openParameterLinkDialog();
+}
+
+void MainPanel::actionUserDefinedManager_activated()
+{
+    openUserDefinedManagerDialog();
 }
 
 void MainPanel::actionNetworkSetup_activated()

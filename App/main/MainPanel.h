@@ -222,6 +222,7 @@ public:
     QAction* actionSceneLinkManager = nullptr;
     QAction* actionParameterLink = nullptr;
     QAction* actionNetworkSetup = nullptr;
+    QAction* actionUserDefinedManager = nullptr;
     QAction* actionAccessManagement = nullptr;
     QAction* actionRestoreFromDevices = nullptr;
     QAction* actionSynchronization = nullptr;
@@ -334,6 +335,7 @@ public slots:
     virtual void actionSceneLinkManager_toggled(bool);
     virtual void actionParameterLink_activated();
     virtual void actionNetworkSetup_activated();
+    virtual void actionUserDefinedManager_activated();
     virtual void actionAccessManagement_activated();
     virtual void actionRestoreFromDevices_activated();
     virtual void actionSynchronization_activated();

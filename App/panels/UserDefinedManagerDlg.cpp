@@ -13,6 +13,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 
+#include <cstring>
+
 namespace {
 
 constexpr AccessRights rightGroups = 0x01;
@@ -35,6 +37,7 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
     : FormDialog(parent, name, modal, flags)
 {
     setUpForm(QSize(320, 323));
+    pushButtonView->setEnabled(false);
     tableUserDefine->setRowCount(slotCount);
     for (int row = 0; row < slotCount; ++row)
         tableUserDefine->setItem(row, 0, new QTableWidgetItem(emptySlotText));
@@ -50,6 +53,7 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
     connect(pushButtonAdd, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonAdd_clicked);
     connect(pushButtonDelete, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonDelete_clicked);
     connect(pushButtonRename, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonRename_clicked);
+    connect(pushButtonView, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonView_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonCancel_clicked);
 }
@@ -87,7 +91,7 @@ void UserDefinedManagerDlg::disableDialog()
 {
     m_editable = false;
     for (QWidget* control : std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete,
-                                                            pushButtonRename, pushButtonOK})
+                                                            pushButtonRename, pushButtonView, pushButtonOK})
         control->setEnabled(false);
 }
 
@@ -128,6 +132,9 @@ QString UserDefinedManagerDlg::slotName(int slot) const
 
 void UserDefinedManagerDlg::updateButtons(int row)
 {
+    // Looking at a group needs no right to change it.
+    if (tableUserDefine->isEnabled())
+        pushButtonView->setEnabled(documentGroupAt(row) != nullptr);
     if (!m_editable || row < 0 || row >= slotCount)
         return;
     const bool held = m_slots[std::size_t(row)] != nullptr;
@@ -137,6 +144,18 @@ void UserDefinedManagerDlg::updateButtons(int row)
     tableUserDefine->setEditTriggers(held ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                 | QAbstractItemView::SelectedClicked
                                           : QAbstractItemView::NoEditTriggers);
+}
+
+const tagKXGP* UserDefinedManagerDlg::documentGroupAt(int row) const
+{
+    if (row < 0 || row >= slotCount || !m_slots[std::size_t(row)])
+        return nullptr;
+    const GUID& held = m_slots[std::size_t(row)]->record()->id;
+    for (ULONG index : m_shown) {
+        if (m_loaded.items()[index].id == held)
+            return &m_loaded.items()[index];
+    }
+    return nullptr;
 }
 
 void UserDefinedManagerDlg::setRowText(int row, const QString& text)
@@ -251,6 +270,24 @@ void UserDefinedManagerDlg::pushButtonRename_clicked()
     }
     group.setName(name);
     setRowText(row, name);
+}
+
+void UserDefinedManagerDlg::pushButtonView_clicked()
+{
+    const tagKXGP* loaded = documentGroupAt(tableUserDefine->currentRow());
+    if (!loaded || !m_clientServices)
+        return;
+    KXStrInfo path(groupPath(loaded->id));
+    // The view shows the group as the document holds it, not this dialog's
+    // unwritten name.
+    KXGpInfo group;
+    if (!getDocRecord(m_eventList.get(), &DocGuid::Group, path.record(), group.record()))
+        return;
+    tagKXOPENWND request{};
+    request.kind = DocGuid::Group;
+    request.flags = 1;
+    std::memcpy(request.item.bytes, group.record(), sizeof(tagKXGP));
+    m_clientServices->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request);
 }
 
 void UserDefinedManagerDlg::pushButtonOK_clicked()

@@ -6,8 +6,10 @@
 // insertions, renames), each stopping silently at its first failed write.
 // Groups of other numbers (the area's "System" and "Function" groups among
 // them) are not the dialog's: they are neither shown nor touched. Names are
-// at most 18 bytes of Windows-1252, the devices' encoding. Its layout is the
-// form UserDefinedManagerDlg.ui. GUI thread.
+// at most 18 bytes of Windows-1252, the devices' encoding. View asks the
+// editor server for the group view of a group the document holds already (a
+// group added in this opening has no record for the view to read before OK).
+// Its layout is the form UserDefinedManagerDlg.ui. GUI thread.
 
 #include "KXData.h"
 #include "KXInterfaces.h"
@@ -50,6 +52,9 @@ public slots:
     virtual void pushButtonAdd_clicked();
     virtual void pushButtonDelete_clicked();
     virtual void pushButtonRename_clicked();
+    // Broadcasts the window request for the current row's group view: the
+    // editor server opens it, or raises the one open.
+    virtual void pushButtonView_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
 
@@ -67,6 +72,8 @@ private:
     bool loadGroups();
     void disableDialog();
     void updateButtons(int row);
+    // The loaded group the row's slot still holds, null for none.
+    [[nodiscard]] const tagKXGP* documentGroupAt(int row) const;
     // The text's fault as the warning to show, or empty when it may be a name.
     [[nodiscard]] static QString nameFault(const QString& text);
     void setRowText(int row, const QString& text);

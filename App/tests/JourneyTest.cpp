@@ -16,6 +16,8 @@
 // real network would find the devices.
 #include "JourneySupport.h"
 
+#include "UserDefinedManagerDlg.h"
+
 #include <QHostAddress>
 
 namespace {
@@ -219,6 +221,89 @@ TEST_F(JourneyTest, ASystemViewOfTheDeviceOpensAsItsPanel)
     ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::CCPanel, areaPath.record(), panels.list()));
     ASSERT_EQ(panels.count(), 1u);
     EXPECT_EQ(wideToString(panels.items()[0].label), QStringLiteral("System View 1"));
+}
+
+// A group made in the User Defined Group Manager of the System menu, given
+// the device by the project (no window adds members), opens its view from the
+// manager: the shipped group form of the device's ui type, its relative
+// number box bound to the member's parameter through the group's link.
+TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    const QList<QTreeWidgetItem*> areas = rowsOf(Kind::AreaKind);
+    ASSERT_EQ(areas.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(addShippedDevice(areas.first()));
+    const QString device =
+        removeFirstPathPart(rowsOf(Kind::DeviceKind).value(0)->text(CTreeDeviceListView::PathColumn));
+    const QString area = guidToString(documentAreas(window->eventList.get()).value(0));
+    {
+        ModalScript script({expectDialog<UserDefinedManagerDlg>([&](UserDefinedManagerDlg* dialog) {
+            EXPECT_FALSE(dialog->pushButtonView->isEnabled()) << "no group yet";
+            QTest::mouseClick(dialog->pushButtonAdd, Qt::LeftButton);
+            dialog->tableUserDefine->setCurrentCell(0, 0);
+            EXPECT_FALSE(dialog->pushButtonView->isEnabled()) << "a group not written yet has no view";
+            QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
+        })});
+        window->actionUserDefinedManager->trigger();
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:User Defined Group Manager")});
+    }
+    KXGpData groups;
+    KXStrInfo areaPath(area);
+    ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Group, areaPath.record(), groups.list()));
+    ASSERT_EQ(groups.count(), 1u);
+    EXPECT_EQ(wideToString(groups.items()[0].label), QStringLiteral("User Defined 1"));
+    EXPECT_EQ(groups.items()[0].type, 2u);
+    const QString group = appendPath(area, guidToString(groups.items()[0].id));
+
+    KXAmpData amps;
+    KXStrInfo devicePath(device);
+    ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Amplifier, devicePath.record(), amps.list()));
+    ASSERT_EQ(amps.count(), 1u);
+    // The document reads a whole record area.
+    KXGpItemInfo member;
+    stringToGuid(device, member.record()->dev);
+    member.record()->amp = amps.items()[0].id;
+    KXStrInfo memberPath(appendPath(group, appendPath(device, guidToString(member.record()->amp)))
+                         + QStringLiteral("/0"));
+    ASSERT_TRUE(
+        insertDocRecord(window->eventList.get(), &DocGuid::GroupMember, memberPath.record(), member.record(), nullptr));
+
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    {
+        ModalScript script({expectDialog<UserDefinedManagerDlg>([&](UserDefinedManagerDlg* dialog) {
+            dialog->tableUserDefine->setCurrentCell(0, 0);
+            ASSERT_TRUE(dialog->pushButtonView->isEnabled());
+            QTest::mouseClick(dialog->pushButtonView, Qt::LeftButton);
+            grab(dialog, "JourneyGroupManager.png");
+            QTest::mouseClick(dialog->pushButtonCancel, Qt::LeftButton);
+        })});
+        window->actionUserDefinedManager->trigger();
+        EXPECT_EQ(script.seen.size(), 1);
+    }
+    QWidget* view = nullptr;
+    QWidget* box = nullptr;
+    EXPECT_TRUE(pump(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || before.contains(top))
+                    continue;
+                for (QWidget* w : top->findChildren<QWidget*>()) {
+                    if (qstrcmp(w->metaObject()->className(), "KXERelativeNumberBox") == 0) {
+                        view = top;
+                        box = w;
+                    }
+                }
+            }
+            return box != nullptr;
+        },
+        10000));
+    ASSERT_TRUE(view && box);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Group Detail - User Defined 1"));
+    const QStringList bound = box->property("templateNamedAddressList").toStringList();
+    ASSERT_EQ(bound.size(), 1) << "the one member's parameter";
+    EXPECT_FALSE(bound.first().isEmpty());
+    EXPECT_TRUE(box->property("linkID").isValid());
+    grab(view, "JourneyGroupView.png");
 }
 
 // Devices the project does not hold yet: found by the search, they go

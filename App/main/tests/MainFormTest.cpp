@@ -142,8 +142,8 @@ TEST(MainForm, TheMenusHoldTheirEntriesInOrder)
                                                            ">&Firmware Update"}));
     EXPECT_EQ(entries(panel.firmwareUpdateMenu), QStringList({"&Firmware Update...", "&Recovery Update..."}));
     EXPECT_EQ(entries(panel.systemMenu),
-              QStringList({"&Scene Link Manager", "-", "&Parameter Link", "-", "&Network Setup...",
-                           "&Restore From Devices...", "-", "&Access Management..."}));
+              QStringList({"&Scene Link Manager", "-", "&Parameter Link", "&User Defined Group Manager...", "-",
+                           "&Network Setup...", "&Restore From Devices...", "-", "&Access Management..."}));
     EXPECT_EQ(entries(panel.toolsMenu),
               QStringList({"&Synchronization", "-", ">S&olo", "-", "&Custom Control Panel Manager...",
                            "System &View Creator...", "-", "Speaker Processor &Library Converter..."}));
@@ -202,7 +202,7 @@ TEST(MainForm, ActionsAreEnabledPerState)
         for (QAction* a :
              {panel.actionTree, panel.actionAlertSetup, panel.actionSynchronization, panel.actionExit,
               panel.actionAbout, panel.actionPreference, panel.actionEventScheduler, panel.actionPowerSequenceSetup,
-              panel.actionAccessManagement, panel.actionRestoreFromDevices})
+              panel.actionAccessManagement, panel.actionRestoreFromDevices, panel.actionUserDefinedManager})
             EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
 }

@@ -81,6 +81,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceSystemAndToolsMenus)
         {"&Device", "&GPI...", "GpiDlg"},
         {"&Device", "&Event Scheduler...", "EventSchedulerDlg"},
         {"&Device", "Speaker &Processor Library Manager", "SPLibraryManagerDlg"},
+        {"&System", "&User Defined Group Manager...", "UserDefinedManagerDlg"},
         {"&System", "&Restore From Devices...", "ReconstructFromDeviceDlg"},
         {"&System", "&Access Management...", "AccessManagementDlg"},
         {"&Tools", "&Custom Control Panel Manager...", "CustomControlManagerDlg"},
