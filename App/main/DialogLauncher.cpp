@@ -11,6 +11,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
+#include "MainLog.h"
 #include "MainDocument.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
@@ -116,16 +117,20 @@ void DialogLauncher::open(MainDialog kind, const QString& argument, const QStrin
         made = language;
     } else {
         // A dialog open at most once is not opened again while it is.
-        const DialogClassRow& classRow = dialogClassRow(row.className);
+        const DialogClassRow* classRow = tracked ? nullptr : dialogClassRow(row.className);
+        if (!tracked && !classRow) {
+            qCWarning(lcMain) << "no dialog class" << row.className;
+            return;
+        }
         QWidget* widget = tracked ? (m_asks.makeTracked ? m_asks.makeTracked(SubWindowId(row.tracked)) : nullptr)
-                                  : classRow.create(window, row.className);
+                                  : classRow->create(window, row.className);
         if (!widget)
             return;
         // Every class the table opens is a dialog.
         made = static_cast<QDialog*>(widget);
         made->setWindowFlags(frameOf(row.flags));
         prepared = tracked ? subWindowTable[std::size_t(row.tracked)].prepare(made, document, argument)
-                           : classRow.prepare(made, document, argument);
+                           : classRow->prepare(made, document, argument);
         if (prepared && row.after == After::OpenNewPanel)
             static_cast<CustomControlNewDlg*>(made)->setExistingNames(takenNames);
     }

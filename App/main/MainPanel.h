@@ -306,8 +306,7 @@ public slots:
     void aboutMenuAboutToShow() {}
     void menuAboutToHide() {}
 
-    // The commands of the form. Those whose windows and dialogs other work
-    // builds do nothing yet.
+    // The commands of the form's actions and buttons.
     virtual void actionNew_activated();
     virtual void actionOpen_activated();
     virtual bool actionSave_activated();
@@ -393,6 +392,7 @@ public slots:
     // Converts the designer's library files; the converter's folders are
     // kept ("\\" separated) for the next run and the panel state.
     void openSPLibraryConvertDialog(const QStringList& files);
+    // Commands of the form that no menu reaches; they do nothing.
     void actionParameterList_activated() {}
     void debugNewSyncDialog_activated() {}
     void actionPowerSequence_activated() {}
@@ -455,8 +455,8 @@ protected:
     // Whether the user opens a project whose setup folder was saved with
     // another project file all the same; `reason` says what differs.
     virtual bool askOpenSetupAsItIs(const QString& reason);
-    // The library files the user picks for copying with a save; the picking
-    // dialog belongs to the library manager, which is not built yet.
+    // The library files the user picks for copying with a save (the library
+    // manager's selection dialog); none when cancelled. A seam for tests.
     virtual QStringList selectLibraryFiles();
     // Whether the editor shows the custom control panel; false when it
     // cannot tell, which leaves the panel out of the panel state.

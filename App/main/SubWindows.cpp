@@ -27,10 +27,6 @@
 #include "UtilityDlg.h"
 #include "WordClockDlg.h"
 
-#include <QCloseEvent>
-#include <QDialogButtonBox>
-#include <QFont>
-
 #include <type_traits>
 #include <utility>
 
@@ -185,8 +181,6 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<AboutDlg>("AboutDlg"),
 };
 
-const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
-
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
@@ -212,86 +206,11 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 
-const DialogClassRow& dialogClassRow(const char* className)
+const DialogClassRow* dialogClassRow(const char* className)
 {
     for (const DialogClassRow& row : dialogClassTable) {
         if (qstrcmp(row.className, className) == 0)
-            return row;
+            return &row;
     }
-    return placeholderRow;
-}
-
-int SubWindowPlaceholder::sequence = 0;
-bool SubWindowPlaceholder::scripted = false;
-QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;
-QHash<QString, int> SubWindowPlaceholder::runAnswer;
-QStringList SubWindowPlaceholder::journal;
-std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
-
-SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
-    : FormDialog(parent, nullptr, false, Qt::Window), m_className(QString::fromLatin1(className))
-{
-    setUpForm(QSize(380, 130));
-    QFont bold = textLabelWindow->font();
-    bold.setBold(true);
-    textLabelWindow->setFont(bold);
-    // Close, not reject: a tool window's action follows its closing.
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
-    hide();
-}
-
-void SubWindowPlaceholder::languageChange()
-{
-    FormDialog::languageChange();
-    // The window the placeholder stands for is known only once it is made,
-    // from its class; the form cannot hold its name.
-    const QString name = windowName(m_className);
-    setWindowTitle(name);
-    textLabelWindow->setText(name);
-}
-
-QString SubWindowPlaceholder::windowName(const QString& className)
-{
-    // Every window of the program is built: a placeholder stands only for a
-    // class no table knows, which has no other name.
-    return className;
-}
-
-void SubWindowPlaceholder::documentNotify(const GUID* event, tagKXSTR*, int, const void*)
-{
-    ++m_notifications;
-    m_lastSequence = ++sequence;
-    m_lastEvent = event ? *event : GUID{};
-}
-
-bool SubWindowPlaceholder::setDocument(IUnknown*, const QString& argument)
-{
-    m_preparations << argument;
-    journal << m_className + QLatin1Char(':') + argument;
-    return preparedAnswer.value(m_className, true);
-}
-
-int SubWindowPlaceholder::exec()
-{
-    ++m_runs;
-    journal << m_className + QStringLiteral(":run");
-    if (!scripted)
-        return QDialog::exec();
-    if (whileRunning)
-        whileRunning(this);
-    return runAnswer.value(m_className, QDialog::Rejected);
-}
-
-void SubWindowPlaceholder::resetScript()
-{
-    preparedAnswer.clear();
-    runAnswer.clear();
-    journal.clear();
-    whileRunning = nullptr;
-}
-
-void SubWindowPlaceholder::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    emit shownChanged(false);
+    return nullptr;
 }

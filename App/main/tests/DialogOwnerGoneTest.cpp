@@ -63,8 +63,6 @@ protected:
         MainFixture::SetUp();
         // The panel manager opens only beside an editor server.
         registerDocument(true);
-        // The windows still standing in run a loop of their own here.
-        SubWindowPlaceholder::scripted = false;
     }
     void TearDown() override
     {

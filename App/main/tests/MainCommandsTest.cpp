@@ -128,16 +128,13 @@ protected:
     {
         MainFixture::SetUp();
         registerDocument(withDoubles);
-        SubWindowPlaceholder::resetScript();
         window = std::make_unique<CommandWindow>();
         ASSERT_TRUE(window->startedUp());
         ASSERT_TRUE(showStarted(window.get()));
-        SubWindowPlaceholder::journal.clear();
     }
     void TearDown() override
     {
         window.reset();
-        SubWindowPlaceholder::resetScript();
         MainFixture::TearDown();
     }
 
@@ -382,7 +379,6 @@ TEST_F(MainCommandsTest, TheEventSchedulerCommandRunsTheSchedulerWindow)
     EXPECT_TRUE(modal);
     EXPECT_EQ(title, QStringLiteral("Event Scheduler"));
     EXPECT_TRUE(window->findChildren<EventSchedulerDlg*>().isEmpty());
-    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("EventSchedulerDlg:")));
 }
 
 // The alert setup command runs the real window modally on the document and
@@ -402,7 +398,6 @@ TEST_F(MainCommandsTest, TheAlertSetupCommandRunsTheAlertSetupWindow)
     EXPECT_TRUE(real);
     EXPECT_TRUE(modal);
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
-    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("NewAlertSetup:run")));
 }
 
 // The menu runs the word clock dialog itself, modally, holds it while it
@@ -425,14 +420,12 @@ TEST_F(MainCommandsTest, TheWordClockMenuRunsTheWordClockDialog)
     EXPECT_TRUE(modal);
     EXPECT_TRUE(running.isNull()) << "the dialog is deleted when it closes";
     EXPECT_FALSE(window->subWindow(SubWindowId::WordClockDlg));
-    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("WordClockDlg:run")));
 }
 
 // The access management command runs the real dialog modally on the
 // document, holds it while it runs and lets it go when it closes.
 TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
 {
-    SubWindowPlaceholder::journal.clear();
     bool held = false;
     bool okEnabled = false;
     QString firstUser;
@@ -451,7 +444,6 @@ TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ(firstUser, QStringLiteral("Administrator"));
     EXPECT_FALSE(window->subWindow(SubWindowId::AccessManagementDlg));
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
 // The clock, network setup and utility commands open the real dialogs; the
@@ -484,7 +476,6 @@ TEST_F(MainCommandsTest, ClockNetworkSetupAndUtilityOpenTheirRealDialogs)
     EXPECT_FALSE(window->subWindow(SubWindowId::UtilityDlg));
     EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg", "UtilityDlg"}));
     EXPECT_EQ(held, (QList<bool>{true, false, true}));
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
 // The external port command and the restoration open their real dialogs,
@@ -510,7 +501,6 @@ TEST_F(MainCommandsTest, ThePortAndRestorationCommandsOpenTheirRealDialogs)
     EXPECT_EQ(held, (QList<bool>{true, true}));
     EXPECT_FALSE(window->subWindow(SubWindowId::ExternalDevicePortDlg));
     EXPECT_FALSE(window->subWindow(SubWindowId::ReconstructFromDeviceDlg));
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
 TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
@@ -531,10 +521,11 @@ TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
         ASSERT_EQ(script.seen.size(), 1);
         EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a program folder and component folder.")));
     }
+    // No folder chosen: nothing opens.
     window->firmwareFolder.clear();
-    SubWindowPlaceholder::journal.clear();
+    ModalScript none;
     window->actionFirmUpdate->trigger();
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+    EXPECT_EQ(none.seen, QStringList());
 }
 
 // The firmware actions open the real dialog on the chosen folder in their
@@ -996,7 +987,6 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
     window = std::make_unique<CommandWindow>();
     ASSERT_TRUE(window->startedUp());
     window->show();
-    SubWindowPlaceholder::journal.clear();
     QStringList shown;
     const auto whileSynchronizing = [&] {
         QTimer::singleShot(0, window.get(), [&] {
@@ -1026,12 +1016,10 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
     window->openSPLibraryManagerDialog();
     EXPECT_EQ(shown, (QStringList{"SPLibraryManagerDlg", "SynchronizationDlg"}));
     EXPECT_EQ(managers, 1);
-    SubWindowPlaceholder::journal.clear();
     shown.clear();
     whileSynchronizing();
     window->actionSynchronization->trigger();
     EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
     EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
 }
 
@@ -1170,7 +1158,6 @@ TEST_F(PowerSequenceCommand, TheDialogRunsAndItsLinesComeBack)
     window->openPowerSequenceSetupDialog();
     EXPECT_EQ(shownLines, (QList<QStringList>{{"1"}, {"1", "2", "3"}}));
     EXPECT_EQ(tracked, (QList<bool>{true, true}));
-    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("PowerSequenceSetupDlg:run")));
 }
 
 } // namespace

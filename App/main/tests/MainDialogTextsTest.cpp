@@ -1,8 +1,6 @@
-// The main program's own dialogs show their forms' texts; the stand-in window
-// computes only the name of the window it stands for.
+// The main program's own dialogs show their forms' texts.
 #include "FormTexts.h"
 #include "LanguageDlg.h"
-#include "SubWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +22,6 @@ TEST(MainDialogTexts, TheMainProgramsDialogsShowTheirFormsTexts)
 {
     const MainDialogTexts dialogs[] = {
         {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }, &formTexts<Ui_LanguageDlg>, {}},
-        {"SubWindowPlaceholder",
-         [] { return std::make_unique<SubWindowPlaceholder>(nullptr, "SPLibraryManagerDlg"); },
-         &formTexts<Ui_SubWindowPlaceholder>,
-         {".windowTitle", "textLabelWindow.text"}},
     };
     for (const MainDialogTexts& d : dialogs) {
         SCOPED_TRACE(d.name);

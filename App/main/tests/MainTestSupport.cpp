@@ -78,8 +78,6 @@ void MainFixture::SetUp()
     setenv("TARNEL_REGISTRY", registry.toLocal8Bit().constData(), 1);
     setenv("TARNEL_DOCUMENTS", dir.filePath("documents").toLocal8Bit().constData(), 1);
     setenv("XDG_RUNTIME_DIR", dir.filePath("runtime").toLocal8Bit().constData(), 1);
-    // Windows still standing in answer their runs at once.
-    SubWindowPlaceholder::scripted = true;
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
 }
 

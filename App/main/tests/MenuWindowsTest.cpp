@@ -51,9 +51,6 @@ protected:
         MainFixture::SetUp();
         // The power-on sequence and the restoration ask the Translator.
         registerDocument(true);
-        SubWindowPlaceholder::resetScript();
-        // Placeholders show as they do in the program.
-        SubWindowPlaceholder::scripted = false;
         window = std::make_unique<DocumentWindow>();
         ASSERT_TRUE(window->startedUp());
         window->show();
@@ -61,7 +58,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        SubWindowPlaceholder::resetScript();
         MainFixture::TearDown();
     }
 

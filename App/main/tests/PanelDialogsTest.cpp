@@ -22,7 +22,6 @@ TEST_F(PanelDialogsTest, TheMenuAndSlotsRunTheRealDialogs)
             version = about->textLabelVer->text();
         static_cast<QDialog*>(w)->reject();
     };
-    SubWindowPlaceholder::journal.clear();
     ModalScript script({close, close, close});
     window->actionPreference->trigger();
     window->openUserDefinedManagerDialog();
@@ -30,7 +29,6 @@ TEST_F(PanelDialogsTest, TheMenuAndSlotsRunTheRealDialogs)
     EXPECT_EQ(classes, (QStringList{"PreferencesDlg", "UserDefinedManagerDlg", "AboutDlg"}));
     EXPECT_EQ(script.seen, (QStringList{"dialog:Preferences", "dialog:User Defined Group Manager", "dialog:About"}));
     EXPECT_EQ(version, QStringLiteral("2.0"));
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty()) << "no placeholder stands in for them";
     EXPECT_TRUE(window->findChildren<PreferencesDlg*>().isEmpty()) << "each is deleted after its run";
     EXPECT_TRUE(window->findChildren<UserDefinedManagerDlg*>().isEmpty());
     EXPECT_TRUE(window->findChildren<AboutDlg*>().isEmpty());
