@@ -22,9 +22,9 @@
 #include "NotificationIntake.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "PanelStateDocument.h"
 #include "ProjectCommands.h"
 #include "ProjectShortcuts.h"
-#include "SafeXml.h"
 #include "SceneLinkDisplay.h"
 #include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
@@ -182,15 +182,6 @@ const ActionRow actionRows[] = {
 using Entries = std::initializer_list<QAction * MainPanel::*>;
 
 constexpr DWORD rightEventLog = 0x08;
-const char* const networkSetupElement = "NetworkSetup";
-
-// The panel state's elements whose folders and option the dialogs keep.
-bool isFolderElement(const QString& name)
-{
-    return name == QLatin1String("SpLibraryConvert") || name == QLatin1String("FirmUpdate")
-           || name == QLatin1String("Synchronization") || name == QLatin1String("SpLibraryManager");
-}
-
 // The tool windows whose visibility a project's panel state restores: the
 // action and its toggle slot.
 struct ToolToggle {
@@ -295,6 +286,40 @@ void MainPanel::initMainPanel()
 
 void MainPanel::wireCollaborators()
 {
+    using Section = PanelStateDocument::Section;
+    // The workstation's folders and synchronisation option are not a
+    // project's.
+    const auto folders = [this](QDomElement& element, bool project) {
+        if (!project)
+            m_dialogs->readFolders(element);
+    };
+    QList<Section> sections{
+        {QStringLiteral("NetworkSetup"), [this](QDomElement& e) { m_network->saveSetting(e); },
+         [this](QDomElement& e, bool project) { m_network->loadSetting(e, project); }},
+        {QStringLiteral("SpLibraryConvert"), [this](QDomElement& e) { saveAPPSPConvertPath(e); }, folders},
+        {QStringLiteral("LogSetup"), [this](QDomElement& e) { saveAPPGetLogPath(e); },
+         [this](QDomElement& e, bool project) {
+             if (!project)
+                 m_windows->setLogFolder(e.attribute(QStringLiteral("Path")));
+         }},
+        {QStringLiteral("FirmUpdate"), [this](QDomElement& e) { saveAPPFirmUpdatePath(e); }, folders},
+        {QStringLiteral("Synchronization"), [this](QDomElement& e) { saveAPPSynchronizationInfo(e); }, folders},
+        {QStringLiteral("SpLibraryManager"), [this](QDomElement& e) { saveAPPSpLibraryManagerAddPath(e); }, folders},
+        {QStringLiteral("CCPanelOpen"), [this](QDomElement& e) { saveAPPCCPanelOpen(e); },
+         [this](QDomElement& e, bool) { setCCPanelOpenList(e); }},
+    };
+    m_panelState = std::make_unique<PanelStateDocument>(*m_document, *m_windows, std::move(sections),
+                                                        [this](SubWindowId id, bool show) {
+                                                            for (const ToolToggle& toggle : toolToggles) {
+                                                                if (toggle.window != id)
+                                                                    continue;
+                                                                // Setting the action runs its toggled slot
+                                                                // when it changes; the direct call opens or
+                                                                // closes the window either way.
+                                                                (this->*toggle.action)->setChecked(show);
+                                                                (this->*toggle.toggled)(show);
+                                                            }
+                                                        });
     m_project->setFileMenu({fileMenu, actionNew, actionOpen, actionLogOff});
     m_status->setControls({menuBar(), pushBtnSync, pushBtnSceneLinkList, toolBtnEventLog, actionSave, actionSaveAs,
                            actionFirmUpdate, actionRecoveryUpdate, actionEventLog, actionUtility,
@@ -374,6 +399,7 @@ void MainPanel::wireSubWindow(SubWindowId, QWidget* window)
 void MainPanel::teardownMainPanel()
 {
     m_windows->deleteWindows();
+    m_panelState.reset();
     // The collaborators go before the menus, whose actions some of them hold.
     m_dialogs.reset();
     m_network.reset();
@@ -1633,26 +1659,12 @@ QString MainPanel::logFolder() const
 
 void MainPanel::loadAPPPrefInfo()
 {
-    m_windows->placeWindows();
-    KXPrefInfo preference;
-    if (!m_document->readAppPreference(DocGuid::PanelState, KXPrmType::Text, preference))
-        return;
-    QDomDocument document;
-    if (setXmlContent(document, wideToString(preference.record()->value.value.str).toUtf8()))
-        readPanelState(document);
+    m_panelState->load();
 }
 
 void MainPanel::saveAPPPrefInfo()
 {
-    if (!clientServices)
-        return;
-    QDomDocument document;
-    writePanelState(document);
-    KXPrefInfo preference;
-    preference.record()->kind = DocGuid::PanelState;
-    preference.record()->value.type = KXPrmType::Text;
-    preference.record()->value.value.str = toWideString(document.toString());
-    clientServices->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record());
+    m_panelState->save();
 }
 
 void MainPanel::saveAPPSPConvertPath(QDomElement& element)
@@ -1702,92 +1714,17 @@ void MainPanel::readMainPanelGeometry(QDomElement& root)
 
 void MainPanel::writePanelState(QDomDocument& document)
 {
-    QDomElement root = document.createElement(QStringLiteral("MainPanel"));
-    document.appendChild(root);
-    m_windows->writeToolWindows(root);
-    const auto append = [&](const char* name) {
-        QDomElement element = document.createElement(QLatin1String(name));
-        root.appendChild(element);
-        return element;
-    };
-    QDomElement element = append(networkSetupElement);
-    m_network->saveSetting(element);
-    element = append("SpLibraryConvert");
-    saveAPPSPConvertPath(element);
-    element = append("LogSetup");
-    saveAPPGetLogPath(element);
-    element = append("FirmUpdate");
-    saveAPPFirmUpdatePath(element);
-    element = append("Synchronization");
-    saveAPPSynchronizationInfo(element);
-    element = append("SpLibraryManager");
-    saveAPPSpLibraryManagerAddPath(element);
-    element = append("CCPanelOpen");
-    saveAPPCCPanelOpen(element);
-    writeMainPanelGeometry(root);
-}
-
-QDomElement MainPanel::panelStateRoot(const QDomDocument& document)
-{
-    QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("MainPanel"))
-        return {};
-    readMainPanelGeometry(root);
-    return root;
+    m_panelState->write(document);
 }
 
 void MainPanel::readPanelState(const QDomDocument& document)
 {
-    QDomElement root = panelStateRoot(document);
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        const QString name = element.tagName();
-        if (isFolderElement(name)) {
-            m_dialogs->readFolders(element);
-        } else if (name == QLatin1String("LogSetup")) {
-            m_windows->setLogFolder(element.attribute(QStringLiteral("Path")));
-        } else if (name == QLatin1String("CCPanelOpen")) {
-            setCCPanelOpenList(element);
-        } else if (name == QLatin1String(networkSetupElement)) {
-            m_network->loadSetting(element, false);
-        } else {
-            m_windows->readToolWindowState(element);
-            m_windows->fitToolWindow(name);
-        }
-    }
+    m_panelState->read(document);
 }
 
 void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
 {
-    QDomElement root = panelStateRoot(document);
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        const QString name = element.tagName();
-        // A project's folders and synchronisation option are this
-        // workstation's, not the project's.
-        if (isFolderElement(name) || name == QLatin1String("LogSetup"))
-            continue;
-        if (name == QLatin1String("CCPanelOpen")) {
-            setCCPanelOpenList(element);
-            continue;
-        }
-        if (name == QLatin1String(networkSetupElement)) {
-            m_network->loadSetting(element, true);
-            continue;
-        }
-        m_windows->readToolWindowState(element);
-        SubWindowId id{};
-        if (SubWindowHost::restoresVisibility(name, id)) {
-            for (const ToolToggle& toggle : toolToggles) {
-                if (toggle.window != id)
-                    continue;
-                const bool show = readShowFlag(element);
-                // Setting the action runs its toggled slot when it changes;
-                // the direct call opens or closes the window either way.
-                (this->*toggle.action)->setChecked(show);
-                (this->*toggle.toggled)(show);
-            }
-        }
-        m_windows->fitToolWindow(name);
-    }
+    m_panelState->readWithVisibility(document);
 }
 
 // ---- the dialogs of the menus ------------------------------------------------------------------

@@ -57,6 +57,7 @@ class KXUserInfo;
 class KXIpInfo;
 class NetworkAdapterChoice;
 class NotifyData;
+class PanelStateDocument;
 class ProjectCommands;
 class QAction;
 class QCloseEvent;
@@ -264,6 +265,7 @@ private:
     std::unique_ptr<NetworkAdapterChoice> m_network;
     std::unique_ptr<SubWindowHost> m_windows;
     std::unique_ptr<DialogLauncher> m_dialogs;
+    std::unique_ptr<PanelStateDocument> m_panelState;
 
 public:
     // The auto-save timer (ProjectCommands).
@@ -614,9 +616,6 @@ private:
     void wireCollaborators();
     // The signals of a window the table made to the slots they reach.
     void wireSubWindow(SubWindowId id, QWidget* window);
-    // The root of a panel state document, with the main window placed as it
-    // says; null (nothing to apply) for another root.
-    QDomElement panelStateRoot(const QDomDocument& document);
     // A project opened: what the panel shows of its user.
     void showOpenedProject(DWORD userSecurity);
 
