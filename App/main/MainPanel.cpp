@@ -279,12 +279,13 @@ void MainPanel::initMainPanel()
     if (!buildMenus())
         qCWarning(lcMain) << "the menus could not be built";
     m_windows->makeAlertWindow();
+    makePanelState();
     wireCollaborators();
     setUpAppearance();
     connectMenus();
 }
 
-void MainPanel::wireCollaborators()
+void MainPanel::makePanelState()
 {
     using Section = PanelStateDocument::Section;
     // The workstation's folders and synchronisation option are not a
@@ -308,18 +309,34 @@ void MainPanel::wireCollaborators()
         {QStringLiteral("CCPanelOpen"), [this](QDomElement& e) { saveAPPCCPanelOpen(e); },
          [this](QDomElement& e, bool) { setCCPanelOpenList(e); }},
     };
-    m_panelState = std::make_unique<PanelStateDocument>(*m_document, *m_windows, std::move(sections),
-                                                        [this](SubWindowId id, bool show) {
-                                                            for (const ToolToggle& toggle : toolToggles) {
-                                                                if (toggle.window != id)
-                                                                    continue;
-                                                                // Setting the action runs its toggled slot
-                                                                // when it changes; the direct call opens or
-                                                                // closes the window either way.
-                                                                (this->*toggle.action)->setChecked(show);
-                                                                (this->*toggle.toggled)(show);
-                                                            }
-                                                        });
+    PanelStateDocument::Windows windows{
+        [this] { m_windows->placeWindows(); },
+        [this](QDomElement& root) { m_windows->writeToolWindows(root); },
+        [this](const QDomElement& element, bool project) {
+            m_windows->readToolWindowState(element);
+            SubWindowId id{};
+            if (project && SubWindowHost::restoresVisibility(element.tagName(), id)) {
+                for (const ToolToggle& toggle : toolToggles) {
+                    if (toggle.window != id)
+                        continue;
+                    const bool show = readShowFlag(element);
+                    // Setting the action runs its toggled slot when it
+                    // changes; the direct call opens or closes the window
+                    // either way.
+                    (this->*toggle.action)->setChecked(show);
+                    (this->*toggle.toggled)(show);
+                }
+            }
+            m_windows->fitToolWindow(element.tagName());
+        },
+        [this](QDomElement& root) { writeMainPanelGeometry(root); },
+        [this](QDomElement& root) { readMainPanelGeometry(root); },
+    };
+    m_panelState = std::make_unique<PanelStateDocument>(*m_document, std::move(windows), std::move(sections));
+}
+
+void MainPanel::wireCollaborators()
+{
     m_project->setFileMenu({fileMenu, actionNew, actionOpen, actionLogOff});
     m_status->setControls({menuBar(), pushBtnSync, pushBtnSceneLinkList, toolBtnEventLog, actionSave, actionSaveAs,
                            actionFirmUpdate, actionRecoveryUpdate, actionEventLog, actionUtility,

@@ -612,6 +612,8 @@ private:
     void setUpAppearance();
     void connectWidgets();
     void connectMenus();
+    // The panel state document with the window's sections in it.
+    void makePanelState();
     // The collaborators' signals to the window's slots.
     void wireCollaborators();
     // The signals of a window the table made to the slots they reach.

@@ -4,13 +4,11 @@
 #include "MainDocument.h"
 #include "SafeXml.h"
 #include "SharedGuids.h"
-#include "SubWindowHost.h"
 
 #include <utility>
 
-PanelStateDocument::PanelStateDocument(const MainDocument& document, SubWindowHost& windows, QList<Section> sections,
-                                       std::function<void(SubWindowId, bool)> showWindow)
-    : m_document(document), m_windows(windows), m_sections(std::move(sections)), m_showWindow(std::move(showWindow))
+PanelStateDocument::PanelStateDocument(const MainDocument& document, Windows windows, QList<Section> sections)
+    : m_document(document), m_windows(std::move(windows)), m_sections(std::move(sections))
 {
 }
 
@@ -27,58 +25,43 @@ void PanelStateDocument::write(QDomDocument& document) const
 {
     QDomElement root = document.createElement(QStringLiteral("MainPanel"));
     document.appendChild(root);
-    m_windows.writeToolWindows(root);
+    m_windows.write(root);
     for (const Section& section : m_sections) {
         QDomElement element = document.createElement(section.element);
         root.appendChild(element);
         section.write(element);
     }
-    m_windows.writeMainPanelGeometry(root);
+    m_windows.writeGeometry(root);
 }
 
-QDomElement PanelStateDocument::rootOf(const QDomDocument& document) const
+void PanelStateDocument::readRoot(const QDomDocument& document, bool project)
 {
     QDomElement root = document.documentElement();
+    // Another root holds nothing to apply.
     if (root.tagName() != QLatin1String("MainPanel"))
-        return {};
-    m_windows.readMainPanelGeometry(root);
-    return root;
+        return;
+    m_windows.readGeometry(root);
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        if (const Section* section = sectionOf(element.tagName()))
+            section->read(element, project);
+        else
+            m_windows.read(element, project);
+    }
 }
 
 void PanelStateDocument::read(const QDomDocument& document)
 {
-    QDomElement root = rootOf(document);
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        const QString name = element.tagName();
-        if (const Section* section = sectionOf(name)) {
-            section->read(element, false);
-        } else {
-            m_windows.readToolWindowState(element);
-            m_windows.fitToolWindow(name);
-        }
-    }
+    readRoot(document, false);
 }
 
 void PanelStateDocument::readWithVisibility(const QDomDocument& document)
 {
-    QDomElement root = rootOf(document);
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        const QString name = element.tagName();
-        if (const Section* section = sectionOf(name)) {
-            section->read(element, true);
-            continue;
-        }
-        m_windows.readToolWindowState(element);
-        SubWindowId id{};
-        if (SubWindowHost::restoresVisibility(name, id) && m_showWindow)
-            m_showWindow(id, SubWindowHost::readShowFlag(element));
-        m_windows.fitToolWindow(name);
-    }
+    readRoot(document, true);
 }
 
 void PanelStateDocument::load()
 {
-    m_windows.placeWindows();
+    m_windows.place();
     KXPrefInfo preference;
     if (!m_document.readAppPreference(DocGuid::PanelState, KXPrmType::Text, preference))
         return;
