@@ -1,3 +1,6 @@
+// The main window's slots and operations under the names of its design;
+// most forward to the collaborator that owns the work. Why this file is
+// longer than 1,000 lines: MainPanel.h.
 #include "MainPanel.h"
 
 #include "AccessRules.h"

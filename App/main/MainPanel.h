@@ -16,6 +16,9 @@
 //   SubWindowHost         the window table, the tool windows and where the
 //                         windows stand
 //   DialogLauncher        the dialogs of the menus and their guarded runs
+//   PanelStateDocument    the panel state document, its elements handed over
+//                         as sections by the window
+// and MainPanelLook gives the form its colours, pictures and tips.
 // The window's state keeps its names on the window, as references into the
 // collaborator that owns it. The servers are connected by the derived
 // Velmora2MainWindow; this class talks to the document only through the
@@ -23,6 +26,16 @@
 //
 // GUI thread only. Notifications arrive inside document calls and are only
 // posted here; the handlers run later from the event loop (customEvent).
+//
+// Why the class is this large: its design names some 250 slots, commands and
+// operations of the main window (the form's and the menus' slots, the
+// display routines, the project, panel state and dialog operations), and
+// other code and the tests reach it by them. They stay its public face, most
+// as a forward of one line to the collaborator that does the work, so the
+// class declares more than 100 functions and MainPanel.cpp runs past 1,000
+// lines; the form's menus stay here too, since the form owns its actions.
+// Spreading the forwards over further files would split one class over topic
+// files without making it smaller.
 
 #include "AutoIpAssignHost.h"
 #include "KXInfo.h"
