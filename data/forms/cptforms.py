@@ -23,6 +23,7 @@ power switch below it where the component has one.
 import os
 
 import genforms as g
+import gentexts  # the display texts, whose list formatters fix how wide a box must be
 
 # Controls of a row, in pixels.
 BOX_W = 64
@@ -34,28 +35,22 @@ HEADER_H = 16
 # The widest form: two frames of a component side by side on a 1280 pixels
 # wide screen, with room for the window's frame and its vertical scroll bar.
 MAX_FORM_W = 1200
+# The speaker processor's frames stack beneath its graphs.
+SPEAKER_FORM_W = 720
 # The library strip's fixed size, placed right of the snapshot strip (which
 # ends at x 188) on the same line.
 LIBRARY_AREA = (196, 8, 173, 26)
 # The graphs' fixed sizes: their pictures fix them.
 PEQ_GRAPH = (664, 102)
 LEVEL_GRAPH = (664, 146)
-# Two-valued formatters a toggle shows; their words for off and on.
-TOGGLE_TEXTS = {
-    'Polarity': ('NORMAL', 'INVERT'),
-    'Mute': ('MUTE', 'MUTE'),
-    '_Mute': ('MUTE', 'MUTE'),
-    'Bypass': ('BYPASS', 'BYPASS'),
-    'AllBypass': ('BYPASS', 'BYPASS'),
-}
 LEVEL_FORMATS = ('lcdTextLevel', 'lcdTextGain', 'lcdTextDecibel')
 DELAY_FORMATS = ('lcdTextDelay',)
 # The speaker processor's and the long delay's delay unit parameters: the
 # delay number box's sub-parameters (tempo, frame rate, unit), in this order.
 DELAY_SUBPARAMETERS = ('_BaseTempo', '_BaseFrame', '_DelayScale')
 # A signal path button's size and the gap between two of them.
-PATH_BUTTON = (112, 26)
-PATH_GAP = 26
+PATH_BUTTON = (100, 26)
+PATH_GAP = 22
 # Switches that tell whether a component passes its signal, in preference.
 STATE_SWITCHES = ('AllBypass', 'Bypass', 'PowerSwitch')
 
@@ -68,7 +63,47 @@ def label(name, text, rect, align='Qt::AlignLeft|Qt::AlignVCenter'):
 
 def header(name, text, x, y, w):
     return ('KXEParameterText', name, (x, y, w, HEADER_H),
-            [('text', 'string', text), g.font_prop(), ('alignment', 'set', 'Qt::AlignHCenter|Qt::AlignVCenter')], [])
+            [('text', 'string', text), g.font_prop(), ('alignment', 'set', 'Qt::AlignHCenter|Qt::AlignVCenter'),
+             ('fillBackground', 'bool', 'true'), ('fillColor', 'color', g.LABEL_FILL)], [])
+
+
+# Pixels per character of a number box's font, and its bevel and margin.
+BOX_CHAR_W = 5
+BOX_PADDING = 12
+# The texts of the list formatters, by catalogue folder.
+_list_texts = {}
+
+
+def list_texts(catalogue_folder):
+    """The texts of every list formatter of the catalogue's display texts."""
+    if catalogue_folder not in _list_texts:
+        lists = gentexts.parse(os.path.join(catalogue_folder, 'display-texts.txt')).lists
+        _list_texts[catalogue_folder] = {name: values for name, _, values, _ in lists}
+    return _list_texts[catalogue_folder]
+
+
+# The list formatters' texts of the form being written.
+_formatter_texts = {}
+
+
+def box_width(p):
+    """A number box wide enough for the longest text its formatter writes."""
+    texts = _formatter_texts.get(p.format, [])
+    return max([BOX_W] + [len(t) * BOX_CHAR_W + BOX_PADDING for t in texts])
+
+
+def text_width(text):
+    return len(text) * BOX_CHAR_W + BOX_PADDING
+
+
+def toggle_width(p, prefix=''):
+    return max([TOGGLE_W] + [text_width(t) for t in toggle_texts(p, prefix)])
+
+
+def control_width(kind, p):
+    if kind == 'level':
+        return LEVEL_FADER_W + g.GAP + LEVEL_VALUE_W
+    return toggle_width(p) if kind == 'toggle' else box_width(p)
 
 
 def is_switch(p):
@@ -85,24 +120,20 @@ def kind_of(p):
     return 'number'
 
 
-def kind_width(kind):
-    return LEVEL_FADER_W + g.GAP + LEVEL_VALUE_W if kind == 'level' else (TOGGLE_W if kind == 'toggle' else BOX_W)
-
-
-def toggle_texts(p):
-    if p.name in TOGGLE_TEXTS:
-        return TOGGLE_TEXTS[p.name]
-    if p.name == 'On' or p.name.endswith('On'):
-        return 'OFF', 'ON'
-    text = g.words(p.name).upper()
-    return text, text
+def toggle_texts(p, prefix=''):
+    """A toggle's off and on texts: what its formatter writes for 0 and 1
+    (an inverted switch such as a bypass whose 1 reads "OFF" shows so), else
+    off and on."""
+    texts = _formatter_texts.get(p.format, [])
+    off, on = (texts[0], texts[1]) if len(texts) >= 2 else ('OFF', 'ON')
+    return tuple(f'{prefix} {t}'.strip().upper() for t in (off, on))
 
 
 def controls(kind, name, address, p, x, y, subaddresses=''):
     """The widgets of one parameter at (x, y) of its frame."""
     if kind == 'toggle':
         off, on = toggle_texts(p)
-        return [('KXEButton', name, (x, y, TOGGLE_W, g.ROW_H),
+        return [('KXEButton', name, (x, y, toggle_width(p), g.ROW_H),
                  [('namedAddress', 'string', address), ('offText', 'string', off), ('onText', 'string', on),
                   g.font_prop(), ('toolTip', 'string', g.words(p.name))], [])]
     if kind == 'level':
@@ -117,8 +148,8 @@ def controls(kind, name, address, p, x, y, subaddresses=''):
     if kind == 'delay':
         if subaddresses:
             props.append(('namedAddressList', 'string', subaddresses))
-        return [('KXEDelayNumberBox', name, (x, y, BOX_W, g.ROW_H), props, [])]
-    return [('KXENumberBox', name, (x, y, BOX_W, g.ROW_H), props, [])]
+        return [('KXEDelayNumberBox', name, (x, y, box_width(p), g.ROW_H), props, [])]
+    return [('KXENumberBox', name, (x, y, box_width(p), g.ROW_H), props, [])]
 
 
 def column_title(p):
@@ -148,8 +179,14 @@ class Table:
 
     def widths(self):
         label_w = max([g.label_width(r) for r, _ in self.rows if r] + [0])
-        cols = [max(kind_width(kind), g.label_width(text)) for text, kind in self.columns]
+        cols = []
+        for c, (text, kind) in enumerate(self.columns):
+            cells = [cells[c] for _, cells in self.rows if c < len(cells) and cells[c]]
+            cols.append(max([g.label_width(text)] + [control_width(self.kind(cell, c), cell[0]) for cell in cells]))
         return label_w, cols
+
+    def kind(self, cell, column):
+        return cell[2] if len(cell) > 2 else self.columns[column][1]
 
     def size(self):
         label_w, cols = self.widths()
@@ -176,9 +213,9 @@ class Table:
             for c, cell in enumerate(cells):
                 if cell is None:
                     continue
-                p, address, *own = cell
-                kind = own[0] if own else self.columns[c][1]
-                cx = xs[c] + (cols[c] - kind_width(kind)) // 2
+                p, address = cell[:2]
+                kind = self.kind(cell, c)
+                cx = xs[c] + (cols[c] - control_width(kind, p)) // 2
                 children += controls(kind, f't{self.key}_r{r}_c{c}', address, p, cx, y, self.subaddresses)
         return children
 
@@ -381,11 +418,17 @@ def speaker_tables(cpt):
     return tables
 
 
-def write_component_form(out, db_name, cpt_name, db, index, elements):
+def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index, elements):
     """The component's own form, in the folder of its database."""
+    _formatter_texts.clear()
+    _formatter_texts.update(list_texts(catalogue_folder))
     cpt = Component(db, index)
-    tables = speaker_tables(cpt) if db_name == 'SpkProc' else generic_tables(cpt)
-    widgets, size = place(tables, g.SNAP_AREA_BOTTOM + g.FORM_MARGIN)
+    if db_name == 'SpkProc':
+        # One column of frames the graphs' width, so that the form fits the
+        # screen's height and width as well as it can.
+        widgets, size = place(speaker_tables(cpt), g.SNAP_AREA_BOTTOM + g.FORM_MARGIN, SPEAKER_FORM_W)
+    else:
+        widgets, size = place(generic_tables(cpt), g.SNAP_AREA_BOTTOM + g.FORM_MARGIN)
     widgets.insert(0, ('KXELibraryArea', 'library', LIBRARY_AREA, [], []))
     g.write_form(os.path.join(out, db_name, cpt_name + '.ui'), 'Cpt', [], size, widgets)
 
@@ -395,8 +438,9 @@ class SignalPath:
     description lists them, each a signal path button that opens its
     editor, with its bypass or power switch below it."""
 
-    def __init__(self, model):
+    def __init__(self, model, catalogue_folder):
         self.name = model
+        self.texts = list_texts(catalogue_folder)
         self.comment = []
         self.buttons = []
 
@@ -406,6 +450,8 @@ class SignalPath:
         self.buttons.append((key, relative, title, cpt.state_switch()))
 
     def write(self, path):
+        _formatter_texts.clear()
+        _formatter_texts.update(self.texts)
         widgets = []
         bw, bh = PATH_BUTTON
         y = g.FORM_MARGIN + 8
@@ -421,10 +467,11 @@ class SignalPath:
                              ('onText', 'string', title), g.font_prop(), ('toolTip', 'string', title)], []))
             if state:
                 address, p = state
-                off, on = toggle_texts(p)
-                if p.name == 'PowerSwitch':
-                    off, on = 'POWER', 'POWER'
-                widgets.append(('KXEButton', f'state{key}', (x + (bw - TOGGLE_W) // 2, y + bh + g.GAP, TOGGLE_W, g.ROW_H),
+                # The switch's name says what its state is of.
+                prefix = g.words(p.name).replace('All ', '').replace(' Switch', '')
+                off, on = toggle_texts(p, prefix)
+                w = min(bw, toggle_width(p, prefix))
+                widgets.append(('KXEButton', f'state{key}', (x + (bw - w) // 2, y + bh + g.GAP, w, g.ROW_H),
                                 [('namedAddress', 'string', address), ('offText', 'string', off),
                                  ('onText', 'string', on), g.font_prop(), ('toolTip', 'string', g.words(p.name))], []))
         width = max(g.FORM_MARGIN * 2 + len(self.buttons) * (bw + PATH_GAP) - PATH_GAP, 200)

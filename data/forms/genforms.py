@@ -381,7 +381,7 @@ def generate(devices, catalogue_folder, templates, out):
         channels = int(dev.get('ch', '0'))
         ui_types.add(int(dev.get('ui_type', '0')))
         amp, simple = Form(model), Form(model, flat=True)
-        signal = cptforms.SignalPath(model)
+        signal = cptforms.SignalPath(model, catalogue.folder)
         per_channel = [Form(f'{model}_{c}') for c in range(1, channels + 1)]
         key = 0
         for mem in root.iter('Mem'):
@@ -392,7 +392,7 @@ def generate(devices, catalogue_folder, templates, out):
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
                 if (db_name, cpt_name) not in written_components and plain(db_name) and plain(cpt_name):
                     written_components.add((db_name, cpt_name))
-                    cptforms.write_component_form(out, db_name, cpt_name, db, index, elements)
+                    cptforms.write_component_form(out, catalogue.folder, db_name, cpt_name, db, index, elements)
                 if mem.get('storage') != 'scn' or not elements:
                     continue
                 for form in [amp, simple] + per_channel:
