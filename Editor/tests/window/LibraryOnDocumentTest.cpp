@@ -691,3 +691,60 @@ TEST_F(LibraryOnDocument, ALibraryTheConverterWroteRecallsIntoItsComponent)
     }
     EXPECT_EQ(presetOf(3).first, "Speaker");
 }
+
+// The speaker processor's shipped form: what an operator sets there (delay,
+// crossover, an equaliser band, the equaliser switch) is stored through the
+// form's library strip, and a recall after a change puts it back.
+TEST_F(LibraryOnDocument, TheSpeakerProcessorsShippedFormStoresAndRecallsItsSettings)
+{
+    const QString form = CKXEditorMngCore::formsFolder() + "SpkProc/" + kSpeaker + ".ui";
+    QFile::remove(form);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/UI/SpkProc/" + kSpeaker + ".ui", form));
+    CWidgetMng* window = openComponent(3);
+    ASSERT_NE(window->formWidget()->findChild<QWidget*>("peqGraph0"), nullptr) << "the shipped form is open";
+    const QString folder = userRoot + "/Library/SpkProc/" + kSpeaker + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    // Delay, Band, PEQ and Out are elements 2, 3, 5 and 7; the second
+    // equaliser band is y 1.
+    const struct {
+        KXPRM_ID id;
+        const char* stored;
+        const char* changed;
+    } cases[] = {
+        {ListFixture::prmId(1, 2, 0, 0, 2), "1500", "20"},   // delay time
+        {ListFixture::prmId(1, 3, 0, 0, 4), "120", "40"},    // high-pass frequency
+        {ListFixture::prmId(1, 5, 0, 1, 1), "40", "80"},     // band 2 Q
+        {ListFixture::prmId(1, 5, 0, 1, 2), "1000", "200"},  // band 2 frequency
+        {ListFixture::prmId(1, 5, 0, 1, 3), "-600", "300"},  // band 2 gain
+        {ListFixture::prmId(1, 7, 0, 0, 3), "0", "1"},       // equaliser on
+    };
+    const auto set = [this](const KXPRM_ID& id, const QString& text) {
+        KXPrmInfo record;
+        record.record()->id = id;
+        record.record()->select = ParameterFlag::ReadAll;
+        ASSERT_TRUE(mng->getPrm(memPath(3), record.record()));
+        ASSERT_TRUE(CustomRangeControl::strToPrmVal(text, &record.record()->vals[kxPrmValueSlot]));
+        record.record()->select = 0x10;
+        record.record()->flags = 0;
+        mng->setPrm(memPath(3), record.record(), true);
+    };
+    QStringList stored;
+    for (const auto& c : cases) {
+        set(c.id, c.stored);
+        stored << valueOf(3, c.id);
+    }
+    store(window, folder + "speaker");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    ASSERT_TRUE(QFileInfo::exists(folder + "speaker.ce2"));
+
+    for (const auto& c : cases)
+        set(c.id, c.changed);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        ASSERT_NE(valueOf(3, cases[i].id), stored[i]) << i;
+    recall(window, "speaker.ce2");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(valueOf(3, cases[i].id), stored[i]) << i;
+    EXPECT_EQ(presetOf(3).first, "speaker");
+}
