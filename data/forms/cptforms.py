@@ -29,7 +29,7 @@ import gentexts  # the display texts, whose list formatters fix how wide a box m
 BOX_W = 64
 TOGGLE_W = 64
 LEVEL_FADER_W = 90
-LEVEL_VALUE_W = 66
+LEVEL_VALUE_W = 84
 CELL_GAP = 6
 HEADER_H = 16
 # The widest form: two frames of a component side by side on a 1280 pixels
@@ -53,6 +53,16 @@ PATH_BUTTON = (100, 26)
 PATH_GAP = 22
 # Switches that tell whether a component passes its signal, in preference.
 STATE_SWITCHES = ('AllBypass', 'Bypass', 'PowerSwitch')
+
+
+# Pixels per character of the labels' font, taken wider than the amplifier
+# views' measure: headers and row names here run long and many of their
+# letters are capitals, and a label must never clip its text.
+LABEL_CHAR_W = 6.5
+
+
+def label_width(text):
+    return int(len(text) * LABEL_CHAR_W) + 10
 
 
 def label(name, text, rect, align='Qt::AlignLeft|Qt::AlignVCenter'):
@@ -178,11 +188,11 @@ class Table:
         self.rows.append((row_label, cells))
 
     def widths(self):
-        label_w = max([g.label_width(r) for r, _ in self.rows if r] + [0])
+        label_w = max([label_width(r) for r, _ in self.rows if r] + [0])
         cols = []
         for c, (text, kind) in enumerate(self.columns):
             cells = [cells[c] for _, cells in self.rows if c < len(cells) and cells[c]]
-            cols.append(max([g.label_width(text)] + [control_width(self.kind(cell, c), cell[0]) for cell in cells]))
+            cols.append(max([label_width(text)] + [control_width(self.kind(cell, c), cell[0]) for cell in cells]))
         return label_w, cols
 
     def kind(self, cell, column):
@@ -191,7 +201,7 @@ class Table:
     def size(self):
         label_w, cols = self.widths()
         w = g.FRAME_MARGIN * 2 + (label_w + CELL_GAP if label_w else 0) + sum(cols) + CELL_GAP * max(len(cols) - 1, 0)
-        w = max(w, g.label_width(self.title) + 40, *[r[2][0] + r[2][2] + g.FRAME_MARGIN for r in self.extra])
+        w = max(w, label_width(self.title) + 40, *[r[2][0] + r[2][2] + g.FRAME_MARGIN for r in self.extra])
         h = g.FRAME_TOP + self.extra_height + HEADER_H + g.GAP + len(self.rows) * g.ROW_STEP + g.FRAME_MARGIN - g.GAP
         return w, h
 
@@ -400,9 +410,9 @@ def speaker_tables(cpt):
                           [('namedAddress', 'string', f'_{cpt.key}{graph[0]}'),
                            ('namedAddressList', 'string', ','.join(graph[1:]))], []))
         on_y = g.FRAME_TOP + PEQ_GRAPH[1] + g.GAP
-        peq.extra.append(label(f'peqOn{w}_label', 'EQ', (g.FRAME_MARGIN, on_y, g.label_width('EQ'), g.ROW_H)))
+        peq.extra.append(label(f'peqOn{w}_label', 'EQ', (g.FRAME_MARGIN, on_y, label_width('EQ'), g.ROW_H)))
         on_p, on_address = cpt.cell('Out', 'PEQOn', w)
-        peq.extra += controls('toggle', f'peqOn{w}', on_address, on_p, g.FRAME_MARGIN + g.label_width('EQ') + g.GAP,
+        peq.extra += controls('toggle', f'peqOn{w}', on_address, on_p, g.FRAME_MARGIN + label_width('EQ') + g.GAP,
                               on_y)
         for text, name in rows:
             # The columns are bands: a cell names its own kind.

@@ -250,6 +250,45 @@ TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
     QCoreApplication::sendPostedEvents(mng, QEvent::MetaCall);
 }
 
+// Every component editor of a GR8x: each name and each value shows whole,
+// and nothing of the form lies under another control.
+TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
+{
+    const QString amp = addDevice("GR8x");
+    ASSERT_FALSE(amp.isEmpty());
+    QStringList opened;
+    for (int memory = 1; memory <= 32; ++memory) {
+        for (int uid = 1; uid <= 8; ++uid) {
+            const QString path = QStringLiteral("%1/%2/%3").arg(amp).arg(memory).arg(uid);
+            KXCptInfo component;
+            if (!mng->getCpt(path, component))
+                continue;
+            SCOPED_TRACE(path.toStdString());
+            windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
+            CWidgetMng* editor = windows.back().get();
+            ASSERT_NE(editor->formWidget(), nullptr);
+            opened << wideToString(component.record()->dbName);
+            editor->window()->show();
+            for (QLabel* text : editor->formWidget()->findChildren<QLabel*>()) {
+                SCOPED_TRACE(text->objectName().toStdString());
+                EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << "no text is clipped";
+            }
+            for (auto* frame : editor->formWidget()->findChildren<QGroupBox*>()) {
+                const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (int i = 0; i < controls.size(); ++i) {
+                    for (int j = i + 1; j < controls.size(); ++j)
+                        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                            << qPrintable(controls[i]->objectName() + " " + controls[j]->objectName());
+                }
+            }
+            grab(editor->window(), "component-" + wideToString(component.record()->dbName));
+            windows.clear();
+        }
+    }
+    EXPECT_TRUE(opened.contains("SpkProc") && opened.contains("LongDly") && opened.contains("XbarMix"))
+        << opened.join(',').toStdString();
+}
+
 // The speaker processor's graphs read parameters of their own component:
 // every address a graph holds, those it adds itself included, names a
 // parameter the document has, and every number box is bound.
