@@ -96,14 +96,13 @@ def list_texts(catalogue_folder):
 _formatter_texts = {}
 
 
-def box_width(p):
-    """A number box wide enough for the longest text its formatter writes."""
-    texts = _formatter_texts.get(p.format, [])
-    return max([BOX_W] + [len(t) * BOX_CHAR_W + BOX_PADDING for t in texts])
-
-
 def text_width(text):
     return len(text) * BOX_CHAR_W + BOX_PADDING
+
+
+def box_width(p):
+    """A number box wide enough for the longest text its formatter writes."""
+    return max([BOX_W] + [text_width(t) for t in _formatter_texts.get(p.format, [])])
 
 
 def toggle_width(p, prefix=''):
@@ -428,7 +427,7 @@ def speaker_tables(cpt):
     return tables
 
 
-def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index, elements):
+def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index):
     """The component's own form, in the folder of its database."""
     _formatter_texts.clear()
     _formatter_texts.update(list_texts(catalogue_folder))
@@ -454,7 +453,7 @@ class SignalPath:
         self.comment = []
         self.buttons = []
 
-    def add(self, key, relative, title, db, index, elements):
+    def add(self, key, relative, title, db, index):
         self.comment.append(f'{key}=-/-/{relative}')
         cpt = Component(db, index, key)
         self.buttons.append((key, relative, title, cpt.state_switch()))

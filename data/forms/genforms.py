@@ -392,7 +392,7 @@ def generate(devices, catalogue_folder, templates, out):
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
                 if (db_name, cpt_name) not in written_components and plain(db_name) and plain(cpt_name):
                     written_components.add((db_name, cpt_name))
-                    cptforms.write_component_form(out, catalogue.folder, db_name, cpt_name, db, index, elements)
+                    cptforms.write_component_form(out, catalogue.folder, db_name, cpt_name, db, index)
                 if mem.get('storage') != 'scn' or not elements:
                     continue
                 for form in [amp, simple] + per_channel:
@@ -400,7 +400,7 @@ def generate(devices, catalogue_folder, templates, out):
                 title = cpt.get('label', cpt_name)
                 add_faders(amp.frame(key, title), key, elements)
                 add_faders(simple.frame(key, title), key, elements[:1])
-                signal.add(key, relative, title, db, index, elements)
+                signal.add(key, relative, title, db, index)
                 for c, form in enumerate(per_channel):
                     add_faders(form.frame(key, title), key, elements, only=c)
                 key += 1

@@ -136,6 +136,30 @@ class ComponentForms(unittest.TestCase):
         self.assertEqual([self.parameter('SpkProc', 'Speaker Processor  1 Way', a)[1] for a in listed],
                          ['Level', 'Mute', 'HPFType', 'HPFFrequency', 'HPFGc', 'LPFType', 'LPFFrequency', 'LPFGc'])
 
+    def test_a_speaker_processor_of_several_ways_lists_each_ways_crossover_and_equaliser(self):
+        # The level graph's crossover block: five parameters a way, three
+        # more for the low-pass and one for the crossover centre on every way
+        # but the last.
+        with tempfile.TemporaryDirectory() as out:
+            for ways in (2, 3, 6):
+                name = f'Speaker Processor  {ways} Way'
+                db, index = genforms.component(self.catalogue, 'SpkProc', name)
+                cptforms.write_component_form(out, CATALOGUE, 'SpkProc', name, db, index)
+                top = ET.parse(os.path.join(out, 'SpkProc', name + '.ui')).getroot().find('widget')
+                with self.subTest(ways=ways):
+                    level = [w for w in top.iter('widget') if w.get('class') == 'KXELevelGraph'][0]
+                    listed = [prop(level, 'namedAddress')] + prop(level, 'namedAddressList').split(',')
+                    self.assertEqual(len(listed), 9 * (ways - 1) + 5)
+                    names = [self.parameter('SpkProc', name, a) for a in listed]
+                    self.assertNotIn(None, names)
+                    self.assertEqual(names[8], ('Center', 'Frequency'))
+                    self.assertEqual(names[-5:], [('Out', 'Level'), ('Out', 'Mute'), ('Band', 'HPFType'),
+                                                  ('Band', 'HPFFrequency'), ('Band', 'HPFGc')])
+                    peq = [w for w in top.iter('widget') if w.get('class') == 'KXEPEQGraph']
+                    self.assertEqual(len(peq), ways)
+                    self.assertEqual({prop(g, 'namedAddress').split('_')[3] for g in peq},
+                                     {str(w) for w in range(ways)}, 'one equaliser graph a way, the way is x')
+
     def test_a_component_form_lays_out_readably_beside_its_library_strip(self):
         for path in COMPONENT_FORMS:
             top = self.top(path)
