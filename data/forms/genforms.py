@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'devices'))
 import gendevices  # noqa: E402  (the catalogue as the descriptions use it)
 import gentables  # noqa: E402  (the catalogue's one parser)
+import cptforms  # noqa: E402  (the component forms and the signal path view)
 
 TEXT_TYPE = 0x301
 # A fader per instance, at most this many instances of one element.
@@ -379,7 +380,8 @@ def generate(devices, catalogue_folder, templates, out):
             raise SystemExit(f'genforms: model "{model}" is no plain name')
         channels = int(dev.get('ch', '0'))
         ui_types.add(int(dev.get('ui_type', '0')))
-        amp, signal, simple = Form(model), Form(model), Form(model, flat=True)
+        amp, simple = Form(model), Form(model, flat=True)
+        signal = cptforms.SignalPath(model, catalogue.folder)
         per_channel = [Form(f'{model}_{c}') for c in range(1, channels + 1)]
         key = 0
         for mem in root.iter('Mem'):
@@ -388,21 +390,17 @@ def generate(devices, catalogue_folder, templates, out):
                 db, index = component(catalogue, db_name, cpt_name)
                 elements = shown_elements(db, index)
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
-                # The component's own form, in the folder of its database.
                 if (db_name, cpt_name) not in written_components and plain(db_name) and plain(cpt_name):
                     written_components.add((db_name, cpt_name))
-                    form = Form('Cpt', top=SNAP_AREA_BOTTOM + FORM_MARGIN)
-                    add_faders(form.frame(0, cpt_name), 0, elements)
-                    form.write(os.path.join(out, db_name, cpt_name + '.ui'))
+                    cptforms.write_component_form(out, catalogue.folder, db_name, cpt_name, db, index)
                 if mem.get('storage') != 'scn' or not elements:
                     continue
                 for form in [amp, simple] + per_channel:
                     form.comment.append(f'{key}={relative}')
-                signal.comment.append(f'{key}=-/-/{relative}')
                 title = cpt.get('label', cpt_name)
                 add_faders(amp.frame(key, title), key, elements)
                 add_faders(simple.frame(key, title), key, elements[:1])
-                add_faders(signal.frame(key, title), key, elements[:1], only=0)
+                signal.add(key, relative, title, db, index)
                 for c, form in enumerate(per_channel):
                     add_faders(form.frame(key, title), key, elements, only=c)
                 key += 1

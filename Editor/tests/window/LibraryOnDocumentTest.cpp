@@ -122,20 +122,6 @@ protected:
         writeFile(CKXEditorMngCore::formsFolder() + "SpkProc/" + kSpeaker + ".ui", kLibForm);
     }
 
-    // The application preference, read by a new manager as at start-up.
-    void setUserLibraryRoot(const QString& root)
-    {
-        KXPrefInfo pref;
-        pref.record()->kind = EditorGuid::LibraryFolder;
-        pref.record()->value.type = KXPrmType::Text;
-        pref.record()->value.value.str = toWideString(root);
-        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), pref.record()), S_OK);
-        windows.clear();
-        ASSERT_EQ(editorObject->startUp(), S_OK);
-        mng = editorObject->manager();
-        ASSERT_EQ(mng->userLibraryRoot(), root);
-    }
-
     static QString memPath(int mem) { return ampOf(kLibDev) + "/" + QString::number(mem); }
     QString userFolder() const { return userRoot + "/Library/ListFixture/Fixture Channel/"; }
 
@@ -150,25 +136,10 @@ protected:
         return window;
     }
 
-    QString valueOf(int mem, const KXPRM_ID& id)
-    {
-        KXPrmInfo record;
-        record.record()->id = id;
-        record.record()->select = ParameterFlag::ReadAll;
-        if (!mng->getPrm(memPath(mem), record.record()))
-            return QStringLiteral("<unread>");
-        return CustomRangeControl::prmValToStr(record.record()->vals[kxPrmValueSlot]);
-    }
+    QString valueOf(int mem, const KXPRM_ID& id) { return prmTextAt(memPath(mem), id); }
     void setValue(int mem, const KXPRM_ID& id, const QString& value)
     {
-        KXPrmInfo record;
-        record.record()->id = id;
-        record.record()->select = ParameterFlag::ReadAll;
-        ASSERT_TRUE(mng->getPrm(memPath(mem), record.record()));
-        ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));
-        record.record()->select = 0x10;
-        record.record()->flags = 0;
-        mng->setPrm(memPath(mem), record.record(), true);
+        setPrmTextAt(memPath(mem), id, value);
         ASSERT_EQ(valueOf(mem, id), value);
     }
     QStringList values(int mem)
@@ -194,28 +165,17 @@ protected:
         return {wideToString(preset.record()->name), preset.record()->mask};
     }
 
-    // The user's hand on the library strip: its store and its load button.
-    enum class Button { Store, Load };
-    static void press(CWidgetMng* window, Button button)
-    {
-        auto* strip = window->formWidget()->findChild<QWidget*>("library");
-        ASSERT_NE(strip, nullptr);
-        const QPoint at = button == Button::Store ? QPoint(75, 13) : QPoint(141, 13);
-        QMouseEvent event(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(strip, &event);
-    }
     void store(CWidgetMng* window, const QString& name, bool protect = false, LibFile::Levels levels = {1, 1, 1})
     {
         storeName = name;
         storeProtect = protect;
         storeLevels = levels;
-        press(window, Button::Store);
+        pressLibraryStrip(window, LibraryButton::Store);
     }
     void recall(CWidgetMng* window, const QString& item)
     {
         menuChoice = item;
-        press(window, Button::Load);
+        pressLibraryStrip(window, LibraryButton::Load);
     }
 
     int answer(QDialog* dialog)
@@ -690,4 +650,51 @@ TEST_F(LibraryOnDocument, ALibraryTheConverterWroteRecallsIntoItsComponent)
         EXPECT_EQ(valueOf(3, chosen[i].id), CustomRangeControl::prmValToStr(expected)) << i;
     }
     EXPECT_EQ(presetOf(3).first, "Speaker");
+}
+
+// The speaker processor's shipped form: what an operator sets there (delay,
+// crossover, an equaliser band, the equaliser switch) is stored through the
+// form's library strip, and a recall after a change puts it back.
+TEST_F(LibraryOnDocument, TheSpeakerProcessorsShippedFormStoresAndRecallsItsSettings)
+{
+    const QString form = CKXEditorMngCore::formsFolder() + "SpkProc/" + kSpeaker + ".ui";
+    QFile::remove(form);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/UI/SpkProc/" + kSpeaker + ".ui", form));
+    CWidgetMng* window = openComponent(3);
+    ASSERT_NE(window->formWidget()->findChild<QWidget*>("peqGraph0"), nullptr) << "the shipped form is open";
+    const QString folder = userRoot + "/Library/SpkProc/" + kSpeaker + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    // Delay, Band, PEQ and Out are elements 2, 3, 5 and 7; the second
+    // equaliser band is y 1.
+    const struct {
+        KXPRM_ID id;
+        const char* stored;
+        const char* changed;
+    } cases[] = {
+        {ListFixture::prmId(1, 2, 0, 0, 2), "1500", "20"},  // delay time
+        {ListFixture::prmId(1, 3, 0, 0, 4), "120", "40"},   // high-pass frequency
+        {ListFixture::prmId(1, 5, 0, 1, 1), "40", "80"},    // band 2 Q
+        {ListFixture::prmId(1, 5, 0, 1, 2), "1000", "200"}, // band 2 frequency
+        {ListFixture::prmId(1, 5, 0, 1, 3), "-600", "300"}, // band 2 gain
+        {ListFixture::prmId(1, 7, 0, 0, 3), "0", "1"},      // equaliser on
+    };
+    QStringList stored;
+    for (const auto& c : cases) {
+        setPrmTextAt(memPath(3), c.id, c.stored);
+        stored << valueOf(3, c.id);
+    }
+    store(window, folder + "speaker");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    ASSERT_TRUE(QFileInfo::exists(folder + "speaker.ce2"));
+
+    for (const auto& c : cases)
+        setPrmTextAt(memPath(3), c.id, c.changed);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        ASSERT_NE(valueOf(3, cases[i].id), stored[i]) << i;
+    recall(window, "speaker.ce2");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(valueOf(3, cases[i].id), stored[i]) << i;
+    EXPECT_EQ(presetOf(3).first, "speaker");
 }

@@ -13,7 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QUiLoader>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,30 @@ protected:
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
         registerServer(TARNEL_DOC_SERVER);
         startDocument();
+    }
+
+    // A device of the shipped model; its first amplifier's path, empty when
+    // the document refuses it.
+    QString addDevice(const QString& model)
+    {
+        const QString id = QStringLiteral("{D1000000-0000-4000-8000-000000000001}");
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        device.setLabel(model);
+        device.record()->desc = toWideString(model);
+        if (insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)) != S_OK)
+            return QString();
+        KXAmpData amps;
+        if (!mng->getAmpList(id, amps) || amps.count() == 0)
+            return QString();
+        return appendPath(id, guidToString(amps.items()[0].id));
+    }
+
+    static void grab(QWidget* window, const QString& name)
+    {
+        const QString shots = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
+        QDir().mkpath(shots);
+        window->grab().save(shots + "/" + name + ".png");
     }
 };
 
@@ -197,16 +224,9 @@ TEST_F(ShippedForms, ThePanelTemplatesTotalButtonsAreCaptionedAndBound)
 TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
 {
     CWidgetMngFactory::install();
-    const QString id = QStringLiteral("{D1000000-0000-4000-8000-000000000001}");
-    KXDevInfo device;
-    stringToGuid(id, device.record()->id);
-    device.setLabel("GR8x");
-    device.record()->desc = toWideString(QStringLiteral("GR8x"));
-    ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
-    KXAmpData amps;
-    ASSERT_TRUE(mng->getAmpList(id, amps));
-    ASSERT_GT(amps.count(), 0u);
-    const QString cpt = appendPath(id, guidToString(amps.items()[0].id)) + "/1/1";
+    const QString amp = addDevice("GR8x");
+    ASSERT_FALSE(amp.isEmpty());
+    const QString cpt = amp + "/1/1";
     KXCptInfo component;
     ASSERT_TRUE(mng->getCpt(cpt, component));
     auto* editor = static_cast<CWidgetMng*>(
@@ -225,10 +245,148 @@ TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
     }
     EXPECT_GT(controls, 0);
     editor->window()->show();
-    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
-    editor->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/component-editor.png");
+    grab(editor->window(), "component-editor");
     editor->closeWindow();
     QCoreApplication::sendPostedEvents(mng, QEvent::MetaCall);
+}
+
+// Every component editor of a GR8x: each name and each value shows whole,
+// and nothing of the form lies under another control.
+TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
+{
+    const QString amp = addDevice("GR8x");
+    ASSERT_FALSE(amp.isEmpty());
+    QStringList opened;
+    for (int memory = 1; memory <= 32; ++memory) {
+        for (int uid = 1; uid <= 8; ++uid) {
+            const QString path = QStringLiteral("%1/%2/%3").arg(amp).arg(memory).arg(uid);
+            KXCptInfo component;
+            if (!mng->getCpt(path, component))
+                continue;
+            SCOPED_TRACE(path.toStdString());
+            windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
+            CWidgetMng* editor = windows.back().get();
+            ASSERT_NE(editor->formWidget(), nullptr);
+            opened << wideToString(component.record()->dbName);
+            editor->window()->show();
+            for (QLabel* text : editor->formWidget()->findChildren<QLabel*>()) {
+                SCOPED_TRACE(text->objectName().toStdString());
+                EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << "no text is clipped";
+            }
+            for (auto* frame : editor->formWidget()->findChildren<QGroupBox*>()) {
+                const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (int i = 0; i < controls.size(); ++i) {
+                    for (int j = i + 1; j < controls.size(); ++j)
+                        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                            << qPrintable(controls[i]->objectName() + " " + controls[j]->objectName());
+                }
+            }
+            grab(editor->window(), "component-" + wideToString(component.record()->dbName));
+            windows.clear();
+        }
+    }
+    EXPECT_TRUE(opened.contains("SpkProc") && opened.contains("LongDly") && opened.contains("XbarMix"))
+        << opened.join(',').toStdString();
+}
+
+// The speaker processor's graphs read parameters of their own component:
+// every address a graph holds, those it adds itself included, names a
+// parameter the document has, and every number box is bound.
+TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsComponent)
+{
+    const QString amp = addDevice("GR8x");
+    ASSERT_FALSE(amp.isEmpty());
+    const QString memory = amp + "/3";
+    KXCptInfo component;
+    ASSERT_TRUE(mng->getCpt(memory + "/2", component));
+    ASSERT_EQ(wideToString(component.record()->dbName), "SpkProc");
+    windows.push_back(std::make_unique<CWidgetMng>(mng, memory + "/2", *component.record(), EDITOR_CPT));
+    CWidgetMng* editor = windows.back().get();
+    ASSERT_NE(editor->formWidget(), nullptr);
+    EXPECT_NE(editor->formWidget()->findChild<QWidget*>("library"), nullptr);
+
+    QMap<QString, int> sizes;
+    for (QWidget* graph : editor->formWidget()->findChildren<QWidget*>()) {
+        if (!graph->inherits("CustomGraph"))
+            continue;
+        SCOPED_TRACE(graph->metaObject()->className());
+        QStringList addresses{graph->property("namedAddress").toString()};
+        const int key = addressNumber(addresses.first(), 1);
+        for (const QString& tail : graph->property("namedAddressList").toString().split(',', Qt::SkipEmptyParts))
+            addresses << QStringLiteral("_%1%2").arg(key).arg(tail);
+        sizes[graph->metaObject()->className()] = int(addresses.size());
+        for (const QString& address : std::as_const(addresses)) {
+            SCOPED_TRACE(address.toStdString());
+            QList<int> n;
+            ASSERT_TRUE(scanAddress(address, 5, &n));
+            KXPrmInfo record;
+            record.record()->id = {2, WORD(n[1]), WORD(n[2]), WORD(n[3]), WORD(n[4]), 0, 0};
+            record.record()->select = ParameterFlag::ReadAll;
+            EXPECT_TRUE(mng->getPrm(memory, record.record()));
+        }
+    }
+    // Six bands of five parameters; one way's crossover and the equaliser
+    // block the level graph adds for it.
+    EXPECT_EQ(sizes.value("KXEPEQGraph"), 30);
+    EXPECT_EQ(sizes.value("KXELevelGraph"), 8 + 31);
+
+    int boxes = 0;
+    for (QWidget* box : editor->formWidget()->findChildren<QWidget*>()) {
+        if (!box->inherits("KXENumberBox"))
+            continue;
+        ++boxes;
+        // The window gives a box its parameter's descriptor only for an
+        // address it finds; the delay box also gets its unit's.
+        EXPECT_EQ(box->property("prmInfo").toStringList().size(), 11) << qPrintable(box->objectName());
+        if (box->inherits("KXEDelayNumberBox"))
+            EXPECT_EQ(box->property("namedAddressList").toString().count(','), 2);
+    }
+    EXPECT_GE(boxes, 6 * 4 + 1) << "type, frequency, gain and Q of six bands and the delay";
+    editor->window()->show();
+    grab(editor->window(), "speaker-processor");
+}
+
+// The signal path view: one button per scene component, left to right in
+// the description's order, each asking for its component's editor.
+TEST_F(ShippedForms, TheSignalPathViewsButtonsOpenTheirComponentsEditors)
+{
+    const QString amp = addDevice("GR8x");
+    ASSERT_FALSE(amp.isEmpty());
+    KXAmpInfo record;
+    ASSERT_TRUE(mng->getAmp(amp, record.record()));
+    windows.push_back(std::make_unique<CWidgetMng>(mng, amp, *record.record(), EDITOR_AMP_SGPR));
+    CWidgetMng* view = windows.back().get();
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QList<QWidget*> buttons;
+    for (QWidget* child : view->formWidget()->findChildren<QWidget*>()) {
+        if (child->inherits("KXESignalPathButton"))
+            buttons << child;
+    }
+    std::sort(buttons.begin(), buttons.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QStringList opened;
+    for (QWidget* button : std::as_const(buttons)) {
+        sink1.notes.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        for (const Note& note : std::as_const(sink1.notes)) {
+            if (note.event != text(DocGuid::WindowRequest))
+                continue;
+            tagKXOPENWND request{};
+            std::memcpy(&request, note.data.constData(), std::min<std::size_t>(note.data.size(), sizeof request));
+            EXPECT_EQ(guidToString(request.kind), text(DocGuid::Component));
+            opened << note.path.mid(amp.size());
+        }
+    }
+    EXPECT_EQ(opened, (QStringList{"/1/1", "/3/1", "/3/2", "/3/3", "/3/4", "/5/1"}));
+    // The amplifier shows its power switch and the long delay its bypass;
+    // the other components have no switch of their own for it.
+    QStringList states;
+    for (QWidget* state : view->formWidget()->findChildren<QWidget*>()) {
+        if (state->inherits("KXEButton"))
+            states << state->objectName();
+    }
+    EXPECT_EQ(states, (QStringList{"state0", "state4"}));
+    grab(view->window(), "signal-path-GR8x");
 }
 
 } // namespace

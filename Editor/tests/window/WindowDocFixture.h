@@ -4,6 +4,7 @@
 // process on it. A deriving fixture decides where the devices come from.
 
 #include "EditorDocFixture.h"
+#include "EditorGuids.h"
 #include "GuidPath.h"
 #include "KXEditorInit.h"
 #include "KXEditorMngCore.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 
 #include <cstring>
 #include <memory>
@@ -138,6 +140,34 @@ protected:
         return hr;
     }
 
+    // The user's hand on the library strip of a window's form (the control
+    // named "library"): its store and its load button.
+    enum class LibraryButton { Store, Load };
+    static void pressLibraryStrip(CWidgetMng* window, LibraryButton button)
+    {
+        auto* strip = window->formWidget()->findChild<QWidget*>("library");
+        ASSERT_NE(strip, nullptr);
+        const QPoint at = button == LibraryButton::Store ? QPoint(75, 13) : QPoint(141, 13);
+        QMouseEvent event(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &event);
+    }
+
+    // The user's library folder as the application preference, read by a
+    // new manager as at start-up; the windows open before are closed.
+    void setUserLibraryRoot(const QString& root)
+    {
+        KXPrefInfo pref;
+        pref.record()->kind = EditorGuid::LibraryFolder;
+        pref.record()->value.type = KXPrmType::Text;
+        pref.record()->value.value.str = toWideString(root);
+        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), pref.record()), S_OK);
+        windows.clear();
+        ASSERT_EQ(editorObject->startUp(), S_OK);
+        mng = editorObject->manager();
+        ASSERT_EQ(mng->userLibraryRoot(), root);
+    }
+
     // The user (the administrator unless named) is logged on in the area.
     void selectArea(const QString& id, const QString& user = kDocAdmin)
     {
@@ -180,16 +210,33 @@ protected:
         ASSERT_EQ(setInWrite(DocGuid::UserAreaRole, kDocAdmin + "/" + area, record.bytes), S_OK);
     }
 
-    // The gain's value as the document keeps it, as text.
-    QString gainOf(const QString& device)
+    // A parameter of the memory at the path as the document keeps it, as
+    // text; "<unread>" when the document has none there.
+    QString prmTextAt(const QString& memory, const KXPRM_ID& id)
     {
         KXPrmInfo record;
-        record.record()->id = kGain;
+        record.record()->id = id;
         record.record()->select = ParameterFlag::ReadAll;
-        if (!mng->getPrm(ampOf(device) + "/1", record.record()))
+        if (!mng->getPrm(memory, record.record()))
             return QStringLiteral("<unread>");
         return CustomRangeControl::prmValToStr(record.record()->vals[kxPrmValueSlot]);
     }
+    // Sets it from text, through the manager as a window does.
+    void setPrmTextAt(const QString& memory, const KXPRM_ID& id, const QString& value, DWORD select = 0x10,
+                      DWORD exFlags = 0)
+    {
+        KXPrmInfo record;
+        record.record()->id = id;
+        record.record()->select = ParameterFlag::ReadAll;
+        ASSERT_TRUE(mng->getPrm(memory, record.record()));
+        ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));
+        record.record()->select = select;
+        record.record()->flags = exFlags;
+        mng->setPrm(memory, record.record(), true);
+    }
+
+    // The gain's value as the document keeps it, as text.
+    QString gainOf(const QString& device) { return prmTextAt(ampOf(device) + "/1", kGain); }
     void setGain(const QString& device, const QString& value, DWORD select = 0x10, DWORD exFlags = 0)
     {
         setPrmValue(kGain, device, value, select, exFlags);
@@ -198,14 +245,7 @@ protected:
     void setPrmValue(const KXPRM_ID& id, const QString& device, const QString& value, DWORD select = 0x10,
                      DWORD exFlags = 0)
     {
-        KXPrmInfo record;
-        record.record()->id = id;
-        record.record()->select = ParameterFlag::ReadAll;
-        ASSERT_TRUE(mng->getPrm(ampOf(device) + "/1", record.record()));
-        ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));
-        record.record()->select = select;
-        record.record()->flags = exFlags;
-        mng->setPrm(ampOf(device) + "/1", record.record(), true);
+        setPrmTextAt(ampOf(device) + "/1", id, value, select, exFlags);
     }
 
     // The group link "G/1" over both gains (or another parameter of the

@@ -83,7 +83,7 @@ class Generator(unittest.TestCase):
 
     def test_each_control_sits_in_its_components_frame_between_its_name_and_its_value(self):
         self.generate()
-        for path in ('Amp/X.ui', 'AmpCh/X_1.ui', 'SignalPath/X.ui', 'RLQ/UVO  4 Channel.ui'):
+        for path in ('Amp/X.ui', 'AmpCh/X_1.ui'):
             top = self.form(path).find('widget')
             frames = [w for w in top.findall('widget') if w.get('class') == 'QGroupBox']
             self.assertEqual(len(frames), len(top.findall('widget')), f'{path}: every control is in a frame')
@@ -108,11 +108,8 @@ class Generator(unittest.TestCase):
                         self.assertLessEqual(lx + lw, fx)
                         self.assertLessEqual(fx + fw, vx)
                         self.assertGreaterEqual(lw, genforms.label_width(prop(label, 'text')))
-        # A component editor's snapshot strip at (26, 8), 26 high, covers
-        # nothing of its component's form; the other views have none.
-        for path, top in (('RLQ/UVO  4 Channel.ui', 42), ('Amp/X.ui', 8)):
-            frames = [w for w in self.form(path).find('widget').findall('widget') if w.get('class') == 'QGroupBox']
-            self.assertEqual(min(rect(f)[1] for f in frames), top, path)
+        frames = [w for w in self.form('Amp/X.ui').find('widget').findall('widget') if w.get('class') == 'QGroupBox']
+        self.assertEqual(min(rect(f)[1] for f in frames), 8, 'an amplifier view has no snapshot strip')
         amp = self.form('Amp/X.ui').find('widget')
         labels = [prop(w, 'text') for w in amp.iter('widget') if w.get('class') == 'KXEParameterText']
         self.assertIn('Signal Processing 2 ATT', labels)
