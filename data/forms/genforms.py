@@ -370,17 +370,17 @@ def generate(devices, catalogue_folder, templates, out):
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
+    import ampview  # noqa: E402  (it builds on the helpers above)
     written_components = set()
+    written_alerts = set()
     ui_types = set()
     for root in models(devices):
         dev = root.find('Dev')
         model = dev.get('model')
         if not plain(model):
             raise SystemExit(f'genforms: model "{model}" is no plain name')
-        channels = int(dev.get('ch', '0'))
         ui_types.add(int(dev.get('ui_type', '0')))
-        amp, signal, simple = Form(model), Form(model), Form(model, flat=True)
-        per_channel = [Form(f'{model}_{c}') for c in range(1, channels + 1)]
+        signal = Form(model)
         key = 0
         for mem in root.iter('Mem'):
             for cpt in mem.iter('Cpt'):
@@ -396,21 +396,13 @@ def generate(devices, catalogue_folder, templates, out):
                     form.write(os.path.join(out, db_name, cpt_name + '.ui'))
                 if mem.get('storage') != 'scn' or not elements:
                     continue
-                for form in [amp, simple] + per_channel:
-                    form.comment.append(f'{key}={relative}')
                 signal.comment.append(f'{key}=-/-/{relative}')
                 title = cpt.get('label', cpt_name)
-                add_faders(amp.frame(key, title), key, elements)
-                add_faders(simple.frame(key, title), key, elements[:1])
                 add_faders(signal.frame(key, title), key, elements[:1], only=0)
-                for c, form in enumerate(per_channel):
-                    add_faders(form.frame(key, title), key, elements, only=c)
                 key += 1
-        amp.write(os.path.join(out, 'Amp', model + '.ui'))
         signal.write(os.path.join(out, 'SignalPath', model + '.ui'))
-        simple.write(os.path.join(out, 'AmpSimple', 'Standard', model + '.ui'))
-        for c, form in enumerate(per_channel, 1):
-            form.write(os.path.join(out, 'AmpCh', f'{model}_{c}.ui'))
+        # The amplifier, channel, simple and alert views.
+        ampview.write_views(catalogue, root, out, written_alerts)
     names = ui_type_names(devices)
     for ui_type in sorted(ui_types | set(names)):
         for suffix in ('', '_1'):
