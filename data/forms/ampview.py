@@ -206,7 +206,9 @@ def lamp_text(text):
 
 
 def text_w(text):
-    return g.label_width(text)
+    """Pixels a text takes in the controls' font, capitals wider than the
+    rest, with room to spare: no text may clip."""
+    return int(sum(7.2 if ch.isupper() else 6.2 for ch in text)) + 10
 
 
 def font():
@@ -339,7 +341,7 @@ class Strip:
                                           (cx + (w - cw) // 2, y, cw, ROW), 'Qt::AlignHCenter|Qt::AlignVCenter'))
         width = max(x - g.GAP, 60) if columns else 0
         # The level's value under its fader, wide enough for "-100.0 dB".
-        self.value_w = 62
+        self.value_w = 76
         if level:
             vx = max(m, level_x + 14 - self.value_w // 2)
             self.widgets.append(value_text(level, (vx, y, self.value_w, ROW)))

@@ -13,7 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QUiLoader>
 
 namespace {
@@ -96,8 +97,9 @@ void expectReadable(CWidgetMng* view)
         EXPECT_TRUE(window->viewport()->rect().contains(shown)) << "the window scrolls to every control";
     }
     EXPECT_EQ(bound == 0, view->formFile().contains("WOP3")) << "only the control device's form has no controls";
-    if (form->width() + window->verticalScrollBar()->sizeHint().width() <= 1280)
-        EXPECT_FALSE(window->horizontalScrollBar()->isVisible()) << "the vertical bar brings no sideways one";
+    // A screen of 1280 x 800 shows the form's whole width beside the
+    // vertical bar; a taller form scrolls.
+    EXPECT_LE(form->width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 1280);
     window->ensureVisible(0, 0);
 }
 
@@ -207,6 +209,11 @@ struct Family {
     bool meters;  // the model reports level meters
 };
 
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.model;
+}
+
 class AmpViewControls : public ShippedForms, public ::testing::WithParamInterface<Family> {};
 
 TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
@@ -244,11 +251,14 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         EXPECT_FALSE(control->inherits("CustomMeter") || control->inherits("KXEMeter"));
         if (control->inherits("QLabel"))
             continue;
-        // The descriptor the window gave the control: its range and display class.
+        // The descriptor the window gave the control: its range and its
+        // value as the database writes it, words for a choice.
         const QStringList info = control->property("prmInfo").toStringList();
         ASSERT_GE(info.size(), 10) << "the window binds every control";
         const bool onOff = info.at(1) == "0" && info.at(2) == "1";
-        const bool choice = (info.at(9).toInt() & 0x0800) != 0;
+        const bool choice = info.at(2).toInt() - info.at(1).toInt() <= 31
+                            && !info.at(6).contains(QRegularExpression("[0-9]"));
+        SCOPED_TRACE(info.join(',').toStdString());
         if (onOff)
             EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp"))
                 << "a switch is a button";

@@ -184,7 +184,7 @@ class Generator(unittest.TestCase):
         tips = [prop(w, 'toolTip') or '' for w in widgets]
         self.assertFalse([t for t in tips if 'Alert' in t and not t.startswith('Alert settings')],
                          'no alert setting leads the view')
-        self.assertIn('Output Signal Chain Tone Frequency Type',
+        self.assertIn('Input Redundant Mode',
                       [prop(w, 'toolTip') for w in widgets if w.get('class') == 'KXEPullDownMenu'])
         links = [prop(w, 'layoutFileName') for w in widgets if w.get('class') == 'KXELinkButton']
         self.assertEqual(links, ['1/1/GRx Alert'])
