@@ -48,14 +48,23 @@ LAMP_H = 16
 STATUS_LAMP_ROWS = 8
 BUTTON_H = 22
 MENU_W = 96
+# The control column of the alert view: a fader and its value, a button or a
+# menu.
+ALERT_CONTROL_W = 170
 NUMBER_W = 66
 MUTED_RED = (186, 60, 60)
 LIT_GREEN = (60, 150, 90)
 TEXT_GREY = (198, 198, 198)
 
 
+# The formatters of two-valued parameters that are on or off; a parameter
+# of another formatter chooses between two named values.
+ON_OFF_FORMATTERS = ('lcdTextEnable', 'lcdTextMuted', 'lcdTextOnOff', 'lcdTextLinkOnOff', 'lcdTextStandby',
+                     'lcdTextPolarity', 'lcdTextPhase', 'lcdTextAllBypass')
+
+
 def is_switch(p):
-    return p.minimum == 0 and p.maximum == 1
+    return p.minimum == 0 and p.maximum == 1 and (not p.format or p.format in ON_OFF_FORMATTERS)
 
 
 def is_choice(p):
@@ -82,6 +91,17 @@ class Item:
         self.label = g.control_label(element.name, g.instance_text(instances, x, y), param.name)
         self.short = g.control_label(element.name, '', param.name) if len({i for i, _ in instances}) > 1 \
             else self.label
+        self.numbers = (e_number, p_number, x, y)
+
+    def rekeyed(self, key):
+        """The same parameter under another key of the form's address list."""
+        e_number, p_number, x, y = self.numbers
+        item = Item.__new__(Item)
+        item.__dict__.update(self.__dict__)
+        item.key = key
+        item.address = f'_{key}_{e_number}_{x}_{y}_{p_number}_'
+        item.name = f'c{key}_e{e_number}_p{p_number}_x{x}_y{y}'
+        return item
 
 
 class Model:
@@ -101,6 +121,9 @@ class Model:
         self.status_lamps = []
         self.status_texts = []
         self.alerts = []  # (relative path, database, component, title, rows)
+        # The alert settings by element name, instance and parameter name:
+        # a status meter shows its thresholds.
+        self.thresholds = {}
         # Memory 3 is the signal path, which has a view of its own that a
         # button of the amplifier view opens.
         self.signal_path = any(mem.get('id') == SIGNAL_PATH_MEMORY for mem in root.iter('Mem'))
@@ -133,9 +156,13 @@ class Model:
         return x if channels == self.channels and self.channels > 1 else None
 
     def params(self, db, index):
+        """The shown elements; of the elements that stand for one another in
+        the bridged and the normal mode (same name) only the first."""
+        seen = set()
         for e_number, element in enumerate(db.elements, 1):
-            if element.name.startswith('_'):
+            if element.name.startswith('_') or element.name in seen:
                 continue
+            seen.add(element.name)
             yield e_number, element, self.instances(db, index, element)
 
     def add_control(self, key, db, index, relative, db_name, cpt_name, title):
@@ -149,6 +176,7 @@ class Model:
                     item = Item(key, e_number, element, p_number, p, x, y, instances)
                     if alert_element(element):
                         alerts.append(item)
+                        self.thresholds[(element.name, x, y, p.name)] = item.address
                         continue
                     found = True
                     channel = self.channel_of(instances, x)
@@ -172,6 +200,7 @@ class Model:
         meter = 0
         for e_number, element, instances in self.params(db, index):
             has_meter = any(p.name == '_Meter' for p in element.params)
+            peak = [n for n, p in enumerate(element.params, 1) if p.name == '_PeakHoldValue']
             for x, y in instances:
                 channel = self.channel_of(instances, x)
                 if has_meter:
@@ -181,6 +210,18 @@ class Model:
                     if channel is not None and element.name in STRIP_METERS:
                         self.meters[channel][element.name] = address
                     elif element.name in METER_CLASSES:
+                        # A drawn meter takes its peak and thresholds as
+                        # further addresses, which give it its scale.
+                        held = f'_{key}_{e_number}_{x}_{y}_{peak[0]}_' if peak else ''
+                        limits = [self.thresholds.get((element.name, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
+                        if element.name == 'LineVoltage':
+                            parts = [address] + limits + [held]
+                        else:
+                            parts = [address, held, limits[0]]
+                        while parts and not parts[-1]:
+                            parts.pop()
+                        if all(parts):
+                            address = '/'.join(parts)
                         self.status_meters.append((element.name, g.instance_text(instances, x, y), address))
                 for p_number, p in enumerate(element.params, 1):
                     if p.name.startswith('_') or p.type == TEXT_TYPE or p.array or element.name == 'Output':
@@ -217,7 +258,8 @@ def font():
 
 def label(name, text, rect, align='Qt::AlignLeft|Qt::AlignVCenter'):
     return ('KXEParameterText', name, rect,
-            [('text', 'string', text), font(), ('alignment', 'set', align)], [])
+            [('text', 'string', text), font(), ('alignment', 'set', align),
+             ('fillBackground', 'bool', 'true'), ('fillColor', 'color', g.LABEL_FILL)], [])
 
 
 def value_text(item, rect, name=None):
@@ -275,15 +317,16 @@ def strip_texts(items):
     return {i.name: (n if names.count(n) == 1 else i.short) for i, n in zip(items, names)}
 
 
-def lamp(item, rect):
-    text = lamp_text(item.short or item.label)
+def lamp(item, rect, whole=False):
+    """A lamp that lights with its flag; `whole` names the instance too."""
+    text = lamp_text(item.label if whole else item.short or item.label)
     return ('KXELamp', item.name, rect,
             [('namedAddress', 'string', item.address), font(), ('onText', 'string', text),
              ('offText', 'string', text), ('toolTip', 'string', item.label)], [])
 
 
-def lamp_width(item):
-    return text_w(lamp_text(item.short or item.label)) + 8
+def lamp_width(item, whole=False):
+    return text_w(lamp_text(item.label if whole else item.short or item.label)) + 8
 
 
 def meter(cls, name, address, rect, scale=None):
@@ -311,9 +354,9 @@ class Strip:
         x = m
         columns = []  # (x, width, caption)
         if 'InputLevelMeter' in meters:
-            w = 20 if small else 45
+            w = 20 if small else 48
             self.widgets.append(meter('KXEWideLevelMeter', f'ch{c + 1}_in', meters['InputLevelMeter'],
-                                      (x, top, w, bar_h), WIDE_SMALL if small else WIDE_LEFT))
+                                      (x, top, w, bar_h), WIDE_SMALL if small else WIDE_RIGHT))
             columns.append((x, w, 'IN'))
             x += w + g.GAP
         if level:
@@ -340,8 +383,11 @@ class Strip:
                 self.widgets.append(label(f'ch{c + 1}_{caption.lower()}_caption', caption,
                                           (cx + (w - cw) // 2, y, cw, ROW), 'Qt::AlignHCenter|Qt::AlignVCenter'))
         width = max(x - g.GAP, 60) if columns else 0
-        # The level's value under its fader, wide enough for "-100.0 dB".
-        self.value_w = 76
+        if any(caption for _, _, caption in columns):
+            y += ROW
+        # The level's value under its fader and the captions, wide enough
+        # for "-INFINITY dB".
+        self.value_w = 84
         if level:
             vx = max(m, level_x + 14 - self.value_w // 2)
             self.widgets.append(value_text(level, (vx, y, self.value_w, ROW)))
@@ -399,6 +445,7 @@ def status_frame(model):
         caption = ' '.join(g.words(element.replace('Meter', '')).split() + ([instance] if instance else []))
         w = max(44, text_w(caption))
         children.append(meter(METER_CLASSES[element], f'status_meter{n}', address, (x, top, w, 110)))
+        children[-1][3].append(('showScale', 'bool', 'true'))
         children.append(label(f'status_meter{n}_caption', caption, (x, top + 110 + g.GAP, w, ROW),
                               'Qt::AlignHCenter|Qt::AlignVCenter'))
         x += w + g.GAP
@@ -407,11 +454,11 @@ def status_frame(model):
     y = bottom
     # The amplifier's own lamps in columns of a few each.
     if model.status_lamps:
-        lamp_w = max(lamp_width(i) for i in model.status_lamps)
+        lamp_w = max(lamp_width(i, True) for i in model.status_lamps)
         rows = -(-len(model.status_lamps) // max(1, -(-len(model.status_lamps) // STATUS_LAMP_ROWS)))
         for n, item in enumerate(model.status_lamps):
             lx = g.FRAME_MARGIN + (n // rows) * (lamp_w + g.GAP)
-            children.append(lamp(item, (lx, y + (n % rows) * (LAMP_H + g.GAP), lamp_w, LAMP_H)))
+            children.append(lamp(item, (lx, y + (n % rows) * (LAMP_H + g.GAP), lamp_w, LAMP_H), True))
             width = max(width, lx + lamp_w - g.FRAME_MARGIN)
         y += rows * (LAMP_H + g.GAP)
     for item in model.status_texts:
@@ -513,22 +560,59 @@ def simple_view(model):
     return widgets, (max(x, 200), height)
 
 
+def alert_row(item, x, y, label_w):
+    """A row of the alert view: the setting's name, then a button for a
+    switch, a menu for a choice, else a fader with its value."""
+    p = item.param
+    widgets = [label(f'{item.name}_label', item.label, (x, y, label_w, ROW))]
+    cx = x + label_w + g.GAP
+    if is_switch(p):
+        text = g.words(p.name).upper()
+        widgets.append(button(item, text, (cx, y, ALERT_CONTROL_W, ROW)))
+    elif is_choice(p):
+        widgets.append(('KXEPullDownMenu', item.name, (cx, y, ALERT_CONTROL_W, ROW),
+                        [('namedAddress', 'string', item.address), font(), ('toolTip', 'string', item.label)], []))
+    else:
+        widgets.append(('KXEFader', item.name, (cx, y, g.FADER_W, ROW),
+                        [('direction', 'number', 1), ('showScale', 'bool', 'false'),
+                         ('thumbSize', 'size', (12, ROW - 2)), ('namedAddress', 'string', item.address),
+                         ('toolTip', 'string', item.label)], []))
+        widgets.append(value_text(item, (cx + g.FADER_W + g.GAP, y, ALERT_CONTROL_W - g.FADER_W - g.GAP, ROW)))
+    return widgets
+
+
 def write_alert_forms(model, out, written):
     """One form per component of alert settings, as the component editor
-    shows it: below its snapshot strip, bound under key 0."""
+    shows it: below its snapshot strip, bound under key 0, a titled frame
+    per element in two columns."""
     for _, db_name, cpt_name, title, items in model.alerts:
         if (db_name, cpt_name) in written or not g.plain(db_name) or not g.plain(cpt_name):
             continue
         written.add((db_name, cpt_name))
-        form = g.Form('Alert', top=g.SNAP_AREA_BOTTOM + g.FORM_MARGIN)
-        frames = {}
+        items = [i.rekeyed(0) for i in items]
+        label_w = max(text_w(i.label) for i in items)
+        cell_w = label_w + g.GAP + ALERT_CONTROL_W
+        frame_w = 2 * g.FRAME_MARGIN + 2 * cell_w + g.COLUMN_GAP
+        elements = []
         for item in items:
-            element = item.element.name
-            if element not in frames:
-                frames[element] = form.frame(len(frames), g.words(element))
-            frames[element].add(f'c0_{item.name[item.name.index("_") + 1:]}', '_0' + item.address[item.address.index('_', 1):],
-                                item.label, g.unit_of(item.param))
-        form.write(os.path.join(out, db_name, alert_form_name(cpt_name) + '.ui'))
+            if not elements or elements[-1][0] != item.element.name:
+                elements.append((item.element.name, []))
+            elements[-1][1].append(item)
+        widgets = []
+        y = g.SNAP_AREA_BOTTOM + g.FORM_MARGIN
+        for n, (element, rows) in enumerate(elements):
+            per_column = -(-len(rows) // 2) if len(rows) > 1 else 1
+            children = []
+            for k, item in enumerate(rows):
+                cx = g.FRAME_MARGIN + (k // per_column) * (cell_w + g.COLUMN_GAP)
+                cy = g.FRAME_TOP + (k % per_column) * g.ROW_STEP
+                children += alert_row(item, cx, cy, label_w)
+            height = g.FRAME_TOP + per_column * g.ROW_STEP - (g.ROW_STEP - ROW) + g.FRAME_MARGIN
+            widgets.append(('QGroupBox', f'frame{n}', (g.FORM_MARGIN, y, frame_w, height),
+                            [('title', 'string', g.words(element))], children))
+            y += height + g.FORM_MARGIN
+        g.write_form(os.path.join(out, db_name, alert_form_name(cpt_name) + '.ui'), 'Alert', [],
+                     (frame_w + 2 * g.FORM_MARGIN, y), widgets)
 
 
 def write_views(catalogue, root, out, written_alerts):

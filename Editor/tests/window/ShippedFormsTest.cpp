@@ -231,7 +231,8 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     int reductionMeters = 0;
     int mutes = 0;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
-        const QString address = control->property("namedAddress").toString();
+        // A drawn meter lists its meter first, then its peak and thresholds.
+        const QString address = control->property("namedAddress").toString().section('/', 0, 0);
         if (address.isEmpty())
             continue;
         SCOPED_TRACE(control->objectName().toStdString() + " " + address.toStdString());
@@ -260,8 +261,9 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
                             && !info.at(6).contains(QRegularExpression("[0-9]"));
         SCOPED_TRACE(info.join(',').toStdString());
         if (onOff)
-            EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp"))
-                << "a switch is a button";
+            EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp")
+                        || control->inherits("KXEPullDownMenu"))
+                << "a switch is a button, a choice of two named values a menu";
         else if (choice)
             EXPECT_TRUE(control->inherits("KXEPullDownMenu") || control->inherits("KXERadioButton"))
                 << "a choice is a menu";
@@ -285,6 +287,7 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
     }
     if (model == "GR8x") {
+        QCoreApplication::processEvents();
         saveShot(view->formWidget(), "amp-grx-view");
         windows.push_back(
             std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
@@ -292,8 +295,11 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
                 EXPECT_TRUE(mng->getCpt(amp + "/1/1", alerts));
                 return alerts.record();
             }(), EDITOR_CPT));
-        ASSERT_NE(windows.back()->formWidget(), nullptr);
-        saveShot(windows.back()->formWidget(), "amp-grx-alerts");
+        QWidget* alertForm = windows.back()->formWidget();
+        ASSERT_NE(alertForm, nullptr);
+        for (QWidget* control : alertForm->findChildren<QWidget*>())
+            expectUnclipped(control);
+        saveShot(alertForm, "amp-grx-alerts");
     }
 }
 

@@ -90,10 +90,12 @@ class Generator(unittest.TestCase):
             count = [p for p in top.findall('property') if p.get('name') == 'widgetnum'][0]
             self.assertEqual(int(count.find('number').text), len(list(top.iter('widget'))) - 1)
             for w in bound:
-                numbers = prop(w, 'namedAddress').strip('_').split('_')
-                with self.subTest(path=path, control=w.get('name')):
-                    self.assertEqual(len(numbers), 5)
-                    self.assertTrue(all(n.lstrip('-').isdigit() for n in numbers))
+                # A drawn meter lists its meter, peak and thresholds.
+                for address in prop(w, 'namedAddress').split('/'):
+                    numbers = address.strip('_').split('_')
+                    with self.subTest(path=path, control=w.get('name'), address=address):
+                        self.assertEqual(len(numbers), 5)
+                        self.assertTrue(all(n.lstrip('-').isdigit() for n in numbers))
         bound = [w for w in self.form('Amp/X.ui').iter('widget') if prop(w, 'namedAddress')]
         channel = [w for w in self.form('AmpCh/X_2.ui').iter('widget') if prop(w, 'namedAddress')]
         self.assertLess(len(channel), len(bound), 'a channel view shows that channel of per-channel elements')
@@ -178,6 +180,13 @@ class Generator(unittest.TestCase):
         self.assertEqual(meters['ch2_out'], ('KXEWideLevelMeter', '_1_-1_-1_-1_9_'))
         self.assertEqual(sorted(c for c, a in meters.values() if not c.startswith('KXEW') and 'Gain' not in c),
                          ['KXEFanSpeedMeter', 'KXELineVoltMeter', 'KXEThermalMeter', 'KXEThermalMeter'])
+        # The thermal meter of channel 2: its meter, its held peak and its
+        # alert threshold, which give it its scale; the line voltage's
+        # thresholds come before its peak.
+        status = {prop(w, 'namedAddress').split('/')[0]: prop(w, 'namedAddress') for w in widgets
+                  if w.get('class') in ('KXEThermalMeter', 'KXELineVoltMeter')}
+        self.assertEqual(status['_1_-1_-1_-1_1_'], '_1_-1_-1_-1_1_/_1_6_1_0_4_/_0_13_1_0_1_')
+        self.assertEqual(status['_1_-1_-1_-1_3_'], '_1_-1_-1_-1_3_/_0_14_0_0_1_/_0_14_0_0_2_/_1_9_0_0_4_')
         lamps = {prop(w, 'toolTip'): prop(w, 'namedAddress') for w in widgets if w.get('class') == 'KXELamp'}
         self.assertEqual(lamps['Clip Limiter 2 Clipping'], '_1_20_1_0_1_')
         self.assertEqual(lamps['Protection 1 Protecting'], '_1_10_0_0_1_')
@@ -195,6 +204,9 @@ class Generator(unittest.TestCase):
                  if w.get('class') == 'KXEFader'}
         self.assertEqual(bound['Analog Input Voltage 2 Alert Max TH'], '_0_2_1_0_1_')
         self.assertEqual(bound['Line Voltage Detection Alert Detection Time'], '_0_15_0_0_1_')
+        classes = {prop(w, 'toolTip'): w.get('class') for w in alerts.iter('widget') if prop(w, 'toolTip')}
+        self.assertEqual(classes['Analog Input Voltage 2 Enable'], 'KXEButton', 'a switch is a button there too')
+        self.assertEqual(classes['Output Signal Chain Tone Frequency Type'], 'KXEPullDownMenu')
 
     def test_a_simple_view_holds_its_controls_beside_their_frames_over_them(self):
         # The system view creator copies a simple view's own widgets into a
