@@ -6,11 +6,13 @@
 The forms whose layout no description fixes are generated from the shipped
 device descriptions (the Devices folder that gendevices.py writes) and the
 component catalogue (data/databases): for every model its amplifier view
-("Amp"), one view per channel ("AmpCh"), its signal path ("SignalPath") and
-its simple view ("AmpSimple/Standard", which the system view creator copies
-into panels: its controls lie beside their frames); one group view pair per ui type
+("Amp"), one view per channel ("AmpCh"), its simple view ("AmpSimple/Standard",
+which the system view creator copies into panels: its controls lie beside
+their frames) and the alert views they open, which ampview.py lays out as
+channel strips; its signal path ("SignalPath"); one group view pair per ui type
 ("Gp"); and one form per component a description names ("<database>/<name>").
-Every control is bound by named address, named by a label that gives the
+In the signal path and the component forms every control is bound by named
+address, named by a label that gives the
 parameter's element, instance and name as words, and followed by its value as
 the parameter's formatter writes it; the controls of a component sit in a
 titled frame. Every form carries its widget count as the top widget's
