@@ -546,10 +546,9 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
 }
 
 // The palette offers exactly the tools of its table, in their rows: the
-// meters, lamps, graphs, routers and the library area are placed from the
-// property dialogs' forms, never from the palette. Every placement tool puts
-// a control of its own class on the panel, and each value control binds to
-// the address it is given.
+// meters, lamps, graphs, routers and the library area are none of them.
+// Every placement tool puts a control of its own class on the panel, and
+// each value control binds to the address it is given.
 TEST_F(PanelEditing, ThePaletteOffersItsToolsAndEachPlacesAControlOfItsClass)
 {
     mng()->setCurrentEditor(window.get());
