@@ -8,9 +8,9 @@
 
 #include <QImage>
 #include <QSet>
+#include <QTest>
 
 #include <limits>
-#include <QTest>
 
 namespace {
 
