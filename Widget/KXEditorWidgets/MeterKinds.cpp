@@ -72,17 +72,6 @@ void KXEBaseImpedanceMeter::makeScaleMap(MeterScaleMap& map)
                  QStringLiteral("2"), QStringLiteral("0")});
 }
 
-KXEImpedanceMeter::KXEImpedanceMeter(QWidget* parent, const char* name) : KXEBaseImpedanceMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEImpedanceMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
-}
-
 // ---- thermal ----------------------------------------------------------------------------
 
 KXEBaseThermalMeter::KXEBaseThermalMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
@@ -99,11 +88,6 @@ MeterRole KXEBaseThermalMeter::roleOfIndex(int index) const
 void KXEBaseThermalMeter::updatePeak()
 {
     updatePeakFromAddress();
-}
-
-KXEThermalMeter::KXEThermalMeter(QWidget* parent, const char* name) : KXEBaseThermalMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
 }
 
 // ---- power --------------------------------------------------------------------------------
@@ -140,17 +124,6 @@ void KXEBasePowerMeter::makeScaleMap(MeterScaleMap& map)
     for (int i = 0; i < 4; ++i)
         map.insert((s * (i + 1) + 2) / 5, labelOnly(MeterCurves::powerScaleLabel(m * fractions[i])));
     map.insert(s, labelOnly(QStringLiteral("0")));
-}
-
-KXEPowerMeter::KXEPowerMeter(QWidget* parent, const char* name) : KXEBasePowerMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEPowerMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
 }
 
 // ---- output level -----------------------------------------------------------------------
@@ -211,17 +184,6 @@ void KXEBaseOutputLevelMeter::updateThresholdText(int which)
         text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
     if (!text.isEmpty())
         meterPainter().threshold1Text = text;
-}
-
-KXEOutputLevelMeter::KXEOutputLevelMeter(QWidget* parent, const char* name) : KXEBaseOutputLevelMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEOutputLevelMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
 }
 
 // ---- over level ----------------------------------------------------------------------------
@@ -418,11 +380,6 @@ void KXEBaseOverLevelMeter::updateThresholdText(int which)
         meterPainter().threshold1Text = text;
 }
 
-KXEOverLevelMeter::KXEOverLevelMeter(QWidget* parent, const char* name) : KXEBaseOverLevelMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
 void KXEOverLevelMeter::setPrmInfoList(const QStringList& list)
 {
     KXEMeter::setPrmInfoList(list);
@@ -447,11 +404,6 @@ void KXEBaseFanSpeedMeter::updatePeak()
     updatePeakFromAddress();
 }
 
-KXEFanSpeedMeter::KXEFanSpeedMeter(QWidget* parent, const char* name) : KXEBaseFanSpeedMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
 KXEBaseLineVoltMeter::KXEBaseLineVoltMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
     setPainter(std::make_unique<MeterPainter>());
@@ -466,17 +418,6 @@ MeterRole KXEBaseLineVoltMeter::roleOfIndex(int index) const
 void KXEBaseLineVoltMeter::updatePeak()
 {
     updatePeakFromAddress();
-}
-
-KXELineVoltMeter::KXELineVoltMeter(QWidget* parent, const char* name) : KXEBaseLineVoltMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXELineVoltMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
 }
 
 // ---- gain reduction ------------------------------------------------------------------------------

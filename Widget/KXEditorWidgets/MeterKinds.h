@@ -22,6 +22,28 @@
 // GUI thread only.
 
 #include "Meter.h"
+#include "MultiAddressControl.h"
+
+// What a single meter adds to its kind: one amplifier bound through a plain
+// address control and, for the kinds that have no range of their own, the
+// meter value's range taken from threshold 1.
+enum class SingleMeterRange { Own, FromThreshold1 };
+
+template <class Kind, SingleMeterRange Range>
+class KXESingleMeter : public Kind {
+public:
+    explicit KXESingleMeter(QWidget* parent = nullptr, const char* name = nullptr) : Kind(parent, name)
+    {
+        this->setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+    }
+
+    void setPrmInfoList(const QStringList& list) override
+    {
+        KXEMeter::setPrmInfoList(list);
+        if constexpr (Range != SingleMeterRange::Own)
+            this->copyMeterRange(list, false);
+    }
+};
 
 class KXEBaseImpedanceMeter : public KXEMeter {
     Q_OBJECT
@@ -37,15 +59,12 @@ protected:
     void makeScaleMap(MeterScaleMap& map) override;
 };
 
-class KXEImpedanceMeter : public KXEBaseImpedanceMeter {
+class KXEImpedanceMeter : public KXESingleMeter<KXEBaseImpedanceMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEImpedanceMeter)
 
 public:
-    explicit KXEImpedanceMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseThermalMeter : public KXEMeter {
@@ -60,12 +79,12 @@ protected:
     void updatePeak() override;
 };
 
-class KXEThermalMeter : public KXEBaseThermalMeter {
+class KXEThermalMeter : public KXESingleMeter<KXEBaseThermalMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEThermalMeter)
 
 public:
-    explicit KXEThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBasePowerMeter : public KXEMeter {
@@ -82,15 +101,12 @@ protected:
     void makeScaleMap(MeterScaleMap& map) override;
 };
 
-class KXEPowerMeter : public KXEBasePowerMeter {
+class KXEPowerMeter : public KXESingleMeter<KXEBasePowerMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEPowerMeter)
 
 public:
-    explicit KXEPowerMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseOutputLevelMeter : public KXEMeter {
@@ -119,15 +135,12 @@ protected:
     int m_unitType = kVolts;
 };
 
-class KXEOutputLevelMeter : public KXEBaseOutputLevelMeter {
+class KXEOutputLevelMeter : public KXESingleMeter<KXEBaseOutputLevelMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEOutputLevelMeter)
 
 public:
-    explicit KXEOutputLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseOverLevelMeter : public KXEMeter {
@@ -181,12 +194,13 @@ private:
     [[nodiscard]] OverLevelMeterPainter& overPainter() const;
 };
 
-class KXEOverLevelMeter : public KXEBaseOverLevelMeter {
+// Takes its range from threshold 1 in the units its meter value type gives.
+class KXEOverLevelMeter : public KXESingleMeter<KXEBaseOverLevelMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEOverLevelMeter)
 
 public:
-    explicit KXEOverLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 
 public slots:
     void setPrmInfoList(const QStringList& list) override;
@@ -204,12 +218,12 @@ protected:
     void updatePeak() override;
 };
 
-class KXEFanSpeedMeter : public KXEBaseFanSpeedMeter {
+class KXEFanSpeedMeter : public KXESingleMeter<KXEBaseFanSpeedMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEFanSpeedMeter)
 
 public:
-    explicit KXEFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseLineVoltMeter : public KXEMeter {
@@ -224,15 +238,12 @@ protected:
     void updatePeak() override;
 };
 
-class KXELineVoltMeter : public KXEBaseLineVoltMeter {
+class KXELineVoltMeter : public KXESingleMeter<KXEBaseLineVoltMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXELineVoltMeter)
 
 public:
-    explicit KXELineVoltMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 // The gain reduction in tenths of a decibel (-360 to 0) as dots lit from
