@@ -7,6 +7,8 @@
 // property dialog above the control. Any text may be typed: a text the rule
 // cannot read leaves the value as it was.
 
+#include "PropValueText.h"
+
 #include <QSpinBox>
 
 #include <optional>
@@ -44,6 +46,9 @@ public:
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
+    // Takes a new unit mode of the level units' family into unitMode and
+    // shows its suffix (a mode without one keeps the suffix shown).
+    void switchUnitMode(int& unitMode, int mode, PropText::LevelUnits units);
 
     int m_scale = 10;
 };
@@ -143,65 +148,69 @@ protected:
     int m_scale = 1;
 };
 
-class CQualSpinBox : public CBaseSpinBox {
+// A spin box whose text follows one fixed rule: how a value shows, and how
+// typed text (without prefix and suffix) reads back, given the line step
+// for the rules that round to it.
+struct SpinTextRule {
+    QString (*text)(int value);
+    std::optional<int> (*value)(const QString& text, int lineStep);
+};
+
+class CRuleSpinBox : public CBaseSpinBox {
+    Q_OBJECT
+    Q_DISABLE_COPY(CRuleSpinBox)
+public:
+    // The rule is one of the static tables and outlives the box.
+    CRuleSpinBox(const SpinTextRule& rule, QWidget* parent, const char* name);
+    ~CRuleSpinBox() override;
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString& text) const override;
+
+private:
+    const SpinTextRule& m_rule;
+};
+
+class CQualSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CQualSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CQualSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CQualSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CHzSpinBox : public CBaseSpinBox {
+class CHzSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CHzSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CHzSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CHzSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
 // A step of the frequency grid; the dialog never changes its line step.
-class CFreqSpinBox : public CBaseSpinBox {
+class CFreqSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CFreqSpinBox)
 public:
     explicit CFreqSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CFreqSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CReleaseSpinBox : public CBaseSpinBox {
+class CReleaseSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CReleaseSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CReleaseSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CReleaseSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CThresholdSpinBox : public CBaseSpinBox {
+class CThresholdSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CThresholdSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CThresholdSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CThresholdSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
 // Rounds to a multiple of the step: a remainder of at least half the step
