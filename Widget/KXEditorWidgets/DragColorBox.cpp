@@ -321,20 +321,8 @@ void KXEDragColorBox::updateMask()
 
 void KXEDragColorBox::setDrawSelectFrame(const bool b)
 {
-    if (b == drawSelectFrame())
-        return;
-    switch (selectWithOwnMarker(b)) {
-    case OwnMarker::Make:
-        makeMarkerList();
-        break;
-    case OwnMarker::Drop:
-        dropMarker();
-        break;
-    case OwnMarker::Keep:
-        break;
-    }
-    update();
-    updateMask();
+    selectWithOwnMarker(
+        b, [this] { makeMarkerList(); }, [this] { dropMarker(); });
 }
 
 void KXEDragColorBox::dropMarker()

@@ -252,20 +252,8 @@ void KXEDragColorLine::updateMask()
 
 void KXEDragColorLine::setDrawSelectFrame(const bool b)
 {
-    if (b == drawSelectFrame())
-        return;
-    switch (selectWithOwnMarker(b)) {
-    case OwnMarker::Make:
-        makeMarkerList();
-        break;
-    case OwnMarker::Drop:
-        dropMarker();
-        break;
-    case OwnMarker::Keep:
-        break;
-    }
-    update();
-    updateMask();
+    selectWithOwnMarker(
+        b, [this] { makeMarkerList(); }, [this] { dropMarker(); });
 }
 
 void KXEDragColorLine::dropMarker()
