@@ -12,13 +12,6 @@ namespace {
 // The decibel offsets of the level scales' points, bottom to top.
 constexpr int kLevelOffsets[5] = {-60, -36, -18, -6, 0};
 
-// The role of an index in a kind's table; None past its end.
-template <std::size_t N>
-MeterRole roleIn(const MeterRole (&table)[N], int index)
-{
-    return index >= 0 && index < static_cast<int>(N) ? table[index] : MeterRole::None;
-}
-
 constexpr MeterRole kImpedanceRoles[] = {MeterRole::Meter, MeterRole::Threshold1, MeterRole::Threshold2,
                                          MeterRole::ThresholdSwitch};
 constexpr MeterRole kThermalRoles[] = {MeterRole::Meter, MeterRole::Peak, MeterRole::Threshold1};
@@ -51,13 +44,7 @@ void fifthsScale(MeterScaleMap& map, int span, const QStringList& labels)
 
 KXEBaseImpedanceMeter::KXEBaseImpedanceMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseImpedanceMeter::roleOfIndex(int index) const
-{
-    return roleIn(kImpedanceRoles, index);
+    setKind(std::make_unique<MeterPainter>(), 6, kImpedanceRoles);
 }
 
 int KXEBaseImpedanceMeter::valueLevel(int value, const CustomRangeControl&) const
@@ -76,26 +63,14 @@ void KXEBaseImpedanceMeter::makeScaleMap(MeterScaleMap& map)
 
 KXEBaseThermalMeter::KXEBaseThermalMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<TemperatureMeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseThermalMeter::roleOfIndex(int index) const
-{
-    return roleIn(kThermalRoles, index);
-}
-
-void KXEBaseThermalMeter::updatePeak()
-{
-    updatePeakFromAddress();
+    setKind(std::make_unique<TemperatureMeterPainter>(), 6, kThermalRoles, true);
 }
 
 // ---- power --------------------------------------------------------------------------------
 
 KXEBasePowerMeter::KXEBasePowerMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<PowerMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<PowerMeterPainter>(), 5);
 }
 
 int KXEBasePowerMeter::valueLevel(int value, const CustomRangeControl& rc) const
@@ -130,8 +105,7 @@ void KXEBasePowerMeter::makeScaleMap(MeterScaleMap& map)
 
 KXEBaseOutputLevelMeter::KXEBaseOutputLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<LevelMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<LevelMeterPainter>(), 5);
 }
 
 void KXEBaseOutputLevelMeter::setUnitType(int type)
@@ -190,18 +164,12 @@ void KXEBaseOutputLevelMeter::updateThresholdText(int which)
 
 KXEBaseOverLevelMeter::KXEBaseOverLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<OverLevelMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<OverLevelMeterPainter>(), 5, kOverLevelRoles);
 }
 
 OverLevelMeterPainter& KXEBaseOverLevelMeter::overPainter() const
 {
     return static_cast<OverLevelMeterPainter&>(const_cast<KXEBaseOverLevelMeter*>(this)->meterPainter());
-}
-
-MeterRole KXEBaseOverLevelMeter::roleOfIndex(int index) const
-{
-    return roleIn(kOverLevelRoles, index);
 }
 
 bool KXEBaseOverLevelMeter::isOver() const
@@ -390,34 +358,12 @@ void KXEOverLevelMeter::setPrmInfoList(const QStringList& list)
 
 KXEBaseFanSpeedMeter::KXEBaseFanSpeedMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseFanSpeedMeter::roleOfIndex(int index) const
-{
-    return roleIn(kFanSpeedRoles, index);
-}
-
-void KXEBaseFanSpeedMeter::updatePeak()
-{
-    updatePeakFromAddress();
+    setKind(std::make_unique<MeterPainter>(), 6, kFanSpeedRoles, true);
 }
 
 KXEBaseLineVoltMeter::KXEBaseLineVoltMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 5;
-}
-
-MeterRole KXEBaseLineVoltMeter::roleOfIndex(int index) const
-{
-    return roleIn(kLineVoltRoles, index);
-}
-
-void KXEBaseLineVoltMeter::updatePeak()
-{
-    updatePeakFromAddress();
+    setKind(std::make_unique<MeterPainter>(), 5, kLineVoltRoles, true);
 }
 
 // ---- gain reduction ------------------------------------------------------------------------------
@@ -427,16 +373,10 @@ KXEGRMeter::KXEGRMeter(QWidget* parent, const char* name) : KXEMeter(parent, nam
     auto painter = std::make_unique<GainReductionMeterPainter>();
     painter->setShowThreshold(false);
     painter->fillColor = QColor(102, 102, 102);
-    painter->scaleNumber = 6;
     painter->scaleType = MeterPainter::kLabelsOnly;
-    setPainter(std::move(painter));
+    setKind(std::move(painter), 6, kGainReductionRoles);
     setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
     m_peakValue = 0;
-}
-
-MeterRole KXEGRMeter::roleOfIndex(int index) const
-{
-    return roleIn(kGainReductionRoles, index);
 }
 
 void KXEGRMeter::setNamedAddress(const QString& address)

@@ -51,7 +51,6 @@ class KXEBaseImpedanceMeter : public KXEMeter {
 
 public:
     explicit KXEBaseImpedanceMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
 
 protected:
     // Tenths of an ohm on the impedance curve.
@@ -73,10 +72,6 @@ class KXEBaseThermalMeter : public KXEMeter {
 
 public:
     explicit KXEBaseThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
 class KXEThermalMeter : public KXESingleMeter<KXEBaseThermalMeter, SingleMeterRange::Own> {
@@ -160,7 +155,6 @@ public:
     static constexpr int kLevelCode = 1;
 
     explicit KXEBaseOverLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
     [[nodiscard]] int unitType() const { return m_unitType; }
     [[nodiscard]] int meterValueType() const { return m_meterValueType; }
     [[nodiscard]] bool isOver() const;
@@ -212,10 +206,6 @@ class KXEBaseFanSpeedMeter : public KXEMeter {
 
 public:
     explicit KXEBaseFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
 class KXEFanSpeedMeter : public KXESingleMeter<KXEBaseFanSpeedMeter, SingleMeterRange::Own> {
@@ -232,10 +222,6 @@ class KXEBaseLineVoltMeter : public KXEMeter {
 
 public:
     explicit KXEBaseLineVoltMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
 class KXELineVoltMeter : public KXESingleMeter<KXEBaseLineVoltMeter, SingleMeterRange::FromThreshold1> {
@@ -255,7 +241,6 @@ class KXEGRMeter : public KXEMeter {
 
 public:
     explicit KXEGRMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
     // Pixels lit from the top for a reduction of v tenths of a decibel: 80 %
     // at -8.0 dB, all from -18.0 dB.
     [[nodiscard]] int valueToLevel(int value) const;
