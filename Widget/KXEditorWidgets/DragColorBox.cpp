@@ -327,20 +327,17 @@ void KXEDragColorBox::setDrawSelectFrame(const bool b)
 
 void KXEDragColorBox::dropMarker()
 {
-    delete m_marker.data();
-    m_marker = nullptr;
+    dropShapeMarker(m_marker);
 }
 
 void KXEDragColorBox::makeMarkerList()
 {
-    // The marker is a sibling; without a parent it would be a window.
-    if (m_marker || !parentWidget())
-        return;
-    m_marker = new KXEBoxDragMarker(parentWidget(), objectName().toLatin1().constData(), this, &m_polygonArray);
-    connect(m_marker, &KXEBoxDragMarker::posChange, this, &KXEDragColorBox::positionChange);
-    connect(m_marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
-    m_marker->show();
-    m_marker->raise();
+    makeShapeMarker(this, m_marker, [this](QWidget* parent) {
+        auto* marker = new KXEBoxDragMarker(parent, objectName().toLatin1().constData(), this, &m_polygonArray);
+        connect(marker, &KXEBoxDragMarker::posChange, this, &KXEDragColorBox::positionChange);
+        connect(marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
+        return marker;
+    });
 }
 
 bool KXEDragColorBox::event(QEvent* e)

@@ -258,22 +258,19 @@ void KXEDragColorLine::setDrawSelectFrame(const bool b)
 
 void KXEDragColorLine::dropMarker()
 {
-    delete m_marker.data();
-    m_marker = nullptr;
+    dropShapeMarker(m_marker);
 }
 
 void KXEDragColorLine::makeMarkerList()
 {
-    // The marker is a sibling; without a parent it would be a window.
-    if (m_marker || !parentWidget())
-        return;
-    m_marker =
-        new KXELineDragMarker(parentWidget(), objectName().toLatin1().constData(), this, m_leftPoint, m_rightPoint);
-    connect(m_marker, &KXELineDragMarker::posChange, this, &KXEDragColorLine::positionChange);
-    connect(m_marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
-    connect(m_marker, &KXELineDragMarker::propertyOpen, this, &KXEDragColorLine::openProperty);
-    m_marker->show();
-    m_marker->raise();
+    makeShapeMarker(this, m_marker, [this](QWidget* parent) {
+        auto* marker =
+            new KXELineDragMarker(parent, objectName().toLatin1().constData(), this, m_leftPoint, m_rightPoint);
+        connect(marker, &KXELineDragMarker::posChange, this, &KXEDragColorLine::positionChange);
+        connect(marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
+        connect(marker, &KXELineDragMarker::propertyOpen, this, &KXEDragColorLine::openProperty);
+        return marker;
+    });
 }
 
 bool KXEDragColorLine::event(QEvent* e)
