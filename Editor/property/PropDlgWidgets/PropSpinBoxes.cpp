@@ -78,25 +78,26 @@ int CFloatSpinBox::valueFromText(const QString& text) const
     return parsedOrKept(PropText::decimalValue(strippedText(text), m_scale));
 }
 
-void CFloatSpinBox::switchUnitMode(int& unitMode, int mode, PropText::LevelUnits units)
+CUnitSpinBox::CUnitSpinBox(PropText::LevelUnits units, int unitMode, QWidget* parent, const char* name)
+    : CFloatSpinBox(parent, name), m_unitMode(unitMode), m_units(units)
 {
-    if (mode == unitMode)
+}
+CUnitSpinBox::~CUnitSpinBox() = default;
+
+void CUnitSpinBox::setUnitMode(int mode)
+{
+    if (mode == m_unitMode)
         return;
-    unitMode = mode;
-    if (const auto suffix = PropText::unitSuffix(units, mode))
+    m_unitMode = mode;
+    if (const auto suffix = PropText::unitSuffix(m_units, mode))
         setSuffix(*suffix);
 }
 
-CDBUSpinBox::CDBUSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name)
+CDBUSpinBox::CDBUSpinBox(QWidget* parent, const char* name) : CUnitSpinBox(PropText::LevelUnits::DBu, 1, parent, name)
 {
     setSuffix(QStringLiteral("dBu"));
 }
 CDBUSpinBox::~CDBUSpinBox() = default;
-
-void CDBUSpinBox::setUnitMode(int mode)
-{
-    switchUnitMode(m_unitMode, mode, PropText::LevelUnits::DBu);
-}
 
 QString CDBUSpinBox::textFromValue(int value) const
 {
@@ -112,13 +113,11 @@ int CDBUSpinBox::valueFromText(const QString& text) const
     return CFloatSpinBox::valueFromText(text);
 }
 
-CDBFSSpinBox::CDBFSSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name) {}
-CDBFSSpinBox::~CDBFSSpinBox() = default;
-
-void CDBFSSpinBox::setUnitMode(int mode)
+CDBFSSpinBox::CDBFSSpinBox(QWidget* parent, const char* name)
+    : CUnitSpinBox(PropText::LevelUnits::DBfs, 2, parent, name)
 {
-    switchUnitMode(m_unitMode, mode, PropText::LevelUnits::DBfs);
 }
+CDBFSSpinBox::~CDBFSSpinBox() = default;
 
 void CDBFSSpinBox::setOffsetOrValue(int value, bool asOffset)
 {
@@ -159,13 +158,8 @@ int CDBFSSpinBox::valueFromText(const QString& text) const
     }
 }
 
-CVSpinBox::CVSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name) {}
+CVSpinBox::CVSpinBox(QWidget* parent, const char* name) : CUnitSpinBox(PropText::LevelUnits::Volts, 0, parent, name) {}
 CVSpinBox::~CVSpinBox() = default;
-
-void CVSpinBox::setUnitMode(int mode)
-{
-    switchUnitMode(m_unitMode, mode, PropText::LevelUnits::Volts);
-}
 
 QString CVSpinBox::textFromValue(int value) const
 {

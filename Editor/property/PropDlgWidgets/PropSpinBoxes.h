@@ -46,40 +46,49 @@ public:
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
-    // Takes a new unit mode of the level units' family into unitMode and
-    // shows its suffix (a mode without one keeps the suffix shown).
-    void switchUnitMode(int& unitMode, int mode, PropText::LevelUnits units);
 
     int m_scale = 10;
 };
 
+// A level shown in the unit mode of its family of units: a new mode shows
+// its suffix (a mode without one keeps the suffix shown).
+class CUnitSpinBox : public CFloatSpinBox {
+    Q_OBJECT
+    Q_DISABLE_COPY(CUnitSpinBox)
+public:
+    CUnitSpinBox(PropText::LevelUnits units, int unitMode, QWidget* parent, const char* name);
+    ~CUnitSpinBox() override;
+    void setUnitMode(int mode);
+    [[nodiscard]] int unitMode() const { return m_unitMode; }
+
+protected:
+    int m_unitMode;
+
+private:
+    const PropText::LevelUnits m_units;
+};
+
 // A dBu level in tenths: unit mode 0 shows volts, the others dBu.
-class CDBUSpinBox : public CFloatSpinBox {
+class CDBUSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CDBUSpinBox)
 public:
     explicit CDBUSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CDBUSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
 
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
-
-    int m_unitMode = 1;
 };
 
 // A dBFS level in tenths: mode 2 dBFS, 1 dBu, 0 volts, by the offset (the
 // dBu level of 0 dBFS, in tenths).
-class CDBFSSpinBox : public CFloatSpinBox {
+class CDBFSSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CDBFSSpinBox)
 public:
     explicit CDBFSSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CDBFSSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
     void setOffsetOrValue(int value, bool asOffset);
     [[nodiscard]] int offset() const { return m_offset; }
 
@@ -87,25 +96,20 @@ protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
 
-    int m_unitMode = 2;
     int m_offset = 240;
 };
 
 // A voltage in tenths: mode 1 shows dBu.
-class CVSpinBox : public CFloatSpinBox {
+class CVSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CVSpinBox)
 public:
     explicit CVSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CVSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
 
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
-
-    int m_unitMode = 0;
 };
 
 // Every value is rounded to the line step (a step below 1 counts as 1).
