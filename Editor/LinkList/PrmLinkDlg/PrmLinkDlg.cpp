@@ -352,12 +352,8 @@ void KXEPrmLinkDlg::buildGPLinkTree()
     QTreeWidget* list = m_pListViewGPLink;
     ItemMap& map = m_itemMapGP;
     rebuild(list, map, [&] {
-        KXLinkData links;
-        if (!m_pPrmLinkMng->getGPLinks(m_strAreaId, links))
-            return;
         QList<KXEListViewItem*> hidden;
-        for (ULONG i = 0; i < links.count(); ++i) {
-            const tagKXLINK& link = links.items()[i];
+        forEachAreaLink(&CPrmLinkMng::getGPLinks, [&](const tagKXLINK& link) {
             const int id = int(link.id);
             const QString linkKey = number(id);
             auto* linkRow = new KXEListViewItem(list, linkName(link, link.id), LinkTreeRow::KindLink, true, false, id,
@@ -366,22 +362,20 @@ void KXEPrmLinkDlg::buildGPLinkTree()
             linkRow->setModeWord(readState(link.flags));
             KXLinkItemData members;
             if (!m_pPrmLinkMng->getGPLinkItems(m_strAreaId, id, members))
-                continue;
+                return;
             for (ULONG j = 0; j < members.count(); ++j) {
                 const tagKXLINK_ITEM& member = members.items()[j];
                 const QString dev = guidToString(member.device);
                 const QString amp = guidToString(member.amp);
                 const int memory = int(member.mem);
-                const QString devKey = joinKey({dev, linkKey});
-                KXEListViewItem* parent = foundOrMade(map, devKey, [&] {
-                    return new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
-                });
-                if (amp != kNullGuid) {
-                    const QString ampKey = joinKey({dev, amp, linkKey});
-                    // A failed read leaves a zeroed record: the row then
-                    // reads "-1:".
-                    parent = foundOrMade(map, ampKey, [&] { return newAmpRow(parent, dev, amp); });
-                }
+                // A failed amp read leaves a zeroed record: the row then
+                // reads "-1:".
+                KXEListViewItem* parent = unitRow(
+                    map, dev, amp, {linkKey},
+                    [&] {
+                        return new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
+                    },
+                    [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
                 const QString cptKey = joinKey({dev, amp, number(memory), number(member.prm.cpt), linkKey});
                 KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
                     return new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, member.prm.cpt),
@@ -392,7 +386,7 @@ void KXEPrmLinkDlg::buildGPLinkTree()
                 if (hide && !hidden.contains(linkRow))
                     hidden << linkRow;
             }
-        }
+        });
         for (KXEListViewItem* linkRow : std::as_const(hidden))
             m_treeOps.removeItemTree(map, linkRow);
     });
@@ -434,16 +428,14 @@ void KXEPrmLinkDlg::buildLPLinkTree()
             if (link.cLinkId != 0)
                 return;
             const int id = int(link.id);
-            KXEListViewItem* parent = foundOrMade(map, dev, [&] {
-                return new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
-            });
-            if (amp != kNullGuid) {
-                const QString ampKey = joinKey({dev, amp});
-                KXEListViewItem* ampRow = foundOrMade(map, ampKey, [&] {
-                    return new KXEListViewItem(parent, ampText(ampRecord), amp, wideToString(ampRecord.desc));
+            KXEListViewItem* parent = unitRow(
+                map, dev, amp, {},
+                [&] {
+                    return new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
+                },
+                [&](KXEListViewItem* devRow) {
+                    return new KXEListViewItem(devRow, ampText(ampRecord), amp, wideToString(ampRecord.desc));
                 });
-                parent = ampRow;
-            }
             auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp,
                                                 memory, 0, QString(), 0);
             map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
@@ -472,17 +464,23 @@ void KXEPrmLinkDlg::buildLPLinkTree()
     });
 }
 
+void KXEPrmLinkDlg::forEachAreaLink(bool (CPrmLinkMng::*read)(const QString&, KXLinkData&),
+                                    const std::function<void(const tagKXLINK&)>& visit)
+{
+    KXLinkData links;
+    if (!(m_pPrmLinkMng->*read)(m_strAreaId, links))
+        return;
+    for (ULONG i = 0; i < links.count(); ++i)
+        visit(links.items()[i]);
+}
+
 void KXEPrmLinkDlg::buildGCLinkTree()
 {
     QTreeWidget* list = m_pListViewGCLink;
     ItemMap& map = m_itemMapGC;
     rebuild(list, map, [&] {
-        KXLinkData groups;
-        if (!m_pPrmLinkMng->getGCLinks(m_strAreaId, groups))
-            return;
         QList<KXEListViewItem*> parameterRows;
-        for (ULONG i = 0; i < groups.count(); ++i) {
-            const tagKXLINK& groupRecord = groups.items()[i];
+        forEachAreaLink(&CPrmLinkMng::getGCLinks, [&](const tagKXLINK& groupRecord) {
             // A component link's record names it by its group number;
             // its own link number means nothing.
             const int group = int(groupRecord.cLinkId);
@@ -493,7 +491,7 @@ void KXEPrmLinkDlg::buildGCLinkTree()
             });
             KXLinkData subLinks;
             if (!m_pPrmLinkMng->getGCLinkRecords(m_strAreaId, group, subLinks))
-                continue;
+                return;
             KXEListViewItem* parameterRow = nullptr;
             if (subLinks.count() > 0) {
                 const QString key = joinKey({groupKey, kParameterRow});
@@ -536,7 +534,7 @@ void KXEPrmLinkDlg::buildGCLinkTree()
                     }
                 }
             }
-        }
+        });
         for (KXEListViewItem* row : std::as_const(parameterRows))
             m_treeOps.refreshMemberStates(row);
     });
@@ -1255,6 +1253,16 @@ KXEListViewItem* KXEPrmLinkDlg::newAmpRow(KXEListViewItem* parent, const QString
     return new KXEListViewItem(parent, ampText(*record.record()), amp, wideToString(record.record()->desc));
 }
 
+KXEListViewItem* KXEPrmLinkDlg::unitRow(ItemMap& map, const QString& dev, const QString& amp,
+                                        const QStringList& keyTail, const std::function<KXEListViewItem*()>& makeDevice,
+                                        const std::function<KXEListViewItem*(KXEListViewItem*)>& makeAmp)
+{
+    KXEListViewItem* devRow = foundOrMade(map, joinKey(QStringList{dev} + keyTail), makeDevice);
+    if (amp == kNullGuid)
+        return devRow;
+    return foundOrMade(map, joinKey(QStringList{dev, amp} + keyTail), [&] { return makeAmp(devRow); });
+}
+
 void KXEPrmLinkDlg::updateGPLink(const QString& path, const tagKXLINK& link)
 {
     QStringList ids;
@@ -1371,32 +1379,16 @@ void KXEPrmLinkDlg::addGPLinkItem(const QString& path, const tagKXLINK_ITEM& ite
     const QString dev = guidToString(item.device);
     const QString amp = guidToString(item.amp);
     const int memory = int(item.mem);
-    KXEListViewItem* parent =
-        foundOrMade(map, joinKey({dev, linkKey}), [&] { return newDeviceRow(nullptr, linkRow, dev, false); });
-    if (amp != kNullGuid) {
-        const QString ampKey = joinKey({dev, amp, linkKey});
-        KXEListViewItem* ampRow = foundOrMade(map, ampKey, [&] { return newAmpRow(parent, dev, amp); });
-        parent = ampRow;
-    }
+    KXEListViewItem* parent = unitRow(
+        map, dev, amp, {linkKey}, [&] { return newDeviceRow(nullptr, linkRow, dev, false); },
+        [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
     const QString cptKey = joinKey({dev, amp, number(memory), number(item.prm.cpt), linkKey});
     KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
         return new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, item.prm.cpt),
                                    LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
     });
-    KXEListViewItem* older =
-        found(map, joinKey({linkKey, dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
-    bool hide = false;
-    KXEListViewItem* member = addMemberRow(map, cptRow, linkKey, dev, amp, memory, item.prm, hide);
-    if (older)
-        m_treeOps.removeItemTree(map, older);
-    // As in the full build, a link holding a parameter the device keeps to
-    // itself is not shown.
-    if (hide) {
-        m_treeOps.removeItemTree(map, linkRow);
-        itemSelected(nullptr);
-        return;
-    }
-    showItem(member);
+    if (KXEListViewItem* member = replaceMemberRow(map, linkRow, cptRow, linkKey, dev, amp, memory, item.prm))
+        showItem(member);
 }
 
 void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
@@ -1409,13 +1401,9 @@ void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
     const QString& amp = ids[1];
     const int memory = ids[2].toInt();
     const int id = int(link.id);
-    KXEListViewItem* parent =
-        foundOrMade(map, dev, [&] { return newDeviceRow(m_pListViewLPLink, nullptr, dev, false); });
-    if (amp != kNullGuid) {
-        const QString ampKey = joinKey({dev, amp});
-        KXEListViewItem* ampRow = foundOrMade(map, ampKey, [&] { return newAmpRow(parent, dev, amp); });
-        parent = ampRow;
-    }
+    KXEListViewItem* parent = unitRow(
+        map, dev, amp, {}, [&] { return newDeviceRow(m_pListViewLPLink, nullptr, dev, false); },
+        [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
     const QString linkKey = joinKey({dev, amp, number(memory), number(id)});
     KXEListViewItem* linkRow = foundOrMade(map, linkKey, [&] {
         return new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp, memory, 0,
@@ -1423,6 +1411,24 @@ void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
     });
     linkRow->setModeWord(readState(link.flags));
     showItem(linkRow);
+}
+
+KXEListViewItem* KXEPrmLinkDlg::replaceMemberRow(ItemMap& map, KXEListViewItem* linkRow, KXEListViewItem* cptRow,
+                                                 const QString& linkKey, const QString& dev, const QString& amp,
+                                                 int memory, const KXPRM_ID& id)
+{
+    KXEListViewItem* older = found(map, joinKey({linkKey, dev, amp, number(memory), LinkTreeOps::prmAddressText(id)}));
+    bool hide = false;
+    KXEListViewItem* member = addMemberRow(map, cptRow, linkKey, dev, amp, memory, id, hide);
+    if (older)
+        m_treeOps.removeItemTree(map, older);
+    // As in the full build, a link holding a parameter the device keeps to
+    // itself is not shown.
+    if (!hide)
+        return member;
+    m_treeOps.removeItemTree(map, linkRow);
+    itemSelected(nullptr);
+    return nullptr;
 }
 
 void KXEPrmLinkDlg::addLPLinkItem(const QString& path, const tagKXLINK_ITEM& item)
@@ -1444,17 +1450,9 @@ void KXEPrmLinkDlg::addLPLinkItem(const QString& path, const tagKXLINK_ITEM& ite
         return new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
                                    id, dev, amp, memory, cpt, QString(), 0);
     });
-    KXEListViewItem* older =
-        found(map, joinKey({number(id), dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
-    bool hide = false;
-    KXEListViewItem* member = addMemberRow(map, cptRow, number(id), dev, amp, memory, item.prm, hide);
-    if (older)
-        m_treeOps.removeItemTree(map, older);
-    if (hide) {
-        m_treeOps.removeItemTree(map, linkRow);
-        itemSelected(nullptr);
+    KXEListViewItem* member = replaceMemberRow(map, linkRow, cptRow, number(id), dev, amp, memory, item.prm);
+    if (!member)
         return;
-    }
     linkRow->setTwoState(member->m_bTwoState);
     showItem(member);
 }
