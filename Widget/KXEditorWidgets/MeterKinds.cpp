@@ -30,6 +30,37 @@ tagScaleInfo labelOnly(const QString& text)
     return info;
 }
 
+// The level scale's five points, bottom to top, each labelled from its
+// decibel offset.
+template <class Label>
+void levelScale(MeterScaleMap& map, int span, Label&& label)
+{
+    for (int i = 0; i <= 4; ++i)
+        map.insert(span - (span * i + 2) / 4, labelOnly(label(kLevelOffsets[i])));
+}
+
+// A level scale label against the maximum top of rc, in tenths of a
+// decibel: decibels, volts, or none for another unit type.
+QString levelLabel(int unitType, int offset, int top, const CustomRangeControl& rc)
+{
+    if (unitType == KXEBaseOutputLevelMeter::kDecibels)
+        return QString::number(top / 10 + offset);
+    if (unitType == KXEBaseOutputLevelMeter::kVolts)
+        return MeterCurves::voltScaleLabel(rc.bound(10 * offset + top));
+    return QString();
+}
+
+// The threshold text of rc by the unit type: its own text in decibels, the
+// voltage in volts, none for another unit type.
+QString levelThresholdText(int unitType, const CustomRangeControl& rc)
+{
+    if (unitType == KXEBaseOutputLevelMeter::kDecibels)
+        return rc.infoText7();
+    if (unitType == KXEBaseOutputLevelMeter::kVolts)
+        return MeterCurves::voltThresholdText(rc.bound(rc.value()));
+    return QString();
+}
+
 // Fixed labels at the fifths of the span, top first.
 void fifthsScale(MeterScaleMap& map, int span, const QStringList& labels)
 {
@@ -131,17 +162,8 @@ void KXEBaseOutputLevelMeter::makeScaleMap(MeterScaleMap& map)
     const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
     if (!rc)
         return;
-    const int s = scaleSpan();
     const int top = rc->maxValue();
-    for (int i = 0; i <= 4; ++i) {
-        const int t = kLevelOffsets[i];
-        QString text;
-        if (m_unitType == kDecibels)
-            text = QString::number(top / 10 + t);
-        else if (m_unitType == kVolts)
-            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
-        map.insert(s - (s * i + 2) / 4, labelOnly(text));
-    }
+    levelScale(map, scaleSpan(), [&](int offset) { return levelLabel(m_unitType, offset, top, *rc); });
 }
 
 void KXEBaseOutputLevelMeter::updateThresholdText(int which)
@@ -151,11 +173,7 @@ void KXEBaseOutputLevelMeter::updateThresholdText(int which)
     const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
     if (!rc)
         return;
-    QString text;
-    if (m_unitType == kDecibels)
-        text = rc->infoText7();
-    else if (m_unitType == kVolts)
-        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    const QString text = levelThresholdText(m_unitType, *rc);
     if (!text.isEmpty())
         meterPainter().threshold1Text = text;
 }
@@ -293,30 +311,19 @@ void KXEBaseOverLevelMeter::makeScaleMap(MeterScaleMap& map)
     if (!rc)
         return;
     const CustomRangeControl* reference = addressControl(3);
-    const int s = scaleSpan();
     const int top = rc->maxValue();
-    for (int i = 0; i <= 4; ++i) {
-        const int t = kLevelOffsets[i];
-        QString text;
-        if (reference) {
-            const int sum = 10 * t + top + reference->value();
-            if (m_unitType == kPlainDecibels) {
-                text = QString::number(t);
-            } else if (m_unitType == kDecibels) {
-                const double db = sum / 10.0;
-                text = std::abs(db) >= 10 ? QString::number(std::lround(db)) : QString::number(db, 'f', 1);
-            } else if (m_unitType == kVolts) {
-                text = MeterCurves::voltScaleLabel(sum);
-            }
-        } else if (m_unitType == kDecibels) {
-            text = QString::number(top / 10 + t);
-        } else if (m_unitType == kPlainDecibels) {
-            text = QString::number(t);
-        } else if (m_unitType == kVolts) {
-            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
+    levelScale(map, scaleSpan(), [&](int offset) {
+        if (m_unitType == kPlainDecibels)
+            return QString::number(offset);
+        if (!reference)
+            return levelLabel(m_unitType, offset, top, *rc);
+        const int sum = 10 * offset + top + reference->value();
+        if (m_unitType == kDecibels) {
+            const double db = sum / 10.0;
+            return std::abs(db) >= 10 ? QString::number(std::lround(db)) : QString::number(db, 'f', 1);
         }
-        map.insert(s - (s * i + 2) / 4, labelOnly(text));
-    }
+        return m_unitType == kVolts ? MeterCurves::voltScaleLabel(sum) : QString();
+    });
 }
 
 void KXEBaseOverLevelMeter::updateThresholdText(int which)
@@ -339,10 +346,8 @@ void KXEBaseOverLevelMeter::updateThresholdText(int which)
             text = QString::number(sum / 10.0, 'g', 6);
         else if (m_unitType == kVolts)
             text = MeterCurves::voltThresholdText(sum);
-    } else if (m_unitType == kDecibels || m_unitType == kPlainDecibels) {
-        text = rc->infoText7();
-    } else if (m_unitType == kVolts) {
-        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    } else {
+        text = levelThresholdText(m_unitType == kPlainDecibels ? kDecibels : m_unitType, *rc);
     }
     if (!text.isEmpty())
         meterPainter().threshold1Text = text;
