@@ -135,7 +135,7 @@ void KXEDragColorBox::adjustGeometry(int lineWidth)
     if (!changed)
         return;
     setGeometry(QRect(position, QSize(newWidth + 1, newHeight + 1)));
-    dropMarker();
+    dropShapeMarker(m_marker);
     makeMarkerList();
 }
 
@@ -169,7 +169,7 @@ void KXEDragColorBox::setPolygonNum(int polygon)
     if (!isVisible())
         return;
     defaultPointSet(polygon);
-    dropMarker();
+    dropShapeMarker(m_marker);
     makeMarkerList();
     updateMask();
     update();
@@ -322,12 +322,7 @@ void KXEDragColorBox::updateMask()
 void KXEDragColorBox::setDrawSelectFrame(const bool b)
 {
     selectWithOwnMarker(
-        b, [this] { makeMarkerList(); }, [this] { dropMarker(); });
-}
-
-void KXEDragColorBox::dropMarker()
-{
-    dropShapeMarker(m_marker);
+        b, [this] { makeMarkerList(); }, [this] { dropShapeMarker(m_marker); });
 }
 
 void KXEDragColorBox::makeMarkerList()

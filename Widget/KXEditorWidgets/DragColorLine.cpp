@@ -253,12 +253,7 @@ void KXEDragColorLine::updateMask()
 void KXEDragColorLine::setDrawSelectFrame(const bool b)
 {
     selectWithOwnMarker(
-        b, [this] { makeMarkerList(); }, [this] { dropMarker(); });
-}
-
-void KXEDragColorLine::dropMarker()
-{
-    dropShapeMarker(m_marker);
+        b, [this] { makeMarkerList(); }, [this] { dropShapeMarker(m_marker); });
 }
 
 void KXEDragColorLine::makeMarkerList()
