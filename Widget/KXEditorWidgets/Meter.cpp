@@ -37,6 +37,15 @@ void KXEMeter::setPainter(std::unique_ptr<MeterPainter> painter)
     m_painter = std::move(painter);
 }
 
+void KXEMeter::rebuildScale()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (rc && rc->isValid()) {
+        m_painter->scaleCacheKey.clear();
+        postSetup();
+    }
+}
+
 void KXEMeter::setKind(std::unique_ptr<MeterPainter> painter, int scaleNumber)
 {
     setPainter(std::move(painter));

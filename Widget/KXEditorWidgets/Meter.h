@@ -171,6 +171,8 @@ protected:
     // the painted parts.
     virtual void updateMask();
     void postSetup();
+    // Draws the scale again (a new unit), once the meter value has its range.
+    void rebuildScale();
     // After address 1's description (list as setPrmInfoList takes it, entry
     // 0 the index): address 0 takes its range at the minimum, or the level
     // codes 0 to 4096 at 0, and the stored peak goes to the same bottom.

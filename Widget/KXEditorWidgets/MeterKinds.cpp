@@ -144,11 +144,7 @@ void KXEBaseOutputLevelMeter::setUnitType(int type)
     if (type == m_unitType)
         return;
     m_unitType = type;
-    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
-    if (rc && rc->isValid()) {
-        meterPainter().scaleCacheKey.clear();
-        postSetup();
-    }
+    rebuildScale();
 }
 
 int KXEBaseOutputLevelMeter::valueLevel(int value, const CustomRangeControl& rc) const
@@ -205,11 +201,7 @@ void KXEBaseOverLevelMeter::setUnitType(int type)
     if (type == m_unitType)
         return;
     m_unitType = type;
-    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
-    if (rc && rc->isValid()) {
-        meterPainter().scaleCacheKey.clear();
-        postSetup();
-    }
+    rebuildScale();
 }
 
 void KXEBaseOverLevelMeter::setMeterValue(int value)
