@@ -90,7 +90,18 @@ bool PresetCopies::place(const QString& name, const QString& source, const QStri
     const QString real =
         QFileInfo(installedPath).isSymLink() ? QFileInfo(installedPath).canonicalFilePath() : installedPath;
     const QString aside = asideName(path);
-    if (!copyNewFile(real, aside) || !renameOver(aside, path))
+    if (!copyNewFile(real, aside))
+        return false;
+    // An installation may be read-only; the amplifier's copy is its own,
+    // which its scenes replace and the save links into the project.
+    struct stat copied {};
+    const QByteArray asideName8 = QFile::encodeName(aside);
+    if (::stat(asideName8.constData(), &copied) != 0
+        || ::chmod(asideName8.constData(), (copied.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
+        ::unlink(asideName8.constData());
+        return false;
+    }
+    if (!renameOver(aside, path))
         return false;
     struct stat placed {};
     if (!stampOf(path, false, placed))

@@ -105,6 +105,17 @@ TEST_F(Presets, AChangedInstallationIsCopiedAnewAndAFailureKeepsTheFileThere)
     EXPECT_FALSE(copies.place("gone", installed(), amp(7)));
 }
 
+TEST_F(Presets, ACopyOfAReadOnlyInstallationIsTheAmplifiersToReplace)
+{
+    ASSERT_TRUE(QFile::setPermissions(installed() + "/scene", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(copies.place("scene", installed(), amp(1)));
+    ASSERT_TRUE(copies.place("scene", installed(), amp(2)));
+    // By its mode bits: a test run by root may write any file.
+    EXPECT_TRUE(QFileInfo(amp(1) + "/scene").permissions().testFlag(QFile::WriteOwner));
+    EXPECT_TRUE(replaceFileContent(amp(2) + "/scene", "second's own"));
+    EXPECT_EQ(content(amp(1) + "/scene"), "preset bytes");
+}
+
 TEST_F(Presets, AnInstalledLinkIsCopiedAsTheFileItNames)
 {
     ASSERT_TRUE(QFile::link(installed() + "/scene", installed() + "/linked"));
