@@ -9,6 +9,9 @@
 
 #include "WidgetMng.h"
 
+#include "FormEditInput.h"
+#include "FormSelection.h"
+
 #include "EditorLog.h"
 #include "KXEditorMngCore.h"
 
@@ -120,7 +123,7 @@ void CWidgetMng::refreshBackground()
 {
     applyBackground();
     for (QWidget* widget : selectedWidgets())
-        showSelectFrame(widget, true);
+        FormSelection::showSelectFrame(widget, true);
 }
 
 void CWidgetMng::applyBackground()
@@ -134,7 +137,7 @@ void CWidgetMng::applyBackground()
     QPalette palette = m_formWidget->palette();
     palette.setColor(QPalette::Window, formColor());
     m_formWidget->setPalette(palette);
-    delete m_positionLabel.data();
+    m_editInput->dropPositionLabel();
     if (m_editorType == EDITOR_CPT || m_editorType == EDITOR_CCPANEL) {
         for (QWidget* child : m_formWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->inherits("KXELibraryArea") && !child->inherits("KXESnapArea") && !child->inherits("KXEDial")

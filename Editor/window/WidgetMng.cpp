@@ -1,5 +1,10 @@
 #include "WidgetMng.h"
 
+#include "FormEditInput.h"
+#include "FormSelection.h"
+#include "WindowMeters.h"
+#include "WindowParameterLinks.h"
+
 #include "BuriedWidget.h"
 #include "CommandHistory.h"
 #include "CustomRangeControl.h"
@@ -207,12 +212,11 @@ CWidgetMng::~CWidgetMng()
     m_destroying = true;
     if (!m_closing) {
         releaseLinkedWidgets();
-        setMeterRequest(false);
+        m_meters->setMeterRequest(false);
     }
     m_closing = true;
     clearOrderIndicators();
-    if (m_meterTimer != -1)
-        killTimer(m_meterTimer);
+    m_meters->stopTimer();
     if (m_core)
         m_core->removeWindow(this);
     if (m_fullScreenFrame && m_window) {
@@ -225,6 +229,10 @@ CWidgetMng::~CWidgetMng()
 
 void CWidgetMng::resetState()
 {
+    m_formSelection = std::make_unique<FormSelection>(*this);
+    m_editInput = std::make_unique<FormEditInput>(*this);
+    m_parameterLinks = std::make_unique<WindowParameterLinks>(*this);
+    m_meters = std::make_unique<WindowMeters>(*this);
     m_closing = false;
     m_loading = 1;
     m_backgroundMode = 0;
@@ -619,52 +627,7 @@ void CWidgetMng::setFullScreen(bool on)
 
 void CWidgetMng::showLinkFrames(const tagKXLINK_ITEMS& items)
 {
-    if (m_editorType != EDITOR_CPT && m_editorType != EDITOR_CCPANEL)
-        return;
-    if (items.count == 0) {
-        clearLinkFrames();
-        return;
-    }
-    for (ULONG i = 0; i < items.count; ++i)
-        markLinkMember(items.items[i]);
-}
-
-void CWidgetMng::markLinkMember(const tagKXLINK_ITEM& item)
-{
-    const QStringList parts = CKXEditorMngCore::linkItemToPath(item).split(QLatin1Char('/'));
-    const QString component = parts.mid(0, 4).join(QLatin1Char('/')).toLower();
-    int key = -1;
-    for (auto it = m_addressMap.constBegin(); it != m_addressMap.constEnd(); ++it) {
-        if (it.value().toLower() == component)
-            key = it.key().toInt();
-    }
-    if (key < 0)
-        return;
-    const QString address = QStringLiteral("_%1_%2_").arg(key).arg(parts.mid(4, 4).join(QLatin1Char('_')));
-    QList<QWidget*> widgets = widgetsAt(address + parts.value(8) + QLatin1Char('_'));
-    if (widgets.isEmpty())
-        widgets = widgetsAt(address);
-    for (QWidget* widget : std::as_const(widgets))
-        setLinkFrame(widget, true);
-}
-
-void CWidgetMng::clearLinkFrames()
-{
-    for (const QList<QPointer<QWidget>>& widgets : std::as_const(m_addressRegistry)) {
-        for (const QPointer<QWidget>& widget : widgets) {
-            if (widget)
-                setLinkFrame(widget, false);
-        }
-    }
-}
-
-void CWidgetMng::setLinkFrame(QWidget* widget, bool on)
-{
-    // A graph shows its links its own way.
-    if (!widget || QLatin1String(widget->metaObject()->className()).contains(QLatin1String("Graph")))
-        return;
-    if (widget->property("drawPrmLinkFrame").isValid())
-        widget->setProperty("drawPrmLinkFrame", on);
+    m_parameterLinks->showLinkFrames(items);
 }
 
 // ---- FormHost -----------------------------------------------------------------------------------------

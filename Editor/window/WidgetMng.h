@@ -50,12 +50,12 @@
 #include "KXSignalTypes.h"
 
 #include "GuardedRun.h"
+#include "WindowMeters.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -70,6 +70,9 @@
 #include <QScrollArea>
 
 class CCptLinkMng;
+class FormEditInput;
+class FormSelection;
+class WindowParameterLinks;
 class CKXEditorMngCore;
 class CSnapMng;
 class CToolPalette;
@@ -149,17 +152,6 @@ constexpr int Bottom = 15;
 constexpr int SpaceX = 16;
 constexpr int SpaceY = 17;
 } // namespace ArrangeMode
-
-// One meter address's state: fresh until its first report, changed until the
-// next tick; the value holds the meter in bits 0-15, the peak in 16-31.
-struct MeterState {
-    int fresh = 1;
-    int changed = 0;
-    int value = 0;
-};
-
-// What a meter control shows for no value.
-constexpr int kNoMeterValue = int(0x80000000);
 
 // Flag words of the parameter records the window writes or reads.
 namespace ParameterFlag {
@@ -354,14 +346,14 @@ public:
     void currentSceneNumber(const QString& path, int number);
 
     // ---- meters ---------------------------------------------------------------------------------
-    void setMeterRequest(bool on);
-    void requestMeterBlock(int key, bool on);
+    // The meter table and its tick (WindowMeters); what the manager and the
+    // tests call of them.
+    [[nodiscard]] WindowMeters& meters() const { return *m_meters; }
     void receiveMeterData(const QString& path, const MeterItem* items, ULONG count) override;
-    // The 50 ms step: pushes the changed values to their controls.
     void meterTick();
     void resetMeters() override;
     void applyMeterPreference() override;
-    [[nodiscard]] bool isMeterTimerRunning() const { return m_meterTimer != -1; }
+    [[nodiscard]] bool isMeterTimerRunning() const;
     [[nodiscard]] QMap<QString, MeterState> meterTable() const;
 
     // ---- form post-processing, tab order and layout ------------------------------------------
@@ -425,71 +417,33 @@ public:
     // A modal window of the editor window's own (the failure of a save) is
     // answered by the runner when one is set: tests answer it there.
     void setModalRunner(const ModalRunner& runner) { m_modalRunner = runner; }
+    // A warning of the window's own, through the modal runner.
+    void showWarning(const QString& text);
 
-    // ---- selection --------------------------------------------------------------------------------
-    // Only in edit mode, only a widget, never the classes that run the form
-    // and none at all in signal path views and memory-17 component editors.
-    [[nodiscard]] bool isSelectable(const QWidget* widget) const;
+    // ---- selection ------------------------------------------------------------------------------
+    // The selection and its arrangement (FormSelection); what the tool
+    // palette, the commands and the generated panels call of it.
+    [[nodiscard]] FormSelection& formSelection() const { return *m_formSelection; }
     [[nodiscard]] bool isSelected(const QWidget* widget) const;
     void addToSelection(QWidget* widget);
-    // Takes a widget out of the selection and hides its frame (a command
-    // buries it).
     void deselectWidget(QWidget* widget);
-    // Sets the widget's "drawSelectFrame"; false when it has no such
-    // property.
-    static bool showSelectFrame(QWidget* widget, bool on);
-    void emptySelection();
-    void refreshSelection();
-    // The widgets a rectangle in form coordinates crosses (all: every
-    // widget a rectangle selection considers). A rectangle drawn inside one
-    // widget does not select it.
     void selectInRect(const QRect& rect, bool all);
-    // Moves the selection by (x, y) or, absolute, to the target of the
-    // arrangement mode; the first step of a move notes where it started.
     void moveSelection(int x, int y, bool relative, int mode);
-    // A move of the selection begins: where each selected widget is now.
     void noteStartPositions();
-    // Aligns (modes 10 to 15) or spaces (16, 17) the selection as one move:
-    // the tool palette's arrangement commands.
     void alignSelection(int mode);
-    [[nodiscard]] QPoint arrangeTarget(int mode) const;
-    void distributeSelection(int gap, int mode);
-    [[nodiscard]] static QWidget* firstInOrder(const QList<QWidget*>& widgets, int mode);
-    // The form's direct child at a point of the form; the edit markers stand
-    // for the selected widget under them.
-    [[nodiscard]] QObject* widgetAt(const QPoint& point) const;
+    [[nodiscard]] CKXEditorMngCore* core() const { return m_core; }
 
-    // ---- edit-mode input --------------------------------------------------------------------------
-    void mousePressOnForm(QMouseEvent* event, QWidget* widget);
-    void mouseReleaseOnForm(QMouseEvent* event, QWidget* widget);
-    void mouseDoubleClickOnForm(QMouseEvent* event, QWidget* widget);
-    // True when the move was taken.
-    bool mouseMoveOnForm(QMouseEvent* event, QWidget* widget);
-    // The edit-mode keys of the form and of the tool palette.
+    // ---- edit-mode input -------------------------------------------------------------------------
+    // The pointer, keys and drag and drop of edit mode (FormEditInput); the
+    // tool palette hands its keys on, the tests look at the helpers.
+    [[nodiscard]] FormEditInput& editInput() const { return *m_editInput; }
     void keyPressOnForm(QKeyEvent* event);
     void keyReleaseOnForm(QKeyEvent* event);
-    // Controls of another editor window, or a tool of the palette, dropped.
-    void dropOnForm(QDropEvent* event, QWidget* widget);
-    // A drag of controls from an open editor window brings this one to the
-    // front; true when it is accepted.
-    bool dragEnterFromEditor(QDragEnterEvent* event);
-    // Pastes this window's dragged selection into the target's form at (x,
-    // y); the target reads its parameters again.
-    void copySelectionTo(int x, int y, CWidgetMng* target);
-    // The rubber band (mode 1) and the insertion rectangle (mode 0, snapped
-    // to the grid, with its size beside it).
-    void startRect(const QPoint& point, int mode);
-    void continueRect(const QPoint& point, int mode);
-    void endRect();
-    void drawTip(const QPoint& point, const QString& text);
-    [[nodiscard]] QRect keepInsideForm(const QRect& rect) const;
-    [[nodiscard]] QRect rubberRect() const { return m_rubberRect; }
     [[nodiscard]] QRubberBand* rubberBand() const;
     [[nodiscard]] QLabel* positionLabel() const;
-    [[nodiscard]] bool isDragging() const { return m_dragging; }
-    // Runs a window drag in place of the toolkit's loop; tests drop there.
-    void setDragRunner(const std::function<void(QDrag*)>& runner) { m_dragRunner = runner; }
-    [[nodiscard]] const QString& dragText() const { return m_dragText; }
+    [[nodiscard]] bool isDragging() const;
+    void setDragRunner(const std::function<void(QDrag*)>& runner);
+    [[nodiscard]] const QString& dragText() const;
     // The window's context menu for the target (a control or the form);
     // true: the event is taken.
     bool showContextMenu(QContextMenuEvent* event, QObject* target);
@@ -498,43 +452,14 @@ public:
     using MenuRunner = std::function<QAction*(QMenu*, const QPoint&)>;
     void setMenuRunner(const MenuRunner& runner) { m_menuRunner = runner; }
 
-    // ---- parameter links ----------------------------------------------------------------------
-    // Item 2 of a "/"-path is "17" (the device's common memory).
-    [[nodiscard]] static bool isMemory17(const QString& path);
-    // The link submenu is offered for the control: it has a named address,
-    // is no text, placard or button of the classes that show no parameter,
-    // and its memory takes links.
-    [[nodiscard]] bool canLinkParameter(const QObject* widget) const;
-    // The memory of "<device>/<amplifier>/<memory>/..." has a non-zero
-    // "linkmax" in its model's description.
-    [[nodiscard]] bool memoryAllowsLinks(const QString& path) const;
-    // Bit 0 blocks the control's parameter from local links, bit 2 from
-    // global ones: the component's "link" attribute, cleared bit by bit where
-    // the memory's "PrmLink" entry of the parameter allows it. 0 for a
-    // control without a four-part component path.
+    // ---- parameter links -----------------------------------------------------------------------
+    // The link menus, joins and link frames (WindowParameterLinks); what the
+    // tests ask of them.
+    [[nodiscard]] WindowParameterLinks& parameterLinks() const { return *m_parameterLinks; }
     [[nodiscard]] int linkBlockFlags(const QObject* widget) const;
-    // The "Add Parameter to Parameter Link" submenu, null when the parameter
-    // takes no link. Every menu made is appended to `menus` (the caller
-    // deletes them); the identifiers of the offered global and local links
-    // are appended to `global` and `local`, entry n of a part being item
-    // 0x1000 + n or 0x2000 + n.
-    QMenu* buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList<int>& local, const QString& cptPath,
-                         tagKXPRM* record, bool disabled, int flags);
-    // The link of the path (local: "<d>/<a>/<m>/<id>"; global: the same with
-    // the global identifier) takes the parameter: it has no members, or its
-    // first member has the same range.
-    bool canJoinLink(const QString& linkPath, tagKXPRM* record, bool global);
-    // The parameter's name (request 64); null when it cannot be read.
     [[nodiscard]] QString readParameterName(const QString& memPath, const KXPRM_ID& id);
-    // Adds the control's parameter, and those of the other selected controls
-    // of the same range, to the link of the identifier; 0 makes a new link,
-    // which is removed again (and the failure shown) when its first member
-    // cannot be inserted.
     void joinLink(int id, QWidget* widget, bool global);
-    bool addLinkMember(const QString& linkPath, const tagKXPRM& record, bool global);
-    // The control's parameter head and component path, with its
-    // "subNamedAddress" indices; false for a graph or an unusable address.
-    bool prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* path);
+    void showLinkFrames(const tagKXLINK_ITEMS& items) override;
 
     // ---- undoable edits ---------------------------------------------------------------------------
     // Delete, cut, copy and paste of the selection in edit mode; paste only
@@ -611,14 +536,6 @@ public:
     void refreshToolPalette();
     void applyEditMode() override;
     [[nodiscard]] CToolPalette* toolPalette() const;
-
-    // ---- link frames ---------------------------------------------------------------------------
-    // Component editors and panels mark the controls of a selected link's
-    // members; other kinds ignore it.
-    void showLinkFrames(const tagKXLINK_ITEMS& items) override;
-    void markLinkMember(const tagKXLINK_ITEM& item);
-    void clearLinkFrames();
-    static void setLinkFrame(QWidget* widget, bool on);
 
     // ---- FormHost ------------------------------------------------------------------------------
     [[nodiscard]] QWidget* formWidget() const override { return m_formWidget; }
@@ -762,8 +679,6 @@ private:
     bool editDispatch(QObject* watched, QWidget* widget, QEvent* event);
     bool formDragEnter(QDragEnterEvent* event);
     [[nodiscard]] bool isUnderEditBox(const QContextMenuEvent* event) const;
-    void startWindowDrag();
-    void clearMouseState();
     void postContentsPos(int x, int y);
     [[nodiscard]] bool isItemOnline(const QStringList& states) const;
     void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
@@ -775,11 +690,6 @@ private:
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
     [[nodiscard]] bool isDead(const QWidget* widget) const;
-    // The control's named address, or its object name when that is one
-    // ("_<key>_..."); its record head and component path as addressToPrm.
-    bool widgetParameter(const QObject* widget, tagKXPRM* head, QString* path) const;
-    // A warning of the window's own, through the modal runner.
-    void showWarning(const QString& text);
 
     CKXEditorMngCore* m_core;
     QPointer<QWidget> m_formWidget;
@@ -794,10 +704,6 @@ private:
     QStringList m_groupNames;
     QMap<QString, QStringList> m_uiTypeMembers;
     QList<QPointer<QWidget>> m_linkedWidgets;
-    QMap<QString, MeterState> m_meterMap;
-    int m_meterTimer = -1;
-    int m_meterRequested = 0;
-    mutable QMutex m_meterLock;
     int m_tabOrderMode = 0;
     QList<QPointer<OrderIndicator>> m_orderIndicators;
     QList<QPointer<QWidget>> m_tabOrderClicks;
@@ -821,7 +727,10 @@ private:
     QPointer<QWidget> m_fullScreenFrame;
     QPoint m_normalPos;
     tagKXSOLO m_soloInfo{};
-    QList<QPointer<QWidget>> m_selection;
+    std::unique_ptr<FormSelection> m_formSelection;
+    std::unique_ptr<FormEditInput> m_editInput;
+    std::unique_ptr<WindowParameterLinks> m_parameterLinks;
+    std::unique_ptr<WindowMeters> m_meters;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
     int m_backgroundMode = 0;
     QColor m_backgroundColor;
@@ -829,29 +738,10 @@ private:
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;
     QPointer<CToolPalette> m_toolPalette;
-    // Where each selected widget was when the present move began.
-    QList<QPair<QPointer<QWidget>, QPoint>> m_startPositions;
     bool m_undoRecording = true;
     int m_modified = 0;
     ModalRunner m_modalRunner;
-    std::function<void(QDrag*)> m_dragRunner;
     MenuRunner m_menuRunner;
-    // Edit-mode pointer state: the widget that took the last press, the
-    // press itself and the running move, band or drag.
-    QPointer<QWidget> m_mouseGrabber;
-    bool m_mouseDown = false;
-    bool m_pressedOnWidget = false;
-    bool m_moveShown = false;
-    QPointer<QLabel> m_positionLabel;
-    QPointer<QLabel> m_tipLabel;
-    QPointer<QRubberBand> m_rubberBand;
-    QRect m_rubberRect{0, 0, -2, -2};
-    QPoint m_rubberStart;
-    QRect m_pressGeometry;
-    QPoint m_pressOffset;
-    QPoint m_pressFormPos;
-    bool m_dragging = false;
-    QString m_dragText;
     QPixmap m_backgroundPixmap;
     // The picture the setting dialog's user picked, until it is imported.
     QString m_pickedPicture;
