@@ -5,6 +5,8 @@
 
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+
 #include "BackgroundEffect.h"
 #include "Command.h"
 #include "FormSelection.h"
@@ -252,7 +254,7 @@ void CWidgetMng::createWidgetWithDefaults(int tool, int x, int y)
     widget->show();
     QWidgetList inserted{widget};
     insertCommand(inserted);
-    refreshBackground();
+    m_background->refresh();
 }
 
 // ---- grid, image folder and background --------------------------------------------------------------
@@ -319,7 +321,7 @@ void CWidgetMng::openBackgroundDialog()
     // The background is applied again whatever the answer.
     if (!self)
         return;
-    refreshBackground();
+    m_background->refresh();
 }
 
 // ---- tool palette -----------------------------------------------------------------------------------

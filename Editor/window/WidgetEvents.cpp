@@ -9,8 +9,11 @@
 
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+
 #include "FormEditInput.h"
 #include "FormSelection.h"
+#include "FormTabOrder.h"
 #include "WindowMeters.h"
 
 #include "EditorLog.h"
@@ -112,7 +115,7 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Wheel && (!editing || watched == m_formWidget.data() || watched == m_window.data()))
         return QObject::eventFilter(watched, event);
     if (m_formWidget && watched == m_formWidget.data() && type == QEvent::Paint) {
-        paintForm(static_cast<QPaintEvent*>(event));
+        m_background->paint(static_cast<QPaintEvent*>(event));
         if (QApplication::activeModalWidget())
             updateToolPalette(false);
         return true;
@@ -452,7 +455,7 @@ bool CWidgetMng::closeSequence(bool keepOnFailure)
     releaseLinkedWidgets();
     clearSelection();
     updateToolPalette(false);
-    clearOrderIndicators();
+    m_tabOrder->clearOrderIndicators();
     m_meters->setMeterRequest(false);
     saveGeometry();
     forgetFormWidgets();

@@ -182,7 +182,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                 menu.addMenu(order);
             }
         } else {
-            addCheck(&menu, tr("Tab Order"), Item::TabOrder, m_tabOrderMode != 0);
+            addCheck(&menu, tr("Tab Order"), Item::TabOrder, tabOrderMode() != 0);
             addMenuEntry(&menu, tr("Custom Control Panel Setting..."), Item::PanelSetting);
             o = m_formWidget ? m_formSelection->widgetAt(m_formWidget->mapFromGlobal(event->globalPos())) : nullptr;
             if (o == m_formWidget.data())
@@ -253,7 +253,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                 clicked->setProperty("propertyStatus", 1);
             break;
         case Item::TabOrder:
-            setTabOrderMode(m_tabOrderMode ? 0 : 1);
+            setTabOrderMode(tabOrderMode() ? 0 : 1);
             break;
         case Item::OrderTop:
         case Item::OrderBottom:

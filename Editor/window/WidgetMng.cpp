@@ -1,7 +1,9 @@
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
 #include "FormEditInput.h"
 #include "FormSelection.h"
+#include "FormTabOrder.h"
 #include "WindowMeters.h"
 #include "WindowParameterLinks.h"
 
@@ -215,7 +217,7 @@ CWidgetMng::~CWidgetMng()
         m_meters->setMeterRequest(false);
     }
     m_closing = true;
-    clearOrderIndicators();
+    m_tabOrder->clearOrderIndicators();
     m_meters->stopTimer();
     if (m_core)
         m_core->removeWindow(this);
@@ -233,11 +235,10 @@ void CWidgetMng::resetState()
     m_editInput = std::make_unique<FormEditInput>(*this);
     m_parameterLinks = std::make_unique<WindowParameterLinks>(*this);
     m_meters = std::make_unique<WindowMeters>(*this);
+    m_tabOrder = std::make_unique<FormTabOrder>(*this);
+    m_background = std::make_unique<FormBackground>(*this);
     m_closing = false;
     m_loading = 1;
-    m_backgroundMode = 0;
-    m_backgroundColor = QColor(Qt::darkGray);
-    m_backgroundImage.clear();
     startCommandHistory();
 }
 
@@ -672,31 +673,6 @@ QString CWidgetMng::templateTableList() const
     for (auto it = m_addressMap.begin(); it != m_addressMap.end(); ++it)
         byNumber.insert(it.key().toInt(), it.value());
     return QStringList(byNumber.values()).join(QStringLiteral(",{},"));
-}
-
-void CWidgetMng::readBackground(const QDomElement& background)
-{
-    for (QDomElement child = background.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString text = child.text();
-        if (child.tagName() == QLatin1String("type")) {
-            m_backgroundMode = text.toInt();
-        } else if (child.tagName() == QLatin1String("color")) {
-            m_backgroundColor = QColor(text);
-            if (m_formWidget && m_backgroundMode == 1) {
-                QPalette palette = m_formWidget->palette();
-                palette.setColor(QPalette::Window, m_backgroundColor);
-                m_formWidget->setPalette(palette);
-            }
-        } else if (child.tagName() == QLatin1String("filename")) {
-            // A form names its picture inside the image folder; a path could
-            // make the next draw copy any file into the project.
-            if (text.isEmpty() || isPlainFileName(text))
-                m_backgroundImage = text;
-            else
-                qCWarning(lcEditor, "A form's background picture that is no plain file name is refused: %s",
-                          qPrintable(text));
-        }
-    }
 }
 
 bool CWidgetMng::canBindWidget(QWidget* widget, const QString& namedAddress)

@@ -70,8 +70,10 @@
 #include <QScrollArea>
 
 class CCptLinkMng;
+class FormBackground;
 class FormEditInput;
 class FormSelection;
+class FormTabOrder;
 class WindowParameterLinks;
 class CKXEditorMngCore;
 class CSnapMng;
@@ -357,10 +359,10 @@ public:
     [[nodiscard]] QMap<QString, MeterState> meterTable() const;
 
     // ---- form post-processing, tab order and layout ------------------------------------------
+    // The tab order mode (FormTabOrder); what the edit-mode input and the
+    // tests call of it.
     void setTabOrderMode(int on);
-    [[nodiscard]] int tabOrderMode() const { return m_tabOrderMode; }
-    void showOrderIndicators();
-    void clearOrderIndicators();
+    [[nodiscard]] int tabOrderMode() const;
     void renumberOrderIndicators();
     // A left click on a control while the tab order mode is on.
     void tabOrderClick(QWidget* widget);
@@ -505,23 +507,16 @@ public:
     // file the user picked, or one inside this project's image folders, is
     // imported; any other gives an empty name and a warning.
     QString importImage(const QString& path, bool pickedByUser);
-    // The form takes its background again, then shows the selection.
-    void refreshBackground();
     void applyBackground();
-    bool renderBackground();
-    void paintForm(QPaintEvent* event);
-    bool paintFormBackground(QPaintEvent* event);
-    void paintGrid(QPainter& painter, QPaintEvent* event);
-    [[nodiscard]] QColor formColor() const;
     [[nodiscard]] QColor defaultFormColor() const;
-    [[nodiscard]] const QPixmap& backgroundPixmap() const { return m_backgroundPixmap; }
     // Library areas stay in the form's top-right corner.
     void shiftLibraryAreas(int dx, int dy);
     void keepLibraryAreasInside(bool skipWhenHidden);
-    void setBackgroundKind(int kind) { m_backgroundMode = kind; }
-    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
-    // The setting dialog's choice: a picture the user picked, imported when
-    // the background is drawn.
+    // The background (FormBackground): what the setting dialog and the
+    // tests call of it.
+    [[nodiscard]] FormBackground& background() const { return *m_background; }
+    void setBackgroundKind(int kind);
+    void setBackgroundColor(const QColor& color);
     void setBackgroundFileName(const QString& name);
     // "Custom Control Panel Setting...": the form's size and background.
     void openBackgroundDialog();
@@ -543,9 +538,9 @@ public:
     [[nodiscard]] QString templateTableText() const override;
     [[nodiscard]] QString templateTableList() const override;
     void readBackground(const QDomElement& background) override;
-    [[nodiscard]] int backgroundKind() const override { return m_backgroundMode; }
-    [[nodiscard]] QColor backgroundColor() const override { return m_backgroundColor; }
-    [[nodiscard]] QString backgroundFileName() const override { return m_backgroundImage; }
+    [[nodiscard]] int backgroundKind() const override;
+    [[nodiscard]] QColor backgroundColor() const override;
+    [[nodiscard]] QString backgroundFileName() const override;
     [[nodiscard]] QList<QWidget*> selectedWidgets() const override;
     void clearSelection() override;
     bool selectWidget(QWidget* widget, bool select) override;
@@ -704,10 +699,6 @@ private:
     QStringList m_groupNames;
     QMap<QString, QStringList> m_uiTypeMembers;
     QList<QPointer<QWidget>> m_linkedWidgets;
-    int m_tabOrderMode = 0;
-    QList<QPointer<OrderIndicator>> m_orderIndicators;
-    QList<QPointer<QWidget>> m_tabOrderClicks;
-    QList<QPointer<QWidget>> m_tabOrder;
     int m_channel = 0;
     QString m_subPath;
     bool m_componentForm = false;
@@ -731,10 +722,9 @@ private:
     std::unique_ptr<FormEditInput> m_editInput;
     std::unique_ptr<WindowParameterLinks> m_parameterLinks;
     std::unique_ptr<WindowMeters> m_meters;
+    std::unique_ptr<FormTabOrder> m_tabOrder;
+    std::unique_ptr<FormBackground> m_background;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
-    int m_backgroundMode = 0;
-    QColor m_backgroundColor;
-    QString m_backgroundImage;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;
     QPointer<CToolPalette> m_toolPalette;
@@ -742,7 +732,4 @@ private:
     int m_modified = 0;
     ModalRunner m_modalRunner;
     MenuRunner m_menuRunner;
-    QPixmap m_backgroundPixmap;
-    // The picture the setting dialog's user picked, until it is imported.
-    QString m_pickedPicture;
 };

@@ -613,7 +613,7 @@ void CWidgetMng::reloadParameters(const QString& device)
 void CWidgetMng::refreshAllWidgets()
 {
     clearSelection();
-    if (m_tabOrderMode)
+    if (tabOrderMode())
         setTabOrderMode(0);
     const bool editMode = m_core && m_core->editMode();
     if (m_editorType == EDITOR_CCPANEL && m_formWidget && m_window) {

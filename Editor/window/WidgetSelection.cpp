@@ -1,11 +1,12 @@
-// What other code calls of the window's selection, edit-mode input and
-// parameter links; FormSelection, FormEditInput and WindowParameterLinks do
-// it.
+// What other code and the tests call of the window's selection, edit-mode
+// input, tab order and parameter links; FormSelection, FormEditInput,
+// FormTabOrder and WindowParameterLinks do it.
 
 #include "WidgetMng.h"
 
 #include "FormEditInput.h"
 #include "FormSelection.h"
+#include "FormTabOrder.h"
 #include "WindowParameterLinks.h"
 
 bool CWidgetMng::isSelected(const QWidget* widget) const
@@ -111,4 +112,34 @@ QString CWidgetMng::readParameterName(const QString& memPath, const KXPRM_ID& id
 void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
 {
     m_parameterLinks->joinLink(id, widget, global);
+}
+
+void CWidgetMng::setTabOrderMode(int on)
+{
+    m_tabOrder->setMode(on);
+}
+
+int CWidgetMng::tabOrderMode() const
+{
+    return m_tabOrder->mode();
+}
+
+void CWidgetMng::renumberOrderIndicators()
+{
+    m_tabOrder->renumberOrderIndicators();
+}
+
+void CWidgetMng::tabOrderClick(QWidget* widget)
+{
+    m_tabOrder->click(widget);
+}
+
+QList<OrderIndicator*> CWidgetMng::orderIndicators() const
+{
+    return m_tabOrder->orderIndicators();
+}
+
+QList<QWidget*> CWidgetMng::tabOrder() const
+{
+    return m_tabOrder->tabOrder();
 }
