@@ -4,6 +4,7 @@
 #include "FormEditInput.h"
 #include "FormSelection.h"
 #include "FormTabOrder.h"
+#include "ParameterWrites.h"
 #include "WindowMeters.h"
 #include "WindowParameterLinks.h"
 
@@ -237,6 +238,7 @@ void CWidgetMng::resetState()
     m_meters = std::make_unique<WindowMeters>(*this);
     m_tabOrder = std::make_unique<FormTabOrder>(*this);
     m_background = std::make_unique<FormBackground>(*this);
+    m_writes = std::make_unique<ParameterWrites>(*this);
     m_closing = false;
     m_loading = 1;
     startCommandHistory();

@@ -42,15 +42,48 @@
 // written from here, whatever a control sends: the controls enforce the mode
 // only on their own face.
 //
-// GUI thread only. The manager owns the window; the window owns its form and
-// scroll view.
+// The window is the form's host; behind it stand collaborators that each own
+// their part of its state, which the window creates and hands itself:
+//   FormSelection         the selection, its frames and its arrangement
+//   FormEditInput         edit-mode pointer, keys and drag and drop, with
+//                         the rubber band and labels it shows on the form
+//   FormTabOrder          the tab order mode and its badges
+//   FormBackground        the form's colour or picture and the grid
+//   ParameterWrites       the change road: a control's value to the document
+//   WindowMeters          the meter table and its 50 ms tick
+//   WindowParameterLinks  the link menus, joins and link frames
+// The window keeps the form, its address map and registry, the parameter
+// updates, names, scenes and online state, the window geometry and the undo
+// history.
+//
+// Why the class is this large: besides its own part it is what the widgets,
+// the manager and the tests talk to. The controls connect to its slots and
+// signals by signature (some 65 of them), the manager and the form loader
+// call it through EditorWindow and FormHost (some 65 overrides), and the tool
+// palette, the commands, the generated panels and the tests call some 95 of
+// its named methods. Those stay its public face, most as a forward of one
+// line to the collaborator that does the work, so the class declares more
+// than 100 functions. A collaborator's method that nothing outside calls has
+// no forward here; the window's own part (form, address registry, parameter
+// updates, names and scenes, geometry) adds some 75 more.
+//
+// GUI thread only. The manager owns the window; the window owns its form,
+// scroll view and collaborators.
 
 #include "EditorWindow.h"
 #include "FormHost.h"
 #include "KXSignalTypes.h"
 
 #include "GuardedRun.h"
+// The collaborators the window owns, complete for every constructor and
+// destructor of the window's, a derived one's too.
+#include "FormBackground.h"
+#include "FormEditInput.h"
+#include "FormSelection.h"
+#include "FormTabOrder.h"
+#include "ParameterWrites.h"
 #include "WindowMeters.h"
+#include "WindowParameterLinks.h"
 
 #include <QColor>
 #include <QEvent>
@@ -70,11 +103,6 @@
 #include <QScrollArea>
 
 class CCptLinkMng;
-class FormBackground;
-class FormEditInput;
-class FormSelection;
-class FormTabOrder;
-class WindowParameterLinks;
 class CKXEditorMngCore;
 class CSnapMng;
 class CToolPalette;
@@ -305,14 +333,15 @@ public:
     bool addressToPrm(const QString& address, tagKXPRM* record, QString* path) const;
     bool addressToBatchItem(const QString& address, tagKXSOLO_ITEM* item) const;
     [[nodiscard]] bool isAddressUnshown(const QString& address) const;
-    // The logged-on role may change the parameter: it can be read and its
-    // mode for the role is full access.
+    // The writes of the controls' changes (ParameterWrites); the tests ask
+    // whether the role may write.
+    [[nodiscard]] ParameterWrites& writes() const { return *m_writes; }
     [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
-    // Sets one parameter of a component ("device/amplifier/memory/component")
-    // by its address tail ("element/x/y/parameter[/index]") to a value text,
-    // whether or not the window shows it, when the role may change it; false
-    // when the component holds no such parameter.
-    bool writeParameterText(const QString& cptPath, const QString& tail, const QString& value);
+    // A control of the parameter type list: its address names several
+    // parameters, set at once.
+    [[nodiscard]] bool isParameterTypeWidget(const QObject* widget) const;
+    // A group view's group identifier, the group link of its controls.
+    [[nodiscard]] const QString& groupId() const { return m_groupId; }
 
     // Hands the control every parameter of the element that the range
     // address names, each under its own address; false when the component's
@@ -676,11 +705,6 @@ private:
     [[nodiscard]] bool isUnderEditBox(const QContextMenuEvent* event) const;
     void postContentsPos(int x, int y);
     [[nodiscard]] bool isItemOnline(const QStringList& states) const;
-    void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
-                      int mouseStatus);
-    void changeBatch(const QString& addresses, const KXPRM_VAL& value);
-    void changeGroupOffset(QObject* sender, int index, const KXPRM_VAL& offset, int mouseStatus);
-    void passFocus(QObject* sender, const QString& address);
     // Reads the parameter of the address (all parts) into *record; false when
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
@@ -724,6 +748,7 @@ private:
     std::unique_ptr<WindowMeters> m_meters;
     std::unique_ptr<FormTabOrder> m_tabOrder;
     std::unique_ptr<FormBackground> m_background;
+    std::unique_ptr<ParameterWrites> m_writes;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;
