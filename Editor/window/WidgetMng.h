@@ -335,7 +335,6 @@ public:
     [[nodiscard]] bool isAddressUnshown(const QString& address) const;
     // The writes of the controls' changes (ParameterWrites); the tests ask
     // whether the role may write.
-    [[nodiscard]] ParameterWrites& writes() const { return *m_writes; }
     [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
     // A control of the parameter type list: its address names several
     // parameters, set at once.
@@ -379,7 +378,6 @@ public:
     // ---- meters ---------------------------------------------------------------------------------
     // The meter table and its tick (WindowMeters); what the manager and the
     // tests call of them.
-    [[nodiscard]] WindowMeters& meters() const { return *m_meters; }
     void receiveMeterData(const QString& path, const MeterItem* items, ULONG count) override;
     void meterTick();
     void resetMeters() override;
@@ -486,7 +484,6 @@ public:
     // ---- parameter links -----------------------------------------------------------------------
     // The link menus, joins and link frames (WindowParameterLinks); what the
     // tests ask of them.
-    [[nodiscard]] WindowParameterLinks& parameterLinks() const { return *m_parameterLinks; }
     [[nodiscard]] int linkBlockFlags(const QObject* widget) const;
     [[nodiscard]] QString readParameterName(const QString& memPath, const KXPRM_ID& id);
     void joinLink(int id, QWidget* widget, bool global);
@@ -543,7 +540,6 @@ public:
     void keepLibraryAreasInside(bool skipWhenHidden);
     // The background (FormBackground): what the setting dialog and the
     // tests call of it.
-    [[nodiscard]] FormBackground& background() const { return *m_background; }
     void setBackgroundKind(int kind);
     void setBackgroundColor(const QColor& color);
     void setBackgroundFileName(const QString& name);
