@@ -1,13 +1,14 @@
-// The form's background: the default colour, a plain colour or a picture
-// (centred, tiled or stretched), the dot grid over an edited panel, the
-// image folder that keeps the form's pictures, and the library areas that
-// stay in the form's top-right corner.
+// The image folder that keeps the form's pictures, the library areas that
+// stay in the form's top-right corner, and what other code calls of the
+// form's background (FormBackground).
 //
 // Pictures come into the image folder only from a file the user picked or
 // from this project's own image folders: a form or a clipboard text that
 // names any other file gets nothing copied.
 
 #include "WidgetMng.h"
+
+#include "FormBackground.h"
 
 #include "EditorLog.h"
 #include "KXEditorMngCore.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-// Every grid step on offer divides the tile's side, so the dots run on
-// across the seams.
-constexpr int kGridTile = 600;
-
 bool sameContent(const QString& a, const QString& b, bool* readable)
 {
     QFile first(a);
@@ -40,20 +37,47 @@ bool sameContent(const QString& a, const QString& b, bool* readable)
 
 QColor CWidgetMng::defaultFormColor() const
 {
-    // A form that has chosen no colour looks as the windows around it do.
-    return QGuiApplication::palette().color(QPalette::Window);
+    return m_background->defaultFormColor();
 }
 
-QColor CWidgetMng::formColor() const
+void CWidgetMng::applyBackground()
 {
-    return m_backgroundMode == 1 ? m_backgroundColor : defaultFormColor();
+    m_background->apply();
+}
+
+void CWidgetMng::setBackgroundKind(int kind)
+{
+    m_background->setKind(kind);
+}
+
+void CWidgetMng::setBackgroundColor(const QColor& color)
+{
+    m_background->setColor(color);
 }
 
 void CWidgetMng::setBackgroundFileName(const QString& name)
 {
-    m_backgroundImage = name;
-    if (QDir::isAbsolutePath(name))
-        m_pickedPicture = name;
+    m_background->setFileName(name);
+}
+
+int CWidgetMng::backgroundKind() const
+{
+    return m_background->kind();
+}
+
+QColor CWidgetMng::backgroundColor() const
+{
+    return m_background->color();
+}
+
+QString CWidgetMng::backgroundFileName() const
+{
+    return m_background->fileName();
+}
+
+void CWidgetMng::readBackground(const QDomElement& background)
+{
+    m_background->read(background);
 }
 
 // ---- image folder -----------------------------------------------------------------------------------
@@ -112,142 +136,6 @@ QString CWidgetMng::importImage(const QString& path, bool pickedByUser)
         }
     }
     return QFile::copy(file.filePath(), folder + name) ? name : QString();
-}
-
-// ---- background -------------------------------------------------------------------------------------
-
-void CWidgetMng::refreshBackground()
-{
-    applyBackground();
-    for (QWidget* widget : selectedWidgets())
-        showSelectFrame(widget, true);
-}
-
-void CWidgetMng::applyBackground()
-{
-    if (!m_formWidget)
-        return;
-    if (m_backgroundMode > 1 && !renderBackground())
-        m_backgroundMode = 0;
-    // The form paints its own background, in each mode.
-    m_formWidget->setAutoFillBackground(false);
-    QPalette palette = m_formWidget->palette();
-    palette.setColor(QPalette::Window, formColor());
-    m_formWidget->setPalette(palette);
-    delete m_positionLabel.data();
-    if (m_editorType == EDITOR_CPT || m_editorType == EDITOR_CCPANEL) {
-        for (QWidget* child : m_formWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->inherits("KXELibraryArea") && !child->inherits("KXESnapArea") && !child->inherits("KXEDial")
-                && !child->inherits("KXEBaseSlider") && !child->inherits("QLabel"))
-                continue;
-            QPalette own = child->palette();
-            if (m_backgroundMode <= 1) {
-                own.setColor(QPalette::Window, formColor());
-            } else {
-                // The picture lines up with the form's.
-                QBrush brush(m_backgroundPixmap);
-                brush.setTransform(QTransform::fromTranslate(-child->x(), -child->y()));
-                own.setBrush(QPalette::Window, brush);
-            }
-            child->setPalette(own);
-        }
-    }
-    m_formWidget->update();
-}
-
-bool CWidgetMng::renderBackground()
-{
-    if (!m_formWidget)
-        return false;
-    if (QDir::isAbsolutePath(m_backgroundImage)) {
-        const QString name = importImage(m_backgroundImage, m_backgroundImage == m_pickedPicture);
-        if (name.isEmpty())
-            return false;
-        m_pickedPicture.clear();
-        m_backgroundImage = name;
-    }
-    const QString file = imageDirPath() + m_backgroundImage;
-    QPixmap picture;
-    if (m_backgroundImage.isEmpty())
-        return false;
-    if (!QPixmapCache::find(file, &picture)) {
-        if (!picture.load(file) || picture.isNull())
-            return false;
-        QPixmapCache::insert(file, picture);
-    }
-    const QSize size = m_formWidget->size();
-    m_backgroundPixmap = QPixmap(size);
-    m_backgroundPixmap.fill(formColor());
-    QPainter painter(&m_backgroundPixmap);
-    switch (m_backgroundMode) {
-    case 3:
-        painter.drawTiledPixmap(QRect(QPoint(0, 0), size), picture);
-        break;
-    case 2:
-        painter.drawPixmap(size.width() / 2 - picture.width() / 2, size.height() / 2 - picture.height() / 2, picture);
-        break;
-    case 4:
-        painter.drawPixmap(QRect(QPoint(0, 0), size), picture);
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-void CWidgetMng::paintForm(QPaintEvent* event)
-{
-    if (!m_core || !m_formWidget)
-        return;
-    if (m_backgroundMode != 0 && paintFormBackground(event))
-        return;
-    QPainter painter(m_formWidget);
-    painter.fillRect(event->rect(), defaultFormColor());
-    if (m_core->editMode() && m_editorType == EDITOR_CCPANEL)
-        paintGrid(painter, event);
-}
-
-bool CWidgetMng::paintFormBackground(QPaintEvent* event)
-{
-    if (m_backgroundMode != 1) {
-        if (m_backgroundPixmap.isNull() || m_backgroundPixmap.size() != m_formWidget->size()) {
-            if (!renderBackground())
-                return false;
-        }
-    }
-    QPainter painter(m_formWidget);
-    painter.fillRect(event->rect(), formColor());
-    if (m_backgroundMode != 1)
-        painter.drawPixmap(0, 0, m_backgroundPixmap);
-    if (m_core->editMode() && m_editorType == EDITOR_CCPANEL)
-        paintGrid(painter, event);
-    return true;
-}
-
-void CWidgetMng::paintGrid(QPainter& painter, QPaintEvent* event)
-{
-    if (!m_core || !m_core->gridOn() || !m_formWidget)
-        return;
-    const QSize step = gridSize();
-    const QColor base = formColor();
-    const QString key = QStringLiteral("FormWindowGrid_%1_%2_%3").arg(step.width()).arg(step.height()).arg(base.name());
-    QPixmap tile;
-    if (!QPixmapCache::find(key, &tile)) {
-        tile = QPixmap(kGridTile, kGridTile);
-        tile.fill(Qt::transparent);
-        QPainter dots(&tile);
-        dots.setPen(QColor(255 - base.red(), 255 - base.green(), 255 - base.blue()));
-        for (int y = 0; y < kGridTile; y += step.height()) {
-            for (int x = 0; x < kGridTile; x += step.width())
-                dots.drawPoint(x, y);
-        }
-        dots.end();
-        QPixmapCache::insert(key, tile);
-    }
-    painter.save();
-    painter.setClipRegion(event->region());
-    painter.drawTiledPixmap(m_formWidget->rect(), tile);
-    painter.restore();
 }
 
 // ---- library areas ----------------------------------------------------------------------------------

@@ -5,8 +5,11 @@
 
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+
 #include "BackgroundEffect.h"
 #include "Command.h"
+#include "FormSelection.h"
 #include "CommandHistory.h"
 #include "DialogFlags.h"
 #include "GuardedRun.h"
@@ -135,37 +138,7 @@ void CWidgetMng::insertCommand(QWidgetList& widgets)
 
 void CWidgetMng::checkMoveCommand()
 {
-    if (m_startPositions.isEmpty())
-        return;
-    QList<QWidget*> widgets;
-    QList<QPoint> before;
-    QList<QPoint> after;
-    const QSize form = m_formWidget ? m_formWidget->size() : QSize();
-    for (const auto& [widget, start] : std::as_const(m_startPositions)) {
-        if (!widget)
-            continue;
-        // A widget left partly off the form's top or left comes back to the
-        // edge; one that ended beyond the right or bottom edge meets it.
-        QPoint end = widget->pos();
-        end.setX(qMax(0, end.x()));
-        end.setY(qMax(0, end.y()));
-        if (m_formWidget && end.x() > form.width())
-            end.setX(form.width() - widget->width());
-        if (m_formWidget && end.y() > form.height())
-            end.setY(form.height() - widget->height());
-        if (end != widget->pos())
-            widget->move(end);
-        widgets.append(widget);
-        before.append(start);
-        after.append(end);
-    }
-    // A move is recorded once; the next one notes its own start.
-    m_startPositions.clear();
-    if (widgets.isEmpty())
-        return;
-    m_commandHistory->addCommand(new MoveCommand(tr("Move Objects"), this, widgets, before, after));
-    setModified(true);
-    emit showSizeHandle(true);
+    m_formSelection->recordMove();
 }
 
 void CWidgetMng::checkResizeCommand(QRect before, QRect after)
@@ -281,7 +254,7 @@ void CWidgetMng::createWidgetWithDefaults(int tool, int x, int y)
     widget->show();
     QWidgetList inserted{widget};
     insertCommand(inserted);
-    refreshBackground();
+    m_background->refresh();
 }
 
 // ---- grid, image folder and background --------------------------------------------------------------
@@ -348,7 +321,7 @@ void CWidgetMng::openBackgroundDialog()
     // The background is applied again whatever the answer.
     if (!self)
         return;
-    refreshBackground();
+    m_background->refresh();
 }
 
 // ---- tool palette -----------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+
 #include "BuriedWidget.h"
 #include "Command.h"
 #include "CommandHistory.h"
@@ -156,7 +158,7 @@ void CWidgetMng::propertiesChanged(QStringList names)
         }
     }
     setModified(true);
-    refreshBackground();
+    m_background->refresh();
 }
 
 // ---- stacking order ---------------------------------------------------------------------------------

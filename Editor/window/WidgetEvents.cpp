@@ -9,6 +9,13 @@
 
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+
+#include "FormEditInput.h"
+#include "FormSelection.h"
+#include "FormTabOrder.h"
+#include "WindowMeters.h"
+
 #include "EditorLog.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
@@ -89,7 +96,7 @@ int placardPage(const QString& name)
 
 bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_destroying || m_dragging || isEditMarker(watched))
+    if (m_destroying || m_editInput->isDragging() || isEditMarker(watched))
         return QObject::eventFilter(watched, event);
     const bool editing = m_core && m_core->editMode();
     const QEvent::Type type = event->type();
@@ -108,7 +115,7 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Wheel && (!editing || watched == m_formWidget.data() || watched == m_window.data()))
         return QObject::eventFilter(watched, event);
     if (m_formWidget && watched == m_formWidget.data() && type == QEvent::Paint) {
-        paintForm(static_cast<QPaintEvent*>(event));
+        m_background->paint(static_cast<QPaintEvent*>(event));
         if (QApplication::activeModalWidget())
             updateToolPalette(false);
         return true;
@@ -118,7 +125,7 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::ContextMenu) {
         QObject* target = watched;
         if (watched == m_formWidget.data()) {
-            target = widgetAt(static_cast<QContextMenuEvent*>(event)->pos());
+            target = m_formSelection->widgetAt(static_cast<QContextMenuEvent*>(event)->pos());
             if (!target)
                 target = m_formWidget;
         }
@@ -132,36 +139,36 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
     }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (type == QEvent::KeyPress && widget && (widget == m_formWidget.data() || widget == m_window.data())) {
-        keyPressOnForm(static_cast<QKeyEvent*>(event));
+        m_editInput->keyPressOnForm(static_cast<QKeyEvent*>(event));
         // Taken here: a key the window marked ignored would otherwise go on
         // to the form's parents and be handled again.
         event->accept();
         return true;
     }
-    if (m_mouseGrabber)
-        widget = m_mouseGrabber;
+    if (m_editInput->mouseGrabber())
+        widget = m_editInput->mouseGrabber();
     if (editing && widget && widget == m_formWidget.data() && isMouseEvent(type)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = m_formWidget->mapFromGlobal(mouse->globalPosition().toPoint());
-        QObject* hit = widgetAt(at);
+        QObject* hit = m_formSelection->widgetAt(at);
         if (!hit || type == QEvent::MouseMove) {
             switch (type) {
             case QEvent::MouseButtonPress:
-                mousePressOnForm(mouse, widget);
+                m_editInput->mousePressOnForm(mouse, widget);
                 return true;
             case QEvent::MouseButtonRelease:
-                mouseReleaseOnForm(mouse, widget);
-                m_mouseGrabber = nullptr;
+                m_editInput->mouseReleaseOnForm(mouse, widget);
+                m_editInput->mouseGrabber() = nullptr;
                 return true;
             case QEvent::MouseMove:
-                mouseMoveOnForm(mouse, widget);
+                m_editInput->mouseMoveOnForm(mouse, widget);
                 return true;
             default:
                 break;
             }
         } else {
             if (type == QEvent::MouseButtonRelease)
-                mouseReleaseOnForm(mouse, widget);
+                m_editInput->mouseReleaseOnForm(mouse, widget);
             widget = qobject_cast<QWidget*>(hit);
         }
     }
@@ -261,36 +268,36 @@ bool CWidgetMng::editDispatch(QObject* watched, QWidget* widget, QEvent* event)
     const bool onForm = watched == m_formWidget.data();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_mouseGrabber = widget;
-        mousePressOnForm(static_cast<QMouseEvent*>(event), widget);
+        m_editInput->mouseGrabber() = widget;
+        m_editInput->mousePressOnForm(static_cast<QMouseEvent*>(event), widget);
         return true;
     case QEvent::MouseButtonRelease:
-        mouseReleaseOnForm(static_cast<QMouseEvent*>(event), widget);
-        m_mouseGrabber = nullptr;
+        m_editInput->mouseReleaseOnForm(static_cast<QMouseEvent*>(event), widget);
+        m_editInput->mouseGrabber() = nullptr;
         return true;
     case QEvent::MouseMove:
-        if (!mouseMoveOnForm(static_cast<QMouseEvent*>(event), widget))
+        if (!m_editInput->mouseMoveOnForm(static_cast<QMouseEvent*>(event), widget))
             return QObject::eventFilter(watched, event);
         return true;
     case QEvent::MouseButtonDblClick:
         if (m_editorType != EDITOR_CCPANEL || !m_core || !m_core->editMode())
             return true;
-        if (m_mouseGrabber == widget) {
-            m_mouseGrabber = nullptr;
+        if (m_editInput->mouseGrabber() == widget) {
+            m_editInput->mouseGrabber() = nullptr;
             return QObject::eventFilter(watched, event);
         }
         // A control opens its property dialog when told so.
-        m_mouseGrabber = widget;
+        m_editInput->mouseGrabber() = widget;
         if (widget != m_formWidget.data())
             widget->setProperty("propertyStatus", true);
-        m_mouseGrabber = nullptr;
+        m_editInput->mouseGrabber() = nullptr;
         return true;
     case QEvent::KeyPress:
-        keyPressOnForm(static_cast<QKeyEvent*>(event));
+        m_editInput->keyPressOnForm(static_cast<QKeyEvent*>(event));
         event->accept();
         return true;
     case QEvent::KeyRelease:
-        keyReleaseOnForm(static_cast<QKeyEvent*>(event));
+        m_editInput->keyReleaseOnForm(static_cast<QKeyEvent*>(event));
         event->accept();
         return true;
     // A control gets no focus, hover or wheel while it is edited. Its own
@@ -319,7 +326,7 @@ bool CWidgetMng::editDispatch(QObject* watched, QWidget* widget, QEvent* event)
         return true;
     case QEvent::Drop:
         if (onForm)
-            dropOnForm(static_cast<QDropEvent*>(event), widget);
+            m_editInput->dropOnForm(static_cast<QDropEvent*>(event));
         return true;
     case QEvent::ContextMenu:
         showContextMenu(static_cast<QContextMenuEvent*>(event), widget);
@@ -347,7 +354,7 @@ bool CWidgetMng::formDragEnter(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
     if (canDecodeWindowDrag(data)) {
-        if (dragEnterFromEditor(event))
+        if (m_editInput->dragEnterFromEditor(event))
             return true;
         event->ignore();
         return false;
@@ -397,7 +404,7 @@ void CWidgetMng::customEvent(QEvent* event)
     }
     case WindowEvent::RequestMeter: {
         const bool on = static_cast<RequestMeterEvent*>(event)->on() != 0;
-        setMeterRequest(on);
+        m_meters->setMeterRequest(on);
         if (on)
             resetMeters();
         break;
@@ -448,8 +455,8 @@ bool CWidgetMng::closeSequence(bool keepOnFailure)
     releaseLinkedWidgets();
     clearSelection();
     updateToolPalette(false);
-    clearOrderIndicators();
-    setMeterRequest(false);
+    m_tabOrder->clearOrderIndicators();
+    m_meters->setMeterRequest(false);
     saveGeometry();
     forgetFormWidgets();
     if (m_core)

@@ -1,5 +1,4 @@
-// The form as a whole: the tab order mode with its numbered badges, the
-// window's layout record in the project file, a template panel's group
+// The form as a whole: the window's layout record in the project file, a template panel's group
 // controls, and the services that keep unit texts, library names and the
 // library and snapshot areas in step with the project.
 
@@ -12,7 +11,6 @@
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
 #include "SnapMng.h"
-#include "OrderIndicator.h"
 #include "UiWriter.h"
 
 #include <QClipboard>
@@ -32,119 +30,7 @@ void appendText(QDomDocument& document, QDomElement& parent, const QString& name
     parent.appendChild(element);
 }
 
-bool takesTabOrderBadge(const QWidget* widget)
-{
-    return !widget->isHidden() && widget->focusPolicy() != Qt::NoFocus && widget->inherits("KXEBaseEditBox");
-}
-
 } // namespace
-
-// ---- tab order mode ---------------------------------------------------------------------------------
-
-void CWidgetMng::setTabOrderMode(int on)
-{
-    m_tabOrderMode = on ? 1 : 0;
-    if (on) {
-        clearSelection();
-        showOrderIndicators();
-    } else {
-        m_tabOrderClicks.clear();
-        clearOrderIndicators();
-    }
-}
-
-QList<QWidget*> CWidgetMng::tabOrder() const
-{
-    QList<QWidget*> result;
-    for (const QPointer<QWidget>& widget : m_tabOrder) {
-        if (widget)
-            result.append(widget);
-    }
-    return result;
-}
-
-QList<OrderIndicator*> CWidgetMng::orderIndicators() const
-{
-    QList<OrderIndicator*> result;
-    for (const QPointer<OrderIndicator>& badge : m_orderIndicators) {
-        if (badge)
-            result.append(badge);
-    }
-    return result;
-}
-
-void CWidgetMng::showOrderIndicators()
-{
-    clearOrderIndicators();
-    if (!m_formWidget)
-        return;
-    const QList<QWidget*> all = m_formWidget->findChildren<QWidget*>();
-    m_tabOrder.clear();
-    for (QWidget* widget : MetaDataBase::displayOrder(m_formWidget))
-        m_tabOrder.append(widget);
-    int n = 1;
-    bool added = false;
-    const bool stored = !m_tabOrder.isEmpty();
-    if (stored) {
-        for (QWidget* widget : tabOrder())
-            m_orderIndicators.append(new OrderIndicator(m_formWidget, n++, widget));
-    }
-    for (QWidget* widget : all) {
-        if (!takesTabOrderBadge(widget) || (stored && m_tabOrder.contains(widget)))
-            continue;
-        m_orderIndicators.append(new OrderIndicator(m_formWidget, n++, widget));
-        if (!m_tabOrder.contains(widget)) {
-            m_tabOrder.append(widget);
-            added = true;
-        }
-    }
-    if (added)
-        MetaDataBase::setDisplayOrder(m_formWidget, tabOrder());
-}
-
-void CWidgetMng::clearOrderIndicators()
-{
-    const QList<QPointer<OrderIndicator>> badges = m_orderIndicators;
-    m_orderIndicators.clear();
-    for (const QPointer<OrderIndicator>& badge : badges)
-        delete badge.data();
-}
-
-void CWidgetMng::renumberOrderIndicators()
-{
-    int n = 1;
-    for (QWidget* widget : tabOrder()) {
-        if (widget->isHidden()) {
-            for (OrderIndicator* badge : orderIndicators())
-                badge->setOrder(n, widget);
-            continue;
-        }
-        for (OrderIndicator* badge : orderIndicators())
-            badge->setOrder(n, widget);
-        ++n;
-    }
-}
-
-void CWidgetMng::tabOrderClick(QWidget* widget)
-{
-    if (!widget || widget->isHidden() || widget->focusPolicy() == Qt::NoFocus) {
-        setTabOrderMode(0);
-        return;
-    }
-    m_tabOrderClicks.removeAll(widget);
-    m_tabOrderClicks.append(widget);
-    for (int i = int(m_tabOrderClicks.size()) - 1; i >= 0; --i) {
-        QWidget* clicked = m_tabOrderClicks[i];
-        if (!clicked || !m_tabOrder.contains(clicked))
-            continue;
-        m_tabOrder.removeAll(clicked);
-        m_tabOrder.prepend(clicked);
-    }
-    if (m_formWidget)
-        MetaDataBase::setDisplayOrder(m_formWidget, tabOrder());
-    renumberOrderIndicators();
-    setModified(true);
-}
 
 // ---- layout record ----------------------------------------------------------------------------------
 

@@ -5,6 +5,9 @@
 
 #include "WidgetMng.h"
 
+#include "FormSelection.h"
+#include "WindowParameterLinks.h"
+
 #include "CptLinkMng.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -99,13 +102,13 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
     auto* widget = qobject_cast<QWidget*>(o);
     QList<int> globalLinks;
     QList<int> localLinks;
-    if (widget && !onForm && canLinkParameter(widget)) {
-        const int flags = linkBlockFlags(widget);
+    if (widget && !onForm && m_parameterLinks->canLinkParameter(widget)) {
+        const int flags = m_parameterLinks->linkBlockFlags(widget);
         tagKXPRM head{};
         QString path;
-        const bool prepared = prepareLinkParameter(widget, &head, &path);
+        const bool prepared = m_parameterLinks->prepareLinkParameter(widget, &head, &path);
         const bool disabled = !prepared || !m_core->hasDesignRight();
-        if (QMenu* links = buildLinkMenu(owned.menus, globalLinks, localLinks, path, &head, disabled, flags)) {
+        if (QMenu* links = m_parameterLinks->buildLinkMenu(owned.menus, globalLinks, localLinks, path, &head, disabled, flags)) {
             links->setTitle(tr("Add Parameter to Parameter Link"));
             menu.addMenu(links);
         }
@@ -124,7 +127,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
         bool enabled = true;
         if (!linkComponent.isEmpty()) {
             cptPath = appendPath(m_path, removeFirstPathPart(removeFirstPathPart(linkComponent)));
-            if (isMemory17(cptPath)) {
+            if (WindowParameterLinks::isMemory17(cptPath)) {
                 // Common-memory components open only a form of their own.
                 text.clear();
                 KXCptInfo cpt;
@@ -144,7 +147,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
     CCptLinkMng cptLinks(this, m_core, m_areaKey, cptPath, m_core->hasDesignRight());
     QList<int> cptLocal;
     QList<int> cptGlobal;
-    if (!cptPath.isEmpty() && !isMemory17(cptPath)) {
+    if (!cptPath.isEmpty() && !WindowParameterLinks::isMemory17(cptPath)) {
         if (QMenu* links = cptLinks.buildMenu(owned.menus, cptLocal, cptGlobal, componentLinkFlags(cptPath))) {
             links->setTitle(tr("Add Component to Component Link"));
             menu.addMenu(links);
@@ -179,9 +182,9 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                 menu.addMenu(order);
             }
         } else {
-            addCheck(&menu, tr("Tab Order"), Item::TabOrder, m_tabOrderMode != 0);
+            addCheck(&menu, tr("Tab Order"), Item::TabOrder, tabOrderMode() != 0);
             addMenuEntry(&menu, tr("Custom Control Panel Setting..."), Item::PanelSetting);
-            o = m_formWidget ? widgetAt(m_formWidget->mapFromGlobal(event->globalPos())) : nullptr;
+            o = m_formWidget ? m_formSelection->widgetAt(m_formWidget->mapFromGlobal(event->globalPos())) : nullptr;
             if (o == m_formWidget.data())
                 o = nullptr;
             widget = qobject_cast<QWidget*>(o);
@@ -229,11 +232,11 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
     } else if (id >= Item::LocalLinks) {
         const int link = linkOf(id, Item::LocalLinks, localLinks);
         if (link >= 0 && clicked)
-            joinLink(link, clicked, false);
+            m_parameterLinks->joinLink(link, clicked, false);
     } else if (id >= Item::GlobalLinks) {
         const int link = linkOf(id, Item::GlobalLinks, globalLinks);
         if (link >= 0 && clicked)
-            joinLink(link, clicked, true);
+            m_parameterLinks->joinLink(link, clicked, true);
     } else {
         switch (id) {
         case Item::DesignMode:
@@ -250,7 +253,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                 clicked->setProperty("propertyStatus", 1);
             break;
         case Item::TabOrder:
-            setTabOrderMode(m_tabOrderMode ? 0 : 1);
+            setTabOrderMode(tabOrderMode() ? 0 : 1);
             break;
         case Item::OrderTop:
         case Item::OrderBottom:

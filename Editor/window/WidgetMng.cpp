@@ -1,5 +1,13 @@
 #include "WidgetMng.h"
 
+#include "FormBackground.h"
+#include "FormEditInput.h"
+#include "FormSelection.h"
+#include "FormTabOrder.h"
+#include "ParameterWrites.h"
+#include "WindowMeters.h"
+#include "WindowParameterLinks.h"
+
 #include "BuriedWidget.h"
 #include "CommandHistory.h"
 #include "CustomRangeControl.h"
@@ -207,12 +215,11 @@ CWidgetMng::~CWidgetMng()
     m_destroying = true;
     if (!m_closing) {
         releaseLinkedWidgets();
-        setMeterRequest(false);
+        m_meters->setMeterRequest(false);
     }
     m_closing = true;
-    clearOrderIndicators();
-    if (m_meterTimer != -1)
-        killTimer(m_meterTimer);
+    m_tabOrder->clearOrderIndicators();
+    m_meters->stopTimer();
     if (m_core)
         m_core->removeWindow(this);
     if (m_fullScreenFrame && m_window) {
@@ -225,11 +232,15 @@ CWidgetMng::~CWidgetMng()
 
 void CWidgetMng::resetState()
 {
+    m_formSelection = std::make_unique<FormSelection>(*this);
+    m_editInput = std::make_unique<FormEditInput>(*this);
+    m_parameterLinks = std::make_unique<WindowParameterLinks>(*this);
+    m_meters = std::make_unique<WindowMeters>(*this);
+    m_tabOrder = std::make_unique<FormTabOrder>(*this);
+    m_background = std::make_unique<FormBackground>(*this);
+    m_writes = std::make_unique<ParameterWrites>(*this);
     m_closing = false;
     m_loading = 1;
-    m_backgroundMode = 0;
-    m_backgroundColor = QColor(Qt::darkGray);
-    m_backgroundImage.clear();
     startCommandHistory();
 }
 
@@ -619,52 +630,7 @@ void CWidgetMng::setFullScreen(bool on)
 
 void CWidgetMng::showLinkFrames(const tagKXLINK_ITEMS& items)
 {
-    if (m_editorType != EDITOR_CPT && m_editorType != EDITOR_CCPANEL)
-        return;
-    if (items.count == 0) {
-        clearLinkFrames();
-        return;
-    }
-    for (ULONG i = 0; i < items.count; ++i)
-        markLinkMember(items.items[i]);
-}
-
-void CWidgetMng::markLinkMember(const tagKXLINK_ITEM& item)
-{
-    const QStringList parts = CKXEditorMngCore::linkItemToPath(item).split(QLatin1Char('/'));
-    const QString component = parts.mid(0, 4).join(QLatin1Char('/')).toLower();
-    int key = -1;
-    for (auto it = m_addressMap.constBegin(); it != m_addressMap.constEnd(); ++it) {
-        if (it.value().toLower() == component)
-            key = it.key().toInt();
-    }
-    if (key < 0)
-        return;
-    const QString address = QStringLiteral("_%1_%2_").arg(key).arg(parts.mid(4, 4).join(QLatin1Char('_')));
-    QList<QWidget*> widgets = widgetsAt(address + parts.value(8) + QLatin1Char('_'));
-    if (widgets.isEmpty())
-        widgets = widgetsAt(address);
-    for (QWidget* widget : std::as_const(widgets))
-        setLinkFrame(widget, true);
-}
-
-void CWidgetMng::clearLinkFrames()
-{
-    for (const QList<QPointer<QWidget>>& widgets : std::as_const(m_addressRegistry)) {
-        for (const QPointer<QWidget>& widget : widgets) {
-            if (widget)
-                setLinkFrame(widget, false);
-        }
-    }
-}
-
-void CWidgetMng::setLinkFrame(QWidget* widget, bool on)
-{
-    // A graph shows its links its own way.
-    if (!widget || QLatin1String(widget->metaObject()->className()).contains(QLatin1String("Graph")))
-        return;
-    if (widget->property("drawPrmLinkFrame").isValid())
-        widget->setProperty("drawPrmLinkFrame", on);
+    m_parameterLinks->showLinkFrames(items);
 }
 
 // ---- FormHost -----------------------------------------------------------------------------------------
@@ -709,31 +675,6 @@ QString CWidgetMng::templateTableList() const
     for (auto it = m_addressMap.begin(); it != m_addressMap.end(); ++it)
         byNumber.insert(it.key().toInt(), it.value());
     return QStringList(byNumber.values()).join(QStringLiteral(",{},"));
-}
-
-void CWidgetMng::readBackground(const QDomElement& background)
-{
-    for (QDomElement child = background.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString text = child.text();
-        if (child.tagName() == QLatin1String("type")) {
-            m_backgroundMode = text.toInt();
-        } else if (child.tagName() == QLatin1String("color")) {
-            m_backgroundColor = QColor(text);
-            if (m_formWidget && m_backgroundMode == 1) {
-                QPalette palette = m_formWidget->palette();
-                palette.setColor(QPalette::Window, m_backgroundColor);
-                m_formWidget->setPalette(palette);
-            }
-        } else if (child.tagName() == QLatin1String("filename")) {
-            // A form names its picture inside the image folder; a path could
-            // make the next draw copy any file into the project.
-            if (text.isEmpty() || isPlainFileName(text))
-                m_backgroundImage = text;
-            else
-                qCWarning(lcEditor, "A form's background picture that is no plain file name is refused: %s",
-                          qPrintable(text));
-        }
-    }
 }
 
 bool CWidgetMng::canBindWidget(QWidget* widget, const QString& namedAddress)

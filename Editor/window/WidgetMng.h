@@ -42,20 +42,53 @@
 // written from here, whatever a control sends: the controls enforce the mode
 // only on their own face.
 //
-// GUI thread only. The manager owns the window; the window owns its form and
-// scroll view.
+// The window is the form's host; behind it stand collaborators that each own
+// their part of its state, which the window creates and hands itself:
+//   FormSelection         the selection, its frames and its arrangement
+//   FormEditInput         edit-mode pointer, keys and drag and drop, with
+//                         the rubber band and labels it shows on the form
+//   FormTabOrder          the tab order mode and its badges
+//   FormBackground        the form's colour or picture and the grid
+//   ParameterWrites       the change road: a control's value to the document
+//   WindowMeters          the meter table and its 50 ms tick
+//   WindowParameterLinks  the link menus, joins and link frames
+// The window keeps the form, its address map and registry, the parameter
+// updates, names, scenes and online state, the window geometry and the undo
+// history.
+//
+// Why the class is this large: besides its own part it is what the widgets,
+// the manager and the tests talk to. The controls connect to its slots and
+// signals by signature (some 65 of them), the manager and the form loader
+// call it through EditorWindow and FormHost (some 65 overrides), and the tool
+// palette, the commands, the generated panels and the tests call some 95 of
+// its named methods. Those stay its public face, most as a forward of one
+// line to the collaborator that does the work, so the class declares more
+// than 100 functions. A collaborator's method that nothing outside calls has
+// no forward here; the window's own part (form, address registry, parameter
+// updates, names and scenes, geometry) adds some 75 more.
+//
+// GUI thread only. The manager owns the window; the window owns its form,
+// scroll view and collaborators.
 
 #include "EditorWindow.h"
 #include "FormHost.h"
 #include "KXSignalTypes.h"
 
 #include "GuardedRun.h"
+// The collaborators the window owns, complete for every constructor and
+// destructor of the window's, a derived one's too.
+#include "FormBackground.h"
+#include "FormEditInput.h"
+#include "FormSelection.h"
+#include "FormTabOrder.h"
+#include "ParameterWrites.h"
+#include "WindowMeters.h"
+#include "WindowParameterLinks.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -149,17 +182,6 @@ constexpr int Bottom = 15;
 constexpr int SpaceX = 16;
 constexpr int SpaceY = 17;
 } // namespace ArrangeMode
-
-// One meter address's state: fresh until its first report, changed until the
-// next tick; the value holds the meter in bits 0-15, the peak in 16-31.
-struct MeterState {
-    int fresh = 1;
-    int changed = 0;
-    int value = 0;
-};
-
-// What a meter control shows for no value.
-constexpr int kNoMeterValue = int(0x80000000);
 
 // Flag words of the parameter records the window writes or reads.
 namespace ParameterFlag {
@@ -311,14 +333,14 @@ public:
     bool addressToPrm(const QString& address, tagKXPRM* record, QString* path) const;
     bool addressToBatchItem(const QString& address, tagKXSOLO_ITEM* item) const;
     [[nodiscard]] bool isAddressUnshown(const QString& address) const;
-    // The logged-on role may change the parameter: it can be read and its
-    // mode for the role is full access.
+    // The writes of the controls' changes (ParameterWrites); the tests ask
+    // whether the role may write.
     [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
-    // Sets one parameter of a component ("device/amplifier/memory/component")
-    // by its address tail ("element/x/y/parameter[/index]") to a value text,
-    // whether or not the window shows it, when the role may change it; false
-    // when the component holds no such parameter.
-    bool writeParameterText(const QString& cptPath, const QString& tail, const QString& value);
+    // A control of the parameter type list: its address names several
+    // parameters, set at once.
+    [[nodiscard]] bool isParameterTypeWidget(const QObject* widget) const;
+    // A group view's group identifier, the group link of its controls.
+    [[nodiscard]] const QString& groupId() const { return m_groupId; }
 
     // Hands the control every parameter of the element that the range
     // address names, each under its own address; false when the component's
@@ -354,21 +376,20 @@ public:
     void currentSceneNumber(const QString& path, int number);
 
     // ---- meters ---------------------------------------------------------------------------------
-    void setMeterRequest(bool on);
-    void requestMeterBlock(int key, bool on);
+    // The meter table and its tick (WindowMeters); what the manager and the
+    // tests call of them.
     void receiveMeterData(const QString& path, const MeterItem* items, ULONG count) override;
-    // The 50 ms step: pushes the changed values to their controls.
     void meterTick();
     void resetMeters() override;
     void applyMeterPreference() override;
-    [[nodiscard]] bool isMeterTimerRunning() const { return m_meterTimer != -1; }
+    [[nodiscard]] bool isMeterTimerRunning() const;
     [[nodiscard]] QMap<QString, MeterState> meterTable() const;
 
     // ---- form post-processing, tab order and layout ------------------------------------------
+    // The tab order mode (FormTabOrder); what the edit-mode input and the
+    // tests call of it.
     void setTabOrderMode(int on);
-    [[nodiscard]] int tabOrderMode() const { return m_tabOrderMode; }
-    void showOrderIndicators();
-    void clearOrderIndicators();
+    [[nodiscard]] int tabOrderMode() const;
     void renumberOrderIndicators();
     // A left click on a control while the tab order mode is on.
     void tabOrderClick(QWidget* widget);
@@ -425,71 +446,33 @@ public:
     // A modal window of the editor window's own (the failure of a save) is
     // answered by the runner when one is set: tests answer it there.
     void setModalRunner(const ModalRunner& runner) { m_modalRunner = runner; }
+    // A warning of the window's own, through the modal runner.
+    void showWarning(const QString& text);
 
-    // ---- selection --------------------------------------------------------------------------------
-    // Only in edit mode, only a widget, never the classes that run the form
-    // and none at all in signal path views and memory-17 component editors.
-    [[nodiscard]] bool isSelectable(const QWidget* widget) const;
+    // ---- selection ------------------------------------------------------------------------------
+    // The selection and its arrangement (FormSelection); what the tool
+    // palette, the commands and the generated panels call of it.
+    [[nodiscard]] FormSelection& formSelection() const { return *m_formSelection; }
     [[nodiscard]] bool isSelected(const QWidget* widget) const;
     void addToSelection(QWidget* widget);
-    // Takes a widget out of the selection and hides its frame (a command
-    // buries it).
     void deselectWidget(QWidget* widget);
-    // Sets the widget's "drawSelectFrame"; false when it has no such
-    // property.
-    static bool showSelectFrame(QWidget* widget, bool on);
-    void emptySelection();
-    void refreshSelection();
-    // The widgets a rectangle in form coordinates crosses (all: every
-    // widget a rectangle selection considers). A rectangle drawn inside one
-    // widget does not select it.
     void selectInRect(const QRect& rect, bool all);
-    // Moves the selection by (x, y) or, absolute, to the target of the
-    // arrangement mode; the first step of a move notes where it started.
     void moveSelection(int x, int y, bool relative, int mode);
-    // A move of the selection begins: where each selected widget is now.
     void noteStartPositions();
-    // Aligns (modes 10 to 15) or spaces (16, 17) the selection as one move:
-    // the tool palette's arrangement commands.
     void alignSelection(int mode);
-    [[nodiscard]] QPoint arrangeTarget(int mode) const;
-    void distributeSelection(int gap, int mode);
-    [[nodiscard]] static QWidget* firstInOrder(const QList<QWidget*>& widgets, int mode);
-    // The form's direct child at a point of the form; the edit markers stand
-    // for the selected widget under them.
-    [[nodiscard]] QObject* widgetAt(const QPoint& point) const;
+    [[nodiscard]] CKXEditorMngCore* core() const { return m_core; }
 
-    // ---- edit-mode input --------------------------------------------------------------------------
-    void mousePressOnForm(QMouseEvent* event, QWidget* widget);
-    void mouseReleaseOnForm(QMouseEvent* event, QWidget* widget);
-    void mouseDoubleClickOnForm(QMouseEvent* event, QWidget* widget);
-    // True when the move was taken.
-    bool mouseMoveOnForm(QMouseEvent* event, QWidget* widget);
-    // The edit-mode keys of the form and of the tool palette.
+    // ---- edit-mode input -------------------------------------------------------------------------
+    // The pointer, keys and drag and drop of edit mode (FormEditInput); the
+    // tool palette hands its keys on, the tests look at the helpers.
+    [[nodiscard]] FormEditInput& editInput() const { return *m_editInput; }
     void keyPressOnForm(QKeyEvent* event);
     void keyReleaseOnForm(QKeyEvent* event);
-    // Controls of another editor window, or a tool of the palette, dropped.
-    void dropOnForm(QDropEvent* event, QWidget* widget);
-    // A drag of controls from an open editor window brings this one to the
-    // front; true when it is accepted.
-    bool dragEnterFromEditor(QDragEnterEvent* event);
-    // Pastes this window's dragged selection into the target's form at (x,
-    // y); the target reads its parameters again.
-    void copySelectionTo(int x, int y, CWidgetMng* target);
-    // The rubber band (mode 1) and the insertion rectangle (mode 0, snapped
-    // to the grid, with its size beside it).
-    void startRect(const QPoint& point, int mode);
-    void continueRect(const QPoint& point, int mode);
-    void endRect();
-    void drawTip(const QPoint& point, const QString& text);
-    [[nodiscard]] QRect keepInsideForm(const QRect& rect) const;
-    [[nodiscard]] QRect rubberRect() const { return m_rubberRect; }
     [[nodiscard]] QRubberBand* rubberBand() const;
     [[nodiscard]] QLabel* positionLabel() const;
-    [[nodiscard]] bool isDragging() const { return m_dragging; }
-    // Runs a window drag in place of the toolkit's loop; tests drop there.
-    void setDragRunner(const std::function<void(QDrag*)>& runner) { m_dragRunner = runner; }
-    [[nodiscard]] const QString& dragText() const { return m_dragText; }
+    [[nodiscard]] bool isDragging() const;
+    void setDragRunner(const std::function<void(QDrag*)>& runner);
+    [[nodiscard]] const QString& dragText() const;
     // The window's context menu for the target (a control or the form);
     // true: the event is taken.
     bool showContextMenu(QContextMenuEvent* event, QObject* target);
@@ -498,43 +481,13 @@ public:
     using MenuRunner = std::function<QAction*(QMenu*, const QPoint&)>;
     void setMenuRunner(const MenuRunner& runner) { m_menuRunner = runner; }
 
-    // ---- parameter links ----------------------------------------------------------------------
-    // Item 2 of a "/"-path is "17" (the device's common memory).
-    [[nodiscard]] static bool isMemory17(const QString& path);
-    // The link submenu is offered for the control: it has a named address,
-    // is no text, placard or button of the classes that show no parameter,
-    // and its memory takes links.
-    [[nodiscard]] bool canLinkParameter(const QObject* widget) const;
-    // The memory of "<device>/<amplifier>/<memory>/..." has a non-zero
-    // "linkmax" in its model's description.
-    [[nodiscard]] bool memoryAllowsLinks(const QString& path) const;
-    // Bit 0 blocks the control's parameter from local links, bit 2 from
-    // global ones: the component's "link" attribute, cleared bit by bit where
-    // the memory's "PrmLink" entry of the parameter allows it. 0 for a
-    // control without a four-part component path.
+    // ---- parameter links -----------------------------------------------------------------------
+    // The link menus, joins and link frames (WindowParameterLinks); what the
+    // tests ask of them.
     [[nodiscard]] int linkBlockFlags(const QObject* widget) const;
-    // The "Add Parameter to Parameter Link" submenu, null when the parameter
-    // takes no link. Every menu made is appended to `menus` (the caller
-    // deletes them); the identifiers of the offered global and local links
-    // are appended to `global` and `local`, entry n of a part being item
-    // 0x1000 + n or 0x2000 + n.
-    QMenu* buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList<int>& local, const QString& cptPath,
-                         tagKXPRM* record, bool disabled, int flags);
-    // The link of the path (local: "<d>/<a>/<m>/<id>"; global: the same with
-    // the global identifier) takes the parameter: it has no members, or its
-    // first member has the same range.
-    bool canJoinLink(const QString& linkPath, tagKXPRM* record, bool global);
-    // The parameter's name (request 64); null when it cannot be read.
     [[nodiscard]] QString readParameterName(const QString& memPath, const KXPRM_ID& id);
-    // Adds the control's parameter, and those of the other selected controls
-    // of the same range, to the link of the identifier; 0 makes a new link,
-    // which is removed again (and the failure shown) when its first member
-    // cannot be inserted.
     void joinLink(int id, QWidget* widget, bool global);
-    bool addLinkMember(const QString& linkPath, const tagKXPRM& record, bool global);
-    // The control's parameter head and component path, with its
-    // "subNamedAddress" indices; false for a graph or an unusable address.
-    bool prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* path);
+    void showLinkFrames(const tagKXLINK_ITEMS& items) override;
 
     // ---- undoable edits ---------------------------------------------------------------------------
     // Delete, cut, copy and paste of the selection in edit mode; paste only
@@ -580,23 +533,15 @@ public:
     // file the user picked, or one inside this project's image folders, is
     // imported; any other gives an empty name and a warning.
     QString importImage(const QString& path, bool pickedByUser);
-    // The form takes its background again, then shows the selection.
-    void refreshBackground();
     void applyBackground();
-    bool renderBackground();
-    void paintForm(QPaintEvent* event);
-    bool paintFormBackground(QPaintEvent* event);
-    void paintGrid(QPainter& painter, QPaintEvent* event);
-    [[nodiscard]] QColor formColor() const;
     [[nodiscard]] QColor defaultFormColor() const;
-    [[nodiscard]] const QPixmap& backgroundPixmap() const { return m_backgroundPixmap; }
     // Library areas stay in the form's top-right corner.
     void shiftLibraryAreas(int dx, int dy);
     void keepLibraryAreasInside(bool skipWhenHidden);
-    void setBackgroundKind(int kind) { m_backgroundMode = kind; }
-    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
-    // The setting dialog's choice: a picture the user picked, imported when
-    // the background is drawn.
+    // The background (FormBackground): what the setting dialog and the
+    // tests call of it.
+    void setBackgroundKind(int kind);
+    void setBackgroundColor(const QColor& color);
     void setBackgroundFileName(const QString& name);
     // "Custom Control Panel Setting...": the form's size and background.
     void openBackgroundDialog();
@@ -612,23 +557,15 @@ public:
     void applyEditMode() override;
     [[nodiscard]] CToolPalette* toolPalette() const;
 
-    // ---- link frames ---------------------------------------------------------------------------
-    // Component editors and panels mark the controls of a selected link's
-    // members; other kinds ignore it.
-    void showLinkFrames(const tagKXLINK_ITEMS& items) override;
-    void markLinkMember(const tagKXLINK_ITEM& item);
-    void clearLinkFrames();
-    static void setLinkFrame(QWidget* widget, bool on);
-
     // ---- FormHost ------------------------------------------------------------------------------
     [[nodiscard]] QWidget* formWidget() const override { return m_formWidget; }
     void setTemplateTable(const QString& text) override;
     [[nodiscard]] QString templateTableText() const override;
     [[nodiscard]] QString templateTableList() const override;
     void readBackground(const QDomElement& background) override;
-    [[nodiscard]] int backgroundKind() const override { return m_backgroundMode; }
-    [[nodiscard]] QColor backgroundColor() const override { return m_backgroundColor; }
-    [[nodiscard]] QString backgroundFileName() const override { return m_backgroundImage; }
+    [[nodiscard]] int backgroundKind() const override;
+    [[nodiscard]] QColor backgroundColor() const override;
+    [[nodiscard]] QString backgroundFileName() const override;
     [[nodiscard]] QList<QWidget*> selectedWidgets() const override;
     void clearSelection() override;
     bool selectWidget(QWidget* widget, bool select) override;
@@ -762,24 +699,12 @@ private:
     bool editDispatch(QObject* watched, QWidget* widget, QEvent* event);
     bool formDragEnter(QDragEnterEvent* event);
     [[nodiscard]] bool isUnderEditBox(const QContextMenuEvent* event) const;
-    void startWindowDrag();
-    void clearMouseState();
     void postContentsPos(int x, int y);
     [[nodiscard]] bool isItemOnline(const QStringList& states) const;
-    void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
-                      int mouseStatus);
-    void changeBatch(const QString& addresses, const KXPRM_VAL& value);
-    void changeGroupOffset(QObject* sender, int index, const KXPRM_VAL& offset, int mouseStatus);
-    void passFocus(QObject* sender, const QString& address);
     // Reads the parameter of the address (all parts) into *record; false when
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
     [[nodiscard]] bool isDead(const QWidget* widget) const;
-    // The control's named address, or its object name when that is one
-    // ("_<key>_..."); its record head and component path as addressToPrm.
-    bool widgetParameter(const QObject* widget, tagKXPRM* head, QString* path) const;
-    // A warning of the window's own, through the modal runner.
-    void showWarning(const QString& text);
 
     CKXEditorMngCore* m_core;
     QPointer<QWidget> m_formWidget;
@@ -794,14 +719,6 @@ private:
     QStringList m_groupNames;
     QMap<QString, QStringList> m_uiTypeMembers;
     QList<QPointer<QWidget>> m_linkedWidgets;
-    QMap<QString, MeterState> m_meterMap;
-    int m_meterTimer = -1;
-    int m_meterRequested = 0;
-    mutable QMutex m_meterLock;
-    int m_tabOrderMode = 0;
-    QList<QPointer<OrderIndicator>> m_orderIndicators;
-    QList<QPointer<QWidget>> m_tabOrderClicks;
-    QList<QPointer<QWidget>> m_tabOrder;
     int m_channel = 0;
     QString m_subPath;
     bool m_componentForm = false;
@@ -821,38 +738,19 @@ private:
     QPointer<QWidget> m_fullScreenFrame;
     QPoint m_normalPos;
     tagKXSOLO m_soloInfo{};
-    QList<QPointer<QWidget>> m_selection;
+    std::unique_ptr<FormSelection> m_formSelection;
+    std::unique_ptr<FormEditInput> m_editInput;
+    std::unique_ptr<WindowParameterLinks> m_parameterLinks;
+    std::unique_ptr<WindowMeters> m_meters;
+    std::unique_ptr<FormTabOrder> m_tabOrder;
+    std::unique_ptr<FormBackground> m_background;
+    std::unique_ptr<ParameterWrites> m_writes;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
-    int m_backgroundMode = 0;
-    QColor m_backgroundColor;
-    QString m_backgroundImage;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;
     QPointer<CToolPalette> m_toolPalette;
-    // Where each selected widget was when the present move began.
-    QList<QPair<QPointer<QWidget>, QPoint>> m_startPositions;
     bool m_undoRecording = true;
     int m_modified = 0;
     ModalRunner m_modalRunner;
-    std::function<void(QDrag*)> m_dragRunner;
     MenuRunner m_menuRunner;
-    // Edit-mode pointer state: the widget that took the last press, the
-    // press itself and the running move, band or drag.
-    QPointer<QWidget> m_mouseGrabber;
-    bool m_mouseDown = false;
-    bool m_pressedOnWidget = false;
-    bool m_moveShown = false;
-    QPointer<QLabel> m_positionLabel;
-    QPointer<QLabel> m_tipLabel;
-    QPointer<QRubberBand> m_rubberBand;
-    QRect m_rubberRect{0, 0, -2, -2};
-    QPoint m_rubberStart;
-    QRect m_pressGeometry;
-    QPoint m_pressOffset;
-    QPoint m_pressFormPos;
-    bool m_dragging = false;
-    QString m_dragText;
-    QPixmap m_backgroundPixmap;
-    // The picture the setting dialog's user picked, until it is imported.
-    QString m_pickedPicture;
 };

@@ -1,9 +1,10 @@
-// The parameter road of an editor window: a control's change becomes a write
-// to the document, and the document's report of a changed parameter becomes
-// the control's new value. Every write is refused for a parameter that the
-// logged-on role may only view or may not see.
+// The parameter road of an editor window: a control's change goes to the
+// window's writes (ParameterWrites), and the document's report of a changed
+// parameter becomes the control's new value.
 
 #include "WidgetMng.h"
+
+#include "ParameterWrites.h"
 
 #include "CustomRangeControl.h"
 #include "EditorLog.h"
@@ -106,263 +107,53 @@ bool CWidgetMng::readParameter(const QString& address, tagKXPRM* record, QString
     return m_core->getPrm(*path, record);
 }
 
-bool CWidgetMng::mayWrite(const QString& path, const tagKXPRM& head) const
-{
-    if (!m_core)
-        return false;
-    KXPrmInfo read;
-    read.record()->id = head.id;
-    read.record()->select = ParameterFlag::ReadAll;
-    if (!m_core->getPrm(path, read.record()))
-        return false;
-    return prmAccessMode(read.record()->flags, m_core->currentRoleId()) == 0;
-}
-
 // ---- change road --------------------------------------------------------------------------------------
-
-void CWidgetMng::changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
-                              int mouseStatus)
-{
-    if (!m_core)
-        return;
-    if (sender && m_parameterTypeWidgets.contains(qobject_cast<QWidget*>(sender))) {
-        changeBatch(address, value);
-        return;
-    }
-    KXPrmInfo record;
-    QString path = m_path;
-    if (!addressToPrm(address, record.record(), &path))
-        return;
-    if (!mayWrite(path, *record.record())) {
-        qCInfo(lcEditor) << "not written: the parameter" << address << "is not writable for the current role";
-        return;
-    }
-    if (!copyPrmVal(&value, &record.record()->vals[kxPrmValueSlot]))
-        return;
-    DWORD flags = ParameterFlag::Base;
-    if (mouseStatus == 0)
-        flags |= ParameterFlag::NoMouse;
-    if (valueStatus == 4 || valueStatus == 8)
-        flags |= ParameterFlag::StatusRoute;
-    record.record()->select = flags;
-    m_core->setPrm(pathHead(3, path), record.record(), true);
-    if (sender && sender != this)
-        passFocus(sender, address);
-}
-
-void CWidgetMng::changeBatch(const QString& addresses, const KXPRM_VAL& value)
-{
-    const QStringList list = addresses.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (list.isEmpty())
-        return;
-    KXSoloItemData batch;
-    auto* items = static_cast<tagKXSOLO_ITEM*>(CoTaskMemAlloc(list.size() * sizeof(tagKXSOLO_ITEM)));
-    if (!items)
-        return;
-    std::memset(items, 0, list.size() * sizeof(tagKXSOLO_ITEM));
-    batch.list()->items = items;
-    batch.list()->count = ULONG(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        tagKXSOLO_ITEM& item = items[i];
-        if (!addressToBatchItem(list[i], &item))
-            return;
-        tagKXPRM head{};
-        QString path = m_path;
-        if (!addressToPrm(list[i], &head, &path) || !mayWrite(path, head)) {
-            qCInfo(lcEditor) << "batch not written: the parameter" << list[i] << "is not writable for the current role";
-            return;
-        }
-        // A bitwise copy: the items do not own what a text value points to.
-        std::memcpy(&item.value, &value, sizeof value);
-    }
-    m_core->setSoloItems(m_deviceKey, batch);
-}
-
-void CWidgetMng::changeGroupOffset(QObject* sender, int index, const KXPRM_VAL& offset, int mouseStatus)
-{
-    if (!m_core)
-        return;
-    // The link moves every member: refuse it when one member may not be
-    // changed by the current role.
-    const QStringList members = namedAddressOf(sender).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& member : members) {
-        tagKXPRM head{};
-        QString path = m_path;
-        if (!addressToPrm(member, &head, &path) || !mayWrite(path, head)) {
-            qCInfo(lcEditor) << "offset not written: the parameter" << member << "is not writable for the current role";
-            return;
-        }
-    }
-    tagKXLINK_OFFSET record{};
-    record.id = DWORD(index);
-    std::memcpy(&record.value, &offset, sizeof offset);
-    QString group = groupIdOf(sender);
-    if (group.isEmpty())
-        group = m_groupId;
-    const QString path = appendPath(group, QString::number(index));
-    if (mouseStatus != 1)
-        m_core->clearGpLink(path);
-    m_core->setGpLinkOffset(path, &record);
-}
-
-void CWidgetMng::passFocus(QObject* sender, const QString& address)
-{
-    auto* widget = qobject_cast<QWidget*>(sender);
-    if (!widget || (widget->focusPolicy() & Qt::TabFocus))
-        return;
-    for (QWidget* other : widgetsAt(address)) {
-        if (other->focusPolicy() & Qt::TabFocus) {
-            if (!other->hasFocus())
-                other->setFocus();
-            return;
-        }
-    }
-}
 
 void CWidgetMng::valueChanged(QString address, KXPRM_VAL value, int valueStatus)
 {
-    changeSingle(sender(), address, value, valueStatus, 0);
+    m_writes->changeSingle(sender(), address, value, valueStatus, 0, isParameterTypeWidget(sender()));
 }
 
 void CWidgetMng::valueChanged(QString address, KXPRM_VAL value, int valueStatus, int mouseStatus)
 {
-    changeSingle(sender(), address, value, valueStatus, mouseStatus);
+    m_writes->changeSingle(sender(), address, value, valueStatus, mouseStatus, isParameterTypeWidget(sender()));
 }
 
 void CWidgetMng::valueChanged(QString address, QStringList, KXPRM_VAL value, int valueStatus)
 {
-    changeSingle(sender(), address, value, valueStatus, 0);
+    m_writes->changeSingle(sender(), address, value, valueStatus, 0, isParameterTypeWidget(sender()));
 }
 
 void CWidgetMng::valueChanged(QString address, QStringList, KXPRM_VAL value, int valueStatus, int mouseStatus)
 {
-    changeSingle(sender(), address, value, valueStatus, mouseStatus);
+    m_writes->changeSingle(sender(), address, value, valueStatus, mouseStatus, isParameterTypeWidget(sender()));
 }
 
 void CWidgetMng::valueChanged(int index, KXPRM_VAL offset, int)
 {
-    changeGroupOffset(sender(), index, offset, 0);
+    m_writes->changeGroupOffset(sender(), index, offset, 0);
 }
 
 void CWidgetMng::valueChanged(int index, KXPRM_VAL offset, int, int mouseStatus)
 {
-    changeGroupOffset(sender(), index, offset, mouseStatus);
+    m_writes->changeGroupOffset(sender(), index, offset, mouseStatus);
 }
 
 void CWidgetMng::valueChanged(QStringList, KXPRM_VAL) {}
 
 void CWidgetMng::valueChanged(QString cptPath, QString tail, QString value)
 {
-    writeParameterText(cptPath, tail, value);
+    m_writes->writeParameterText(cptPath, tail, value);
 }
 
-bool CWidgetMng::writeParameterText(const QString& cptPath, const QString& tail, const QString& value)
+bool CWidgetMng::mayWrite(const QString& path, const tagKXPRM& head) const
 {
-    if (!m_core || pathPartCount(cptPath) != 4)
-        return false;
-    const QStringList numbers = tail.split(QLatin1Char('/'));
-    if (numbers.size() < 4 || numbers.size() > 5)
-        return false;
-    int n[5] = {0, 0, 0, 0, 0};
-    for (int i = 0; i < int(numbers.size()); ++i) {
-        bool ok = false;
-        n[i] = numbers[i].toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    bool cptOk = false;
-    const int cpt = pathPart(cptPath, 3).toInt(&cptOk);
-    if (!cptOk)
-        return false;
-    KXPrmInfo record;
-    record.record()->id.cpt = WORD(cpt);
-    record.record()->id.elm = WORD(n[0]);
-    record.record()->id.x = WORD(n[1]);
-    record.record()->id.y = WORD(n[2]);
-    record.record()->id.prm = WORD(n[3]);
-    record.record()->id.index = DWORD(n[4]);
-    record.record()->select = ParameterFlag::Base;
-    if (!m_core->getPrm(cptPath, record.record()))
-        return false;
-    if (prmAccessMode(record.record()->flags, m_core->currentRoleId()) != 0) {
-        qCInfo(lcEditor) << "not written: the parameter" << tail << "of" << cptPath
-                         << "is not writable for the current role";
-        return true;
-    }
-    KXPRM_VAL& slot = record.record()->vals[kxPrmValueSlot];
-    if (slot.type == KXPrmType::Text) {
-        freePrmVal(&slot);
-        slot.type = KXPrmType::Text;
-        slot.value.str = toWideString(value);
-    } else if (!CustomRangeControl::strToPrmVal(value, &slot)) {
-        return true;
-    }
-    record.record()->select = ParameterFlag::Base;
-    record.record()->flags = 0;
-    m_core->setPrm(cptPath, record.record(), true);
-    return true;
+    return m_writes->mayWrite(path, head);
 }
-
-namespace {
-
-const QString kPowerSwitchName = QStringLiteral("Power/0/0/PowerSwitch/0");
-// The RLQ series' descriptions name their switch by what 1 means there.
-const QString kRlqStandbyName = QStringLiteral("Power/0/0/Standby/0");
-// Bounds the walk over a parameter's channels; no element has more.
-constexpr int kMaxChannels = 256;
-
-} // namespace
 
 void CWidgetMng::valueChanged(QString names, QString value)
 {
-    if (!m_core)
-        return;
-    const CWaitCursor wait;
-    // The RLQ series switches power with the opposite sense; only a change
-    // of that one parameter is turned round.
-    const bool powerSwitchOnly = names == kPowerSwitchName;
-    const QStringList nameList = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList done;
-    for (const QString& cptPath : std::as_const(m_addressMap)) {
-        const QString amp = pathHead(2, cptPath);
-        if (amp.isEmpty() || done.contains(amp))
-            continue;
-        done << amp;
-        KXAmpInfo ampRecord;
-        if (!m_core->getAmp(amp, ampRecord.record()))
-            continue;
-        const QString model = wideToString(ampRecord.record()->desc);
-        const int uiType = readUiType(model);
-        if (uiType < 0)
-            continue;
-        const bool rlqSwitch = powerSwitchOnly && model.startsWith(QLatin1String("RLQ"));
-        const QString text =
-            rlqSwitch ? (value == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0")) : value;
-        for (const QString& name : nameList) {
-            QString address;
-            QString channel;
-            if (!m_core->lookupPrmType(uiType, name, address, channel)
-                && !(rlqSwitch && m_core->lookupPrmType(uiType, kRlqStandbyName, address, channel)))
-                continue;
-            QString component;
-            QString tail;
-            if (!splitPath(2, address, component, tail))
-                continue;
-            const QString cptPath = appendPath(amp, component);
-            QStringList parts = tail.split(QLatin1Char('/'));
-            // A name for no channel in particular stands for every channel
-            // of its element: each one the component holds is set.
-            if (channel != QLatin1String("0") || parts.size() < 2 || parts[1] != QLatin1String("0")) {
-                writeParameterText(cptPath, tail, text);
-                continue;
-            }
-            for (int x = 0; x < kMaxChannels; ++x) {
-                parts[1] = QString::number(x);
-                if (!writeParameterText(cptPath, parts.join(QLatin1Char('/')), text))
-                    break;
-            }
-        }
-    }
+    m_writes->writeByTypeNames(names, value);
 }
 
 void CWidgetMng::valueToStr(QString address, KXPRM_VAL value, QString& text)
@@ -613,7 +404,7 @@ void CWidgetMng::reloadParameters(const QString& device)
 void CWidgetMng::refreshAllWidgets()
 {
     clearSelection();
-    if (m_tabOrderMode)
+    if (tabOrderMode())
         setTabOrderMode(0);
     const bool editMode = m_core && m_core->editMode();
     if (m_editorType == EDITOR_CCPANEL && m_formWidget && m_window) {
@@ -683,4 +474,10 @@ void CWidgetMng::refreshAllWidgets()
         fillNameWidgets(0);
         fillNameWidgets(1);
     }
+}
+
+bool CWidgetMng::isParameterTypeWidget(const QObject* widget) const
+{
+    auto* control = qobject_cast<QWidget*>(const_cast<QObject*>(widget));
+    return control && m_parameterTypeWidgets.contains(control);
 }

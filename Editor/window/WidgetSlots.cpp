@@ -5,6 +5,8 @@
 
 #include "WidgetMng.h"
 
+#include "ParameterWrites.h"
+
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "LibMng.h"
@@ -197,7 +199,7 @@ QString CWidgetMng::setLibName(QString text, QString& out)
         KXPRM_VAL value{};
         value.type = KXPrmType::Text;
         value.value.str = toWideString(text);
-        changeSingle(control, address, value, 0, 0);
+        m_writes->changeSingle(control, address, value, 0, 0, isParameterTypeWidget(control));
         CoTaskMemFree(value.value.str);
         // The address without its component key: what the library keeps.
         const int second = address.indexOf(QLatin1Char('_'), 1);

@@ -1,16 +1,11 @@
-// Edit-mode pointer and keyboard input of an editor window: a click
-// selects, a drag moves the selection in grid steps, a drag on the empty
-// form draws a rubber band, the arrow keys nudge, the shortcuts cut, copy,
-// paste, delete, undo and redo, and controls travel between windows by drag
-// and drop. Positions are taken from the pointer's global position, since
-// the filter sees the events of the form and of its controls alike.
-
-#include "WidgetMng.h"
+#include "FormEditInput.h"
 
 #include "CommandHistory.h"
+#include "FormSelection.h"
 #include "KXEditorMngCore.h"
 #include "ToolPaletteDrag.h"
 #include "UiWriter.h"
+#include "WidgetMng.h"
 #include "WindowDrag.h"
 
 #include <QApplication>
@@ -50,17 +45,44 @@ QPoint globalPos(const QMouseEvent* event)
 
 } // namespace
 
-QRubberBand* CWidgetMng::rubberBand() const
+FormEditInput::FormEditInput(CWidgetMng& window) : m_window(window) {}
+
+QWidget* FormEditInput::form() const
+{
+    return m_window.formWidget();
+}
+
+CKXEditorMngCore* FormEditInput::core() const
+{
+    return m_window.core();
+}
+
+FormSelection& FormEditInput::selection() const
+{
+    return m_window.formSelection();
+}
+
+QRubberBand* FormEditInput::rubberBand() const
 {
     return m_rubberBand;
 }
 
-QLabel* CWidgetMng::positionLabel() const
+QLabel* FormEditInput::positionLabel() const
 {
     return m_positionLabel;
 }
 
-void CWidgetMng::clearMouseState()
+void FormEditInput::dropPositionLabel()
+{
+    delete m_positionLabel.data();
+}
+
+bool FormEditInput::isOwnHelper(const QWidget* widget) const
+{
+    return widget && (widget == m_rubberBand.data() || widget == m_positionLabel.data() || widget == m_tipLabel.data());
+}
+
+void FormEditInput::clearMouseState()
 {
     m_dragText.clear();
     m_mouseGrabber = nullptr;
@@ -69,52 +91,52 @@ void CWidgetMng::clearMouseState()
 
 // ---- mouse ------------------------------------------------------------------------------------------
 
-void CWidgetMng::mousePressOnForm(QMouseEvent* event, QWidget* widget)
+void FormEditInput::mousePressOnForm(QMouseEvent* event, QWidget* widget)
 {
-    if (event->button() != Qt::LeftButton || !m_core || !m_core->editMode() || !m_formWidget || !widget)
+    if (event->button() != Qt::LeftButton || !core() || !core()->editMode() || !form() || !widget)
         return;
-    if (m_tabOrderMode) {
-        tabOrderClick(widget);
+    if (m_window.tabOrderMode()) {
+        m_window.tabOrderClick(widget);
         return;
     }
     m_mouseDown = true;
-    m_pressedOnWidget = widget != m_formWidget.data();
+    m_pressedOnWidget = widget != form();
     m_moveShown = false;
     if (!m_positionLabel)
-        m_positionLabel = makeTipLabel(m_formWidget);
-    m_startPositions.clear();
+        m_positionLabel = makeTipLabel(form());
+    selection().forgetStartPositions();
     m_rubberRect = QRect(0, 0, -2, -2);
-    const QPoint formPos = m_formWidget->mapFromGlobal(globalPos(event));
+    const QPoint formPos = form()->mapFromGlobal(globalPos(event));
     if (!m_pressedOnWidget) {
-        clearSelection();
+        selection().clear();
         startRect(formPos, 1);
         return;
     }
     if (event->modifiers() & Qt::ShiftModifier) {
         // Shift toggles; only a widget that became selected starts a move.
-        selectWidget(widget, !isSelected(widget));
-        m_mouseDown = isSelected(widget);
-    } else if (!isSelected(widget)) {
-        clearSelection();
-        selectWidget(widget, true);
+        selection().select(widget, !selection().isSelected(widget));
+        m_mouseDown = selection().isSelected(widget);
+    } else if (!selection().isSelected(widget)) {
+        selection().clear();
+        selection().select(widget, true);
     }
-    if (isSelected(widget)) {
+    if (selection().isSelected(widget)) {
         m_pressGeometry = widget->geometry();
         m_pressOffset = widget->mapFromGlobal(globalPos(event));
         m_pressFormPos = formPos;
     }
 }
 
-bool CWidgetMng::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
+bool FormEditInput::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
 {
-    if (!(event->buttons() & Qt::LeftButton) || !m_mouseDown || !m_formWidget || !widget)
+    if (!(event->buttons() & Qt::LeftButton) || !m_mouseDown || !form() || !widget)
         return false;
     if (!m_pressedOnWidget) {
-        continueRect(m_formWidget->mapFromGlobal(globalPos(event)), 1);
+        continueRect(form()->mapFromGlobal(globalPos(event)), 1);
         return true;
     }
-    const bool hasSelection = !selectedWidgets().isEmpty();
-    if (m_editorType != EDITOR_CCPANEL) {
+    const bool hasSelection = !selection().selectedWidgets().isEmpty();
+    if (m_window.editorKind() != EDITOR_CCPANEL) {
         // Controls of other windows are copied by drag and drop, never
         // moved.
         if (!hasSelection) {
@@ -126,9 +148,9 @@ bool CWidgetMng::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
         startWindowDrag();
         return true;
     }
-    if (!hasSelection || !isSelected(widget))
+    if (!hasSelection || !selection().isSelected(widget))
         return true;
-    const QSize step = gridSize();
+    const QSize step = m_window.gridSize();
     QPoint p = widget->mapFromGlobal(globalPos(event));
     int dx = m_pressOffset.x() - p.x();
     int dy = m_pressOffset.y() - p.y();
@@ -142,12 +164,12 @@ bool CWidgetMng::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
     }
     m_pressOffset = p;
     m_pressGeometry.moveTopLeft(m_pressGeometry.topLeft() - QPoint(dx, dy));
-    const QPoint target = snapToGrid(m_pressGeometry.topLeft());
-    const QPoint cursor = m_formWidget->mapFromGlobal(globalPos(event));
+    const QPoint target = m_window.snapToGrid(m_pressGeometry.topLeft());
+    const QPoint cursor = form()->mapFromGlobal(globalPos(event));
     const QPoint before = widget->pos();
     // A background drawn again during the move takes the label away.
     if (!m_positionLabel)
-        m_positionLabel = makeTipLabel(m_formWidget);
+        m_positionLabel = makeTipLabel(form());
     if (target == before) {
         m_positionLabel->move(
             keepInsideForm(QRect(cursor + QPoint(kLabelOffset, kLabelOffset), m_positionLabel->size())).topLeft());
@@ -155,9 +177,9 @@ bool CWidgetMng::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
     }
     if (!m_moveShown) {
         m_moveShown = true;
-        m_formWidget->update();
+        form()->update();
     }
-    moveSelection(target.x() - before.x(), target.y() - before.y(), true, 0);
+    selection().moveSelection(target.x() - before.x(), target.y() - before.y(), true, 0);
     m_positionLabel->setText(QStringLiteral("%1/%2").arg(widget->x()).arg(widget->y()));
     m_positionLabel->adjustSize();
     m_positionLabel->move(
@@ -170,7 +192,7 @@ bool CWidgetMng::mouseMoveOnForm(QMouseEvent* event, QWidget* widget)
     return true;
 }
 
-void CWidgetMng::mouseReleaseOnForm(QMouseEvent*, QWidget*)
+void FormEditInput::mouseReleaseOnForm(QMouseEvent*, QWidget*)
 {
     m_mouseDown = false;
     if (m_pressedOnWidget) {
@@ -178,29 +200,27 @@ void CWidgetMng::mouseReleaseOnForm(QMouseEvent*, QWidget*)
             m_positionLabel->hide();
         if (m_moveShown) {
             m_moveShown = false;
-            if (m_formWidget)
-                m_formWidget->update();
+            if (form())
+                form()->update();
         }
-        checkMoveCommand();
+        selection().recordMove();
     } else {
-        selectInRect(m_rubberRect, false);
+        selection().selectInRect(m_rubberRect, false);
         endRect();
     }
     m_pressedOnWidget = false;
 }
 
-void CWidgetMng::mouseDoubleClickOnForm(QMouseEvent*, QWidget*) {}
-
-void CWidgetMng::startWindowDrag()
+void FormEditInput::startWindowDrag()
 {
-    if (!m_core || !m_formWidget)
+    if (!core() || !form())
         return;
     m_dragging = true;
-    const int index = int(m_core->windows().indexOf(static_cast<EditorWindow*>(this)));
-    UiWriter writer(this);
+    const int index = int(core()->windows().indexOf(static_cast<EditorWindow*>(&m_window)));
+    UiWriter writer(&m_window);
     m_dragText = writer.copySelection();
-    const QPointer<CWidgetMng> self(this);
-    const QPointer<CSecretDrag> drag = new CSecretDrag(QString::number(index), m_formWidget);
+    const QPointer<CWidgetMng> self(&m_window);
+    const QPointer<CSecretDrag> drag = new CSecretDrag(QString::number(index), form());
     if (m_dragRunner)
         m_dragRunner(drag);
     else
@@ -215,24 +235,24 @@ void CWidgetMng::startWindowDrag()
 
 // ---- rectangles -------------------------------------------------------------------------------------
 
-void CWidgetMng::startRect(const QPoint& point, int mode)
+void FormEditInput::startRect(const QPoint& point, int mode)
 {
-    if (!m_formWidget)
+    if (!form())
         return;
     if (!m_rubberBand)
-        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, m_formWidget);
+        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, form());
     m_rubberBand->hide();
-    m_rubberStart = mode == 0 ? snapToGrid(point) : point;
+    m_rubberStart = mode == 0 ? m_window.snapToGrid(point) : point;
     m_rubberRect = QRect(m_rubberStart, QSize(0, 0));
     if (mode == 0)
-        drawTip(point, tr("Use Size Hint"));
+        drawTip(point, CWidgetMng::tr("Use Size Hint"));
 }
 
-void CWidgetMng::continueRect(const QPoint& point, int mode)
+void FormEditInput::continueRect(const QPoint& point, int mode)
 {
     if (!m_rubberBand)
         return;
-    const QPoint end = mode == 0 ? snapToGrid(point) : point;
+    const QPoint end = mode == 0 ? m_window.snapToGrid(point) : point;
     const QRect rect = QRect(m_rubberStart, end).normalized();
     if (rect == m_rubberRect) {
         if (mode == 0)
@@ -243,7 +263,7 @@ void CWidgetMng::continueRect(const QPoint& point, int mode)
         // A point is no rectangle.
         m_rubberBand->hide();
         if (mode == 0)
-            drawTip(point, tr("Use Size Hint"));
+            drawTip(point, CWidgetMng::tr("Use Size Hint"));
         return;
     }
     m_rubberRect = rect;
@@ -254,7 +274,7 @@ void CWidgetMng::continueRect(const QPoint& point, int mode)
     m_rubberBand->raise();
 }
 
-void CWidgetMng::endRect()
+void FormEditInput::endRect()
 {
     if (m_rubberBand)
         m_rubberBand->hide();
@@ -262,17 +282,17 @@ void CWidgetMng::endRect()
     m_rubberRect = QRect(0, 0, -2, -2);
 }
 
-void CWidgetMng::drawTip(const QPoint& point, const QString& text)
+void FormEditInput::drawTip(const QPoint& point, const QString& text)
 {
     if (text.isEmpty()) {
         if (m_tipLabel)
             m_tipLabel->hide();
         return;
     }
-    if (!m_formWidget)
+    if (!form())
         return;
     if (!m_tipLabel)
-        m_tipLabel = makeTipLabel(m_formWidget);
+        m_tipLabel = makeTipLabel(form());
     m_tipLabel->setText(text);
     m_tipLabel->resize(m_tipLabel->fontMetrics().boundingRect(text).size() + QSize(5, 5));
     m_tipLabel->move(keepInsideForm(QRect(point + QPoint(10, 10), m_tipLabel->size())).topLeft());
@@ -280,124 +300,124 @@ void CWidgetMng::drawTip(const QPoint& point, const QString& text)
     m_tipLabel->show();
 }
 
-QRect CWidgetMng::keepInsideForm(const QRect& rect) const
+QRect FormEditInput::keepInsideForm(const QRect& rect) const
 {
-    if (!m_formWidget)
+    if (!form())
         return rect;
     QRect r = rect;
-    const QSize form = m_formWidget->size();
+    const QSize size = form()->size();
     if (r.left() < 0)
         r.moveLeft(0);
-    else if (r.right() >= form.width())
-        r.moveRight(form.width() - 1);
+    else if (r.right() >= size.width())
+        r.moveRight(size.width() - 1);
     if (r.top() < 0)
         r.moveTop(0);
-    else if (r.bottom() >= form.height())
-        r.moveBottom(form.height() - 1);
+    else if (r.bottom() >= size.height())
+        r.moveBottom(size.height() - 1);
     return r;
 }
 
 // ---- keys -------------------------------------------------------------------------------------------
 
-void CWidgetMng::keyPressOnForm(QKeyEvent* event)
+void FormEditInput::keyPressOnForm(QKeyEvent* event)
 {
     event->ignore();
-    m_startPositions.clear();
-    const bool editing = m_core && m_core->editMode();
-    const bool panel = m_editorType == EDITOR_CCPANEL;
+    selection().forgetStartPositions();
+    const bool editing = core() && core()->editMode();
+    const bool panel = m_window.editorKind() == EDITOR_CCPANEL;
     if (editing && (event->modifiers() & Qt::ControlModifier)) {
         switch (event->key()) {
         case Qt::Key_A:
-            selectAll();
+            selection().selectAll();
             break;
         case Qt::Key_C:
-            copySelection();
+            m_window.copySelection();
             break;
         case Qt::Key_V:
             if (panel)
-                pasteClipboard();
+                m_window.pasteClipboard();
             break;
         case Qt::Key_X:
             if (panel)
-                cutSelection();
+                m_window.cutSelection();
             break;
         case Qt::Key_Y:
-            m_commandHistory->redo();
+            m_window.commandHistory()->redo();
             break;
         case Qt::Key_Z:
-            m_commandHistory->undo();
+            m_window.commandHistory()->undo();
             break;
         default:
             break;
         }
     } else if (editing && event->key() == Qt::Key_Delete && panel) {
-        deleteSelection();
+        m_window.deleteSelection();
     }
     const int key = event->key();
     if (panel && (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down)) {
-        const QSize grid = gridSize();
+        const QSize grid = m_window.gridSize();
         const bool fine = event->modifiers() & Qt::ControlModifier;
         const int sx = fine ? 1 : grid.width();
         const int sy = fine ? 1 : grid.height();
         const int dx = key == Qt::Key_Left ? -sx : key == Qt::Key_Right ? sx : 0;
         const int dy = key == Qt::Key_Up ? -sy : key == Qt::Key_Down ? sy : 0;
-        moveSelection(dx, dy, true, 0);
-        if (m_formWidget)
-            m_formWidget->update();
+        selection().moveSelection(dx, dy, true, 0);
+        if (form())
+            form()->update();
         return;
     }
     // The manager's accelerators work while a form has the focus.
-    if (m_core)
-        m_core->forwardAccelKey(*event);
+    if (core())
+        core()->forwardAccelKey(*event);
 }
 
-void CWidgetMng::keyReleaseOnForm(QKeyEvent*)
+void FormEditInput::keyReleaseOnForm(QKeyEvent*)
 {
-    checkMoveCommand();
+    selection().recordMove();
 }
 
 // ---- drag and drop ----------------------------------------------------------------------------------
 
-bool CWidgetMng::dragEnterFromEditor(QDragEnterEvent* event)
+bool FormEditInput::dragEnterFromEditor(QDragEnterEvent* event)
 {
     const QByteArray data = event->mimeData() ? event->mimeData()->data(CSecretDrag::kFormat) : QByteArray();
     bool ok = false;
     const int index = QString::fromLatin1(data).toInt(&ok);
-    if (!m_core || !ok || index < 0 || index >= m_core->windows().size()) {
+    if (!core() || !ok || index < 0 || index >= core()->windows().size()) {
         event->ignore();
         return false;
     }
-    showWindow(true);
+    m_window.showWindow(true);
     event->acceptProposedAction();
     return true;
 }
 
-void CWidgetMng::dropOnForm(QDropEvent* event, QWidget*)
+void FormEditInput::dropOnForm(QDropEvent* event)
 {
     const QPoint at = event->position().toPoint();
     QString text;
     if (decodeWindowDrag(event, text)) {
         bool ok = false;
         const int index = text.toInt(&ok);
-        if (!m_core || !ok || index < 0 || index >= m_core->windows().size())
+        if (!core() || !ok || index < 0 || index >= core()->windows().size())
             return;
-        if (auto* source = dynamic_cast<CWidgetMng*>(m_core->windows().at(index)))
-            source->copySelectionTo(at.x(), at.y(), this);
+        if (auto* source = dynamic_cast<CWidgetMng*>(core()->windows().at(index)))
+            source->editInput().copySelectionTo(at.x(), at.y(), &m_window);
         return;
     }
     if (decodeToolDrag(event, text))
-        QCoreApplication::postEvent(this, new CreateWidgetEvent(text.toInt(), at.x(), at.y()));
+        QCoreApplication::postEvent(&m_window, new CreateWidgetEvent(text.toInt(), at.x(), at.y()));
 }
 
-void CWidgetMng::copySelectionTo(int x, int y, CWidgetMng* target)
+void FormEditInput::copySelectionTo(int x, int y, CWidgetMng* target)
 {
-    if (!target || !target->formWidget() || !m_formWidget)
+    if (!target || !target->formWidget() || !form())
         return;
     QRect bounds;
-    for (QWidget* widget : selectedWidgets()) {
+    for (QWidget* widget : selection().selectedWidgets()) {
         QRect r = widget->geometry();
         // A page's widget lies offset by its stack.
-        if (QWidget* page = widget->parentWidget(); page && page != m_formWidget.data()) {
+        if (QWidget* page = widget->parentWidget(); page && page != form()) {
             if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
                 r.translate(stack->pos());
         }

@@ -1,12 +1,11 @@
-// The selection of an editor window in edit mode: which widgets can be
-// selected, the frames that show them, the rectangle selection, and moving,
-// aligning and spacing the selected widgets. Every finished arrangement is
-// one "Move Objects".
+#include "FormSelection.h"
 
-#include "WidgetMng.h"
-
+#include "Command.h"
+#include "FormEditInput.h"
+#include "CommandHistory.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
+#include "WidgetMng.h"
 
 #include <QStackedWidget>
 
@@ -29,28 +28,30 @@ const QStackedWidget* pageStackOf(const QWidget* widget, const QWidget* form)
 
 } // namespace
 
-bool CWidgetMng::isSelectable(const QWidget* widget) const
+FormSelection::FormSelection(CWidgetMng& window) : m_window(window) {}
+
+bool FormSelection::isSelectable(const QWidget* widget) const
 {
-    if (!widget || !m_core || !m_core->editMode())
+    if (!widget || !m_window.core() || !m_window.core()->editMode())
         return false;
     if (inheritsAny(widget, {"KXEXbarMix", "KXEAddressText", "KXEChannelSelectMenu", "KXEUnifiedButton"}))
         return false;
-    if (m_editorType == EDITOR_AMP_SGPR)
+    if (m_window.editorKind() == EDITOR_AMP_SGPR)
         return false;
     // Memory 17 of a component editor holds the fixed settings.
-    if (m_editorType == EDITOR_CPT && pathPart(m_path, 2) == QLatin1String("17"))
+    if (m_window.editorKind() == EDITOR_CPT && pathPart(m_window.itemPath(), 2) == QLatin1String("17"))
         return false;
     if (inheritsAny(widget, {"KXEGroupName", "KXETerminalMark", "KXELinkMarker", "KXESpinbox"}))
         return false;
-    return !(m_editorType == EDITOR_CPT && widget->inherits("KXEUserPicture"));
+    return !(m_window.editorKind() == EDITOR_CPT && widget->inherits("KXEUserPicture"));
 }
 
-bool CWidgetMng::isSelected(const QWidget* widget) const
+bool FormSelection::isSelected(const QWidget* widget) const
 {
     return widget && m_selection.contains(const_cast<QWidget*>(widget));
 }
 
-QList<QWidget*> CWidgetMng::selectedWidgets() const
+QList<QWidget*> FormSelection::selectedWidgets() const
 {
     QList<QWidget*> result;
     for (const QPointer<QWidget>& widget : m_selection) {
@@ -60,7 +61,7 @@ QList<QWidget*> CWidgetMng::selectedWidgets() const
     return result;
 }
 
-bool CWidgetMng::showSelectFrame(QWidget* widget, bool on)
+bool FormSelection::showSelectFrame(QWidget* widget, bool on)
 {
     if (!widget || !widget->property("drawSelectFrame").isValid())
         return false;
@@ -68,7 +69,7 @@ bool CWidgetMng::showSelectFrame(QWidget* widget, bool on)
     return true;
 }
 
-void CWidgetMng::addToSelection(QWidget* widget)
+void FormSelection::add(QWidget* widget)
 {
     if (!isSelectable(widget) || isSelected(widget))
         return;
@@ -76,25 +77,25 @@ void CWidgetMng::addToSelection(QWidget* widget)
     showSelectFrame(widget, true);
 }
 
-void CWidgetMng::deselectWidget(QWidget* widget)
+void FormSelection::deselect(QWidget* widget)
 {
     m_selection.removeAll(widget);
     showSelectFrame(widget, false);
 }
 
-bool CWidgetMng::selectWidget(QWidget* widget, bool select)
+bool FormSelection::select(QWidget* widget, bool select)
 {
     if (select == isSelected(widget))
         return false;
     if (select)
-        addToSelection(widget);
+        add(widget);
     else
-        deselectWidget(widget);
-    refreshSelection();
+        deselect(widget);
+    changed();
     return isSelected(widget) == select;
 }
 
-void CWidgetMng::emptySelection()
+void FormSelection::empty()
 {
     for (QWidget* widget : selectedWidgets()) {
         if (!widget->isHidden())
@@ -103,70 +104,72 @@ void CWidgetMng::emptySelection()
     m_selection.clear();
 }
 
-void CWidgetMng::clearSelection()
+void FormSelection::clear()
 {
     if (m_selection.isEmpty())
         return;
-    emptySelection();
-    refreshSelection();
+    empty();
+    changed();
 }
 
-void CWidgetMng::refreshSelection()
+void FormSelection::changed()
 {
-    refreshToolPalette();
+    m_window.refreshToolPalette();
 }
 
-void CWidgetMng::selectInRect(const QRect& rect, bool all)
+void FormSelection::selectInRect(const QRect& rect, bool all)
 {
-    if (!rect.isValid() || !m_formWidget)
+    QWidget* form = m_window.formWidget();
+    if (!rect.isValid() || !form)
         return;
-    for (QWidget* widget : m_formWidget->findChildren<QWidget*>()) {
-        const QStackedWidget* stack = pageStackOf(widget, m_formWidget);
-        const bool direct = widget->parentWidget() == m_formWidget;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        const QStackedWidget* stack = pageStackOf(widget, form);
+        const bool direct = widget->parentWidget() == form;
         if (!direct && !(stack && widget->isVisible()))
             continue;
         if (qobject_cast<QStackedWidget*>(widget) || !widget->isEnabled() || widget->isHidden())
             continue;
         // The window's own helpers on the form are no form widgets.
-        if (widget == m_rubberBand.data() || widget == m_positionLabel.data() || widget == m_tipLabel.data())
+        if (m_window.editInput().isOwnHelper(widget))
             continue;
         if (inheritsAny(widget, {"KXELibraryArea", "KXESnapArea", "KXETerminalMark", "KXELinkMarker", "KXESpinbox"}))
             continue;
         if (all) {
-            addToSelection(widget);
+            add(widget);
             continue;
         }
         const QRect area = stack ? widget->geometry().translated(stack->pos()) : widget->geometry();
         const QRect common = area.intersected(rect);
         if (!common.isEmpty() && common != rect)
-            addToSelection(widget);
+            add(widget);
     }
-    refreshSelection();
+    changed();
 }
 
-void CWidgetMng::selectAll()
+void FormSelection::selectAll()
 {
-    if (!m_formWidget)
+    QWidget* form = m_window.formWidget();
+    if (!form)
         return;
-    clearSelection();
-    selectInRect(m_formWidget->rect(), true);
+    clear();
+    selectInRect(form->rect(), true);
 }
 
-void CWidgetMng::noteStartPositions()
+void FormSelection::noteStartPositions()
 {
     m_startPositions.clear();
     for (QWidget* widget : selectedWidgets())
         m_startPositions.append({widget, widget->pos()});
 }
 
-void CWidgetMng::moveSelection(int x, int y, bool relative, int mode)
+void FormSelection::moveSelection(int x, int y, bool relative, int mode)
 {
     const QList<QWidget*> widgets = selectedWidgets();
     if (widgets.isEmpty())
         return;
     const bool first = m_startPositions.isEmpty();
     if (first)
-        emit showSizeHandle(false);
+        emit m_window.showSizeHandle(false);
     for (QWidget* widget : widgets) {
         if (first)
             m_startPositions.append({widget, widget->pos()});
@@ -199,11 +202,11 @@ void CWidgetMng::moveSelection(int x, int y, bool relative, int mode)
         }
         widget->move(to);
     }
-    if (m_core)
-        m_core->setModified(true);
+    if (m_window.core())
+        m_window.core()->setModified(true);
 }
 
-QPoint CWidgetMng::arrangeTarget(int mode) const
+QPoint FormSelection::arrangeTarget(int mode) const
 {
     const QList<QWidget*> widgets = selectedWidgets();
     if (widgets.isEmpty())
@@ -241,7 +244,7 @@ QPoint CWidgetMng::arrangeTarget(int mode) const
     }
 }
 
-void CWidgetMng::alignSelection(int mode)
+void FormSelection::align(int mode)
 {
     m_startPositions.clear();
     const QPoint target = arrangeTarget(mode);
@@ -252,15 +255,15 @@ void CWidgetMng::alignSelection(int mode)
             // overlapping widgets stay where they are.
             const int gap = (target.x() - target.y()) / (count - 1);
             if (gap > 0)
-                distributeSelection(gap, mode);
+                distribute(gap, mode);
         }
     } else {
         moveSelection(target.x(), target.y(), false, mode);
     }
-    checkMoveCommand();
+    recordMove();
 }
 
-QWidget* CWidgetMng::firstInOrder(const QList<QWidget*>& widgets, int mode)
+QWidget* FormSelection::firstInOrder(const QList<QWidget*>& widgets, int mode)
 {
     QWidget* first = nullptr;
     for (QWidget* widget : widgets) {
@@ -271,7 +274,7 @@ QWidget* CWidgetMng::firstInOrder(const QList<QWidget*>& widgets, int mode)
     return first;
 }
 
-void CWidgetMng::distributeSelection(int gap, int mode)
+void FormSelection::distribute(int gap, int mode)
 {
     QList<QWidget*> rest = selectedWidgets();
     const bool record = m_startPositions.isEmpty();
@@ -291,17 +294,18 @@ void CWidgetMng::distributeSelection(int gap, int mode)
         previous = widget->geometry();
         placedOne = true;
     }
-    if (m_core)
-        m_core->setModified(true);
+    if (m_window.core())
+        m_window.core()->setModified(true);
 }
 
-QObject* CWidgetMng::widgetAt(const QPoint& point) const
+QObject* FormSelection::widgetAt(const QPoint& point) const
 {
-    if (!m_formWidget)
+    QWidget* form = m_window.formWidget();
+    if (!form)
         return nullptr;
-    QWidget* child = m_formWidget->childAt(point);
+    QWidget* child = form->childAt(point);
     // The child directly on the form.
-    while (child && child->parentWidget() != m_formWidget)
+    while (child && child->parentWidget() != form)
         child = child->parentWidget();
     const QList<QWidget*> selected = selectedWidgets();
     if (!child) {
@@ -317,7 +321,44 @@ QObject* CWidgetMng::widgetAt(const QPoint& point) const
             if (widget->geometry().contains(point))
                 return widget;
         }
-        return m_formWidget;
+        return form;
     }
     return child;
+}
+
+void FormSelection::recordMove()
+{
+    if (m_startPositions.isEmpty())
+        return;
+    QList<QWidget*> widgets;
+    QList<QPoint> before;
+    QList<QPoint> after;
+    QWidget* form = m_window.formWidget();
+    const QSize size = form ? form->size() : QSize();
+    for (const auto& [widget, start] : std::as_const(m_startPositions)) {
+        if (!widget)
+            continue;
+        // A widget left partly off the form's top or left comes back to the
+        // edge; one that ended beyond the right or bottom edge meets it.
+        QPoint end = widget->pos();
+        end.setX(qMax(0, end.x()));
+        end.setY(qMax(0, end.y()));
+        if (form && end.x() > size.width())
+            end.setX(size.width() - widget->width());
+        if (form && end.y() > size.height())
+            end.setY(size.height() - widget->height());
+        if (end != widget->pos())
+            widget->move(end);
+        widgets.append(widget);
+        before.append(start);
+        after.append(end);
+    }
+    // A move is recorded once; the next one notes its own start.
+    m_startPositions.clear();
+    if (widgets.isEmpty())
+        return;
+    m_window.commandHistory()->addCommand(
+        new MoveCommand(CWidgetMng::tr("Move Objects"), &m_window, widgets, before, after));
+    m_window.setModified(true);
+    emit m_window.showSizeHandle(true);
 }

@@ -1,13 +1,6 @@
-// The parameter links of an editor window: which controls may join a link,
-// the "Add Parameter to Parameter Link" submenu with the links their
-// parameter fits, the join itself, and the restrictions the model's
-// description puts on a component's parameters.
-//
-// Global links are the area's (the window's areaKey), local links those of
-// the parameter's memory.
+#include "WindowParameterLinks.h"
 
-#include "WidgetMng.h"
-
+#include "FormSelection.h"
 #include "DevDesc.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
@@ -16,6 +9,7 @@
 #include "MenuEntry.h"
 #include "NamedAddress.h"
 #include "PrmValText.h"
+#include "WidgetMng.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -86,12 +80,14 @@ QString memberComponent(const tagKXLINK_ITEM& item)
 
 } // namespace
 
-bool CWidgetMng::isMemory17(const QString& path)
+WindowParameterLinks::WindowParameterLinks(CWidgetMng& window) : m_window(window) {}
+
+bool WindowParameterLinks::isMemory17(const QString& path)
 {
     return path.split(QLatin1Char('/')).value(2) == QLatin1String("17");
 }
 
-bool CWidgetMng::widgetParameter(const QObject* widget, tagKXPRM* head, QString* path) const
+bool WindowParameterLinks::widgetParameter(const QObject* widget, tagKXPRM* head, QString* path) const
 {
     if (!widget)
         return false;
@@ -103,11 +99,11 @@ bool CWidgetMng::widgetParameter(const QObject* widget, tagKXPRM* head, QString*
         if (name.startsWith(QLatin1Char('_')) && number)
             address = name;
     }
-    *path = m_path;
-    return !address.isEmpty() && addressToPrm(address, head, path);
+    *path = m_window.itemPath();
+    return !address.isEmpty() && m_window.addressToPrm(address, head, path);
 }
 
-bool CWidgetMng::canLinkParameter(const QObject* widget) const
+bool WindowParameterLinks::canLinkParameter(const QObject* widget) const
 {
     const QString address = namedAddressOf(widget);
     if (address.isEmpty())
@@ -117,14 +113,14 @@ bool CWidgetMng::canLinkParameter(const QObject* widget) const
         if (widget->inherits(shown))
             return false;
     }
-    const QString path = m_addressMap.value(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0));
+    const QString path = m_window.addressMap().value(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0));
     return !path.isEmpty() && memoryAllowsLinks(path);
 }
 
-bool CWidgetMng::memoryAllowsLinks(const QString& path) const
+bool WindowParameterLinks::memoryAllowsLinks(const QString& path) const
 {
     DevDesc desc;
-    if (!loadModel(m_core, path, desc))
+    if (!loadModel(m_window.core(), path, desc))
         return false;
     const QString memory = path.split(QLatin1Char('/')).value(2);
     if (memory.isEmpty())
@@ -134,18 +130,18 @@ bool CWidgetMng::memoryAllowsLinks(const QString& path) const
     return mems.contains(memory) && pathPart(mems.value(memory), 3).toInt() != 0;
 }
 
-int CWidgetMng::linkBlockFlags(const QObject* widget) const
+int WindowParameterLinks::linkBlockFlags(const QObject* widget) const
 {
     const QString address = namedAddressOf(widget);
     if (address.isEmpty())
         return 0;
-    const QString path = m_addressMap.value(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0));
+    const QString path = m_window.addressMap().value(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0));
     const QStringList ids = path.split(QLatin1Char('/'));
     // Only a whole component path names the attributes that apply.
     if (path.isEmpty() || ids.size() != 4)
         return 0;
     DevDesc desc;
-    if (!loadModel(m_core, path, desc))
+    if (!loadModel(m_window.core(), path, desc))
         return 0;
     int flags = desc.cptLinkRestrictions().value(ids[2] + QLatin1Char('/') + ids[3]);
     OwnedMaps<MyPrmLinkToAttrs> links;
@@ -165,24 +161,26 @@ int CWidgetMng::linkBlockFlags(const QObject* widget) const
     return flags;
 }
 
-QString CWidgetMng::readParameterName(const QString& memPath, const KXPRM_ID& id)
+QString WindowParameterLinks::readParameterName(const QString& memPath, const KXPRM_ID& id)
 {
+    CKXEditorMngCore* const core = m_window.core();
     KXPrmInfo read;
     read.record()->id = id;
     read.record()->select = nameRequest;
-    if (!m_core || !m_core->getPrm(memPath, read.record()))
+    if (!core || !core->getPrm(memPath, read.record()))
         return QString();
     return prmValToString(read.record()->vals[kxPrmNameSlot]);
 }
 
-bool CWidgetMng::canJoinLink(const QString& linkPath, tagKXPRM* record, bool global)
+bool WindowParameterLinks::canJoinLink(const QString& linkPath, tagKXPRM* record, bool global)
 {
-    if (!m_core)
+    CKXEditorMngCore* const core = m_window.core();
+    if (!core)
         return false;
     KXLinkItemData members;
-    const bool listed = global
-                            ? m_core->getPathLinkItemList(appendPath(m_areaKey, lastPathPart(linkPath)), members.list())
-                            : m_core->getLinkItemList(linkPath, members.list());
+    const bool listed =
+        global ? core->getPathLinkItemList(appendPath(m_window.areaKey(), lastPathPart(linkPath)), members.list())
+               : core->getLinkItemList(linkPath, members.list());
     if (!listed)
         return false;
     if (members.count() == 0)
@@ -190,39 +188,40 @@ bool CWidgetMng::canJoinLink(const QString& linkPath, tagKXPRM* record, bool glo
     KXPrmInfo candidate;
     candidate.record()->id = record->id;
     candidate.record()->select = record->select;
-    if (!m_core->getPrm(removeLastPathPart(linkPath), candidate.record()))
+    if (!core->getPrm(removeLastPathPart(linkPath), candidate.record()))
         return false;
     const tagKXLINK_ITEM& first = members.items()[0];
     KXPrmInfo member;
     member.record()->id = first.prm;
     member.record()->select = ParameterFlag::ReadAll;
-    if (!m_core->getPrm(memberComponent(first), member.record()))
+    if (!core->getPrm(memberComponent(first), member.record()))
         return false;
     return sameRange(*candidate.record(), *member.record());
 }
 
-QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList<int>& local, const QString& cptPath,
-                                 tagKXPRM* record, bool disabled, int flags)
+QMenu* WindowParameterLinks::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList<int>& local,
+                                           const QString& cptPath, tagKXPRM* record, bool disabled, int flags)
 {
-    if (!m_core)
+    CKXEditorMngCore* const core = m_window.core();
+    if (!core)
         return nullptr;
     auto* top = new QMenu;
-    auto* globalMenu = new QMenu(tr("Global Link"));
-    auto* localMenu = new QMenu(tr("Local Link"));
+    auto* globalMenu = new QMenu(CWidgetMng::tr("Global Link"));
+    auto* localMenu = new QMenu(CWidgetMng::tr("Local Link"));
     menus << top << globalMenu << localMenu;
     record->select = rangeRequest;
     if (!disabled) {
         KXPrmInfo read;
         read.record()->id = record->id;
         read.record()->select = rangeRequest;
-        if (!m_core->getPrm(cptPath, read.record()) || !(read.record()->flags & linkableFlag))
+        if (!core->getPrm(cptPath, read.record()) || !(read.record()->flags & linkableFlag))
             return nullptr;
     }
     KXLinkInfo ownLocal;
     KXLinkInfo ownGlobal;
     ownLocal.record()->id = DWORD(-1);
     ownGlobal.record()->id = DWORD(-1);
-    if (m_core->findParameterLinks(m_areaKey, cptPath, record->id, ownLocal, ownGlobal)) {
+    if (core->findParameterLinks(m_window.areaKey(), cptPath, record->id, ownLocal, ownGlobal)) {
         if (ownLocal.record()->id != DWORD(-1) && ownLocal.record()->type == localKind)
             flags |= blockLocal;
         if (ownGlobal.record()->id != DWORD(-1) && ownGlobal.record()->type == globalKind)
@@ -231,14 +230,14 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
 
     const QString memPath = pathHead(3, cptPath);
     KXLinkData locals;
-    m_core->getLinkList(memPath, locals.list());
+    core->getLinkList(memPath, locals.list());
     for (ULONG i = 0; i < locals.count(); ++i) {
         const tagKXLINK& link = locals.items()[i];
         const QString linkPath = memPath + QLatin1Char('/') + QString::number(link.id);
         // A link of hidden parameters ("_" names) is the system's own.
         KXLinkItemData members;
         bool hidden = false;
-        if (m_core->getLinkItemList(linkPath, members.list())) {
+        if (core->getLinkItemList(linkPath, members.list())) {
             for (ULONG m = 0; m < members.count() && !hidden; ++m)
                 hidden = readParameterName(memPath, members.items()[m].prm).startsWith(QLatin1Char('_'));
         }
@@ -254,7 +253,7 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
     }
 
     KXLinkData globals;
-    m_core->getPathLinkList(m_areaKey, globals.list());
+    core->getPathLinkList(m_window.areaKey(), globals.list());
     for (ULONG i = 0; i < globals.count(); ++i) {
         const tagKXLINK& link = globals.items()[i];
         if (link.type != globalKind || link.cLinkId != 0)
@@ -271,15 +270,15 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
     }
 
     globalMenu->addSeparator();
-    addMenuEntry(globalMenu, tr("Add Group"), globalBase)->setEnabled(!disabled && !(flags & blockGlobal));
+    addMenuEntry(globalMenu, CWidgetMng::tr("Add Group"), globalBase)->setEnabled(!disabled && !(flags & blockGlobal));
     localMenu->addSeparator();
-    addMenuEntry(localMenu, tr("Add Group"), localBase)->setEnabled(!disabled && !(flags & blockLocal));
+    addMenuEntry(localMenu, CWidgetMng::tr("Add Group"), localBase)->setEnabled(!disabled && !(flags & blockLocal));
     top->addMenu(globalMenu);
     top->addMenu(localMenu);
     return top;
 }
 
-bool CWidgetMng::prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* path)
+bool WindowParameterLinks::prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* path)
 {
     if (!widgetParameter(widget, head, path))
         return false;
@@ -297,8 +296,9 @@ bool CWidgetMng::prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* 
     return true;
 }
 
-bool CWidgetMng::addLinkMember(const QString& linkPath, const tagKXPRM& record, bool global)
+bool WindowParameterLinks::addLinkMember(const QString& linkPath, const tagKXPRM& record, bool global)
 {
+    CKXEditorMngCore* const core = m_window.core();
     const QStringList parts = linkPath.split(QLatin1Char('/'));
     const QString id = prmIdToString(record.id);
     tagKXLINK_ITEM item{};
@@ -307,14 +307,14 @@ bool CWidgetMng::addLinkMember(const QString& linkPath, const tagKXPRM& record, 
     item.mem = parts[2].toUInt();
     item.prm = record.id;
     if (global)
-        return m_core->insertPathLinkItem(appendPath(m_areaKey, lastPathPart(linkPath)), &item);
-    return m_core->insertLinkItem(QStringList{linkPath, parts[0], parts[1], parts[2], id}.join(QLatin1Char('/')),
-                                  &item);
+        return core->insertPathLinkItem(appendPath(m_window.areaKey(), lastPathPart(linkPath)), &item);
+    return core->insertLinkItem(QStringList{linkPath, parts[0], parts[1], parts[2], id}.join(QLatin1Char('/')), &item);
 }
 
-void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
+void WindowParameterLinks::joinLink(int id, QWidget* widget, bool global)
 {
-    if (!m_core || !widget)
+    CKXEditorMngCore* const core = m_window.core();
+    if (!core || !widget)
         return;
     tagKXPRM head{};
     QString path;
@@ -323,7 +323,7 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
     KXPrmInfo reference;
     reference.record()->id = head.id;
     reference.record()->select = rangeRequest;
-    if (!m_core->getPrm(path, reference.record()))
+    if (!core->getPrm(path, reference.record()))
         return;
     const QString memPath = removeLastPathPart(path);
     QString link = memPath;
@@ -331,13 +331,14 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
     if (id != 0) {
         link += QLatin1Char('/') + QString::number(id);
         KXLinkItemData members;
-        if (!global && m_core->getLinkItemList(link, members.list()) && members.count() == 0)
+        if (!global && core->getLinkItemList(link, members.list()) && members.count() == 0)
             mustWrite = true;
     } else {
         tagKXLINK fresh{};
         fresh.type = global ? globalKind : localKind;
         int index = 0;
-        if (!(global ? m_core->insertPathLink(m_areaKey, &fresh, &index) : m_core->insertLink(memPath, &fresh, &index)))
+        if (!(global ? core->insertPathLink(m_window.areaKey(), &fresh, &index)
+                     : core->insertLink(memPath, &fresh, &index)))
             return;
         link += QLatin1Char('/') + QString::number(index);
         if (!addLinkMember(link, *reference.record(), global)) {
@@ -347,10 +348,10 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
             made.id = DWORD(index);
             made.type = fresh.type;
             if (global)
-                m_core->removePathLink(m_areaKey, &made);
+                core->removePathLink(m_window.areaKey(), &made);
             else
-                m_core->removeLink(memPath, &made);
-            showWarning(tr("The parameter could not be added to a new link."));
+                core->removeLink(memPath, &made);
+            m_window.showWarning(CWidgetMng::tr("The parameter could not be added to a new link."));
             return;
         }
         mustWrite = true;
@@ -359,12 +360,12 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
         addLinkMember(link, *reference.record(), global);
     QStringList members{link + QLatin1Char('/') + prmIdToString(reference.record()->id)};
     if (mustWrite) {
-        const QString written = global ? appendPath(m_areaKey, lastPathPart(link)) : link;
-        m_core->writeLink(written, 1, global ? 0 : 1, nullptr);
+        const QString written = global ? appendPath(m_window.areaKey(), lastPathPart(link)) : link;
+        core->writeLink(written, 1, global ? 0 : 1, nullptr);
     }
-    if (!m_selection.contains(widget))
+    const QList<QPointer<QWidget>> selection = m_window.formSelection().entries();
+    if (!selection.contains(widget))
         return;
-    const QList<QPointer<QWidget>> selection = m_selection;
     for (const QPointer<QWidget>& other : selection) {
         if (!other || other == widget || other->isHidden())
             continue;
@@ -375,7 +376,7 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
         KXPrmInfo candidate;
         candidate.record()->id = otherHead.id;
         candidate.record()->select = rangeRequest;
-        if (!m_core->getPrm(otherPath, candidate.record()) || !sameRange(*candidate.record(), *reference.record()))
+        if (!core->getPrm(otherPath, candidate.record()) || !sameRange(*candidate.record(), *reference.record()))
             continue;
         const QString member = link + QLatin1Char('/') + prmIdToString(candidate.record()->id);
         if (members.contains(member) || !prepareLinkParameter(other, &otherHead, &otherPath))
@@ -383,4 +384,52 @@ void CWidgetMng::joinLink(int id, QWidget* widget, bool global)
         addLinkMember(link, *candidate.record(), global);
         members << member;
     }
+}
+
+void WindowParameterLinks::showLinkFrames(const tagKXLINK_ITEMS& items)
+{
+    if (m_window.editorKind() != EDITOR_CPT && m_window.editorKind() != EDITOR_CCPANEL)
+        return;
+    if (items.count == 0) {
+        clearLinkFrames();
+        return;
+    }
+    for (ULONG i = 0; i < items.count; ++i)
+        markLinkMember(items.items[i]);
+}
+
+void WindowParameterLinks::markLinkMember(const tagKXLINK_ITEM& item)
+{
+    const QStringList parts = CKXEditorMngCore::linkItemToPath(item).split(QLatin1Char('/'));
+    const QString component = parts.mid(0, 4).join(QLatin1Char('/')).toLower();
+    int key = -1;
+    for (auto it = m_window.addressMap().constBegin(); it != m_window.addressMap().constEnd(); ++it) {
+        if (it.value().toLower() == component)
+            key = it.key().toInt();
+    }
+    if (key < 0)
+        return;
+    const QString address = QStringLiteral("_%1_%2_").arg(key).arg(parts.mid(4, 4).join(QLatin1Char('_')));
+    QList<QWidget*> widgets = m_window.widgetsAt(address + parts.value(8) + QLatin1Char('_'));
+    if (widgets.isEmpty())
+        widgets = m_window.widgetsAt(address);
+    for (QWidget* widget : std::as_const(widgets))
+        setLinkFrame(widget, true);
+}
+
+void WindowParameterLinks::clearLinkFrames()
+{
+    for (const QString& address : m_window.registeredAddresses()) {
+        for (QWidget* widget : m_window.widgetsAt(address))
+            setLinkFrame(widget, false);
+    }
+}
+
+void WindowParameterLinks::setLinkFrame(QWidget* widget, bool on)
+{
+    // A graph shows its links its own way.
+    if (!widget || QLatin1String(widget->metaObject()->className()).contains(QLatin1String("Graph")))
+        return;
+    if (widget->property("drawPrmLinkFrame").isValid())
+        widget->setProperty("drawPrmLinkFrame", on);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The meters of an editor window: while the window is shown it holds the
+// device's reports of every meter block its controls are bound to, keeps the
+// latest values per meter address and, every 50 ms, hands the changed ones to
+// the controls.
+//
+// Reports arrive on the GUI thread like everything else, but the table keeps
+// its lock (see the window's header): control properties are set only after
+// it is released, since a setter that runs the event loop could take it
+// again. The tick is a timer of the window's, which hands its firing here.
+
+#include "EditorWindow.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+class CWidgetMng;
+
+// One meter address's state: fresh until its first report, changed until the
+// next tick; the value holds the meter in bits 0-15, the peak in 16-31.
+struct MeterState {
+    int fresh = 1;
+    int changed = 0;
+    int value = 0;
+};
+
+// What a meter control shows for no value.
+constexpr int kNoMeterValue = int(0x80000000);
+
+class WindowMeters {
+public:
+    explicit WindowMeters(CWidgetMng& window);
+    WindowMeters(const WindowMeters&) = delete;
+    WindowMeters& operator=(const WindowMeters&) = delete;
+
+    // Asks the manager for (or gives back) every meter block the window's
+    // meter addresses name, and runs the tick while there are any.
+    void setMeterRequest(bool on);
+    void receiveMeterData(const QString& path, const MeterItem* items, ULONG count);
+    // The 50 ms step: pushes the changed values to their controls.
+    void meterTick();
+    // The window's timer fired: true when it was the tick's.
+    bool timerFired(int id);
+    void stopTimer();
+    void resetMeters();
+    void applyMeterPreference();
+    [[nodiscard]] bool isTimerRunning() const { return m_meterTimer != -1; }
+    [[nodiscard]] QMap<QString, MeterState> meterTable() const;
+
+private:
+    void requestMeterBlock(int key, bool on);
+
+    CWidgetMng& m_window;
+    QMap<QString, MeterState> m_meterMap;
+    int m_meterTimer = -1;
+    int m_meterRequested = 0;
+    mutable QMutex m_meterLock;
+};
