@@ -119,7 +119,8 @@ int rmdir(const char* path)
 
 namespace {
 
-// The calls counted since `start`, summed over the rounds of a benchmark.
+// The calls counted since `start`, summed over the rounds of a benchmark;
+// every thread's, so a round waits for the threads it started before `stop`.
 struct CallTally {
     long syncs = 0;
     long removals = 0;
@@ -742,9 +743,10 @@ void SaveProjectAfterOpen(benchmark::State& state)
         if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
             state.SkipWithError("save failed");
         saveMs += msSince(start);
-        calls.stop();
         state.PauseTiming();
+        // The old copy's removal the save started is the save's too.
         removal.wait();
+        calls.stop();
         const double floor = resaveFloorOnce(p, bytes);
         if (floor < 0)
             state.SkipWithError("floor failed");
@@ -874,9 +876,9 @@ void SaveProjectFirst(benchmark::State& state)
         if (FAILED(ProjectStore(*p.doc).saveProject(target)))
             state.SkipWithError("save failed");
         saveMs += msSince(start);
-        calls.stop();
         state.PauseTiming();
         removal.wait();
+        calls.stop();
         const double floor = firstSaveFloorOnce(tree, floorTarget);
         if (floor < 0)
             state.SkipWithError("floor failed");
