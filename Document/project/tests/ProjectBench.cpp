@@ -734,6 +734,8 @@ void SaveProjectAfterOpen(benchmark::State& state)
     const QByteArray bytes = savedProjectFile(p);
     TreeRemoval& removal = p.doc->oldSetupCopies();
     removal.wait();
+    // The working copy the open kept aside is the open's removal, not a save's.
+    p.doc->keptWorkingSetups().wait();
     double saveMs = 0;
     double floorMs = 0;
     CallTally calls;
