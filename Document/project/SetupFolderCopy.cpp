@@ -912,11 +912,28 @@ bool removeTree(const QString& path)
     return emptied && ::rmdir(name.constData()) == 0;
 }
 
+namespace {
+
+bool linkedElsewhere(int folder, const char* name)
+{
+    struct stat status {};
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+}
+
+} // namespace
+
 // What the tree's folders and files hold is on disk: each one synced, by a
 // few threads, whose waits for the disk overlap, and the folder that holds
 // the tree last. A sync of the whole file system would be one call, but it
 // writes whatever every other program left unwritten there too: behind a
 // build it took seconds.
+// Each file the copy wrote is synced before the project file that names the
+// copy is replaced: a rename can reach the disk before the data it publishes.
+// Each folder is synced so that its names, and the folders below it, are
+// found after a crash. A file with a second name is one the copy linked from
+// the older copy, whose own save synced its bytes; its new name is on disk
+// with its folder's sync, so it is not synced again (a re-save links about
+// every file and would otherwise sync each one once more).
 bool syncTree(const QString& path)
 {
     std::vector<QByteArray> entries;
@@ -930,7 +947,7 @@ bool syncTree(const QString& path)
             const QByteArray below = folders[at] + '/' + entry.name;
             if (entry.kind == LevelEntry::Kind::Folder)
                 folders.push_back(below);
-            else if (entry.kind == LevelEntry::Kind::File)
+            else if (entry.kind == LevelEntry::Kind::File && !linkedElsewhere(folder.get(), entry.name.constData()))
                 entries.push_back(below);
         }
     }

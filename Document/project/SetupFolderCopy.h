@@ -93,7 +93,9 @@ bool removeFolder(const QString& folder);
 // never followed. True when nothing of it is left.
 bool removeTree(const QString& path);
 // The folder `path`, everything below it and its own entry in the folder
-// that holds it are on disk; links are not followed.
+// that holds it are on disk; links are not followed. A file with more than
+// one name is taken to be on disk already (a save's copy links only files of
+// an older copy its save synced): only its name is, with its folder.
 bool syncTree(const QString& path);
 // The entries of the folder (renames, new and removed names) are on disk.
 bool syncFolderEntries(const QString& folder);

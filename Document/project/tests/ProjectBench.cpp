@@ -1,4 +1,5 @@
-// Save and open of a project of 200 devices, each with its memories and a
+// Save and open of a project of 200 devices (or as many as --devices=N asks
+// for, in areas of 253 as the tree allows), each with its memories and a
 // stored scene, timed in the same run beside their baselines: what
 // QDomDocument alone takes to parse and to write the same project text, every
 // file of the saved project read once (the first open after a new project),
@@ -7,7 +8,9 @@
 // floor of a crash-safe re-save (both trees listed, every unchanged file
 // linked into a new copy, the project file written), and beside it the old
 // copy's removal, which a save starts after its commit and leaves to a thread
-// of its own. Run by hand, never by ctest.
+// of its own. The first open, the first save and the re-save each time
+// their floor in every round beside themselves and give the ratio; the saves
+// count their syncs and removals. Run by hand, never by ctest.
 
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"
@@ -35,19 +38,121 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The syncs and removals of every library in the process, counted on their
+// way to the C library: the saves' counters say how many each one makes.
 namespace {
 
-constexpr int deviceCount = 200;
+struct FileCalls {
+    std::atomic<long> fsyncs{0};
+    std::atomic<long> datasyncs{0};
+    std::atomic<long> wholeSyncs{0};
+    std::atomic<long> removals{0};
+};
+
+FileCalls fileCalls;
+
+template <class Function>
+Function next(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    ++fileCalls.fsyncs;
+    return real(fd);
+}
+int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    ++fileCalls.datasyncs;
+    return real(fd);
+}
+int syncfs(int fd)
+{
+    static const auto real = next<int (*)(int)>("syncfs");
+    ++fileCalls.wholeSyncs;
+    return real(fd);
+}
+int unlink(const char* path)
+{
+    static const auto real = next<int (*)(const char*)>("unlink");
+    ++fileCalls.removals;
+    return real(path);
+}
+int unlinkat(int folder, const char* name, int flags)
+{
+    static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
+    ++fileCalls.removals;
+    return real(folder, name, flags);
+}
+int rmdir(const char* path)
+{
+    static const auto real = next<int (*)(const char*)>("rmdir");
+    ++fileCalls.removals;
+    return real(path);
+}
+}
+
+namespace {
+
+// The calls counted since `start`, summed over the rounds of a benchmark;
+// every thread's, so a round waits for the threads it started before `stop`.
+struct CallTally {
+    long syncs = 0;
+    long removals = 0;
+    long startSyncs = 0;
+    long startRemovals = 0;
+
+    void start()
+    {
+        startSyncs = fileCalls.fsyncs + fileCalls.datasyncs + fileCalls.wholeSyncs;
+        startRemovals = fileCalls.removals;
+    }
+    void stop()
+    {
+        syncs += fileCalls.fsyncs + fileCalls.datasyncs + fileCalls.wholeSyncs - startSyncs;
+        removals += fileCalls.removals - startRemovals;
+    }
+    void report(benchmark::State& state) const
+    {
+        const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
+        state.counters["syncs"] = double(syncs) / rounds;
+        state.counters["removals"] = double(removals) / rounds;
+    }
+};
+
+int deviceCount = 200;
+// The tree's limit of devices in one area.
+constexpr int areaSize = 253;
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 class BenchProject {
 public:
@@ -69,6 +174,8 @@ public:
         doc->NonDelegatingRelease();
         init = KXComPtr<IKXInitialize>::adopt(document);
         init->QueryInterface(IID_IKXEventList, list.putVoid());
+        for (int a = 0; a * areaSize < deviceCount; ++a)
+            addArea(a);
         for (int n = 0; n < deviceCount; ++n)
             addDevice(n);
         folder = dir.filePath("Bench");
@@ -94,11 +201,25 @@ public:
     QString text;
 
 private:
+    static QString areaId(int a) { return QString("{A5000000-0000-4000-8000-%1}").arg(a, 12, 10, QLatin1Char('0')); }
+    void addArea(int a)
+    {
+        KXAreaInfo area;
+        stringToGuid(areaId(a), area.record()->id);
+        area.setName(QString("Hall %1").arg(a));
+        KXRecordArea record{};
+        std::memcpy(record.bytes, area.record(), sizeof(tagKXAREA));
+        DocPath path(areaId(a));
+        if (FAILED(list->Insert(&DocGuid::Area, path.record(), record.bytes, nullptr)))
+            std::abort();
+    }
     void addDevice(int n)
     {
         const QString id = QString("{DE000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
         KXDevInfo device;
         stringToGuid(id, device.record()->id);
+        stringToGuid(areaId(n / areaSize), device.record()->area);
+        device.record()->no = WORD(n % areaSize);
         device.setLabel(QString("Rack %1").arg(n));
         device.record()->desc = toWideString("TestAmp");
         KXRecordArea area{};
@@ -178,38 +299,6 @@ void OpenProject(benchmark::State& state)
     }
 }
 
-// The re-save as a user meets it: the project opened, then saved again and
-// again with nothing changed.
-void SaveProjectAfterOpen(benchmark::State& state)
-{
-    BenchProject& p = project();
-    if (FAILED(ProjectStore(*p.doc).openProject(p.folder))) {
-        state.SkipWithError("open failed");
-        return;
-    }
-    timeSavesApart(state, p);
-}
-
-// Not the goal's cases, timed beside them: the first save into an empty
-// folder, and an open into the empty working folder a new project leaves;
-// every setup file is written in both.
-void SaveProjectFirst(benchmark::State& state)
-{
-    BenchProject& p = project();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString target = p.dir.filePath(QString("First-%1").arg(round++));
-        QDir().mkpath(target);
-        state.ResumeTiming();
-        if (FAILED(ProjectStore(*p.doc).saveProject(target)))
-            state.SkipWithError("save failed");
-        state.PauseTiming();
-        QDir(target).removeRecursively();
-        state.ResumeTiming();
-    }
-}
-
 // Every file of the saved project read once; false when one cannot be read.
 bool readEveryFile(const QString& folder, qint64& files)
 {
@@ -223,42 +312,6 @@ bool readEveryFile(const QString& folder, qint64& files)
         ++files;
     }
     return true;
-}
-
-// The first open after a new project, and after each open, outside its
-// timing, its baseline (every file read once, as FilesReadAlone does): the
-// two alternate, so that both meet the host at the same speed, which moves
-// too much between two benchmarks of a run for their ratio to hold.
-void OpenProjectAfterNew(benchmark::State& state)
-{
-    using Clock = std::chrono::steady_clock;
-    BenchProject& p = project();
-    double openMs = 0;
-    double readMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ProjectStore(*p.doc).newProject();
-        state.ResumeTiming();
-        const auto opening = Clock::now();
-        if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
-            state.SkipWithError("open failed");
-        const auto opened = Clock::now();
-        state.PauseTiming();
-        // Nothing the open left to a thread of its own reads beside the
-        // baseline.
-        p.doc->oldSetupCopies().wait();
-        p.doc->keptWorkingSetups().wait();
-        const auto reading = Clock::now();
-        qint64 files = 0;
-        if (!readEveryFile(p.folder, files))
-            state.SkipWithError("read failed");
-        readMs += std::chrono::duration<double, std::milli>(Clock::now() - reading).count();
-        openMs += std::chrono::duration<double, std::milli>(opened - opening).count();
-        state.ResumeTiming();
-    }
-    const double rounds = double(state.iterations());
-    state.counters["read_ms"] = rounds > 0 ? readMs / rounds : 0.0;
-    state.counters["ratio"] = readMs > 0 ? openMs / readMs : 0.0;
 }
 
 // The baseline: the same text through the DOM alone.
@@ -412,6 +465,24 @@ bool writeAtomically(const QString& target, const QByteArray& bytes)
 // made of a link to each saved file, and the project file written
 // atomically. The new copy's removal is not timed: the floor stops where the
 // save has everything on disk.
+// Two folders open for the *at calls, closed with their holder.
+struct OpenFolders {
+    OpenFolders(const QString& a, const QString& b)
+        : first(::open(QFile::encodeName(a).constData(), O_RDONLY | O_DIRECTORY)),
+          second(::open(QFile::encodeName(b).constData(), O_RDONLY | O_DIRECTORY))
+    {
+    }
+    ~OpenFolders()
+    {
+        ::close(first);
+        ::close(second);
+    }
+    OpenFolders(const OpenFolders&) = delete;
+    OpenFolders& operator=(const OpenFolders&) = delete;
+    int first;
+    int second;
+};
+
 void linkTreeAt(int working, int saved, int to)
 {
     DIR* dir = ::fdopendir(::dup(working));
@@ -444,6 +515,26 @@ void linkTreeAt(int working, int saved, int to)
     ::closedir(dir);
 }
 
+// One round of the re-save's floor into `target` (removed again outside the
+// timing); its milliseconds, or a negative figure when it failed.
+double resaveFloorOnce(const BenchProject& p, const QByteArray& bytes)
+{
+    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
+    const QString target = p.folder + "/floor-copy";
+    const QString file = p.dir.filePath("floor-project");
+    const OpenFolders folders(p.doc->workingSetupFolder(), setup);
+    const auto start = std::chrono::steady_clock::now();
+    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+        return -1;
+    const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
+    linkTreeAt(folders.first, folders.second, to);
+    ::close(to);
+    const bool written = writeAtomically(file, bytes);
+    const double ms = msSince(start);
+    QDir(target).removeRecursively();
+    return written ? ms : -1;
+}
+
 void ResaveFloor(benchmark::State& state)
 {
     BenchProject& p = project();
@@ -452,25 +543,12 @@ void ResaveFloor(benchmark::State& state)
         state.SkipWithError("no project file");
         return;
     }
-    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
-    const QString target = p.folder + "/floor-copy";
-    const QString file = p.dir.filePath("floor-project");
-    const int working = ::open(QFile::encodeName(p.doc->workingSetupFolder()).constData(), O_RDONLY | O_DIRECTORY);
-    const int older = ::open(QFile::encodeName(setup).constData(), O_RDONLY | O_DIRECTORY);
     for (auto _ : state) {
-        if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
-            std::abort();
-        const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
-        linkTreeAt(working, older, to);
-        ::close(to);
-        if (!writeAtomically(file, bytes))
-            state.SkipWithError("write failed");
-        state.PauseTiming();
-        QDir(target).removeRecursively();
-        state.ResumeTiming();
+        const double ms = resaveFloorOnce(p, bytes);
+        if (ms < 0)
+            state.SkipWithError("floor failed");
+        state.SetIterationTime(ms / 1000.0);
     }
-    ::close(working);
-    ::close(older);
 }
 
 // Not in the floor, timed beside it: removing the old copy by one thread, as
@@ -515,27 +593,343 @@ void AtomicWriteAlone(benchmark::State& state)
     }
 }
 
+// ---- the goals' cases, each beside its floor in every round ----------------------------------
+
+// Every file below the open folder read with read(2) into one buffer, each
+// folder listed to find them: the plain in-process read of every file once
+// that the first open is held to. The number of files, or -1.
+qint64 readTreePlain(int folder, std::vector<char>& buffer)
+{
+    DIR* dir = ::fdopendir(::dup(folder));
+    if (!dir)
+        return -1;
+    ::rewinddir(dir);
+    qint64 files = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (entry->d_type == DT_DIR) {
+            const int below = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY);
+            const qint64 inside = below < 0 ? -1 : readTreePlain(below, buffer);
+            ::close(below);
+            if (inside < 0) {
+                files = -1;
+                break;
+            }
+            files += inside;
+            continue;
+        }
+        const int in = ::openat(folder, entry->d_name, O_RDONLY);
+        if (in < 0) {
+            files = -1;
+            break;
+        }
+        while (::read(in, buffer.data(), buffer.size()) > 0) {}
+        ::close(in);
+        ++files;
+    }
+    ::closedir(dir);
+    return files;
+}
+
+qint64 readEveryFilePlain(const QString& folder)
+{
+    static std::vector<char> buffer(size_t(1) << 20);
+    const int top = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const qint64 files = top < 0 ? -1 : readTreePlain(top, buffer);
+    ::close(top);
+    benchmark::DoNotOptimize(buffer.data());
+    return files;
+}
+
+void FilesReadPlain(benchmark::State& state)
+{
+    BenchProject& p = project();
+    qint64 files = 0;
+    for (auto _ : state) {
+        files = readEveryFilePlain(p.folder);
+        if (files < 0)
+            state.SkipWithError("read failed");
+    }
+    state.counters["files"] = double(files);
+}
+
+// The first open after a new project, through the program's own open, and
+// after each open, outside its timing, its floor: every file of the project
+// read once with read(2) (`plain_ms`, the goal's floor) and through QFile
+// (`qt_read_ms`, the floor of earlier figures). They alternate, so that all
+// three meet the host at the same speed, which moves too much between two
+// benchmarks of a run for their ratio to hold. `peak_mb` is the process's
+// largest resident size so far (the project built and opened in it).
+void OpenProjectAfterNew(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchProject& p = project();
+    double openMs = 0;
+    double readMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectStore(*p.doc).newProject();
+        state.ResumeTiming();
+        const auto opening = Clock::now();
+        if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
+            state.SkipWithError("open failed");
+        openMs += msSince(opening);
+        state.PauseTiming();
+        // Nothing the open left to a thread of its own reads beside the
+        // floors.
+        p.doc->oldSetupCopies().wait();
+        p.doc->keptWorkingSetups().wait();
+        const auto plain = Clock::now();
+        if (readEveryFilePlain(p.folder) < 0)
+            state.SkipWithError("read failed");
+        plainMs += msSince(plain);
+        const auto reading = Clock::now();
+        qint64 files = 0;
+        if (!readEveryFile(p.folder, files))
+            state.SkipWithError("read failed");
+        readMs += msSince(reading);
+        state.ResumeTiming();
+    }
+    const double rounds = double(state.iterations());
+    state.counters["plain_ms"] = rounds > 0 ? plainMs / rounds : 0.0;
+    state.counters["qt_read_ms"] = rounds > 0 ? readMs / rounds : 0.0;
+    state.counters["ratio"] = plainMs > 0 ? openMs / plainMs : 0.0;
+    state.counters["qt_ratio"] = readMs > 0 ? openMs / readMs : 0.0;
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// An open over the open project itself, which keeps that project aside
+// until the open has succeeded.
+void OpenProjectOverOpen(benchmark::State& state)
+{
+    BenchProject& p = project();
+    if (FAILED(ProjectStore(*p.doc).openProject(p.folder))) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        p.doc->keptWorkingSetups().wait();
+        p.doc->oldSetupCopies().wait();
+        state.ResumeTiming();
+    }
+}
+
+// The re-save as a user meets it: the project opened, then saved again and
+// again with nothing changed, each save timed alone (timeSavesApart) and
+// after it, outside its timing, the floor (ResaveFloor's round).
+void SaveProjectAfterOpen(benchmark::State& state)
+{
+    BenchProject& p = project();
+    if (FAILED(ProjectStore(*p.doc).openProject(p.folder))) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const QByteArray bytes = savedProjectFile(p);
+    TreeRemoval& removal = p.doc->oldSetupCopies();
+    removal.wait();
+    // The working copy the open kept aside is the open's removal, not a save's.
+    p.doc->keptWorkingSetups().wait();
+    double saveMs = 0;
+    double floorMs = 0;
+    CallTally calls;
+    for (auto _ : state) {
+        calls.start();
+        const auto start = std::chrono::steady_clock::now();
+        if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
+            state.SkipWithError("save failed");
+        saveMs += msSince(start);
+        state.PauseTiming();
+        // The old copy's removal the save started is the save's too.
+        removal.wait();
+        calls.stop();
+        const double floor = resaveFloorOnce(p, bytes);
+        if (floor < 0)
+            state.SkipWithError("floor failed");
+        floorMs += floor;
+        state.ResumeTiming();
+    }
+    const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["floor_ms"] = floorMs / rounds;
+    state.counters["ratio"] = floorMs > 0 ? saveMs / floorMs : 0.0;
+    calls.report(state);
+}
+
+// The saved project as the first save's floor writes it: its folders, parents
+// first, and its files with their bytes, by their paths below the project
+// folder.
+struct SavedTree {
+    std::vector<QByteArray> folders;
+    std::vector<std::pair<QByteArray, QByteArray>> files;
+    QByteArray projectFile;
+    QByteArray projectName;
+};
+
+SavedTree readSavedTree(const BenchProject& p)
+{
+    SavedTree tree;
+    const QDir top(p.folder);
+    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
+    tree.folders.push_back(QFile::encodeName(top.relativeFilePath(setup)));
+    QDirIterator it(setup, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray relative = QFile::encodeName(top.relativeFilePath(path));
+        if (it.fileInfo().isDir()) {
+            tree.folders.push_back(relative);
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        tree.files.emplace_back(relative, file.readAll());
+    }
+    // QDirIterator gives a folder before what it holds.
+    tree.projectFile = savedProjectFile(p);
+    tree.projectName = QFile::encodeName(QFileInfo(ProjectFile::filePath(p.folder)).fileName());
+    return tree;
+}
+
+// `work` for every index below `count` by `threads` threads, each taking the
+// next index left; whether every call succeeded.
+bool everyIndex(size_t count, int threads, const std::function<bool(size_t)>& work)
+{
+    std::atomic<size_t> next{0};
+    std::atomic<bool> done{true};
+    auto take = [&] {
+        for (size_t at = next++; at < count; at = next++)
+            if (!work(at))
+                done = false;
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(take);
+    take();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return done;
+}
+
+// The floor of a crash-safe first save: the same bytes written into an empty
+// project folder and synced once, each file and each folder by itself, as a
+// file system without a sync of one tree asks (a sync of the whole file
+// system would write what every other program left unwritten too), by as
+// many threads as the save's own syncs use; then the project file written
+// atomically. Milliseconds, or a negative figure when it failed.
+double firstSaveFloorOnce(const SavedTree& tree, const QString& target)
+{
+    constexpr int syncThreads = 8;
+    const QByteArray top = QFile::encodeName(target);
+    const auto start = std::chrono::steady_clock::now();
+    const int root = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+    if (root < 0)
+        return -1;
+    bool good = true;
+    for (const QByteArray& folder : tree.folders)
+        good = ::mkdirat(root, folder.constData(), 0777) == 0 && good;
+    for (const auto& [name, bytes] : tree.files) {
+        const int out = ::openat(root, name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        good = out >= 0 && ::write(out, bytes.constData(), size_t(bytes.size())) == bytes.size() && good;
+        ::close(out);
+    }
+    const size_t entries = tree.files.size() + tree.folders.size();
+    good = everyIndex(entries, syncThreads, [&](size_t at) {
+               const QByteArray& name =
+                   at < tree.files.size() ? tree.files[at].first : tree.folders[at - tree.files.size()];
+               const int fd = ::openat(root, name.constData(), O_RDONLY);
+               const bool synced = fd >= 0 && ::fsync(fd) == 0;
+               ::close(fd);
+               return synced;
+           })
+           && ::fsync(root) == 0 && good;
+    ::close(root);
+    good = writeAtomically(target + "/" + QFile::decodeName(tree.projectName), tree.projectFile) && good;
+    const double ms = msSince(start);
+    return good ? ms : -1;
+}
+
+// The first save of the new project into an empty folder, and after it,
+// outside its timing, its floor into another; both folders are removed again
+// outside the timing.
+void SaveProjectFirst(benchmark::State& state)
+{
+    BenchProject& p = project();
+    const SavedTree tree = readSavedTree(p);
+    TreeRemoval& removal = p.doc->oldSetupCopies();
+    int round = 0;
+    double saveMs = 0;
+    double floorMs = 0;
+    CallTally calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = p.dir.filePath(QString("First-%1").arg(round));
+        const QString floorTarget = p.dir.filePath(QString("Floor-%1").arg(round++));
+        QDir().mkpath(target);
+        QDir().mkpath(floorTarget);
+        state.ResumeTiming();
+        calls.start();
+        const auto start = std::chrono::steady_clock::now();
+        if (FAILED(ProjectStore(*p.doc).saveProject(target)))
+            state.SkipWithError("save failed");
+        saveMs += msSince(start);
+        state.PauseTiming();
+        removal.wait();
+        calls.stop();
+        const double floor = firstSaveFloorOnce(tree, floorTarget);
+        if (floor < 0)
+            state.SkipWithError("floor failed");
+        floorMs += floor;
+        QDir(target).removeRecursively();
+        QDir(floorTarget).removeRecursively();
+        state.ResumeTiming();
+    }
+    const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["floor_ms"] = floorMs / rounds;
+    state.counters["ratio"] = floorMs > 0 ? saveMs / floorMs : 0.0;
+    state.counters["files"] = double(tree.files.size());
+    calls.report(state);
+}
+
 BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectBackToBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenProjectOverOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectAfterOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProjectAfterNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesReadAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilesReadPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(AtomicWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesCopiedAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreesListedAndChecked)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResaveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResaveFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OldCopyRemovedAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // --devices=N: the project's size, built once per run (default 200).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--devices=", 10) != 0)
+            continue;
+        deviceCount = std::max(1, std::atoi(argv[i] + 10));
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("devices", std::to_string(deviceCount));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

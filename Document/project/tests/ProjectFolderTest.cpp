@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,13 +221,24 @@ TEST_F(ProjectFolderTest, AFirstSaveKilledAnywhereLeavesNoProjectOrTheWholeOne)
 }
 
 // A whole file system's sync writes what other programs left unwritten as
-// well, which behind a build took seconds: a save syncs what it wrote.
-TEST_F(ProjectFolderTest, ASaveSyncsEachEntryOfItsNewSetupCopyAndNotTheWholeFileSystem)
+// well, which behind a build took seconds: a save syncs what it wrote, each
+// folder of its new copy and each file it wrote there. A file it linked from
+// the old copy is that copy's own, whose save synced it: only its new name
+// is synced, with its folder.
+TEST_F(ProjectFolderTest, ASaveSyncsEveryFolderAndEveryFileItWroteAndNotTheWholeFileSystem)
 {
     const QString kept = folder("kept/Hall");
     saveOldProject(2, kept);
     const QString project = dir.filePath("Hall");
     startOver(kept, project, Opened::Old);
+    auto inodeOf = [](const QString& path) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    QSet<ino_t> oldFiles;
+    QDirIterator old(project + "/Tarnel Setup", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (old.hasNext())
+        oldFiles.insert(inodeOf(old.next()));
     FileOpKill::listSyncs();
     (void)FileOpKill::takeSyncs();
     ASSERT_EQ(save(project), S_OK);
@@ -244,16 +257,26 @@ TEST_F(ProjectFolderTest, ASaveSyncsEachEntryOfItsNewSetupCopyAndNotTheWholeFile
         }
     }
     QStringList missing;
+    int writtenFiles = 0;
+    int linkedFiles = 0;
     QDirIterator entries(project + "/Tarnel Setup", QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        if (!synced.contains(QFile::encodeName(path.mid(setup.size()))))
+        const bool linked = entries.fileInfo().isFile() && oldFiles.contains(inodeOf(path));
+        (linked ? linkedFiles : writtenFiles) += entries.fileInfo().isFile() ? 1 : 0;
+        const bool wasSynced = synced.contains(QFile::encodeName(path.mid(setup.size())));
+        if (!linked && !wasSynced)
             missing << path.mid(setup.size());
+        EXPECT_FALSE(linked && wasSynced) << "synced again: " << qPrintable(path);
     }
     EXPECT_TRUE(synced.contains(QByteArray())) << "the copy's own folder";
     EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(' '));
-    EXPECT_GT(synced.size(), 5);
+    // Every value changed and a device came in: files written anew; the
+    // scenes and the other memories stayed and are linked.
+    EXPECT_GT(writtenFiles, 2);
+    EXPECT_GT(linkedFiles, 2);
+    EXPECT_TRUE(synced.contains("/Devs/3")) << "the new device's folder";
     EXPECT_TRUE(syncs.contains("fsync " + QFile::encodeName(project)));
 }
 
