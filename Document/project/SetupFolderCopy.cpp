@@ -914,10 +914,20 @@ bool removeTree(const QString& path)
 
 namespace {
 
-bool linkedElsewhere(int folder, const char* name)
+// Whether the entry is the older copy's own file under the same name: linked
+// from there, its bytes were synced by the save that made that copy. A file
+// with a second name elsewhere (one the working folder shares among its
+// amplifiers, or one linked from the working folder into the copy) may never
+// have been synced, and is synced here.
+bool olderCopysOwn(int folder, int older, const char* name)
 {
-    struct stat status {};
-    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+    if (older < 0)
+        return false;
+    struct stat here {};
+    struct stat there {};
+    return ::fstatat(folder, name, &here, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(here.st_mode) && here.st_nlink > 1
+        && ::fstatat(older, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && here.st_dev == there.st_dev
+        && here.st_ino == there.st_ino;
 }
 
 } // namespace
@@ -930,25 +940,34 @@ bool linkedElsewhere(int folder, const char* name)
 // Each file the copy wrote is synced before the project file that names the
 // copy is replaced: a rename can reach the disk before the data it publishes.
 // Each folder is synced so that its names, and the folders below it, are
-// found after a crash. A file with a second name is one the copy linked from
-// the older copy, whose own save synced its bytes; its new name is on disk
-// with its folder's sync, so it is not synced again (a re-save links about
-// every file and would otherwise sync each one once more).
-bool syncTree(const QString& path)
+// found after a crash. A file that is the older copy's own, linked from it,
+// had its bytes synced by the save that made that copy; its new name is on
+// disk with its folder's sync, so it is not synced again (a re-save links
+// about every file and would otherwise sync each one once more).
+bool syncTree(const QString& path, const QString& older)
 {
     std::vector<QByteArray> entries;
     std::vector<QByteArray> folders{QFile::encodeName(path)};
+    // The older copy's folder at the same place, empty where it has none.
+    std::vector<QByteArray> olderFolders{older.isEmpty() ? QByteArray() : QFile::encodeName(older)};
     for (size_t at = 0; at < folders.size(); ++at) {
         const OpenFd folder(::open(folders[at].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         std::vector<LevelEntry> level;
         if (!folder.valid() || !listLevel(folder.get(), level, Hidden::Listed))
             return false;
+        const QByteArray olderFolder = olderFolders[at];
+        const OpenFd before(olderFolder.isEmpty()
+                                ? -1
+                                : ::open(olderFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         for (const LevelEntry& entry : level) {
             const QByteArray below = folders[at] + '/' + entry.name;
-            if (entry.kind == LevelEntry::Kind::Folder)
+            if (entry.kind == LevelEntry::Kind::Folder) {
                 folders.push_back(below);
-            else if (entry.kind == LevelEntry::Kind::File && !linkedElsewhere(folder.get(), entry.name.constData()))
+                olderFolders.push_back(before.valid() ? olderFolder + '/' + entry.name : QByteArray());
+            } else if (entry.kind == LevelEntry::Kind::File
+                       && !olderCopysOwn(folder.get(), before.get(), entry.name.constData())) {
                 entries.push_back(below);
+            }
         }
     }
     entries.insert(entries.end(), folders.begin(), folders.end());
@@ -1079,7 +1098,7 @@ bool SetupFolderCopy::prepare(const QString& suffix, const QByteArray& digest)
         return false;
     // The stamp goes in last: a tree without one was never finished.
     if (copyFolder(prepared, m_source, m_destination)
-        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncTree(prepared)) {
+        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncTree(prepared, m_destination)) {
         m_preparedPath = prepared;
         return true;
     }

@@ -93,10 +93,10 @@ bool removeFolder(const QString& folder);
 // never followed. True when nothing of it is left.
 bool removeTree(const QString& path);
 // The folder `path`, everything below it and its own entry in the folder
-// that holds it are on disk; links are not followed. A file with more than
-// one name is taken to be on disk already (a save's copy links only files of
-// an older copy its save synced): only its name is, with its folder.
-bool syncTree(const QString& path);
+// that holds it are on disk; links are not followed. A file that is the
+// `older` copy's own under the same name is taken to be on disk already (its
+// save synced it): only its name is, with its folder.
+bool syncTree(const QString& path, const QString& older = QString());
 // The entries of the folder (renames, new and removed names) are on disk.
 bool syncFolderEntries(const QString& folder);
 // The tree below `source` into `destination` (made as needed, files of the

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -278,6 +279,34 @@ TEST_F(ProjectFolderTest, ASaveSyncsEveryFolderAndEveryFileItWroteAndNotTheWhole
     EXPECT_GT(linkedFiles, 2);
     EXPECT_TRUE(synced.contains("/Devs/3")) << "the new device's folder";
     EXPECT_TRUE(syncs.contains("fsync " + QFile::encodeName(project)));
+}
+
+// A file of the working folder with a second name (the working folder shares
+// a model's preset files among its amplifiers) is linked into a first save's
+// copy without ever having been synced: it is synced there, as the older
+// copy's own files are not.
+TEST_F(ProjectFolderTest, AFirstSaveSyncsAWorkingFileThatHasASecondName)
+{
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    const QString shared = workingSetup() + "/Shared.dat";
+    QFile written(shared);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    ASSERT_EQ(written.write("a preset"), 8);
+    written.close();
+    ASSERT_EQ(::link(QFile::encodeName(shared).constData(), QFile::encodeName(shared + ".second").constData()), 0);
+    const QString project = dir.filePath("Stage");
+    ASSERT_TRUE(QDir().mkdir(project));
+    FileOpKill::listSyncs();
+    (void)FileOpKill::takeSyncs();
+    ASSERT_EQ(save(project), S_OK);
+    const QByteArrayList syncs = FileOpKill::takeSyncs();
+    const QByteArray below = QFile::encodeName(shared.mid(workingSetup().size()));
+    const QByteArray setup = QFile::encodeName(project + "/Tarnel Setup");
+    const bool synced = std::any_of(syncs.begin(), syncs.end(), [&](const QByteArray& line) {
+        const QByteArray path = line.mid(line.indexOf(' ') + 1);
+        return path.startsWith(setup) && path.endsWith(below);
+    });
+    EXPECT_TRUE(synced) << below.constData() << "\n" << syncs.join("\n").constData();
 }
 
 TEST_F(ProjectFolderTest, ASetupCopySavedWithAnotherProjectFileIsToldAndOpensAsItIsWhenAsked)
