@@ -41,7 +41,7 @@ bool shiftOrControlHeld()
 
 CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* icons, TreeDragInfo* dragInfo,
                                          QWidget* parent, const char* name)
-    : CTreeListView(model, icons, parent, name), dragInfo(dragInfo)
+    : CTreeListView(model, icons, parent, name), moves(*this, dragInfo)
 {
     setColumnCount(PathColumn + 1);
     QStringList titles;

@@ -16,6 +16,9 @@
 //
 // GUI thread only; no operation shows a message except where it says so.
 
+#include "TreeDeviceCommands.h"
+#include "TreeDeviceMenuChoice.h"
+#include "TreeDeviceMoves.h"
 #include "TreeListView.h"
 
 #include <QMap>
@@ -79,44 +82,24 @@ public:
     QTreeWidgetItem* findItemByPath(QString path) override;
 
     // The menu for the selection's paths: false when the selection gets none.
-    bool prepareMenu(QStringList paths, CTreeContext* menu);
+    bool prepareMenu(QStringList paths, CTreeContext* menu) { return menuChoice.prepareMenu(paths, menu); }
+    // The selection's row of path: the anchor when it has that path.
+    QTreeWidgetItem* selectionRow(const QString& path);
 
     // The column widths: fitted to the rows, or as the user dragged them.
     [[nodiscard]] FittedColumns* fittedColumns() const { return columns; }
-    bool prepareSingleMenu(const QString& path, CTreeContext* menu);
-    bool prepareMultiMenu(const QStringList& paths, CTreeContext* menu);
-    // Whether the editor server has a form for the first card row below the
-    // device or amp row, or for the card row itself.
-    bool firstCardHasEditorForm(const QString& path);
-    bool cardHasEditorForm(QTreeWidgetItem* card);
 
     // ---- drag and drop ----------------------------------------------------------------------
 
-    // The drag's data for the selection, null (after saying why, for online or
-    // monitored devices) when nothing may be dragged; the dragged paths go to
-    // the tab widget's drag record.
-    QMimeData* dragObject();
-    // The drop rules for a drop onto target (the row under the drop).
-    void dropOnto(QTreeWidgetItem* target, QDropEvent* event);
+    // Drag and drop; the rules are the moves'.
+    QMimeData* dragObject() { return moves.dragObject(); }
+    void dropOnto(QTreeWidgetItem* target, QDropEvent* event) { moves.dropOnto(target, event); }
     // The change of a device record (event 1008), which moves its row between
     // the area and the folder, or rewrites its texts.
     bool deviceChanged(NotifyData* data, QString& oldArea, QString& newArea);
-    // Drops every path that is no device row or whose device is in one of the
-    // refused states.
-    void filterMovable(QStringList& keys, const QList<int>& refusedStates);
-    // The device rows among the paths: what filterMovable's refusals are
-    // counted against.
-    [[nodiscard]] static int deviceRowCount(const QStringList& keys);
-    // 0 to 255 without the IDs the area's devices hold, ascending.
-    void freeDeviceIds(QTreeWidgetItem* area, QList<ushort>& ids);
-    // Writes the device into the area, keeping its ID when free there, else
-    // taking the lowest free one out of ids.
-    bool moveDeviceToArea(const tagKXDEV& device, QTreeWidgetItem* area, QList<ushort>& ids);
     bool updateDeviceTexts(const tagKXDEV& record);
     bool relocateDeviceItem(QTreeWidgetItem* item, QTreeWidgetItem* oldParent, QTreeWidgetItem* newParent,
                             const tagKXDEV& record);
-    static bool decodeDragItem(QDropEvent* event, QString& text);
-    [[nodiscard]] static QTreeWidgetItem* topLevelItemOf(QTreeWidgetItem* item);
 
     // Whether the amp row's device and amp entries exist.
     bool checkAmpItem(const QString& path);
@@ -195,27 +178,14 @@ public:
 
     // ---- the context menu's commands --------------------------------------------------------
 
-    bool insertNewDevices(const QStringList& paths);
-    void selectCards(const QStringList& paths);
-    // Areas are not deleted; devices and amps only while lost (virtual).
-    void deleteSelected(const QStringList& paths);
-    bool deleteDevices(const QStringList& paths);
-    // Deletes nothing unless every amp entry of the device has its record.
-    bool deleteDevice(const QString& deviceKey, bool current);
-    bool deleteAmps(const QStringList& paths);
-    bool deleteAmp(const QString& ampPath, const tagKXAMP& record, bool current);
-    // Takes offline devices out of their area ("Disen&gage Device Matching").
-    void removeSelected(const QStringList& paths);
-    bool removeDevices(const QStringList& paths);
-    bool removeDevice(const QString& deviceKey);
-    // The selected devices of the folder into the area, within its limits.
-    void moveToArea();
-    void resetFaultOutSelected(const QStringList& paths);
-    bool resetFaultOut(const QStringList& paths);
-    bool sendResetFaultOut(const QString& devicePath);
-    void showUtility(const QStringList& paths);
-    void showSceneManager(const QStringList& paths);
-    void showAlertSetup(const QStringList& paths);
+    // The commands that add, delete and move devices are the commands'.
+    bool insertNewDevices(const QStringList& paths) { return commands.insertNewDevices(paths); }
+    void selectCards(const QStringList& paths) { commands.selectCards(paths); }
+    void deleteSelected(const QStringList& paths) { commands.deleteSelected(paths); }
+    bool deleteDevice(const QString& deviceKey, bool current) { return commands.deleteDevice(deviceKey, current); }
+    void removeSelected(const QStringList& paths) { commands.removeSelected(paths); }
+    void moveToArea() { commands.moveToArea(); }
+    void resetFaultOutSelected(const QStringList& paths) { commands.resetFaultOutSelected(paths); }
     void renameSelected(const QStringList& paths);
     void identifySelected(const QStringList& paths);
     void copyAll(const QStringList& paths);
@@ -228,9 +198,6 @@ public:
     void showAlertLog(const QStringList& paths);
     // Channel labels are written only when the dialog gives count of them.
     void writeChannelLabels(const QString& documentPath, const QStringList& labels, quint16 count);
-    // Whether the editor server has a form for the card <mem>/<uid> of the
-    // amp at basePath.
-    bool componentHasEditorForm(const QString& basePath, const QString& cardKey);
 
     // What the tests and the tab widget look at.
     [[nodiscard]] QTreeWidgetItem* areaRow() const { return areaItem; }
@@ -269,11 +236,6 @@ protected:
     virtual void contentsDropEvent(QDropEvent* event);
 
 private:
-    bool readCurrentAreaText(QString& area);
-    // The selection's row of path: the anchor when it has that path.
-    QTreeWidgetItem* selectionRow(const QString& path);
-    // Writes the current-state fields the mask names as null GUIDs.
-    bool clearCurrent(DWORD parts);
     bool copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item);
     void renameWithChannels(const QStringList& paths);
     void markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName, const QPixmap& alert,
@@ -304,7 +266,6 @@ private:
     void reselectAfterRemoval(QTreeWidgetItem* fallback);
     [[nodiscard]] QPixmap fixedImage(int key) const;
 
-    TreeDragInfo* dragInfo;
     QTreeWidgetItem* unmatchedItem = nullptr;
     QTreeWidgetItem* areaItem = nullptr;
     bool identifyPending = false;
@@ -322,6 +283,9 @@ private:
     // The sort column and order before a header click on an unsortable column.
     int sortColumn = IdColumn;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    TreeDeviceMenuChoice menuChoice{*this};
+    TreeDeviceMoves moves;
+    TreeDeviceCommands commands{*this, moves};
     // Owned by the view.
     FittedColumns* columns = nullptr;
     // The restarts of updated devices, owned by the view: their losses raise

@@ -222,7 +222,7 @@ void CTreeDeviceListView::openItem(QTreeWidgetItem* item)
         QString basePath;
         if (!documentPathOf(parent->text(PathColumn), basePath))
             break;
-        if (componentHasEditorForm(basePath, removeFirstPathPart(path)))
+        if (menuChoice.componentHasEditorForm(basePath, removeFirstPathPart(path)))
             openComponent(basePath, removeFirstPathPart(path));
         break;
     }
