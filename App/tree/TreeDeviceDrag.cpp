@@ -78,7 +78,7 @@ bool CTreeDeviceListView::deviceChanged(NotifyData* data, QString& oldArea, QStr
     moving = false;
     if (!moved)
         return false;
-    updateAmpColors(guidToString(record.id));
+    display.updateAmpColors(guidToString(record.id));
     return true;
 }
 
@@ -110,7 +110,7 @@ bool CTreeDeviceListView::updateDeviceTexts(const tagKXDEV& record)
         return false;
     const QString decimal = QString::number(record.no);
     item->setText(LabelColumn, wideToString(record.label));
-    item->setText(IdColumn, deviceIdText(decimal));
+    item->setText(IdColumn, display.deviceIdText(decimal));
     item->setText(DecimalIdColumn, decimal);
     return true;
 }

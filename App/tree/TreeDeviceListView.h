@@ -14,11 +14,27 @@
 // that a notification removes is deleted, and every member that pointed into
 // it (areaItem, unmatchedItem, the anchor, boldPath) is cleared with it.
 //
+// The view builds and looks up its rows and follows the notifications; the
+// rest is done by collaborators that each own their part:
+//   TreeDeviceMenuChoice    which context menu the selection gets
+//   TreeDeviceCommands      the commands that add, delete and move devices
+//   TreeDeviceMoves         the rules by which devices move between the
+//                           folder and the area (drag and drop and menu)
+//   TreeDeviceStateDisplay  online state images, Identify lamp, alert marks,
+//                           device-lost message and ID display
+//
+// Why the class declares more than 100 functions: it keeps its base's
+// operations, the slots and signals of the tree window, the notification
+// handlers, the row builders and the context menu's commands by the names
+// the tree window, the device dialogs and the tests call; those that moved
+// stay as one-line forwards where other code calls them.
+//
 // GUI thread only; no operation shows a message except where it says so.
 
 #include "TreeDeviceCommands.h"
 #include "TreeDeviceMenuChoice.h"
 #include "TreeDeviceMoves.h"
+#include "TreeDeviceStateDisplay.h"
 #include "TreeListView.h"
 
 #include <QMap>
@@ -77,7 +93,7 @@ public:
     bool getRenameInfo(QString path, QString& caption, QString& fieldName, QString& label) override;
     bool getChangeIdInfo(QString path, QString& docPath, QString& caption, GUID& type) override;
     bool setLabel(QString path, QString label) override;
-    bool updateItemIcons(QTreeWidgetItem* item, int state) override;
+    bool updateItemIcons(QTreeWidgetItem* item, int state) override { return display.updateItemIcons(item, state); }
     void keyCommand(int key) override;
     QTreeWidgetItem* findItemByPath(QString path) override;
 
@@ -121,17 +137,10 @@ public:
     bool onAmpChanged(const tagKXAMP& amp);
     void onCardInserted(const QString& path);
     void onCardRemoved(const QString& path);
-    bool onAlert(const QString& path);
-    // State 0 on a device row raises the device-lost message.
-    void onDeviceState(const QString& path, int state);
     void onResult(const QString& path, const KXRESULT& result);
     void onOpenWindow(const QString& path, const GUID& kind);
     // Selects only the row of the document path and brings it into view.
     void revealItem(const QString& path);
-    void onIdentifyState(const QString& path, bool on);
-    void onPreferencesChanged();
-    void applyIdDisplay(QTreeWidgetItem* topItem, bool hex);
-    void refreshAmpLabels(QTreeWidgetItem* deviceItem);
 
     // ---- selection and item actions ---------------------------------------------------------
 
@@ -145,17 +154,15 @@ public:
     void newDevice();
 
     void deselectGrandchildren(QTreeWidgetItem* parent);
-    // decimalId as the project shows IDs ("%02Xh" with the hex preference on).
-    [[nodiscard]] QString deviceIdText(const QString& decimalId) const;
-    void identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem* item);
-    // Asks the Translator to switch the identify lamp; true when it accepted.
-    bool sendIdentify(const QString& deviceGuid, const QString& model, bool on, bool fromMenu);
+    void identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem* item)
+    {
+        display.identifyClicked(deviceGuid, pressed, item);
+    }
     void openItem(QTreeWidgetItem* item);
     void openDetail(const QStringList& paths);
     void showSignalPath(const QStringList& paths);
     void openProperties(const QStringList& paths);
-    bool updateAmpColors(const QString& deviceGuid);
-    bool clearAlert(const QString& path);
+    bool clearAlert(const QString& path) { return display.clearAlert(path); }
     // <device>/<null GUID> for a device row, <device>/<amp> for an amp row.
     bool documentPathOf(const QString& path, QString& documentPath);
     [[nodiscard]] bool allOutsideUnmatched(const QStringList& paths);
@@ -193,17 +200,33 @@ public:
     void pasteSelected(const QStringList& paths);
     // Matching that keeps the device's Identify lamp and alert marks.
     void matchSelected(const QStringList& paths);
-    void applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked);
+    void applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked)
+    {
+        display.applyMatch(deviceGuid, flag1, flag2, marked);
+    }
     void openCardEditor(const QStringList& paths);
     void showAlertLog(const QStringList& paths);
     // Channel labels are written only when the dialog gives count of them.
     void writeChannelLabels(const QString& documentPath, const QStringList& labels, quint16 count);
 
+    // ---- lookups, for the view's collaborators too -------------------------------------------
+
+    // The row of kind and key; null when there is none.
+    [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
+    // The device row of a document path (its first part).
+    [[nodiscard]] QTreeWidgetItem* deviceItemOf(const QString& path);
+    // The device row for <device>/<null GUID>, else the amp row of the last part.
+    [[nodiscard]] QTreeWidgetItem* deviceOrAmpItemOf(const QString& path);
+    // The icon manager's fixed image of the key; null without a manager.
+    [[nodiscard]] QPixmap fixedImage(int key) const;
+
     // What the tests and the tab widget look at.
     [[nodiscard]] QTreeWidgetItem* areaRow() const { return areaItem; }
     [[nodiscard]] QTreeWidgetItem* unmatchedRow() const { return unmatchedItem; }
     [[nodiscard]] QString boldRowPath() const { return boldPath; }
-    [[nodiscard]] bool isIdentifyPending() const { return identifyPending; }
+    [[nodiscard]] bool isIdentifyPending() const { return display.isIdentifyPending(); }
+    // The online state, identify and alert display of the rows.
+    [[nodiscard]] TreeDeviceStateDisplay& stateDisplay() { return display; }
 
 signals:
     // The menu's Utility, Scene Manager and Alert Setup with the document path
@@ -238,8 +261,6 @@ protected:
 private:
     bool copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item);
     void renameWithChannels(const QStringList& paths);
-    void markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName, const QPixmap& alert,
-                      CTreeDevice* entry);
     // Menu codes whose actions take no paths.
     void newDevicesCommand(const QStringList& paths);
     void changeIdCommand(const QStringList& paths);
@@ -247,28 +268,17 @@ private:
     void updateCommand(const QStringList& paths);
     void moveCommand(const QStringList& paths);
 
-    // The row of kind and key; null when there is none.
-    [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
-    // The device row of a document path (its first part).
-    [[nodiscard]] QTreeWidgetItem* deviceItemOf(const QString& path);
-    // The device row for <device>/<null GUID>, else the amp row of the last part.
-    [[nodiscard]] QTreeWidgetItem* deviceOrAmpItemOf(const QString& path);
     // Deletes the row with its subtree after clearing every member that
     // points into it.
     void removeItem(QTreeWidgetItem* item);
     void openChildren(QTreeWidgetItem* top, bool open);
     // The top-level rows of the areas, in tree order.
     [[nodiscard]] QList<QTreeWidgetItem*> areaRows() const;
-    void raiseDeviceLost(const QString& deviceGuid, const QString& label);
-    // Step 4 of a card event: the device row's image for its current state.
-    void refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path);
     void setWeightOf(const QString& path, int weight);
     void reselectAfterRemoval(QTreeWidgetItem* fallback);
-    [[nodiscard]] QPixmap fixedImage(int key) const;
 
     QTreeWidgetItem* unmatchedItem = nullptr;
     QTreeWidgetItem* areaItem = nullptr;
-    bool identifyPending = false;
     QString boldPath;
     int clickedColumn = 0;
     void buildCompatibilityTable();
@@ -286,9 +296,7 @@ private:
     TreeDeviceMenuChoice menuChoice{*this};
     TreeDeviceMoves moves;
     TreeDeviceCommands commands{*this, moves};
+    TreeDeviceStateDisplay display{*this};
     // Owned by the view.
     FittedColumns* columns = nullptr;
-    // The restarts of updated devices, owned by the view: their losses raise
-    // no alarm and ask for a search.
-    CRestartWatch* restarts = nullptr;
 };

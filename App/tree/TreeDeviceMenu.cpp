@@ -25,11 +25,6 @@
 
 namespace {
 
-// The alert image of the icon manager's fixed set.
-constexpr int alertImage = 8;
-
-const QString menuNullGuid = QLatin1String(kxNullGuidText);
-
 using MenuCommand = void (CTreeDeviceListView::*)(const QStringList&);
 
 struct MenuRow {
@@ -177,7 +172,7 @@ void CTreeDeviceListView::identifySelected(const QStringList& paths)
     const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(device) : nullptr;
     if (!entry || !entry->info() || !findItemByPath(paths.first()))
         return;
-    sendIdentify(device, wideToString(entry->info()->record()->desc), entry->iconFlag1() == 0, true);
+    display.sendIdentify(device, wideToString(entry->info()->record()->desc), entry->iconFlag1() == 0, true);
 }
 
 bool CTreeDeviceListView::copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item)
@@ -245,48 +240,6 @@ void CTreeDeviceListView::matchSelected(const QStringList& paths)
     const QString matched = matchDevice(device, item);
     if (!matched.isEmpty())
         applyMatch(matched, flag1, flag2, marked);
-}
-
-void CTreeDeviceListView::applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked)
-{
-    QTreeWidgetItem* item = itemOf(DeviceKind, deviceGuid);
-    CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
-    if (!item || !entry)
-        return;
-    entry->setIconFlag1(flag1);
-    entry->setIconFlag2(flag2);
-    if (iconManager())
-        item->setIcon(IdentifyColumn, QIcon(iconManager()->identifyPixmap(flag1 != 0, flag2 != 0)));
-    const QPixmap alert = iconManager() ? iconManager()->fixedPixmap(alertImage) : QPixmap();
-    for (const QString& text : marked) {
-        const quint16 number = quint16(firstPathPart(text).toUInt());
-        const QString modelName = lastPathPart(text);
-        if (number == 0) {
-            item->setIcon(AlertColumn, QIcon(alert));
-            CTreeAmp* own = entry->findAmp(menuNullGuid);
-            if (!own)
-                return;
-            own->setLogMark(1);
-        } else {
-            markAmpAlert(item, number, modelName, alert, entry);
-        }
-    }
-}
-
-void CTreeDeviceListView::markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName,
-                                       const QPixmap& alert, CTreeDevice* entry)
-{
-    for (int i = 0; i < deviceItem->childCount(); ++i) {
-        QTreeWidgetItem* child = deviceItem->child(i);
-        bool numeric = false;
-        const QString label = child->text(LabelColumn);
-        const uint shown = label.section(QLatin1Char(':'), 0, 0).toUInt(&numeric);
-        if (!numeric || shown != uint(number) - 1 || child->text(ModelColumn) != modelName)
-            continue;
-        child->setIcon(AlertColumn, QIcon(alert));
-        if (CTreeAmp* amp = entry->findAmp(removeFirstPathPart(child->text(PathColumn))))
-            amp->setLogMark(1);
-    }
 }
 
 void CTreeDeviceListView::openCardEditor(const QStringList& paths)

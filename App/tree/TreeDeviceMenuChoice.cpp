@@ -1,5 +1,6 @@
 #include "TreeDeviceMenuChoice.h"
 
+#include "AppGuids.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
