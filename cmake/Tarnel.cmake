@@ -200,6 +200,19 @@ function(tarnel_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# tarnel_add_shared_library(<name> <sources> ...)
+# A library of which every module of a process must share one copy: the
+# program, the servers and the Designer plug-ins that link it load it once,
+# so that its statics (registries, caches, counters, thread-locals) and the
+# meta objects of its classes exist once per process. It exports every
+# symbol (default visibility, as ELF wants it for classes that other modules
+# derive from or cast to) and lands in the library folder beside the
+# servers, which every module's run path names.
+function(tarnel_add_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default TARNEL_EXPORTS_ALL ON)
+endfunction()
+
 # tarnel_add_com_server(<name> SOURCES ... LIBS ... [NO_REGISTER])
 # An in-process server: a shared library with the four COM entry points. After
 # each build it registers itself into the build tree's registry file; such a
@@ -267,10 +280,28 @@ function(tarnel_add_pch_holders)
     target_precompile_headers(tarnel_pch_core_fuzz PRIVATE ${TARNEL_PCH_CORE_HEADERS})
     set_target_properties(tarnel_pch_core_fuzz PROPERTIES TARNEL_FUZZ_COVERAGE ON)
   endif()
+  # The shared libraries (tarnel_add_shared_library) are compiled with default
+  # visibility, which clang refuses to mix with a header precompiled hidden:
+  # each holder of the code under test again with their visibility.
+  foreach(holder tarnel_pch_core tarnel_pch_widgets tarnel_pch_core_fuzz)
+    if(TARGET ${holder})
+      add_library(${holder}_exported STATIC ${empty})
+      get_target_property(libs ${holder} LINK_LIBRARIES)
+      target_link_libraries(${holder}_exported PRIVATE ${libs})
+      get_target_property(headers ${holder} PRECOMPILE_HEADERS)
+      target_precompile_headers(${holder}_exported PRIVATE ${headers})
+      get_target_property(fuzzed ${holder} TARNEL_FUZZ_COVERAGE)
+      if(fuzzed)
+        set_target_properties(${holder}_exported PROPERTIES TARNEL_FUZZ_COVERAGE ON)
+      endif()
+      set_target_properties(${holder}_exported PROPERTIES CXX_VISIBILITY_PRESET default)
+    endif()
+  endforeach()
   # Clang otherwise stamps each precompiled header with its own build time and
   # refuses one that the compiler cache brings back with another.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    foreach(holder tarnel_pch_core tarnel_pch_test tarnel_pch_widgets tarnel_pch_test_widgets tarnel_pch_core_fuzz)
+    foreach(holder tarnel_pch_core tarnel_pch_test tarnel_pch_widgets tarnel_pch_test_widgets tarnel_pch_core_fuzz
+                   tarnel_pch_core_exported tarnel_pch_widgets_exported tarnel_pch_core_fuzz_exported)
       if(TARGET ${holder})
         target_compile_options(${holder} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
       endif()
@@ -349,6 +380,13 @@ function(tarnel_use_pch target kind)
   elseif(widgets)
     string(REPLACE "_core" "" holder ${holder})
     set(holder ${holder}_widgets)
+  endif()
+  get_target_property(exported ${target} TARNEL_EXPORTS_ALL)
+  if(exported)
+    if(kind STREQUAL "TEST")
+      return()
+    endif()
+    set(holder ${holder}_exported)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()

@@ -10,6 +10,7 @@
 #include "MyProgressDialog.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
+#include "WeekOrdinals.h"
 #include "ZoneDstRule.h"
 
 #include <QDateTime>
@@ -24,8 +25,6 @@ constexpr int clockTickMs = 1000;
 // The offset of daylight saving time never passes two hours.
 const QTime longestOffset(2, 0);
 constexpr int checkedState = Qt::Checked;
-
-const char* const weekTexts[] = {"First", "Second", "Third", "Fourth", "Fifth", "Last"};
 
 int monthIndex(const QDate& date)
 {
@@ -91,7 +90,7 @@ void ClockSetupDlg::init()
             months->addItem(monthName(i));
     }
     for (QComboBox* weeks : {comboBoxWeek, comboBoxEndWeek}) {
-        for (const char* text : weekTexts)
+        for (const char* text : kWeekOrdinalWords)
             weeks->addItem(QLatin1String(text));
     }
     for (QComboBox* weekdays : {comboBoxDay_2, comboBoxEndDay_2}) {

@@ -3,6 +3,7 @@
 // EventLogNotify.cpp.
 #include "EventLogDlg.h"
 
+#include "AccelKeyRecord.h"
 #include "AlertDlg.h"
 #include "EventLogDetail.h"
 #include "FolderFunctions.h"
@@ -457,15 +458,8 @@ void EventLogDlg::pushButtonLogSetup_clicked()
 
 void EventLogDlg::keyPressEvent(QKeyEvent* e)
 {
-    if (m_services && e) {
-        KXAccelKey key;
-        key.record()->key = e->key();
-        key.record()->ascii = e->text().isEmpty() ? 0 : LONG(e->text().at(0).unicode() & 0xFF);
-        key.record()->state = LONG(e->modifiers().toInt());
-        key.record()->text = toWideString(e->text());
-        bool taken = false;
-        emit accelKeyPressed(key.record(), taken);
-    }
+    if (m_services && e)
+        offerAccelKey(*e, [this](const tagKXACCELKEY* key, bool& taken) { emit accelKeyPressed(key, taken); });
     QDialog::keyPressEvent(e);
 }
 

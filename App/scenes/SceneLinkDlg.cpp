@@ -9,7 +9,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "RowNameDelegate.h"
-#include "SceneAccelKey.h"
+#include "AccelKeyRecord.h"
 #include "SceneEvents.h"
 #include "SharedGuids.h"
 #include "SortedListViewItem.h"
@@ -373,11 +373,7 @@ bool SceneLinkDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool SceneLinkDlg::forwardAccelKey(QKeyEvent* event)
 {
-    KXAccelKey key;
-    fillAccelKey(*event, key);
-    bool taken = false;
-    emit accelKeyPressed(key.record(), taken);
-    return taken;
+    return offerAccelKey(*event, [this](const tagKXACCELKEY* key, bool& taken) { emit accelKeyPressed(key, taken); });
 }
 
 void SceneLinkDlg::setVisible(bool visible)

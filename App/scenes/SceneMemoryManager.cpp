@@ -12,7 +12,7 @@
 #include "KXData.h"
 #include "RowNameDelegate.h"
 #include "ScnViewItem.h"
-#include "SceneAccelKey.h"
+#include "AccelKeyRecord.h"
 #include "SceneEvents.h"
 #include "SceneLog.h"
 #include "SharedGuids.h"
@@ -542,11 +542,7 @@ bool SceneMemoryManager::eventFilter(QObject* watched, QEvent* event)
 
 bool SceneMemoryManager::forwardAccelKey(QKeyEvent* event)
 {
-    KXAccelKey key;
-    fillAccelKey(*event, key);
-    bool taken = false;
-    emit accelKeyPressed(key.record(), taken);
-    return taken;
+    return offerAccelKey(*event, [this](const tagKXACCELKEY* key, bool& taken) { emit accelKeyPressed(key, taken); });
 }
 
 void SceneMemoryManager::setVisible(bool visible)

@@ -1,9 +1,12 @@
 #include "EventTexts.h"
 
 #include "GuidPath.h"
+#include "WeekOrdinals.h"
 
 #include <QDate>
 #include <QLocale>
+
+#include <iterator>
 
 namespace {
 
@@ -59,8 +62,8 @@ QString ruleText(const tagKXEVT_ITEM& event)
 
 QString weekOrdinalWord(int index)
 {
-    static const char* const words[] = {"First", "Second", "Third", "Fourth", "Fifth", "Last"};
-    return index >= 0 && index < 6 ? QString::fromLatin1(words[index]) : QString();
+    return index >= 0 && index < int(std::size(kWeekOrdinalWords)) ? QString::fromLatin1(kWeekOrdinalWords[index])
+                                                                   : QString();
 }
 
 QString weekWord(int index)

@@ -53,11 +53,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 const QString kJourneyModel = QStringLiteral("GR8x");
 const QString kJourneyLabel = QStringLiteral("Stage Left");
-// A fader of the amplifier's form, on the Amp page.
-const char* const kJourneyFader = "c0_e2_x0_y0";
+// A fader of the amplifier's form, on the Amp page: channel 1's level.
+const char* const kJourneyFader = "c0_e11_p2_x0_y0";
 // The ID the simulator's first device answers with.
 constexpr int kJourneyDeviceId = 1;
 
@@ -572,17 +573,29 @@ protected:
         return editor;
     }
 
-    // The column of a horizontal fader's knob's left edge: the knob is the
-    // only light part of the fader; -1 when none shows.
+    // How far a fader's knob stands from the fader's low end, in pixels, to
+    // its near edge: the knob is the only light part of the fader; -1 when
+    // none shows. A horizontal fader's low end is its left, a vertical one's
+    // its bottom.
+    static bool isVerticalFader(const QWidget* fader) { return fader->property("direction").toInt() == 0; }
     static int knobLeftOf(QWidget* fader)
     {
         const QImage image = fader->grab().toImage();
-        const int row = image.height() / 2;
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, row)) > 150)
-                return x;
+        const bool vertical = isVerticalFader(fader);
+        const int length = vertical ? image.height() : image.width();
+        for (int along = 0; along < length; ++along) {
+            const QRgb pixel =
+                vertical ? image.pixel(image.width() / 2, image.height() - 1 - along) : image.pixel(along, image.height() / 2);
+            if (qGray(pixel) > 150)
+                return along;
         }
         return -1;
+    }
+    // The point of the fader that far from its low end.
+    static QPoint faderPoint(const QWidget* fader, int along)
+    {
+        return isVerticalFader(fader) ? QPoint(fader->width() / 2, fader->height() - 1 - along)
+                                      : QPoint(along, fader->height() / 2);
     }
 
     // The shown window that holds the controls of an editor form.
@@ -685,19 +698,46 @@ protected:
         QString value;
         int knob = -1;
     };
+    // A level fader reads "-INFINITY" over the lower part of its travel: a
+    // knob that stands there is first raised, by the mouse as an operator
+    // would, to where a move shows in the fader's value.
+    void liftIntoShownValues(QWidget* fader, QLabel* value, int device = 0)
+    {
+        if (!value->text().contains(QLatin1String("INFINITY")))
+            return;
+        const QMap<QString, QString> held = simulator.values(device);
+        const int length = isVerticalFader(fader) ? fader->height() : fader->width();
+        const QPoint grip = faderPoint(fader, knobLeftOf(fader) + 4);
+        const QPoint high = faderPoint(fader, length * 85 / 100);
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(fader, high);
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, high);
+        EXPECT_TRUE(pump([&] { return !value->text().contains(QLatin1String("INFINITY")); }))
+            << qPrintable(value->text());
+        // The device takes the value and the window settles on it.
+        EXPECT_TRUE(pump([&] { return simulator.values(device) != held; }));
+        int settled = -2;
+        EXPECT_TRUE(pump([&] {
+            const int knob = knobLeftOf(fader);
+            return std::exchange(settled, knob) == knob;
+        }));
+    }
+
     void moveFaderLeft(QWidget* fader, MovedFader& out, int device = 0)
     {
         auto* value = fader->window()->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
         ASSERT_TRUE(value);
+        liftIntoShownValues(fader, value, device);
         const QString shownBefore = value->text();
         EXPECT_FALSE(shownBefore.isEmpty());
         const int before = knobLeftOf(fader);
         ASSERT_GE(before, 30);
         const QMap<QString, QString> held = simulator.values(device);
-        const QPoint grip(before + 4, fader->height() / 2);
+        const QPoint grip = faderPoint(fader, before + 4);
+        const QPoint lower = faderPoint(fader, before + 4 - 30);
         QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
-        QTest::mouseMove(fader, grip - QPoint(30, 0));
-        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+        QTest::mouseMove(fader, lower);
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, lower);
         QCoreApplication::processEvents();
         out.knob = knobLeftOf(fader);
         EXPECT_LT(out.knob, before - 10);

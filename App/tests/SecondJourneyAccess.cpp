@@ -155,10 +155,11 @@ void SecondJourney::access()
     const QString before = shown->text();
     const QString held = simulator.values().value(moved.address);
     ASSERT_FALSE(held.isEmpty());
-    const QPoint grip(knobLeftOf(fader) + 4, fader->height() / 2);
+    const QPoint grip = faderPoint(fader, knobLeftOf(fader) + 4);
+    const QPoint lower = faderPoint(fader, knobLeftOf(fader) + 4 - 30);
     QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(fader, grip - QPoint(30, 0));
-    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+    QTest::mouseMove(fader, lower);
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, lower);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown->text(), before);
     EXPECT_EQ(simulator.values().value(moved.address), held);
@@ -189,14 +190,16 @@ void SecondJourney::access()
     // device takes each value.
     auto* value = editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
     ASSERT_TRUE(value);
+    liftIntoShownValues(fader, value);
     for (const int by : {30, -30}) {
         SCOPED_TRACE(by);
         const QString shownBefore = value->text();
         const QString heldBefore = simulator.values().value(moved.address);
-        const QPoint from(knobLeftOf(fader) + 4, fader->height() / 2);
+        const QPoint from = faderPoint(fader, knobLeftOf(fader) + 4);
+        const QPoint to = faderPoint(fader, knobLeftOf(fader) + 4 + by);
         QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(fader, from + QPoint(by, 0));
-        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, from + QPoint(by, 0));
+        QTest::mouseMove(fader, to);
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, to);
         EXPECT_TRUE(pump([&] { return value->text() != shownBefore; })) << qPrintable(value->text());
         EXPECT_TRUE(pump([&] { return simulator.values().value(moved.address) != heldBefore; }));
     }

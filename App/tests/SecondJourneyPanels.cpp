@@ -159,6 +159,7 @@ void SecondJourney::panels()
     EXPECT_EQ(bound.size(), 2) << qPrintable(QStringList(bound.cbegin(), bound.cend()).join(','));
     QLabel* shown = valueTextOf(panelFader);
     ASSERT_TRUE(shown);
+    liftIntoShownValues(panelFader, shown);
     const QString address = moved.address;
     const QString before = simulator.values(0).value(address);
     const int editorKnob = knobLeftOf(fader);
@@ -167,8 +168,8 @@ void SecondJourney::panels()
     // may have left the fader near its left end.
     const int knob = knobLeftOf(panelFader);
     ASSERT_GE(knob, 0);
-    const QPoint grip(knob + 4, panelFader->height() / 2);
-    const QPoint to = grip + QPoint(knob >= 30 ? -30 : 30, 0);
+    const QPoint grip = faderPoint(panelFader, knob + 4);
+    const QPoint to = faderPoint(panelFader, knob + 4 + (knob >= 30 ? -30 : 30));
     QTest::mousePress(panelFader, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(panelFader, to);
     QTest::mouseRelease(panelFader, Qt::LeftButton, Qt::NoModifier, to);

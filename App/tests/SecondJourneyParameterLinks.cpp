@@ -156,10 +156,10 @@ void SecondJourney::parameterLinksBack()
     const int knob = knobLeftOf(control);
     ASSERT_GE(knob, 0);
     const QString before = simulator.values(0).value(moved.address);
-    const QPoint grip(knob + 4, control->height() / 2);
+    const QPoint grip = faderPoint(control, knob + 4);
     QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(control, grip + QPoint(30, 0));
-    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, grip + QPoint(30, 0));
+    QTest::mouseMove(control, faderPoint(control, knob + 4 + 30));
+    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, faderPoint(control, knob + 4 + 30));
     EXPECT_TRUE(pump([&] { return knobLeftOf(control) > knob + 10; })) << knobLeftOf(control);
     QString now;
     EXPECT_TRUE(pump([&] {

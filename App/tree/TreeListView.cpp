@@ -1,5 +1,6 @@
 #include "TreeListView.h"
 
+#include "AccelKeyRecord.h"
 #include "AppGuids.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
@@ -162,10 +163,7 @@ bool CTreeListView::notifyAccelKey(IKXClientServices* services, QKeyEvent* event
     if (!services || !event)
         return false;
     KXAccelKey record;
-    record.record()->key = event->key();
-    record.record()->ascii = event->text().isEmpty() ? 0 : LONG(event->text().at(0).unicode() & 0xFF);
-    record.record()->state = LONG(event->modifiers().toInt());
-    record.record()->text = toWideString(event->text());
+    fillAccelKey(*event, record);
     services->Notify(&DocGuid::AccelKey, nullptr, int(kxAccelKeyRecordSize), record.record());
     return true;
 }

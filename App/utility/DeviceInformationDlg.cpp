@@ -1,5 +1,6 @@
 #include "DeviceInformationDlg.h"
 
+#include "AccelKeyRecord.h"
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "AppPreference.h"
@@ -489,14 +490,7 @@ bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
 {
     if (!m_clientServices || !event)
         return false;
-    KXAccelKey key;
-    key.record()->key = event->key();
-    key.record()->ascii = event->text().isEmpty() ? 0 : LONG(event->text().at(0).unicode() & 0xFF);
-    key.record()->state = LONG(event->modifiers().toInt());
-    key.record()->text = toWideString(event->text());
-    bool taken = false;
-    emit accelKeyPressed(key.record(), taken);
-    return taken;
+    return offerAccelKey(*event, [this](const tagKXACCELKEY* key, bool& taken) { emit accelKeyPressed(key, taken); });
 }
 
 // ---- settings ------------------------------------------------------------------------------------

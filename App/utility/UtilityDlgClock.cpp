@@ -4,6 +4,7 @@
 
 #include "GuidLiteral.h"
 #include "SharedGuids.h"
+#include "WeekOrdinals.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -16,7 +17,6 @@ constexpr int clockTickMs = 1000;
 // Word 0 of a record that carries the daylight-saving setting.
 constexpr DWORD dstRecord = 0x80000000U;
 
-const char* const weekWords[] = {"First", "Second", "Third", "Fourth", "Fifth", "Last"};
 const char* const dayWords[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const monthWords[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
@@ -113,5 +113,5 @@ QString UtilityDlg::dstRuleText(bool byDayOfMonth, const BYTE* week, const BYTE*
 {
     if (byDayOfMonth)
         return QString::asprintf("%s %02d", word(monthWords, date[0]).toLatin1().constData(), int(date[1]) + 1);
-    return QStringLiteral("%1 %2 %3").arg(word(weekWords, week[1]), word(dayWords, week[2]), word(monthWords, week[0]));
+    return QStringLiteral("%1 %2 %3").arg(word(kWeekOrdinalWords, week[1]), word(dayWords, week[2]), word(monthWords, week[0]));
 }

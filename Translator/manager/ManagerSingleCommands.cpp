@@ -56,8 +56,10 @@ QString parameterPath(const CommandInput& in)
     return appendPath(unit, prmIdToString(recordOf<tagKXPRM>(in).id));
 }
 
+// Request data of the command path as written, or as a held string record
+// for the sequences that keep it so.
 template <class Data>
-std::unique_ptr<DevSeqData> withPath(const CommandInput& in)
+std::unique_ptr<Data> pathData(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
     data->path = in.path;
@@ -65,10 +67,24 @@ std::unique_ptr<DevSeqData> withPath(const CommandInput& in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> scene(const CommandInput& in)
+std::unique_ptr<Data> heldPathData(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
-    data->path = in.path;
+    KXStrInfo path(in.path);
+    data->path = HeldRecord<KXStrInfo>(*path.record());
+    return data;
+}
+
+template <class Data>
+std::unique_ptr<DevSeqData> withPath(const CommandInput& in)
+{
+    return pathData<Data>(in);
+}
+
+template <class Data>
+std::unique_ptr<DevSeqData> scene(const CommandInput& in)
+{
+    auto data = pathData<Data>(in);
     data->scene = HeldRecord<KXScnInfo>(recordOf<tagKXSCN>(in));
     return data;
 }
@@ -90,25 +106,21 @@ std::unique_ptr<DevSeqData> onOff(const CommandInput& in)
 template <class Data>
 std::unique_ptr<DevSeqData> calibration(const CommandInput& in)
 {
-    auto data = std::make_unique<Data>();
-    KXStrInfo path(in.path);
-    data->path = HeldRecord<KXStrInfo>(*path.record());
+    auto data = heldPathData<Data>(in);
     data->value = HeldRecord<KXDwordInfo>(recordOf<tagKXDWORD>(in));
     return data;
 }
 
 std::unique_ptr<DevSeqData> link(const CommandInput& in)
 {
-    auto data = std::make_unique<DSDLink>();
-    data->path = in.path;
+    auto data = pathData<DSDLink>(in);
     data->link = in.record ? HeldRecord<KXLinkInfo>(recordOf<tagKXLINK>(in)) : HeldRecord<KXLinkInfo>(tagKXLINK{});
     return data;
 }
 
 std::unique_ptr<DevSeqData> linkItem(const CommandInput& in)
 {
-    auto data = std::make_unique<DSDLinkItem>();
-    data->path = in.path;
+    auto data = pathData<DSDLinkItem>(in);
     data->item = in.record ? HeldRecord<KXLinkItemInfo>(recordOf<tagKXLINK_ITEM>(in))
                            : HeldRecord<KXLinkItemInfo>(tagKXLINK_ITEM{});
     return data;
@@ -141,9 +153,7 @@ std::unique_ptr<DevSeqData> setRole(const CommandInput& in)
 
 std::unique_ptr<DevSeqData> componentPreset(const CommandInput& in)
 {
-    auto data = std::make_unique<DSDCptPreset>();
-    KXStrInfo path(in.path);
-    data->path = HeldRecord<KXStrInfo>(*path.record());
+    auto data = heldPathData<DSDCptPreset>(in);
     data->preset = HeldRecord<KXCptPresetInfo>(recordOf<tagKXCPT_PRESET>(in));
     return data;
 }
@@ -165,16 +175,14 @@ std::unique_ptr<DevSeqData> getAlert(const CommandInput& in)
 
 std::unique_ptr<DevSeqData> setLibrary(const CommandInput& in)
 {
-    auto data = std::make_unique<DSDSetLibrary>();
-    data->path = in.path;
+    auto data = pathData<DSDSetLibrary>(in);
     data->text = textOf(in);
     return data;
 }
 
 std::unique_ptr<DevSeqData> getLibrary(const CommandInput& in)
 {
-    auto data = std::make_unique<DSDGetLibrary>();
-    data->path = in.path;
+    auto data = pathData<DSDGetLibrary>(in);
     data->text = HeldRecord<KXStrInfo>(recordOf<tagKXSTR>(in));
     return data;
 }
@@ -415,11 +423,6 @@ struct QueryRow {
     QueryHandler handler;
 };
 
-struct CommandRow {
-    GUID guid;
-    CommandHandler handler;
-};
-
 const QueryRow kConfigureRows[] = {
     {CommandGuid::DeviceAddress, &TranslatorManager::getDeviceAddress},
     {CommandGuid::ComponentRecord, &TranslatorManager::getComponentRecord},
@@ -427,36 +430,48 @@ const QueryRow kConfigureRows[] = {
     {CommandGuid::ProgramVersion, &TranslatorManager::getProgramVersion},
 };
 
-const CommandRow kQueryRows[] = {
-    {CommandGuid::DeviceAddress, &TranslatorManager::setDeviceAddress},
-    {CommandGuid::StartMeters, &TranslatorManager::startMeters},
-    {CommandGuid::StopMeters, &TranslatorManager::stopMeters},
+// The slots whose commands take the command GUID along.
+enum class Slot { Query, Request, Notify };
+
+struct CommandRow {
+    Slot slot;
+    GUID guid;
+    CommandHandler handler;
 };
 
-const CommandRow kListRows[] = {
-    {CommandGuid::ResetPeakHold, &TranslatorManager::resetPeakHold},
-    {CommandGuid::RecoverFirmware, &TranslatorManager::recoverFirmware},
-    {CommandGuid::UpdateFirmware, &TranslatorManager::updateFirmware},
-    {CommandGuid::GoOnline, &TranslatorManager::goOnline},
-    {CommandGuid::SyncCurrent, &TranslatorManager::syncCurrent},
-    {CommandGuid::SetAlertPassword, &TranslatorManager::setAlertPassword},
-    {CommandGuid::SetAlert, &TranslatorManager::setAlert},
-    {CommandGuid::SetIpMode, &TranslatorManager::setIpMode},
-    {CommandGuid::AbortRequest, &TranslatorManager::abortRequest},
-    {CommandGuid::Restoration, &TranslatorManager::restoreFromDevices},
+const CommandRow kCommandRows[] = {
+    {Slot::Query, CommandGuid::DeviceAddress, &TranslatorManager::setDeviceAddress},
+    {Slot::Query, CommandGuid::StartMeters, &TranslatorManager::startMeters},
+    {Slot::Query, CommandGuid::StopMeters, &TranslatorManager::stopMeters},
+    {Slot::Request, CommandGuid::ResetPeakHold, &TranslatorManager::resetPeakHold},
+    {Slot::Request, CommandGuid::RecoverFirmware, &TranslatorManager::recoverFirmware},
+    {Slot::Request, CommandGuid::UpdateFirmware, &TranslatorManager::updateFirmware},
+    {Slot::Request, CommandGuid::GoOnline, &TranslatorManager::goOnline},
+    {Slot::Request, CommandGuid::SyncCurrent, &TranslatorManager::syncCurrent},
+    {Slot::Request, CommandGuid::SetAlertPassword, &TranslatorManager::setAlertPassword},
+    {Slot::Request, CommandGuid::SetAlert, &TranslatorManager::setAlert},
+    {Slot::Request, CommandGuid::SetIpMode, &TranslatorManager::setIpMode},
+    {Slot::Request, CommandGuid::AbortRequest, &TranslatorManager::abortRequest},
+    {Slot::Request, CommandGuid::Restoration, &TranslatorManager::restoreFromDevices},
+    {Slot::Notify, CommandGuid::ClockSetup, &TranslatorManager::notifyClockSetup},
+    {Slot::Notify, CommandGuid::Preference, &TranslatorManager::notifyPreference},
+    {Slot::Notify, CommandGuid::Preferences, &TranslatorManager::notifyPreferences},
+    {Slot::Notify, TransGuid::MeterPreference, &TranslatorManager::notifyMeterPreference},
+    {Slot::Notify, TransGuid::EditorPreferences, &TranslatorManager::notifyMeterPreferences},
+    {Slot::Notify, CommandGuid::DeviceChanged, &TranslatorManager::notifyDevice},
+    {Slot::Notify, CommandGuid::AmpChanged, &TranslatorManager::notifyAmp},
+    {Slot::Notify, TransGuid::ChannelLabels, &TranslatorManager::requestChannelLabels},
+    {Slot::Notify, TransGuid::LogSetup, &TranslatorManager::notifyLogSetup},
 };
 
-const CommandRow kNotificationRows[] = {
-    {CommandGuid::ClockSetup, &TranslatorManager::notifyClockSetup},
-    {CommandGuid::Preference, &TranslatorManager::notifyPreference},
-    {CommandGuid::Preferences, &TranslatorManager::notifyPreferences},
-    {TransGuid::MeterPreference, &TranslatorManager::notifyMeterPreference},
-    {TransGuid::EditorPreferences, &TranslatorManager::notifyMeterPreferences},
-    {CommandGuid::DeviceChanged, &TranslatorManager::notifyDevice},
-    {CommandGuid::AmpChanged, &TranslatorManager::notifyAmp},
-    {TransGuid::ChannelLabels, &TranslatorManager::requestChannelLabels},
-    {TransGuid::LogSetup, &TranslatorManager::notifyLogSetup},
-};
+const CommandRow* findCommand(Slot slot, const GUID& guid)
+{
+    for (const CommandRow& row : kCommandRows) {
+        if (row.slot == slot && row.guid == guid)
+            return &row;
+    }
+    return nullptr;
+}
 
 template <class Row, size_t N>
 const Row* findRow(const Row (&rows)[N], const GUID& guid)
@@ -480,25 +495,23 @@ std::optional<bool> TranslatorManager::configure(const GUID& command, tagKXSTR* 
 
 std::optional<bool> TranslatorManager::query(const GUID& command, tagKXSTR* path, int size, void* record)
 {
-    const CommandRow* row = findRow(kQueryRows, command);
-    if (!row)
-        return std::nullopt;
-    return (this->*row->handler)(command, path, size, record);
+    if (const CommandRow* row = findCommand(Slot::Query, command))
+        return (this->*row->handler)(command, path, size, record);
+    return std::nullopt;
 }
 
 std::optional<bool> TranslatorManager::request(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     if (const SingleCommand* single = findRow(kSingleCommands, command))
         return singleCommand(*single, command, path, size, record);
-    if (const CommandRow* row = findRow(kListRows, command))
+    if (const CommandRow* row = findCommand(Slot::Request, command))
         return (this->*row->handler)(command, path, size, record);
     return std::nullopt;
 }
 
 std::optional<bool> TranslatorManager::notify(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
-    const CommandRow* row = findRow(kNotificationRows, notification);
-    if (!row)
-        return std::nullopt;
-    return (this->*row->handler)(notification, path, size, record);
+    if (const CommandRow* row = findCommand(Slot::Notify, notification))
+        return (this->*row->handler)(notification, path, size, record);
+    return std::nullopt;
 }

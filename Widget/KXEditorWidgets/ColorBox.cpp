@@ -227,16 +227,10 @@ void KXEColorBox::openProperty()
     if (!dialog)
         return;
     BoxPropertyData data;
-    data.width = width();
-    data.height = height();
+    readShapeData(data);
     data.boxStyle = int(m_boxStyle);
     data.roundCorner = m_roundCorner;
     data.cornerCurve = m_cornerCurve;
-    data.lineType = int(lineType());
-    data.lineWidth = int(topLineWidth());
-    data.frameColor = frameColor();
-    data.insideDense = insideDense();
-    data.insideColor = insideColor();
     dialog->setPropertyData(&data);
     connect(dialog->widthVal, &QSpinBox::valueChanged, dialog, &KXEBoxPropertyDlg::checkValue);
     connect(dialog->heightVal, &QSpinBox::valueChanged, dialog, &KXEBoxPropertyDlg::checkValue);
@@ -252,60 +246,29 @@ void KXEColorBox::openProperty()
         return;
     data = dialog->propertyData();
 
-    QStringList changed;
-    bool maskNeeded = false;
+    ShapeChanges changes;
     setUpdatesEnabled(false);
-    const QSize newSize(data.widthChanged ? data.width : width(), data.heightChanged ? data.height : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
-        changed << QStringLiteral("size");
-        maskNeeded = true;
-    }
+    applyShapeSize(data, changes);
     if (data.roundCornerChanged) {
         setRoundCorner(data.roundCorner);
-        changed << QStringLiteral("roundCorner");
+        changes.names << QStringLiteral("roundCorner");
     }
     if (data.cornerCurveChanged) {
         setCornerCurve(data.cornerCurve);
-        changed << QStringLiteral("cornerCurve");
+        changes.names << QStringLiteral("cornerCurve");
     }
-    if (data.lineTypeChanged) {
-        setLineType(LineType(data.lineType));
-        changed << QStringLiteral("lineType");
-        maskNeeded = true;
-    }
-    if (data.lineWidthChanged) {
-        setTopLineWidth(uint(data.lineWidth));
-        changed << QStringLiteral("topLineWidth");
-        maskNeeded = true;
-    }
-    if (data.frameColorChanged) {
-        setFrameColor(data.frameColor);
-        changed << QStringLiteral("frameColor");
-    }
-    if (data.insideDenseChanged) {
-        // A raised or sunken box is always filled.
-        setInsideDense(data.boxStyle != Plain || data.insideDense);
-        changed << QStringLiteral("insideDense");
-        maskNeeded = true;
-    }
-    if (data.insideColorChanged) {
-        setInsideColor(data.insideColor);
-        changed << QStringLiteral("insideColor");
-    }
+    // A raised or sunken box is always filled.
+    applyShapeLineAndFill(data, data.boxStyle != Plain || data.insideDense, changes);
     if (data.boxStyleChanged) {
         setBoxStyle(BoxStyle(data.boxStyle));
-        changed << QStringLiteral("boxStyle");
+        changes.names << QStringLiteral("boxStyle");
         if (data.boxStyle != Plain && !insideDense()) {
             setInsideDense(true);
-            changed << QStringLiteral("insideDense");
+            changes.names << QStringLiteral("insideDense");
         }
     }
-    setUpdatesEnabled(true);
-    if (maskNeeded)
-        updateMask();
-    if (!changed.isEmpty()) {
-        emit propertiesChanged(changed);
+    if (endShapeChanges(changes)) {
+        emit propertiesChanged(changes.names);
         update();
     }
 }

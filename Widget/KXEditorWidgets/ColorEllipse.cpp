@@ -72,13 +72,7 @@ void KXEColorEllipse::openProperty()
     if (!dialog)
         return;
     ColorEllipsePropertyData data;
-    data.width = width();
-    data.height = height();
-    data.lineType = int(lineType());
-    data.lineWidth = int(topLineWidth());
-    data.frameColor = frameColor();
-    data.insideDense = insideDense();
-    data.insideColor = insideColor();
+    readShapeData(data);
     dialog->setPropertyData(&data);
     connect(dialog->widthVal, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
     connect(dialog->heightVal, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
@@ -91,43 +85,12 @@ void KXEColorEllipse::openProperty()
         return;
     data = dialog->propertyData();
 
-    QStringList changed;
-    bool maskNeeded = false;
+    ShapeChanges changes;
     setUpdatesEnabled(false);
-    const QSize newSize(data.widthChanged ? data.width : width(), data.heightChanged ? data.height : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
-        changed << QStringLiteral("size");
-        maskNeeded = true;
-    }
-    if (data.lineTypeChanged) {
-        setLineType(LineType(data.lineType));
-        changed << QStringLiteral("lineType");
-        maskNeeded = true;
-    }
-    if (data.lineWidthChanged) {
-        setTopLineWidth(uint(data.lineWidth));
-        changed << QStringLiteral("topLineWidth");
-        maskNeeded = true;
-    }
-    if (data.frameColorChanged) {
-        setFrameColor(data.frameColor);
-        changed << QStringLiteral("frameColor");
-    }
-    if (data.insideDenseChanged) {
-        setInsideDense(data.insideDense);
-        changed << QStringLiteral("insideDense");
-        maskNeeded = true;
-    }
-    if (data.insideColorChanged) {
-        setInsideColor(data.insideColor);
-        changed << QStringLiteral("insideColor");
-    }
-    setUpdatesEnabled(true);
-    if (maskNeeded)
-        updateMask();
-    if (!changed.isEmpty()) {
-        emit propertiesChanged(changed);
+    applyShapeSize(data, changes);
+    applyShapeLineAndFill(data, data.insideDense, changes);
+    if (endShapeChanges(changes)) {
+        emit propertiesChanged(changes.names);
         update();
     }
 }

@@ -88,19 +88,33 @@ void CustomColorFrame::setDrawSelectFrame(const bool draw)
     update();
 }
 
-CustomColorFrame::OwnMarker CustomColorFrame::selectWithOwnMarker(bool draw)
+void CustomColorFrame::selectWithOwnMarker(bool draw, const std::function<void()>& make,
+                                           const std::function<void()>& drop)
 {
+    if (draw == m_drawSelectFrame)
+        return;
     m_drawSelectFrame = draw;
     int type = 1;
     emit getEditorType(type);
-    if (type == 0)
-        return OwnMarker::Keep;
-    if (draw && askEditMode()) {
-        addResizeMarker(this);
-        return OwnMarker::Make;
+    if (type != 0) {
+        if (draw && askEditMode()) {
+            addResizeMarker(this);
+            make();
+        } else {
+            removeResizeMarker(this);
+            drop();
+        }
     }
-    removeResizeMarker(this);
-    return OwnMarker::Drop;
+    update();
+    updateMask();
+}
+
+bool CustomColorFrame::endShapeChanges(const ShapeChanges& changes)
+{
+    setUpdatesEnabled(true);
+    if (changes.maskNeeded)
+        updateMask();
+    return !changes.names.isEmpty();
 }
 
 void CustomColorFrame::setInsideDense(const bool dense)

@@ -13,7 +13,10 @@
 #include <QColor>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QBitmap;
 class QPainter;
@@ -83,10 +86,70 @@ protected:
     // stores the selection and, unless the host's editor type is 0 (asked
     // with 1 preset, so that an unhosted shape counts as outside edit mode),
     // attaches the shape to the resize overlay while selected in edit mode
-    // and detaches it otherwise; the result tells what becomes of the
-    // marker.
-    enum class OwnMarker { Keep, Make, Drop };
-    OwnMarker selectWithOwnMarker(bool draw);
+    // and detaches it otherwise, and with it the shape's own
+    // marker, which make or drop builds or removes; then it redraws and
+    // reshapes. Nothing happens when the selection stays as it is.
+    void selectWithOwnMarker(bool draw, const std::function<void()>& make, const std::function<void()>& drop);
+
+    // What the answer of a shape's property dialog changed: the property
+    // names in the order applied, and whether the window shape must follow.
+    struct ShapeChanges {
+        QStringList names;
+        bool maskNeeded = false;
+    };
+    // The size, outline and filling a shape's property dialog starts from.
+    template <class Data>
+    void readShapeData(Data& data) const
+    {
+        data.width = width();
+        data.height = height();
+        data.lineType = int(lineType());
+        data.lineWidth = int(topLineWidth());
+        data.frameColor = frameColor();
+        data.insideDense = insideDense();
+        data.insideColor = insideColor();
+    }
+    template <class Data>
+    void applyShapeSize(const Data& data, ShapeChanges& changes)
+    {
+        const QSize newSize(data.widthChanged ? data.width : width(), data.heightChanged ? data.height : height());
+        if (newSize == size())
+            return;
+        setGeometry(QRect(pos(), newSize));
+        changes.names << QStringLiteral("size");
+        changes.maskNeeded = true;
+    }
+    // dense: the filling to take where the dialog changed it.
+    template <class Data>
+    void applyShapeLineAndFill(const Data& data, bool dense, ShapeChanges& changes)
+    {
+        if (data.lineTypeChanged) {
+            setLineType(LineType(data.lineType));
+            changes.names << QStringLiteral("lineType");
+            changes.maskNeeded = true;
+        }
+        if (data.lineWidthChanged) {
+            setTopLineWidth(uint(data.lineWidth));
+            changes.names << QStringLiteral("topLineWidth");
+            changes.maskNeeded = true;
+        }
+        if (data.frameColorChanged) {
+            setFrameColor(data.frameColor);
+            changes.names << QStringLiteral("frameColor");
+        }
+        if (data.insideDenseChanged) {
+            setInsideDense(dense);
+            changes.names << QStringLiteral("insideDense");
+            changes.maskNeeded = true;
+        }
+        if (data.insideColorChanged) {
+            setInsideColor(data.insideColor);
+            changes.names << QStringLiteral("insideColor");
+        }
+    }
+    // Turns updates back on and reshapes where needed; true when anything
+    // changed, for the caller to report and redraw.
+    bool endShapeChanges(const ShapeChanges& changes);
     // The selection frame, in edit mode on a selected control: last in
     // painting with the selection colour, last in a mask with color1.
     void drawFrame(QPainter* painter, const QColor& color);

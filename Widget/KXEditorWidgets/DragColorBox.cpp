@@ -135,7 +135,7 @@ void KXEDragColorBox::adjustGeometry(int lineWidth)
     if (!changed)
         return;
     setGeometry(QRect(position, QSize(newWidth + 1, newHeight + 1)));
-    dropMarker();
+    dropShapeMarker(m_marker);
     makeMarkerList();
 }
 
@@ -169,7 +169,7 @@ void KXEDragColorBox::setPolygonNum(int polygon)
     if (!isVisible())
         return;
     defaultPointSet(polygon);
-    dropMarker();
+    dropShapeMarker(m_marker);
     makeMarkerList();
     updateMask();
     update();
@@ -321,38 +321,18 @@ void KXEDragColorBox::updateMask()
 
 void KXEDragColorBox::setDrawSelectFrame(const bool b)
 {
-    if (b == drawSelectFrame())
-        return;
-    switch (selectWithOwnMarker(b)) {
-    case OwnMarker::Make:
-        makeMarkerList();
-        break;
-    case OwnMarker::Drop:
-        dropMarker();
-        break;
-    case OwnMarker::Keep:
-        break;
-    }
-    update();
-    updateMask();
-}
-
-void KXEDragColorBox::dropMarker()
-{
-    delete m_marker.data();
-    m_marker = nullptr;
+    selectWithOwnMarker(
+        b, [this] { makeMarkerList(); }, [this] { dropShapeMarker(m_marker); });
 }
 
 void KXEDragColorBox::makeMarkerList()
 {
-    // The marker is a sibling; without a parent it would be a window.
-    if (m_marker || !parentWidget())
-        return;
-    m_marker = new KXEBoxDragMarker(parentWidget(), objectName().toLatin1().constData(), this, &m_polygonArray);
-    connect(m_marker, &KXEBoxDragMarker::posChange, this, &KXEDragColorBox::positionChange);
-    connect(m_marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
-    m_marker->show();
-    m_marker->raise();
+    makeShapeMarker(this, m_marker, [this](QWidget* parent) {
+        auto* marker = new KXEBoxDragMarker(parent, objectName().toLatin1().constData(), this, &m_polygonArray);
+        connect(marker, &KXEBoxDragMarker::posChange, this, &KXEDragColorBox::positionChange);
+        connect(marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
+        return marker;
+    });
 }
 
 bool KXEDragColorBox::event(QEvent* e)

@@ -98,7 +98,6 @@ protected:
 private:
     [[nodiscard]] QPen outlinePen(const QColor& colour) const;
     void refreshIfVisible();
-    void dropMarker();
 
     QPointer<KXEBoxDragMarker> m_marker;
     int m_polygonForm = 3;

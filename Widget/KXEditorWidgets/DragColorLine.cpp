@@ -252,40 +252,20 @@ void KXEDragColorLine::updateMask()
 
 void KXEDragColorLine::setDrawSelectFrame(const bool b)
 {
-    if (b == drawSelectFrame())
-        return;
-    switch (selectWithOwnMarker(b)) {
-    case OwnMarker::Make:
-        makeMarkerList();
-        break;
-    case OwnMarker::Drop:
-        dropMarker();
-        break;
-    case OwnMarker::Keep:
-        break;
-    }
-    update();
-    updateMask();
-}
-
-void KXEDragColorLine::dropMarker()
-{
-    delete m_marker.data();
-    m_marker = nullptr;
+    selectWithOwnMarker(
+        b, [this] { makeMarkerList(); }, [this] { dropShapeMarker(m_marker); });
 }
 
 void KXEDragColorLine::makeMarkerList()
 {
-    // The marker is a sibling; without a parent it would be a window.
-    if (m_marker || !parentWidget())
-        return;
-    m_marker =
-        new KXELineDragMarker(parentWidget(), objectName().toLatin1().constData(), this, m_leftPoint, m_rightPoint);
-    connect(m_marker, &KXELineDragMarker::posChange, this, &KXEDragColorLine::positionChange);
-    connect(m_marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
-    connect(m_marker, &KXELineDragMarker::propertyOpen, this, &KXEDragColorLine::openProperty);
-    m_marker->show();
-    m_marker->raise();
+    makeShapeMarker(this, m_marker, [this](QWidget* parent) {
+        auto* marker =
+            new KXELineDragMarker(parent, objectName().toLatin1().constData(), this, m_leftPoint, m_rightPoint);
+        connect(marker, &KXELineDragMarker::posChange, this, &KXEDragColorLine::positionChange);
+        connect(marker, &KXEResizeMarker::getGridValue, this, &CustomColorFrame::grid);
+        connect(marker, &KXELineDragMarker::propertyOpen, this, &KXEDragColorLine::openProperty);
+        return marker;
+    });
 }
 
 bool KXEDragColorLine::event(QEvent* e)

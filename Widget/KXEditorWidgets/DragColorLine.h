@@ -80,7 +80,6 @@ private:
     [[nodiscard]] QPen linePen(const QColor& colour) const;
     // Rebuilds the shape and repaints, only while shown.
     void refreshIfVisible();
-    void dropMarker();
 
     QPointer<KXELineDragMarker> m_marker;
     QPoint m_leftPoint{60, 20};

@@ -88,73 +88,62 @@ private:
     QTimer m_timer;
 };
 
+// The designer properties and setter slots every group meter class declares
+// for itself: moc reads them per class, so they cannot live in the template.
+#define KXE_GROUP_METER_MEMBERS(Class)                                                                                 \
+    Q_PROPERTY(                                                                                                        \
+        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false) \
+    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)                                  \
+    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)                                       \
+    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)                                         \
+    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)                                                  \
+    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)                                                \
+    Q_DISABLE_COPY(Class)                                                                                              \
+                                                                                                                       \
+public:                                                                                                                \
+    explicit Class(QWidget* parent = nullptr, const char* name = nullptr);                                             \
+                                                                                                                       \
+public Q_SLOTS:                                                                                                        \
+    void setNamedAddressList(const QStringList& list)                                                                  \
+    {                                                                                                                  \
+        this->groupSetNamedAddressList(list);                                                                          \
+    }                                                                                                                  \
+    void setTemplateNamedID(const QString& id)                                                                         \
+    {                                                                                                                  \
+        this->groupSetTemplateNamedID(id);                                                                             \
+    }                                                                                                                  \
+    void setLevelType(int type)                                                                                        \
+    {                                                                                                                  \
+        this->groupSetLevelType(type);                                                                                 \
+    }                                                                                                                  \
+    void setGroupID(const QString& id)                                                                                 \
+    {                                                                                                                  \
+        this->groupSetGroupID(id);                                                                                     \
+    }                                                                                                                  \
+    void setWidgetIndex(int index)                                                                                     \
+    {                                                                                                                  \
+        this->groupSetWidgetIndex(index);                                                                              \
+    }                                                                                                                  \
+    void setLinkID(int id)                                                                                             \
+    {                                                                                                                  \
+        this->groupSetLinkID(id);                                                                                      \
+    }                                                                                                                  \
+                                                                                                                       \
+private:
+
 class KXEGroupImpedanceMeter : public KXEGroupMeterBase<KXEBaseImpedanceMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupImpedanceMeter)
-
-public:
-    explicit KXEGroupImpedanceMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupImpedanceMeter)
 };
 
 class KXEGroupThermalMeter : public KXEGroupMeterBase<KXEBaseThermalMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupThermalMeter)
-
-public:
-    explicit KXEGroupThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupThermalMeter)
 };
 
 class KXEGroupPowerMeter : public KXEGroupMeterBase<KXEBasePowerMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupPowerMeter)
-
-public:
-    explicit KXEGroupPowerMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupPowerMeter)
 
 protected:
     void makeScaleMap(MeterScaleMap& map) override;
@@ -162,25 +151,7 @@ protected:
 
 class KXEGroupOutputLevelMeter : public KXEGroupMeterBase<KXEBaseOutputLevelMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupOutputLevelMeter)
-
-public:
-    explicit KXEGroupOutputLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupOutputLevelMeter)
 
 protected:
     void makeScaleMap(MeterScaleMap& map) override;
@@ -188,25 +159,7 @@ protected:
 
 class KXEGroupOverLevelMeter : public KXEGroupMeterBase<KXEBaseOverLevelMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupOverLevelMeter)
-
-public:
-    explicit KXEGroupOverLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupOverLevelMeter)
 
 protected:
     void makeScaleMap(MeterScaleMap& map) override;
@@ -214,46 +167,10 @@ protected:
 
 class KXEGroupFanSpeedMeter : public KXEGroupMeterBase<KXEBaseFanSpeedMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupFanSpeedMeter)
-
-public:
-    explicit KXEGroupFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupFanSpeedMeter)
 };
 
 class KXEGroupLineVoltMeter : public KXEGroupMeterBase<KXEBaseLineVoltMeter> {
     Q_OBJECT
-    Q_PROPERTY(
-        QStringList templateNamedAddressList READ templateNamedAddressList WRITE setNamedAddressList DESIGNABLE false)
-    Q_PROPERTY(QString templateNamedID READ templateNamedID WRITE setTemplateNamedID)
-    Q_PROPERTY(int levelType READ levelType WRITE setLevelType DESIGNABLE false)
-    Q_PROPERTY(QString groupID READ groupID WRITE setGroupID DESIGNABLE false)
-    Q_PROPERTY(int widgetIndex READ widgetIndex WRITE setWidgetIndex)
-    Q_PROPERTY(int linkID READ linkID WRITE setLinkID DESIGNABLE false)
-    Q_DISABLE_COPY(KXEGroupLineVoltMeter)
-
-public:
-    explicit KXEGroupLineVoltMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setNamedAddressList(const QStringList& list) { groupSetNamedAddressList(list); }
-    void setTemplateNamedID(const QString& id) { groupSetTemplateNamedID(id); }
-    void setLevelType(int type) { groupSetLevelType(type); }
-    void setGroupID(const QString& id) { groupSetGroupID(id); }
-    void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
-    void setLinkID(int id) { groupSetLinkID(id); }
+    KXE_GROUP_METER_MEMBERS(KXEGroupLineVoltMeter)
 };

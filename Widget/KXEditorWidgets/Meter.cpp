@@ -37,6 +37,21 @@ void KXEMeter::setPainter(std::unique_ptr<MeterPainter> painter)
     m_painter = std::move(painter);
 }
 
+void KXEMeter::rebuildScale()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (rc && rc->isValid()) {
+        m_painter->scaleCacheKey.clear();
+        postSetup();
+    }
+}
+
+void KXEMeter::setKind(std::unique_ptr<MeterPainter> painter, int scaleNumber)
+{
+    setPainter(std::move(painter));
+    meterPainter().scaleNumber = scaleNumber;
+}
+
 void KXEMeter::setMultiControl(std::unique_ptr<KXEMultiAddressControl> control)
 {
     m_pMultiControl = std::move(control);
@@ -54,6 +69,8 @@ int KXEMeter::addressIndex(const QString& address) const
 
 MeterRole KXEMeter::roleOfIndex(int index) const
 {
+    if (m_roles)
+        return index >= 0 && index < m_roleCount ? m_roles[index] : MeterRole::None;
     switch (index) {
     case 0:
         return MeterRole::Meter;
@@ -465,6 +482,10 @@ void KXEMeter::updateMeter()
 
 void KXEMeter::updatePeak()
 {
+    if (m_peakFromAddress) {
+        updatePeakFromAddress();
+        return;
+    }
     const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
     if (!rc)
         return;

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 // The roles an address can have for a drawn meter.
@@ -80,8 +81,8 @@ public:
     // none has.
     [[nodiscard]] virtual CustomRangeControl* getRangeControl(MeterRole role) const;
     [[nodiscard]] virtual MeterRole addrToType(const QString& address) const;
-    // The role of the address at index: by default 0 the meter value, 1
-    // threshold 1 and 2 the threshold switch.
+    // The role of the address at index: by the kind's table, else 0 the
+    // meter value, 1 threshold 1 and 2 the threshold switch.
     [[nodiscard]] virtual MeterRole roleOfIndex(int index) const;
 
     void currentValueChanged(const QString& address) override;
@@ -119,6 +120,20 @@ signals:
 protected:
     // The kind's painter and address control; called once by its constructor.
     void setPainter(std::unique_ptr<MeterPainter> painter);
+    // What a kind fixes, once, in its constructor: its painter with the
+    // number of scale points, the roles of its addresses by index (None
+    // past the table's end) in place of the default roles, and whether its
+    // peak is the value of an address of its own (updatePeakFromAddress).
+    template <std::size_t N>
+    void setKind(std::unique_ptr<MeterPainter> painter, int scaleNumber, const MeterRole (&roles)[N],
+                 bool peakFromAddress = false)
+    {
+        setKind(std::move(painter), scaleNumber);
+        m_roles = roles;
+        m_roleCount = int(N);
+        m_peakFromAddress = peakFromAddress;
+    }
+    void setKind(std::unique_ptr<MeterPainter> painter, int scaleNumber);
     void setMultiControl(std::unique_ptr<KXEMultiAddressControl> control);
     [[nodiscard]] MeterPainter& meterPainter() { return *m_painter; }
     [[nodiscard]] CustomRangeControl* addressControl(int index) const;
@@ -156,6 +171,8 @@ protected:
     // the painted parts.
     virtual void updateMask();
     void postSetup();
+    // Draws the scale again (a new unit), once the meter value has its range.
+    void rebuildScale();
     // After address 1's description (list as setPrmInfoList takes it, entry
     // 0 the index): address 0 takes its range at the minimum, or the level
     // codes 0 to 4096 at 0, and the stored peak goes to the same bottom.
@@ -181,5 +198,8 @@ private:
 
     std::unique_ptr<MeterPainter> m_painter;
     std::unique_ptr<KXEMultiAddressControl> m_pMultiControl;
+    const MeterRole* m_roles = nullptr;
+    int m_roleCount = 0;
+    bool m_peakFromAddress = false;
     QString m_meterType;
 };

@@ -12,13 +12,6 @@ namespace {
 // The decibel offsets of the level scales' points, bottom to top.
 constexpr int kLevelOffsets[5] = {-60, -36, -18, -6, 0};
 
-// The role of an index in a kind's table; None past its end.
-template <std::size_t N>
-MeterRole roleIn(const MeterRole (&table)[N], int index)
-{
-    return index >= 0 && index < static_cast<int>(N) ? table[index] : MeterRole::None;
-}
-
 constexpr MeterRole kImpedanceRoles[] = {MeterRole::Meter, MeterRole::Threshold1, MeterRole::Threshold2,
                                          MeterRole::ThresholdSwitch};
 constexpr MeterRole kThermalRoles[] = {MeterRole::Meter, MeterRole::Peak, MeterRole::Threshold1};
@@ -37,6 +30,37 @@ tagScaleInfo labelOnly(const QString& text)
     return info;
 }
 
+// The level scale's five points, bottom to top, each labelled from its
+// decibel offset.
+template <class Label>
+void levelScale(MeterScaleMap& map, int span, Label&& label)
+{
+    for (int i = 0; i <= 4; ++i)
+        map.insert(span - (span * i + 2) / 4, labelOnly(label(kLevelOffsets[i])));
+}
+
+// A level scale label against the maximum top of rc, in tenths of a
+// decibel: decibels, volts, or none for another unit type.
+QString levelLabel(int unitType, int offset, int top, const CustomRangeControl& rc)
+{
+    if (unitType == KXEBaseOutputLevelMeter::kDecibels)
+        return QString::number(top / 10 + offset);
+    if (unitType == KXEBaseOutputLevelMeter::kVolts)
+        return MeterCurves::voltScaleLabel(rc.bound(10 * offset + top));
+    return QString();
+}
+
+// The threshold text of rc by the unit type: its own text in decibels, the
+// voltage in volts, none for another unit type.
+QString levelThresholdText(int unitType, const CustomRangeControl& rc)
+{
+    if (unitType == KXEBaseOutputLevelMeter::kDecibels)
+        return rc.infoText7();
+    if (unitType == KXEBaseOutputLevelMeter::kVolts)
+        return MeterCurves::voltThresholdText(rc.bound(rc.value()));
+    return QString();
+}
+
 // Fixed labels at the fifths of the span, top first.
 void fifthsScale(MeterScaleMap& map, int span, const QStringList& labels)
 {
@@ -51,13 +75,7 @@ void fifthsScale(MeterScaleMap& map, int span, const QStringList& labels)
 
 KXEBaseImpedanceMeter::KXEBaseImpedanceMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseImpedanceMeter::roleOfIndex(int index) const
-{
-    return roleIn(kImpedanceRoles, index);
+    setKind(std::make_unique<MeterPainter>(), 6, kImpedanceRoles);
 }
 
 int KXEBaseImpedanceMeter::valueLevel(int value, const CustomRangeControl&) const
@@ -72,46 +90,18 @@ void KXEBaseImpedanceMeter::makeScaleMap(MeterScaleMap& map)
                  QStringLiteral("2"), QStringLiteral("0")});
 }
 
-KXEImpedanceMeter::KXEImpedanceMeter(QWidget* parent, const char* name) : KXEBaseImpedanceMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEImpedanceMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
-}
-
 // ---- thermal ----------------------------------------------------------------------------
 
 KXEBaseThermalMeter::KXEBaseThermalMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<TemperatureMeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseThermalMeter::roleOfIndex(int index) const
-{
-    return roleIn(kThermalRoles, index);
-}
-
-void KXEBaseThermalMeter::updatePeak()
-{
-    updatePeakFromAddress();
-}
-
-KXEThermalMeter::KXEThermalMeter(QWidget* parent, const char* name) : KXEBaseThermalMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+    setKind(std::make_unique<TemperatureMeterPainter>(), 6, kThermalRoles, true);
 }
 
 // ---- power --------------------------------------------------------------------------------
 
 KXEBasePowerMeter::KXEBasePowerMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<PowerMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<PowerMeterPainter>(), 5);
 }
 
 int KXEBasePowerMeter::valueLevel(int value, const CustomRangeControl& rc) const
@@ -142,23 +132,11 @@ void KXEBasePowerMeter::makeScaleMap(MeterScaleMap& map)
     map.insert(s, labelOnly(QStringLiteral("0")));
 }
 
-KXEPowerMeter::KXEPowerMeter(QWidget* parent, const char* name) : KXEBasePowerMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEPowerMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
-}
-
 // ---- output level -----------------------------------------------------------------------
 
 KXEBaseOutputLevelMeter::KXEBaseOutputLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<LevelMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<LevelMeterPainter>(), 5);
 }
 
 void KXEBaseOutputLevelMeter::setUnitType(int type)
@@ -166,11 +144,7 @@ void KXEBaseOutputLevelMeter::setUnitType(int type)
     if (type == m_unitType)
         return;
     m_unitType = type;
-    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
-    if (rc && rc->isValid()) {
-        meterPainter().scaleCacheKey.clear();
-        postSetup();
-    }
+    rebuildScale();
 }
 
 int KXEBaseOutputLevelMeter::valueLevel(int value, const CustomRangeControl& rc) const
@@ -184,17 +158,8 @@ void KXEBaseOutputLevelMeter::makeScaleMap(MeterScaleMap& map)
     const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
     if (!rc)
         return;
-    const int s = scaleSpan();
     const int top = rc->maxValue();
-    for (int i = 0; i <= 4; ++i) {
-        const int t = kLevelOffsets[i];
-        QString text;
-        if (m_unitType == kDecibels)
-            text = QString::number(top / 10 + t);
-        else if (m_unitType == kVolts)
-            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
-        map.insert(s - (s * i + 2) / 4, labelOnly(text));
-    }
+    levelScale(map, scaleSpan(), [&](int offset) { return levelLabel(m_unitType, offset, top, *rc); });
 }
 
 void KXEBaseOutputLevelMeter::updateThresholdText(int which)
@@ -204,42 +169,21 @@ void KXEBaseOutputLevelMeter::updateThresholdText(int which)
     const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
     if (!rc)
         return;
-    QString text;
-    if (m_unitType == kDecibels)
-        text = rc->infoText7();
-    else if (m_unitType == kVolts)
-        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    const QString text = levelThresholdText(m_unitType, *rc);
     if (!text.isEmpty())
         meterPainter().threshold1Text = text;
-}
-
-KXEOutputLevelMeter::KXEOutputLevelMeter(QWidget* parent, const char* name) : KXEBaseOutputLevelMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXEOutputLevelMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
 }
 
 // ---- over level ----------------------------------------------------------------------------
 
 KXEBaseOverLevelMeter::KXEBaseOverLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<OverLevelMeterPainter>());
-    meterPainter().scaleNumber = 5;
+    setKind(std::make_unique<OverLevelMeterPainter>(), 5, kOverLevelRoles);
 }
 
 OverLevelMeterPainter& KXEBaseOverLevelMeter::overPainter() const
 {
     return static_cast<OverLevelMeterPainter&>(const_cast<KXEBaseOverLevelMeter*>(this)->meterPainter());
-}
-
-MeterRole KXEBaseOverLevelMeter::roleOfIndex(int index) const
-{
-    return roleIn(kOverLevelRoles, index);
 }
 
 bool KXEBaseOverLevelMeter::isOver() const
@@ -257,11 +201,7 @@ void KXEBaseOverLevelMeter::setUnitType(int type)
     if (type == m_unitType)
         return;
     m_unitType = type;
-    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
-    if (rc && rc->isValid()) {
-        meterPainter().scaleCacheKey.clear();
-        postSetup();
-    }
+    rebuildScale();
 }
 
 void KXEBaseOverLevelMeter::setMeterValue(int value)
@@ -363,30 +303,19 @@ void KXEBaseOverLevelMeter::makeScaleMap(MeterScaleMap& map)
     if (!rc)
         return;
     const CustomRangeControl* reference = addressControl(3);
-    const int s = scaleSpan();
     const int top = rc->maxValue();
-    for (int i = 0; i <= 4; ++i) {
-        const int t = kLevelOffsets[i];
-        QString text;
-        if (reference) {
-            const int sum = 10 * t + top + reference->value();
-            if (m_unitType == kPlainDecibels) {
-                text = QString::number(t);
-            } else if (m_unitType == kDecibels) {
-                const double db = sum / 10.0;
-                text = std::abs(db) >= 10 ? QString::number(std::lround(db)) : QString::number(db, 'f', 1);
-            } else if (m_unitType == kVolts) {
-                text = MeterCurves::voltScaleLabel(sum);
-            }
-        } else if (m_unitType == kDecibels) {
-            text = QString::number(top / 10 + t);
-        } else if (m_unitType == kPlainDecibels) {
-            text = QString::number(t);
-        } else if (m_unitType == kVolts) {
-            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
+    levelScale(map, scaleSpan(), [&](int offset) {
+        if (m_unitType == kPlainDecibels)
+            return QString::number(offset);
+        if (!reference)
+            return levelLabel(m_unitType, offset, top, *rc);
+        const int sum = 10 * offset + top + reference->value();
+        if (m_unitType == kDecibels) {
+            const double db = sum / 10.0;
+            return std::abs(db) >= 10 ? QString::number(std::lround(db)) : QString::number(db, 'f', 1);
         }
-        map.insert(s - (s * i + 2) / 4, labelOnly(text));
-    }
+        return m_unitType == kVolts ? MeterCurves::voltScaleLabel(sum) : QString();
+    });
 }
 
 void KXEBaseOverLevelMeter::updateThresholdText(int which)
@@ -409,18 +338,11 @@ void KXEBaseOverLevelMeter::updateThresholdText(int which)
             text = QString::number(sum / 10.0, 'g', 6);
         else if (m_unitType == kVolts)
             text = MeterCurves::voltThresholdText(sum);
-    } else if (m_unitType == kDecibels || m_unitType == kPlainDecibels) {
-        text = rc->infoText7();
-    } else if (m_unitType == kVolts) {
-        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    } else {
+        text = levelThresholdText(m_unitType == kPlainDecibels ? kDecibels : m_unitType, *rc);
     }
     if (!text.isEmpty())
         meterPainter().threshold1Text = text;
-}
-
-KXEOverLevelMeter::KXEOverLevelMeter(QWidget* parent, const char* name) : KXEBaseOverLevelMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
 }
 
 void KXEOverLevelMeter::setPrmInfoList(const QStringList& list)
@@ -433,50 +355,12 @@ void KXEOverLevelMeter::setPrmInfoList(const QStringList& list)
 
 KXEBaseFanSpeedMeter::KXEBaseFanSpeedMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 6;
-}
-
-MeterRole KXEBaseFanSpeedMeter::roleOfIndex(int index) const
-{
-    return roleIn(kFanSpeedRoles, index);
-}
-
-void KXEBaseFanSpeedMeter::updatePeak()
-{
-    updatePeakFromAddress();
-}
-
-KXEFanSpeedMeter::KXEFanSpeedMeter(QWidget* parent, const char* name) : KXEBaseFanSpeedMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+    setKind(std::make_unique<MeterPainter>(), 6, kFanSpeedRoles, true);
 }
 
 KXEBaseLineVoltMeter::KXEBaseLineVoltMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
 {
-    setPainter(std::make_unique<MeterPainter>());
-    meterPainter().scaleNumber = 5;
-}
-
-MeterRole KXEBaseLineVoltMeter::roleOfIndex(int index) const
-{
-    return roleIn(kLineVoltRoles, index);
-}
-
-void KXEBaseLineVoltMeter::updatePeak()
-{
-    updatePeakFromAddress();
-}
-
-KXELineVoltMeter::KXELineVoltMeter(QWidget* parent, const char* name) : KXEBaseLineVoltMeter(parent, name)
-{
-    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
-}
-
-void KXELineVoltMeter::setPrmInfoList(const QStringList& list)
-{
-    KXEMeter::setPrmInfoList(list);
-    copyMeterRange(list, false);
+    setKind(std::make_unique<MeterPainter>(), 5, kLineVoltRoles, true);
 }
 
 // ---- gain reduction ------------------------------------------------------------------------------
@@ -486,16 +370,10 @@ KXEGRMeter::KXEGRMeter(QWidget* parent, const char* name) : KXEMeter(parent, nam
     auto painter = std::make_unique<GainReductionMeterPainter>();
     painter->setShowThreshold(false);
     painter->fillColor = QColor(102, 102, 102);
-    painter->scaleNumber = 6;
     painter->scaleType = MeterPainter::kLabelsOnly;
-    setPainter(std::move(painter));
+    setKind(std::move(painter), 6, kGainReductionRoles);
     setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
     m_peakValue = 0;
-}
-
-MeterRole KXEGRMeter::roleOfIndex(int index) const
-{
-    return roleIn(kGainReductionRoles, index);
 }
 
 void KXEGRMeter::setNamedAddress(const QString& address)

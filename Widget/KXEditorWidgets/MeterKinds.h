@@ -22,6 +22,28 @@
 // GUI thread only.
 
 #include "Meter.h"
+#include "MultiAddressControl.h"
+
+// What a single meter adds to its kind: one amplifier bound through a plain
+// address control and, for the kinds that have no range of their own, the
+// meter value's range taken from threshold 1.
+enum class SingleMeterRange { Own, FromThreshold1 };
+
+template <class Kind, SingleMeterRange Range>
+class KXESingleMeter : public Kind {
+public:
+    explicit KXESingleMeter(QWidget* parent = nullptr, const char* name = nullptr) : Kind(parent, name)
+    {
+        this->setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+    }
+
+    void setPrmInfoList(const QStringList& list) override
+    {
+        KXEMeter::setPrmInfoList(list);
+        if constexpr (Range != SingleMeterRange::Own)
+            this->copyMeterRange(list, false);
+    }
+};
 
 class KXEBaseImpedanceMeter : public KXEMeter {
     Q_OBJECT
@@ -29,7 +51,6 @@ class KXEBaseImpedanceMeter : public KXEMeter {
 
 public:
     explicit KXEBaseImpedanceMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
 
 protected:
     // Tenths of an ohm on the impedance curve.
@@ -37,15 +58,12 @@ protected:
     void makeScaleMap(MeterScaleMap& map) override;
 };
 
-class KXEImpedanceMeter : public KXEBaseImpedanceMeter {
+class KXEImpedanceMeter : public KXESingleMeter<KXEBaseImpedanceMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEImpedanceMeter)
 
 public:
-    explicit KXEImpedanceMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseThermalMeter : public KXEMeter {
@@ -54,18 +72,14 @@ class KXEBaseThermalMeter : public KXEMeter {
 
 public:
     explicit KXEBaseThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
-class KXEThermalMeter : public KXEBaseThermalMeter {
+class KXEThermalMeter : public KXESingleMeter<KXEBaseThermalMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEThermalMeter)
 
 public:
-    explicit KXEThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBasePowerMeter : public KXEMeter {
@@ -82,15 +96,12 @@ protected:
     void makeScaleMap(MeterScaleMap& map) override;
 };
 
-class KXEPowerMeter : public KXEBasePowerMeter {
+class KXEPowerMeter : public KXESingleMeter<KXEBasePowerMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEPowerMeter)
 
 public:
-    explicit KXEPowerMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseOutputLevelMeter : public KXEMeter {
@@ -119,15 +130,12 @@ protected:
     int m_unitType = kVolts;
 };
 
-class KXEOutputLevelMeter : public KXEBaseOutputLevelMeter {
+class KXEOutputLevelMeter : public KXESingleMeter<KXEBaseOutputLevelMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEOutputLevelMeter)
 
 public:
-    explicit KXEOutputLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseOverLevelMeter : public KXEMeter {
@@ -147,7 +155,6 @@ public:
     static constexpr int kLevelCode = 1;
 
     explicit KXEBaseOverLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
     [[nodiscard]] int unitType() const { return m_unitType; }
     [[nodiscard]] int meterValueType() const { return m_meterValueType; }
     [[nodiscard]] bool isOver() const;
@@ -181,12 +188,13 @@ private:
     [[nodiscard]] OverLevelMeterPainter& overPainter() const;
 };
 
-class KXEOverLevelMeter : public KXEBaseOverLevelMeter {
+// Takes its range from threshold 1 in the units its meter value type gives.
+class KXEOverLevelMeter : public KXESingleMeter<KXEBaseOverLevelMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEOverLevelMeter)
 
 public:
-    explicit KXEOverLevelMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 
 public slots:
     void setPrmInfoList(const QStringList& list) override;
@@ -198,18 +206,14 @@ class KXEBaseFanSpeedMeter : public KXEMeter {
 
 public:
     explicit KXEBaseFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
-class KXEFanSpeedMeter : public KXEBaseFanSpeedMeter {
+class KXEFanSpeedMeter : public KXESingleMeter<KXEBaseFanSpeedMeter, SingleMeterRange::Own> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEFanSpeedMeter)
 
 public:
-    explicit KXEFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
+    using KXESingleMeter::KXESingleMeter;
 };
 
 class KXEBaseLineVoltMeter : public KXEMeter {
@@ -218,21 +222,14 @@ class KXEBaseLineVoltMeter : public KXEMeter {
 
 public:
     explicit KXEBaseLineVoltMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
-
-protected:
-    void updatePeak() override;
 };
 
-class KXELineVoltMeter : public KXEBaseLineVoltMeter {
+class KXELineVoltMeter : public KXESingleMeter<KXEBaseLineVoltMeter, SingleMeterRange::FromThreshold1> {
     Q_OBJECT
     Q_DISABLE_COPY(KXELineVoltMeter)
 
 public:
-    explicit KXELineVoltMeter(QWidget* parent = nullptr, const char* name = nullptr);
-
-public slots:
-    void setPrmInfoList(const QStringList& list) override;
+    using KXESingleMeter::KXESingleMeter;
 };
 
 // The gain reduction in tenths of a decibel (-360 to 0) as dots lit from
@@ -244,7 +241,6 @@ class KXEGRMeter : public KXEMeter {
 
 public:
     explicit KXEGRMeter(QWidget* parent = nullptr, const char* name = nullptr);
-    [[nodiscard]] MeterRole roleOfIndex(int index) const override;
     // Pixels lit from the top for a reduction of v tenths of a decibel: 80 %
     // at -8.0 dB, all from -18.0 dB.
     [[nodiscard]] int valueToLevel(int value) const;

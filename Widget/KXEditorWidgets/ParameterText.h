@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "AssignQuestionHost.h"
 #include "LinkMarker.h"
 #include "WinTypes.h"
 
@@ -27,8 +28,9 @@ class QBitmap;
 class QPainter;
 class QRegion;
 
-class KXEParameterText : public QLabel {
+class KXEParameterText : public QLabel, public AssignQuestionHost {
     Q_OBJECT
+    Q_INTERFACES(AssignQuestionHost)
     // Declared again so that a form's text goes through this class's setText.
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(bool drawSelectFrame READ drawSelectFrame WRITE setDrawSelectFrame DESIGNABLE false)
@@ -79,6 +81,12 @@ public:
     // The host's editor kind; 0, with a logged failure, when nobody answers.
     int getEditorType();
     [[nodiscard]] bool isNormalComponentEditor() { return getEditorType() == 0; }
+
+    // A component dialog's question goes on to the host; a text is offered
+    // no parameters and holds no parameter identities.
+    void answerCptList(int type, QStringList& list) override { emit getCptList(type, list); }
+    void answerParameterList(const QString&, QStringList&) override {}
+    void answerID(const QString&, QString&) override {}
 
 public slots:
     virtual void setDrawSelectFrame(const bool draw);

@@ -1,6 +1,7 @@
 #include "ParameterTextProperty.h"
 
 #include "AssignDialog.h"
+#include "AssignQuestionHost.h"
 #include "ColorEllipseProperty.h"
 
 #include <QImage>
@@ -274,10 +275,6 @@ void KXEParameterTextProperty::openComponentList()
     // The opener, a text control, passes the question on to the host.
     chooseComponentEntry(
         &m_componentDialog,
-        [this](KXECptAssignDialog* dialog) {
-            if (QWidget* opener = parentWidget();
-                opener && opener->metaObject()->indexOfSignal("getCptList(int,QStringList&)") >= 0)
-                connect(dialog, SIGNAL(getCptList(int, QStringList&)), opener, SIGNAL(getCptList(int, QStringList&)));
-        },
+        [this](KXECptAssignDialog* dialog) { relayComponentQuestions(dialog, parentWidget()); },
         pushButtonLinkCompEditor);
 }

@@ -6,8 +6,8 @@
 //
 // A value text hands no "text", "rotate", "link" or line keys: their
 // controls are disabled, the line group too, since its edits would reach no
-// entry. The component dialog asks for its list through the opener's
-// getCptList(int,QStringList&), which the opener passes on to the host.
+// entry. The component dialog asks for its list through the opener, an
+// assignment question host that passes it on to its own host.
 
 #include "FormDialog.h"
 #include "PropertyMapDialog.h"

@@ -1,6 +1,7 @@
 #include "PropertyMapDialog.h"
 
 #include "AssignDialog.h"
+#include "AssignQuestionHost.h"
 
 #include "GuardedRun.h"
 
@@ -128,12 +129,8 @@ void PropertyMapDialog::chooseParameterEntry(const QString& key, QPushButton* bu
         *kept =
             new KXEPrmAssignDialog(this, nullptr, true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
         // The control's host answers the lists for the control that asks;
-        // a control without these requests leaves the lists empty.
-        QWidget* control = parentWidget();
-        for (const char* request : {SIGNAL(getCptList(int, QStringList&)),
-                                    SIGNAL(getParameterList(QString, QStringList&)), SIGNAL(getID(QString, QString&))})
-            if (control && control->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(request + 1)) >= 0)
-                connect(*kept, request, control, request);
+        // a control that is no host leaves the lists empty.
+        relayParameterQuestions(*kept, parentWidget());
     }
     const std::optional<ChosenParameter> chosen = chooseParameter(*kept, it->value.toString());
     if (!chosen)

@@ -15,6 +15,7 @@
 //
 // GUI thread only.
 
+#include "AssignQuestionHost.h"
 #include "CustomRangeControl.h"
 #include "KXSignalTypes.h"
 
@@ -29,8 +30,9 @@ class QBitmap;
 class QPainter;
 class QRegion;
 
-class KXERangeControlWidget : public QWidget, public CustomRangeControl {
+class KXERangeControlWidget : public QWidget, public CustomRangeControl, public AssignQuestionHost {
     Q_OBJECT
+    Q_INTERFACES(AssignQuestionHost)
     Q_PROPERTY(int valueType READ valueType WRITE setValueType DESIGNABLE false)
     Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
     Q_PROPERTY(QStringList prmInfo READ prmInfo WRITE setPrmInfo DESIGNABLE false)
@@ -108,6 +110,12 @@ public slots:
     virtual void setCurrentRoleID(DWORD role);
     // Opens the control's property dialog; nothing in the base.
     virtual void openProperty();
+
+public:
+    // An assignment dialog's questions, passed on to the host.
+    void answerCptList(int type, QStringList& list) override { emit getCptList(type, list); }
+    void answerParameterList(const QString& id, QStringList& list) override { emit getParameterList(id, list); }
+    void answerID(const QString& address, QString& id) override { emit getID(address, id); }
 
 signals:
     void getEditorType(int& type);

@@ -25,6 +25,26 @@
 // and hide show and hide it, a new parent puts it directly under the shape.
 void followShapeEvent(QWidget* marker, QWidget* shape, QEvent::Type type);
 
+// A shape's own marker (the draggable box's and line's) is a sibling of the
+// shape, made by make(parent) on selection and shown above the others; a
+// shape without a parent gets none, since the marker would be a window.
+template <class Marker, class Make>
+void makeShapeMarker(QWidget* shape, QPointer<Marker>& marker, Make&& make)
+{
+    if (marker || !shape->parentWidget())
+        return;
+    marker = make(shape->parentWidget());
+    marker->show();
+    marker->raise();
+}
+
+template <class Marker>
+void dropShapeMarker(QPointer<Marker>& marker)
+{
+    delete marker.data();
+    marker = nullptr;
+}
+
 class KXEResizeMarker : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(KXEResizeMarker)

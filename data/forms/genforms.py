@@ -6,11 +6,13 @@
 The forms whose layout no description fixes are generated from the shipped
 device descriptions (the Devices folder that gendevices.py writes) and the
 component catalogue (data/databases): for every model its amplifier view
-("Amp"), one view per channel ("AmpCh"), its signal path ("SignalPath") and
-its simple view ("AmpSimple/Standard", which the system view creator copies
-into panels: its controls lie beside their frames); one group view pair per ui type
+("Amp"), one view per channel ("AmpCh"), its simple view ("AmpSimple/Standard",
+which the system view creator copies into panels: its controls lie beside
+their frames) and the alert views they open, which ampview.py lays out as
+channel strips; its signal path ("SignalPath"); one group view pair per ui type
 ("Gp"); and one form per component a description names ("<database>/<name>").
-Every control is bound by named address, named by a label that gives the
+In the signal path and the component forms every control is bound by named
+address, named by a label that gives the
 parameter's element, instance and name as words, and followed by its value as
 the parameter's formatter writes it; the controls of a component sit in a
 titled frame. Every form carries its widget count as the top widget's
@@ -371,18 +373,17 @@ def generate(devices, catalogue_folder, templates, out):
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
+    import ampview  # noqa: E402  (it builds on the helpers above)
     written_components = set()
+    written_alerts = set()
     ui_types = set()
     for root in models(devices):
         dev = root.find('Dev')
         model = dev.get('model')
         if not plain(model):
             raise SystemExit(f'genforms: model "{model}" is no plain name')
-        channels = int(dev.get('ch', '0'))
         ui_types.add(int(dev.get('ui_type', '0')))
-        amp, simple = Form(model), Form(model, flat=True)
         signal = cptforms.SignalPath(model, catalogue.folder)
-        per_channel = [Form(f'{model}_{c}') for c in range(1, channels + 1)]
         key = 0
         for mem in root.iter('Mem'):
             for cpt in mem.iter('Cpt'):
@@ -395,20 +396,12 @@ def generate(devices, catalogue_folder, templates, out):
                     cptforms.write_component_form(out, catalogue.folder, db_name, cpt_name, db, index)
                 if mem.get('storage') != 'scn' or not elements:
                     continue
-                for form in [amp, simple] + per_channel:
-                    form.comment.append(f'{key}={relative}')
                 title = cpt.get('label', cpt_name)
-                add_faders(amp.frame(key, title), key, elements)
-                add_faders(simple.frame(key, title), key, elements[:1])
                 signal.add(key, relative, title, db, index)
-                for c, form in enumerate(per_channel):
-                    add_faders(form.frame(key, title), key, elements, only=c)
                 key += 1
-        amp.write(os.path.join(out, 'Amp', model + '.ui'))
         signal.write(os.path.join(out, 'SignalPath', model + '.ui'))
-        simple.write(os.path.join(out, 'AmpSimple', 'Standard', model + '.ui'))
-        for c, form in enumerate(per_channel, 1):
-            form.write(os.path.join(out, 'AmpCh', f'{model}_{c}.ui'))
+        # The amplifier, channel, simple and alert views.
+        ampview.write_views(catalogue, root, out, written_alerts)
     names = ui_type_names(devices)
     for ui_type in sorted(ui_types | set(names)):
         for suffix in ('', '_1'):

@@ -779,6 +779,18 @@ void DeviceSimulator::setMeterValues(int device, const QList<QPair<quint16, quin
     m_devices.at(size_t(device))->logic.setMeterValues(values);
 }
 
+bool DeviceSimulator::holdMeter(int device, quint8 memory, quint32 block, int meter, qint32 value, QString& error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.meters().hold(quint16(memory << 8), block, meter, value, error);
+}
+
+bool DeviceSimulator::releaseMeter(int device, quint8 memory, quint32 block, int meter, QString& error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.meters().release(quint16(memory << 8), block, meter, error);
+}
+
 void DeviceSimulator::closeConnection(int device)
 {
     {

@@ -68,6 +68,10 @@ public:
     // The word the device's battery answer gives after "BATTERY=".
     void setBattery(int device, const QString& state);
     void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);
+    // See SimMeters::hold and release; the meter block of the device's own
+    // amplifier's memory. The next report carries the held value.
+    [[nodiscard]] bool holdMeter(int device, quint8 memory, quint32 block, int meter, qint32 value, QString& error);
+    [[nodiscard]] bool releaseMeter(int device, quint8 memory, quint32 block, int meter, QString& error);
     // The device drops its TCP connections.
     void closeConnection(int device);
     // Moves the devices' clock on, as if that much time had passed: what is

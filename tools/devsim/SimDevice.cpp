@@ -594,6 +594,7 @@ QList<SimRecord> SimDevice::takeHeldReplies()
 void SimDevice::setMeterValues(const QList<QPair<quint16, quint16>>& values)
 {
     m_meterValues = values;
+    m_fixedMeterValues = true;
 }
 
 QList<SimRecord> SimDevice::dueMeterRecords(qint64 nowMs)
@@ -605,10 +606,14 @@ QList<SimRecord> SimDevice::dueMeterRecords(qint64 nowMs)
             continue;
         }
         if (nowMs >= it->nextMs) {
+            const QList<QPair<quint16, quint16>> pairs =
+                m_fixedMeterValues || !m_meterTable.hasBlock(it->unitAddress, it->block)
+                    ? m_meterValues
+                    : m_meterTable.values(it->unitAddress, it->block, nowMs);
             QByteArray values;
-            const quint16 count = quint16(m_meterValues.size());
+            const quint16 count = quint16(pairs.size());
             values.append(char(count >> 8)).append(char(count & 0xFF));
-            for (const auto& [first, second] : m_meterValues) {
+            for (const auto& [first, second] : pairs) {
                 values.append(char(first >> 8)).append(char(first & 0xFF));
                 values.append(char(second >> 8)).append(char(second & 0xFF));
             }

@@ -3,6 +3,7 @@
 #include "SimFiles.h"
 #include "SimFirmware.h"
 #include "SimLinks.h"
+#include "SimMeters.h"
 #include "SimOneStep.h"
 #include "SimOnlineStore.h"
 #include "SimPowerSequencer.h"
@@ -88,7 +89,11 @@ public:
     void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks);
     [[nodiscard]] QList<SimRecord> takeHeldReplies();
 
+    // Fixed values for every meter block, in place of the moving values of
+    // the model's meters (SimMeters.h).
     void setMeterValues(const QList<QPair<quint16, quint16>>& values);
+    // The model's meters; a block it has no meters in reports two zero pairs.
+    [[nodiscard]] SimMeters& meters() { return m_meterTable; }
     // Meter messages due at nowMs; nextMeterDue is -1 while none streams.
     [[nodiscard]] QList<SimRecord> dueMeterRecords(qint64 nowMs);
     [[nodiscard]] qint64 nextMeterDue() const;
@@ -263,6 +268,8 @@ private:
     SimElementStore m_elements;
     SimPowerSequencer m_power;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
+    bool m_fixedMeterValues = false;
+    SimMeters m_meterTable;
     bool m_plainOpen = false;
     bool m_logOnOpen = false;
     bool m_extendedOpen = false;

@@ -13,11 +13,14 @@
 #include <GuidPath.h>
 #include <MyAttrs.h>
 #include <PrmValue.h>
+#include <RangeValue.h>
 #include <Windows1252.h>
 #include <KXRecords.h>
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace {
 
@@ -73,6 +76,73 @@ QByteArray mainUnitAddress(const DevDesc& desc, const QString& setting)
         put(word, 2);
     put(id.index, 4);
     return out;
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, int at, int width)
+{
+    quint32 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// The meters among the values of a memory's current state, by the names the
+// catalogue gives their parameters and elements, on the main unit.
+void addMeters(IKXMemEngine& engine, quint8 memory, const QByteArray& file, SimMeters& meters)
+{
+    const quint16 unit = quint16(memory << 8);
+    QMap<QByteArray, QPair<quint16, QByteArray>> values;
+    if (!simCurrentValues(file, unit, values))
+        return;
+    QMap<QPair<quint32, quint16>, QString> elementNames;
+    const auto elementName = [&](quint32 component, quint16 element) {
+        const auto known = elementNames.constFind({component, element});
+        if (known != elementNames.cend())
+            return *known;
+        // The element record is written over the key.
+        DWORD area[54] = {component, element};
+        QString name;
+        if (SUCCEEDED(engine.get(&KXMEM_ELEMENT, area))) {
+            tagKXELM record{};
+            std::memcpy(&record, area, sizeof record);
+            name = wideToString(record.name);
+            freeElmRecord(&record);
+        }
+        elementNames.insert({component, element}, name);
+        return name;
+    };
+    // The wire address: unit word, component (32 bits), element, x, y,
+    // parameter (16 bits each) and index (32 bits).
+    constexpr qsizetype kAddressSize = 18;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QByteArray& address = it.key();
+        if (address.size() != kAddressSize)
+            continue;
+        const quint32 component = bigEndianAt(address, 2, 4);
+        tagKXPRM prm{};
+        prm.id.cpt = WORD(component);
+        prm.id.elm = WORD(bigEndianAt(address, 6, 2));
+        prm.id.x = WORD(bigEndianAt(address, 8, 2));
+        prm.id.y = WORD(bigEndianAt(address, 10, 2));
+        prm.id.prm = WORD(bigEndianAt(address, 12, 2));
+        prm.id.index = bigEndianAt(address, 14, 4);
+        constexpr DWORD kMinimum = 1, kMaximum = 2, kName = 64;
+        prm.select = kMinimum | kMaximum | kName;
+        if (FAILED(engine.get(&KXMEM_PARAMETER, &prm))) {
+            freePrmRecord(&prm);
+            continue;
+        }
+        const KXPRM_VAL& name = prm.vals[kxPrmNameSlot];
+        const QString parameter = name.type == KXPrmType::Text ? wideToString(name.value.str) : QString();
+        SimMeter meter;
+        meter.channel = prm.id.x;
+        meter.minimum = KXWidgets::intOf(prm.vals[kxPrmMinSlot]);
+        meter.maximum = KXWidgets::intOf(prm.vals[kxPrmMaxSlot]);
+        freePrmRecord(&prm);
+        if (simMeterKind(elementName(component, WORD(bigEndianAt(address, 6, 2))), parameter, meter.kind)
+            && meter.minimum <= meter.maximum)
+            meters.addMeter(unit, component, meter);
+    }
 }
 
 } // namespace
@@ -144,6 +214,7 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
 bool SimModel::loadCurrentState(QString& error)
 {
     m_currentFiles.clear();
+    m_meters = SimMeters();
     DevDesc desc;
     QMap<QString, MyCptToAttrs*> mems;
     const bool read = desc.load(deviceFilePath(m_name)) && desc.getMemCptAttrs(mems, true);
@@ -176,6 +247,7 @@ bool SimModel::loadCurrentState(QString& error)
             error = QStringLiteral("memory %1 of model \"%2\" gives no current state").arg(id, m_name);
             return false;
         }
+        addMeters(*engine.get(), quint8(memory), file, m_meters);
         m_currentFiles.append({quint8(memory), file});
     }
     return true;
@@ -188,6 +260,7 @@ void SimModel::makeNew(DeviceSimulator& simulator, int device) const
     simulator.editDevice(device, [this](SimDevice& d) {
         for (const auto& [memory, file] : m_currentFiles)
             d.putFile(simCurrentFilePath(QByteArray(1, char(memory)) + '\0'), file);
+        d.meters() = m_meters;
     });
     simulator.setScenes(device, m_presets);
     simulator.setTextFlag(device, "CURSCNNO[0]", QByteArray(1, char(m_startupScene)));

@@ -1,5 +1,6 @@
 #pragma once
 #include "SimDevice.h"
+#include "SimMeters.h"
 #include "SimScenes.h"
 
 #include <QList>
@@ -49,6 +50,9 @@ public:
     // thread). False with a message for the user when one cannot be built.
     // makeNew then gives every device its files.
     [[nodiscard]] bool loadCurrentState(QString& error);
+    // The meters of the model's memories, found with their current state;
+    // makeNew gives every device its own copy.
+    [[nodiscard]] const SimMeters& meters() const { return m_meters; }
     // The memory number and current-state file of each memory.
     [[nodiscard]] const QList<QPair<quint8, QByteArray>>& currentFiles() const { return m_currentFiles; }
 
@@ -62,4 +66,5 @@ private:
     SimSceneState m_presets;
     quint16 m_startupScene = 0;
     QList<QPair<quint8, QByteArray>> m_currentFiles;
+    SimMeters m_meters;
 };

@@ -117,3 +117,30 @@ bool parseSimAlertLine(const QString& line, SimScriptAlert& out, QString& error)
     out = alert;
     return true;
 }
+
+bool parseSimMeterLine(const QString& line, SimScriptMeter& out, QString& error)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    SimScriptMeter meter;
+    quint32 device = 0;
+    quint32 memory = 0;
+    quint32 index = 0;
+    bool valueOk = false;
+    const bool free = words.value(5) == QLatin1String("free");
+    meter.value = words.value(5).toInt(&valueOk, 10);
+    // Decimal only: a hexadecimal word would read as another number here.
+    const auto decimal = [](const QString& text) { return !text.startsWith(QLatin1String("0x")); };
+    if (words.size() != 6 || words.at(0) != QLatin1String("meter") || !decimal(words.at(1))
+        || !number(words.at(1), 255, device) || !decimal(words.at(2)) || !number(words.at(2), 255, memory)
+        || !decimal(words.at(3)) || !number(words.at(3), 0xFFFFFFFFu, meter.block) || !decimal(words.at(4))
+        || !number(words.at(4), 0xFFFF, index) || (!free && !valueOk)) {
+        error = QStringLiteral("expected: meter <device> <memory> <component> <meter> <value>|free, in decimal");
+        return false;
+    }
+    meter.device = int(device);
+    meter.memory = quint8(memory);
+    meter.meter = int(index);
+    meter.hold = !free;
+    out = meter;
+    return true;
+}

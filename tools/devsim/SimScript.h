@@ -20,7 +20,15 @@
 //   alert <device> <unit> <alert ID> occurred|resolved <text>
 //
 // unit and alert ID in decimal (unit 0 is the device itself); the text, up
-// to the end of the line, is the device's own text of the alert.
+// to the end of the line, is the device's own text of the alert. And a meter
+// held at a value, as a signal at that level would show it, or set moving
+// again (free):
+//
+//   meter <device> <memory> <component> <meter> <value>|free
+//
+// all in decimal: the meter block is the component of that memory of the
+// device's own amplifier, the meter its m-th (SimMeters.h), the value in the
+// meter parameter's own units and range.
 
 #include "SimAlertSetup.h"
 #include "SimWire.h"
@@ -55,3 +63,16 @@ struct SimScriptAlert {
 
 // False, with error saying why, for a line that is no alert.
 [[nodiscard]] bool parseSimAlertLine(const QString& line, SimScriptAlert& out, QString& error);
+
+struct SimScriptMeter {
+    int device = 0;
+    quint8 memory = 0;
+    quint32 block = 0;
+    int meter = 0;
+    // False: the meter moves again.
+    bool hold = false;
+    qint32 value = 0;
+};
+
+// False, with error saying why, for a line that is no meter line.
+[[nodiscard]] bool parseSimMeterLine(const QString& line, SimScriptMeter& out, QString& error);

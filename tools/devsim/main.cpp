@@ -7,8 +7,8 @@
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
 // any. Each line of the standard input may script a message that a device
-// raises unasked, a value it changes itself or an alert a unit raises (see
-// SimScript.h), or ask what a
+// raises unasked, a value it changes itself, an alert a unit raises or a
+// meter held at a value (see SimScript.h), or ask what a
 // device holds:
 //
 //   values <device>
@@ -178,6 +178,21 @@ void raiseAlert(DeviceSimulator& simulator, const QString& line, int devices)
         std::fprintf(stderr, "devsim: alert line skipped: %s\n", qPrintable(error));
 }
 
+void setMeter(DeviceSimulator& simulator, const QString& line, int devices)
+{
+    SimScriptMeter meter;
+    QString error;
+    if (parseSimMeterLine(line, meter, error) && meter.device >= devices)
+        error = QStringLiteral("no such device");
+    if (error.isEmpty()) {
+        (void)(meter.hold
+                   ? simulator.holdMeter(meter.device, meter.memory, meter.block, meter.meter, meter.value, error)
+                   : simulator.releaseMeter(meter.device, meter.memory, meter.block, meter.meter, error));
+    }
+    if (!error.isEmpty())
+        std::fprintf(stderr, "devsim: meter line skipped: %s\n", qPrintable(error));
+}
+
 bool isLinkLocal(quint32 address)
 {
     return (address & SimNetwork::kNetmask) == SimNetwork::kNetwork;
@@ -310,6 +325,10 @@ int main(int argc, char* argv[])
         }
         if (text.startsWith(QLatin1String("file "))) {
             printFile(simulator, text.mid(5).trimmed(), devices);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("meter "))) {
+            setMeter(simulator, text, devices);
             continue;
         }
         if (text.startsWith(QLatin1String("alert "))) {

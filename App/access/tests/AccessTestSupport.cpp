@@ -60,33 +60,18 @@ HRESULT RecordingTrans::Request(const GUID* command, tagKXSTR* path, int size, v
     return requestAnswer;
 }
 
-ModalAnswers::ModalAnswers()
+namespace {
+
+ModalAnswerRules accessRules()
 {
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
+    ModalAnswerRules rules;
+    rules.waitForSteps = true;
+    return rules;
 }
 
-void ModalAnswers::add(Answer answer)
-{
-    m_answers.append(std::move(answer));
-    m_timer.start();
-}
+} // namespace
 
-void ModalAnswers::poll()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || m_answers.isEmpty())
-        return;
-    for (const QPointer<QWidget>& seen : std::as_const(m_seen)) {
-        if (seen == modal)
-            return;
-    }
-    m_seen.append(modal);
-    const Answer answer = m_answers.takeFirst();
-    if (m_answers.isEmpty())
-        m_timer.stop();
-    answer(modal);
-}
+ModalAnswers::ModalAnswers() : ModalAnswerScript({}, accessRules()) {}
 
 ModalAnswers::Answer ModalAnswers::box(QStringList* texts, int code)
 {

@@ -12,6 +12,7 @@
 #include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
+#include "ModalAnswerScript.h"
 
 #include <QList>
 #include <QObject>
@@ -91,24 +92,16 @@ private:
 // Answers the modal windows that open while a test runs, one answer per
 // window in the order they open (a box inside a dialog is answered while
 // the dialog waits on it). Polls from the event loop; no wall-clock waits.
-class ModalAnswers : public QObject {
+// Answers are added as the test goes; a window opens before its answer
+// is added waits for it.
+class ModalAnswers : public ModalAnswerScript {
 public:
-    using Answer = std::function<void(QWidget*)>;
     ModalAnswers();
-    void add(Answer answer);
-    [[nodiscard]] int pending() const { return int(m_answers.size()); }
 
     // Closes a message box with the button of a program code (MyButton),
     // or its first button for a box with free texts; the text goes to
     // texts when given.
     static Answer box(QStringList* texts = nullptr, int code = 0);
-
-private:
-    void poll();
-
-    QList<Answer> m_answers;
-    QList<QPointer<QWidget>> m_seen;
-    QTimer m_timer;
 };
 
 class AccessFixture : public DocServerFixture {

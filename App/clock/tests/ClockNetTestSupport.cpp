@@ -70,20 +70,25 @@ QStringList RecordingTranslator::queries() const
 
 // ---- ModalAnswers ----------------------------------------------------------------------------
 
-ModalAnswers::ModalAnswers(QList<Answer> answers) : m_answers(std::move(answers))
+namespace {
+
+ModalAnswerRules clockRules()
 {
-    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
-    m_timer.start(0);
+    ModalAnswerRules rules;
+    // The clock dialog's progress is shown, not run: it is answered by the
+    // devices, not here.
+    rules.passOver = [](QWidget* modal) { return modal->inherits("QProgressDialog"); };
+    rules.describe = [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            return QStringLiteral("%1:%2").arg(int(box->icon())).arg(box->text());
+        return QStringLiteral("dialog:") + modal->windowTitle();
+    };
+    return rules;
 }
 
-ModalAnswers::Answer ModalAnswers::press(int code)
-{
-    return [code](QWidget* modal) {
-        auto* box = qobject_cast<MyMessageBox*>(modal);
-        ASSERT_TRUE(box && box->codedButton(code));
-        box->codedButton(code)->click();
-    };
-}
+} // namespace
+
+ModalAnswers::ModalAnswers(QList<Answer> answers) : ModalAnswerScript(std::move(answers), clockRules()) {}
 
 ModalAnswers::Answer ModalAnswers::dismiss()
 {
@@ -91,29 +96,6 @@ ModalAnswers::Answer ModalAnswers::dismiss()
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->done(0);
     };
-}
-
-void ModalAnswers::poll()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == m_last)
-        return;
-    // The clock dialog's progress is shown, not run: it is answered by the
-    // devices, not here.
-    if (modal->inherits("QProgressDialog"))
-        return;
-    m_last = modal;
-    QString said = QStringLiteral("dialog:") + modal->windowTitle();
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        said = QStringLiteral("%1:%2").arg(int(box->icon())).arg(box->text());
-    if (m_answers.isEmpty()) {
-        seen << QStringLiteral("unexpected ") + said;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        return;
-    }
-    seen << said;
-    m_answers.takeFirst()(modal);
 }
 
 // ---- ClockNetFixture -------------------------------------------------------------------------

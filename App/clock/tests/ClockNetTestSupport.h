@@ -5,6 +5,7 @@
 // for the message boxes the dialogs open.
 
 #include "AppDocTestSupport.h"
+#include "ModalAnswerScript.h"
 #include "SharedGuids.h"
 
 #include <QList>
@@ -46,24 +47,12 @@ private:
 // Answers the modal windows that open, in order, from inside their loops; a
 // window beyond the answers is rejected and noted as "unexpected". seen holds
 // "<icon>:<text>" for message boxes, "dialog:<title>" for other windows.
-class ModalAnswers : public QObject {
+class ModalAnswers : public ModalAnswerScript {
 public:
-    using Answer = std::function<void(QWidget*)>;
     explicit ModalAnswers(QList<Answer> answers = {});
 
-    // Presses the message box button of that program code (MyButton).
-    static Answer press(int code);
     // Closes a box that offers a single button.
     static Answer dismiss();
-
-    QStringList seen;
-
-private:
-    void poll();
-
-    QList<Answer> m_answers;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
 };
 
 class ClockNetFixture : public AppDocFixture {

@@ -331,17 +331,26 @@ void AppDocFixture::setPreference(const GUID& kind, DWORD value)
 
 const QString AppDocFixture::operatorId = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
 
-void AppDocFixture::addOperator(DWORD rights, bool logOn)
+void AppDocFixture::addUser(const QString& id, const QString& password, const GUID& area, DWORD role, DWORD rights,
+                            bool logOn)
 {
     KXUserInfo user;
-    ASSERT_TRUE(stringToGuid(operatorId, user.record()->id));
+    ASSERT_TRUE(stringToGuid(id, user.record()->id));
     user.record()->name = toWideString(QStringLiteral("Operator"));
-    user.record()->password = toWideString(QStringLiteral("secret"));
-    KXStrInfo userPath(operatorId);
-    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    setUserRole(operatorId, areaGuid(1), 1, rights);
+    if (!password.isNull())
+        user.record()->password = toWideString(password);
+    KXStrInfo userPath(id);
+    KXUserInfo existing;
+    if (!getDocRecord(list.get(), &DocGuid::User, userPath.record(), existing.record()))
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
+    setUserRole(id, area, role, rights);
     if (logOn)
         overlay->currentUser = user.record()->id;
+}
+
+void AppDocFixture::addOperator(DWORD rights, bool logOn)
+{
+    addUser(operatorId, QStringLiteral("secret"), areaGuid(1), 1, rights, logOn);
 }
 
 void AppDocFixture::setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights)

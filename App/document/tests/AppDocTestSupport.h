@@ -155,8 +155,14 @@ protected:
     // The user (GUID text) holds the role in the area, and the role the
     // function rights.
     void setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights);
-    // The user "Operator" (operatorId), other than the administrator, with
-    // role 1 in area 1 holding the rights; logged on when asked.
+    // A user "Operator" of that id (GUID text), other than the
+    // administrator, with the role in the area holding the rights; logged
+    // on when asked. A user the document holds already keeps its record; a
+    // null password leaves the record without one.
+    void addUser(const QString& id, const QString& password, const GUID& area, DWORD role, DWORD rights,
+                 bool logOn);
+    // The user "Operator" (operatorId) with role 1 in area 1 holding the
+    // rights; logged on when asked.
     void addOperator(DWORD rights, bool logOn);
     static const QString operatorId;
     // An area's GUID by number.

@@ -265,21 +265,5 @@ QStringList EventLogFixture::rowKeys() const
 
 void EventLogFixture::logOnWithRights(DWORD rights)
 {
-    const QString id = QStringLiteral("{05E20000-0000-4000-8000-000000000007}");
-    KXUserInfo user;
-    ASSERT_TRUE(stringToGuid(id, user.record()->id));
-    user.record()->name = toWideString(QStringLiteral("Operator"));
-    KXStrInfo userPath(id);
-    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    constexpr DWORD role = 2;
-    KXStrInfo rolePath(appendPath(id, guidToString(areaGuid(1))));
-    KXRecordArea roleNumber{};
-    std::memcpy(roleNumber.bytes, &role, sizeof role);
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), roleNumber.bytes));
-    KXStrInfo rolePathNumber(QString::number(role));
-    KXRoleInfo roleRecord;
-    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, rolePathNumber.record(), roleRecord.record()));
-    roleRecord.record()->security = rights;
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, rolePathNumber.record(), roleRecord.record()));
-    overlay->currentUser = user.record()->id;
+    addUser(QStringLiteral("{05E20000-0000-4000-8000-000000000007}"), QString(), areaGuid(1), 2, rights, true);
 }

@@ -42,48 +42,40 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 // ---- ModalAnswers -------------------------------------------------------------------------
 
-ModalAnswers::ModalAnswers(QList<Step> steps, QWidget* passOver) : m_steps(std::move(steps)), m_passOver(passOver)
-{
-    // Zero-time polls run inside whatever modal loop is running.
-    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
-    m_timer.start(0);
-}
+namespace {
 
-void ModalAnswers::poll()
+ModalAnswerRules powerRules(QWidget* passOver)
 {
-    QWidget* modal = QApplication::activeModalWidget();
+    ModalAnswerRules rules;
     // A transfer's progress asks nothing: it stays until the transfer ends.
-    if (!modal || modal == m_passOver || modal == m_last || qobject_cast<QProgressDialog*>(modal))
-        return;
-    m_last = modal;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    rules.passOver = [window = QPointer<QWidget>(passOver)](QWidget* modal) {
+        return (window && modal == window) || qobject_cast<QProgressDialog*>(modal);
+    };
+    rules.describe = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return modal->windowTitle();
         QStringList texts{box->text()};
         for (const QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty() && label->text() != box->text())
                 texts << label->text();
-        seen << texts.join(QLatin1Char('|'));
-    } else {
-        seen << modal->windowTitle();
-    }
+        return texts.join(QLatin1Char('|'));
+    };
     // A window nobody expected is turned away, so that the test fails on
-    // what it saw instead of hanging.
-    if (m_steps.isEmpty()) {
+    // what it saw.
+    rules.unexpectedMark.clear();
+    rules.turnAway = [](QWidget* modal) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->done(0);
-        return;
-    }
-    m_steps.takeFirst()(modal);
+    };
+    return rules;
 }
 
-ModalAnswers::Step ModalAnswers::press(int code)
+} // namespace
+
+ModalAnswers::ModalAnswers(QList<Step> steps, QWidget* passOver)
+    : ModalAnswerScript(std::move(steps), powerRules(passOver))
 {
-    return [code](QWidget* modal) {
-        auto* box = qobject_cast<MyMessageBox*>(modal);
-        ASSERT_TRUE(box);
-        QAbstractButton* button = box->codedButton(code);
-        ASSERT_TRUE(button);
-        button->click();
-    };
 }
 
 ModalAnswers::Step ModalAnswers::enterValue(int value, int* shownValue)

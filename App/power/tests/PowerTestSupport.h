@@ -9,6 +9,7 @@
 #include "AppDocTestSupport.h"
 #include "KXInfo.h"
 #include "ManualDialogTimer.h"
+#include "ModalAnswerScript.h"
 
 #include <QMap>
 #include <QObject>
@@ -27,27 +28,13 @@ class QTreeWidgetItem;
 // order, from inside their own loops; `passOver` is left alone, and a window
 // beyond the steps is closed at once. Each box's texts (the message and every
 // label, joined by "|") or other window's title are kept in `seen`.
-class ModalAnswers : public QObject {
+class ModalAnswers : public ModalAnswerScript {
 public:
-    using Step = std::function<void(QWidget*)>;
     explicit ModalAnswers(QList<Step> steps, QWidget* passOver = nullptr);
 
-    // A message box button by the program's button code.
-    static Step press(int code);
     // The numeric entry dialog: its shown value kept in shownValue, then the
     // value set and OK, or Cancel when value is negative.
     static Step enterValue(int value, int* shownValue = nullptr);
-
-    [[nodiscard]] bool done() const { return m_steps.isEmpty(); }
-    QStringList seen;
-
-private:
-    void poll();
-
-    QList<Step> m_steps;
-    QPointer<QWidget> m_passOver;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
 };
 
 // Device models of these tests.

@@ -66,27 +66,37 @@ SceneLinkHost::SceneLinkHost()
 
 // ---- SceneModalAnswers -------------------------------------------------------------------
 
-SceneModalAnswers::SceneModalAnswers(QList<Step> steps) : m_steps(std::move(steps))
+namespace {
+
+// A box by its text, an input by its label and value, a text box by its
+// heading and text, any other window by its title.
+QString sceneWindowText(QWidget* window)
 {
-    // Polled from the nested loops of the boxes: no wait on the clock.
-    m_timer = startTimer(0);
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        return QStringLiteral("box:") + box->text();
+    if (auto* input = qobject_cast<QInputDialog*>(window))
+        return QStringLiteral("input:") + input->labelText() + QLatin1Char('=') + input->textValue();
+    if (auto* text = window->findChild<QTextEdit*>()) {
+        QString heading;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                heading = label->text();
+        }
+        return QStringLiteral("textbox:") + heading + QLatin1Char('|') + text->toPlainText();
+    }
+    return QStringLiteral("dialog:") + window->windowTitle();
 }
 
-SceneModalAnswers::~SceneModalAnswers()
+ModalAnswerRules sceneRules()
 {
-    killTimer(m_timer);
+    ModalAnswerRules rules;
+    rules.describe = &sceneWindowText;
+    return rules;
 }
 
-SceneModalAnswers::Step SceneModalAnswers::press(int code)
-{
-    return [code](QWidget* window) {
-        auto* box = qobject_cast<MyMessageBox*>(window);
-        ASSERT_TRUE(box);
-        QAbstractButton* button = box->codedButton(code);
-        ASSERT_TRUE(button);
-        button->click();
-    };
-}
+} // namespace
+
+SceneModalAnswers::SceneModalAnswers(QList<Step> steps) : ModalAnswerScript(std::move(steps), sceneRules()) {}
 
 SceneModalAnswers::Step SceneModalAnswers::enter(const QString& text)
 {
@@ -114,39 +124,6 @@ SceneModalAnswers::Step SceneModalAnswers::click(const QString& text)
 SceneModalAnswers::Step SceneModalAnswers::reject()
 {
     return [](QWidget* window) { static_cast<QDialog*>(window)->reject(); };
-}
-
-void SceneModalAnswers::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_timer)
-        return;
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible() || window == m_last)
-        return;
-    m_last = window;
-    QString said;
-    if (auto* box = qobject_cast<QMessageBox*>(window))
-        said = QStringLiteral("box:") + box->text();
-    else if (auto* input = qobject_cast<QInputDialog*>(window))
-        said = QStringLiteral("input:") + input->labelText() + QLatin1Char('=') + input->textValue();
-    else if (auto* text = window->findChild<QTextEdit*>()) {
-        const QList<QLabel*> labels = window->findChildren<QLabel*>();
-        QString heading;
-        for (const QLabel* label : labels) {
-            if (!label->text().isEmpty())
-                heading = label->text();
-        }
-        said = QStringLiteral("textbox:") + heading + QLatin1Char('|') + text->toPlainText();
-    } else
-        said = QStringLiteral("dialog:") + window->windowTitle();
-    if (m_steps.isEmpty()) {
-        seen << QStringLiteral("unexpected ") + said;
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        return;
-    }
-    seen << said;
-    m_steps.takeFirst()(window);
 }
 
 // ---- SceneFixture -------------------------------------------------------------------------

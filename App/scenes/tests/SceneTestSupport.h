@@ -13,6 +13,7 @@
 #include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
+#include "ModalAnswerScript.h"
 #include "SceneLinkDlg.h"
 #include "SceneLinkWidget.h"
 #include "SceneMemoryManager.h"
@@ -70,29 +71,15 @@ public:
 // "<kind>:<text>" (box, input or dialog); a window with no step left is
 // rejected and noted as "unexpected <kind>:<text>". A text box says its
 // heading and its text as "textbox:<heading>|<text>".
-class SceneModalAnswers : public QObject {
+class SceneModalAnswers : public ModalAnswerScript {
 public:
-    using Step = std::function<void(QWidget*)>;
     explicit SceneModalAnswers(QList<Step> steps = {});
-    ~SceneModalAnswers() override;
 
-    // A message box's button by the program's code.
-    static Step press(int code);
     // The text input dialog: the text typed, then OK.
     static Step enter(const QString& text);
     // A text box's button by its text.
     static Step click(const QString& text);
     static Step reject();
-
-    QStringList seen;
-
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    QList<Step> m_steps;
-    QPointer<QWidget> m_last;
-    int m_timer = 0;
 };
 
 // The project's ids.

@@ -78,32 +78,23 @@ QList<RecordedRequest> RecordingTrans::requestsOf(const GUID& command) const
 
 // ---- ModalAnswers ---------------------------------------------------------------------------
 
-ModalAnswers::ModalAnswers(QList<Step> steps) : m_steps(std::move(steps))
-{
-    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
-    m_timer.start(0);
-}
+namespace {
 
-ModalAnswers::~ModalAnswers() = default;
-
-void ModalAnswers::poll()
+ModalAnswerRules syncRules()
 {
-    QWidget* modal = QApplication::activeModalWidget();
+    ModalAnswerRules rules;
     // The synchronisation dialog under test is modal itself.
-    if (!modal || !modal->isVisible() || modal == m_last || qobject_cast<SynchronizationDlg*>(modal))
-        return;
-    m_last = modal;
-    const auto* box = qobject_cast<QMessageBox*>(modal);
-    const QString said = box ? box->text() : modal->windowTitle();
-    if (m_steps.isEmpty()) {
-        seen << QStringLiteral("unexpected ") + said;
+    rules.passOver = [](QWidget* modal) { return qobject_cast<SynchronizationDlg*>(modal) != nullptr; };
+    rules.turnAway = [](QWidget* modal) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->done(QDialog::Rejected);
-        return;
-    }
-    seen << said;
-    m_steps.takeFirst()(modal);
+    };
+    return rules;
 }
+
+} // namespace
+
+ModalAnswers::ModalAnswers(QList<Step> steps) : ModalAnswerScript(std::move(steps), syncRules()) {}
 
 ModalAnswers::Step ModalAnswers::press(int code, bool tick)
 {

@@ -5,6 +5,7 @@
 // boxes the dialog opens as a user would.
 
 #include "AppDocTestSupport.h"
+#include "ModalAnswerScript.h"
 #include "KXInterfaces.h"
 #include "SynchronizationDlg.h"
 
@@ -63,23 +64,14 @@ private:
 // Answers the modal boxes that open while it lives, in order: each step gets
 // the next active modal widget; what each showed is kept in `seen` (its
 // text or caption). A box with no step left is rejected and noted.
-class ModalAnswers : public QObject {
+class ModalAnswers : public ModalAnswerScript {
 public:
-    using Step = std::function<void(QWidget*)>;
     explicit ModalAnswers(QList<Step> steps);
-    ~ModalAnswers() override;
 
+    // The box's button of that code, its check box set to tick first where
+    // it has one.
     static Step press(int code, bool tick = false);
     static Step accept();
-
-    QStringList seen;
-
-private:
-    void poll();
-
-    QList<Step> m_steps;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
 };
 
 class SyncDlgFixture : public AppDocFixture {

@@ -35,17 +35,7 @@ void saveScreenshot(QWidget* window, const QString& name)
 
 void DevDlgFixture::logOnUser(DWORD rights)
 {
-    const QString id = QStringLiteral("{05E20000-0000-4000-8000-000000000085}");
-    KXUserInfo user;
-    ASSERT_TRUE(stringToGuid(id, user.record()->id));
-    user.record()->name = toWideString(QStringLiteral("Operator"));
-    user.record()->password = toWideString(QStringLiteral("1234"));
-    KXStrInfo userPath(id);
-    KXUserInfo existing;
-    if (!getDocRecord(list.get(), &DocGuid::User, userPath.record(), existing.record()))
-        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    setUserRole(id, area, 1, rights);
-    overlay->currentUser = user.record()->id;
+    addUser(QStringLiteral("{05E20000-0000-4000-8000-000000000085}"), QStringLiteral("1234"), area, 1, rights, true);
 }
 
 KXRESULT DevDlgFixture::resultRecord(DWORD code, const GUID& command)

@@ -85,6 +85,18 @@ KXEListViewItem* found(const Map& map, const QString& key)
     return map.value(key, nullptr);
 }
 
+// The row of a key, made by make and entered under the key when the tree
+// has none yet.
+template <class Map, class Make>
+KXEListViewItem* foundOrMade(Map& map, const QString& key, Make&& make)
+{
+    if (KXEListViewItem* row = found(map, key))
+        return row;
+    KXEListViewItem* row = make();
+    map.insert(key, row);
+    return row;
+}
+
 } // namespace
 
 // ---- the manager's reads ---------------------------------------------------------------------------------
@@ -340,12 +352,8 @@ void KXEPrmLinkDlg::buildGPLinkTree()
     QTreeWidget* list = m_pListViewGPLink;
     ItemMap& map = m_itemMapGP;
     rebuild(list, map, [&] {
-        KXLinkData links;
-        if (!m_pPrmLinkMng->getGPLinks(m_strAreaId, links))
-            return;
         QList<KXEListViewItem*> hidden;
-        for (ULONG i = 0; i < links.count(); ++i) {
-            const tagKXLINK& link = links.items()[i];
+        forEachAreaLink(&CPrmLinkMng::getGPLinks, [&](const tagKXLINK& link) {
             const int id = int(link.id);
             const QString linkKey = number(id);
             auto* linkRow = new KXEListViewItem(list, linkName(link, link.id), LinkTreeRow::KindLink, true, false, id,
@@ -354,45 +362,31 @@ void KXEPrmLinkDlg::buildGPLinkTree()
             linkRow->setModeWord(readState(link.flags));
             KXLinkItemData members;
             if (!m_pPrmLinkMng->getGPLinkItems(m_strAreaId, id, members))
-                continue;
+                return;
             for (ULONG j = 0; j < members.count(); ++j) {
                 const tagKXLINK_ITEM& member = members.items()[j];
                 const QString dev = guidToString(member.device);
                 const QString amp = guidToString(member.amp);
                 const int memory = int(member.mem);
-                const QString devKey = joinKey({dev, linkKey});
-                KXEListViewItem* parent = found(map, devKey);
-                if (!parent) {
-                    parent = new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
-                    map.insert(devKey, parent);
-                }
-                if (amp != kNullGuid) {
-                    const QString ampKey = joinKey({dev, amp, linkKey});
-                    KXEListViewItem* ampRow = found(map, ampKey);
-                    if (!ampRow) {
-                        // A failed read leaves a zeroed record: the row
-                        // then reads "-1:".
-                        KXAmpInfo record;
-                        m_pPrmLinkMng->getAmp(dev, amp, record);
-                        ampRow = new KXEListViewItem(parent, ampText(*record.record()), amp,
-                                                     wideToString(record.record()->desc));
-                        map.insert(ampKey, ampRow);
-                    }
-                    parent = ampRow;
-                }
+                // A failed amp read leaves a zeroed record: the row then
+                // reads "-1:".
+                KXEListViewItem* parent = unitRow(
+                    map, dev, amp, {linkKey},
+                    [&] {
+                        return new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
+                    },
+                    [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
                 const QString cptKey = joinKey({dev, amp, number(memory), number(member.prm.cpt), linkKey});
-                KXEListViewItem* cptRow = found(map, cptKey);
-                if (!cptRow) {
-                    cptRow = new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, member.prm.cpt),
-                                                 LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
-                    map.insert(cptKey, cptRow);
-                }
+                KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+                    return new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, member.prm.cpt),
+                                               LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
+                });
                 bool hide = false;
                 addMemberRow(map, cptRow, linkKey, dev, amp, memory, member.prm, hide);
                 if (hide && !hidden.contains(linkRow))
                     hidden << linkRow;
             }
-        }
+        });
         for (KXEListViewItem* linkRow : std::as_const(hidden))
             m_treeOps.removeItemTree(map, linkRow);
     });
@@ -434,20 +428,14 @@ void KXEPrmLinkDlg::buildLPLinkTree()
             if (link.cLinkId != 0)
                 return;
             const int id = int(link.id);
-            KXEListViewItem* parent = found(map, dev);
-            if (!parent) {
-                parent = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
-                map.insert(dev, parent);
-            }
-            if (amp != kNullGuid) {
-                const QString ampKey = joinKey({dev, amp});
-                KXEListViewItem* ampRow = found(map, ampKey);
-                if (!ampRow) {
-                    ampRow = new KXEListViewItem(parent, ampText(ampRecord), amp, wideToString(ampRecord.desc));
-                    map.insert(ampKey, ampRow);
-                }
-                parent = ampRow;
-            }
+            KXEListViewItem* parent = unitRow(
+                map, dev, amp, {},
+                [&] {
+                    return new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
+                },
+                [&](KXEListViewItem* devRow) {
+                    return new KXEListViewItem(devRow, ampText(ampRecord), amp, wideToString(ampRecord.desc));
+                });
             auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp,
                                                 memory, 0, QString(), 0);
             map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
@@ -460,12 +448,10 @@ void KXEPrmLinkDlg::buildLPLinkTree()
                 const tagKXLINK_ITEM& member = members.items()[j];
                 const int cpt = member.prm.cpt;
                 const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
-                KXEListViewItem* cptRow = found(map, cptKey);
-                if (!cptRow) {
-                    cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
-                                                 LinkTreeRow::KindComponent, id, dev, amp, memory, cpt, QString(), 0);
-                    map.insert(cptKey, cptRow);
-                }
+                KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+                    return new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
+                                               LinkTreeRow::KindComponent, id, dev, amp, memory, cpt, QString(), 0);
+                });
                 KXEListViewItem* memberRow = addMemberRow(map, cptRow, number(id), dev, amp, memory, member.prm, hide);
                 // The link follows its last member's range.
                 linkRow->setTwoState(memberRow->m_bTwoState);
@@ -478,39 +464,41 @@ void KXEPrmLinkDlg::buildLPLinkTree()
     });
 }
 
+void KXEPrmLinkDlg::forEachAreaLink(bool (CPrmLinkMng::*read)(const QString&, KXLinkData&),
+                                    const std::function<void(const tagKXLINK&)>& visit)
+{
+    KXLinkData links;
+    if (!(m_pPrmLinkMng->*read)(m_strAreaId, links))
+        return;
+    for (ULONG i = 0; i < links.count(); ++i)
+        visit(links.items()[i]);
+}
+
 void KXEPrmLinkDlg::buildGCLinkTree()
 {
     QTreeWidget* list = m_pListViewGCLink;
     ItemMap& map = m_itemMapGC;
     rebuild(list, map, [&] {
-        KXLinkData groups;
-        if (!m_pPrmLinkMng->getGCLinks(m_strAreaId, groups))
-            return;
         QList<KXEListViewItem*> parameterRows;
-        for (ULONG i = 0; i < groups.count(); ++i) {
-            const tagKXLINK& groupRecord = groups.items()[i];
+        forEachAreaLink(&CPrmLinkMng::getGCLinks, [&](const tagKXLINK& groupRecord) {
             // A component link's record names it by its group number;
             // its own link number means nothing.
             const int group = int(groupRecord.cLinkId);
             const QString groupKey = number(group);
-            KXEListViewItem* groupRow = found(map, groupKey);
-            if (!groupRow) {
-                groupRow = new KXEListViewItem(list, linkName(groupRecord, groupRecord.cLinkId), LinkTreeRow::KindLink,
-                                               true, true, 0, kNullGuid, kNullGuid, 0, 0, QString(), group);
-                map.insert(groupKey, groupRow);
-            }
+            KXEListViewItem* groupRow = foundOrMade(map, groupKey, [&] {
+                return new KXEListViewItem(list, linkName(groupRecord, groupRecord.cLinkId), LinkTreeRow::KindLink,
+                                           true, true, 0, kNullGuid, kNullGuid, 0, 0, QString(), group);
+            });
             KXLinkData subLinks;
             if (!m_pPrmLinkMng->getGCLinkRecords(m_strAreaId, group, subLinks))
-                continue;
+                return;
             KXEListViewItem* parameterRow = nullptr;
             if (subLinks.count() > 0) {
                 const QString key = joinKey({groupKey, kParameterRow});
-                parameterRow = found(map, key);
-                if (!parameterRow) {
-                    parameterRow = new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid,
-                                                       kNullGuid, 0, 0, QString(), group);
-                    map.insert(key, parameterRow);
-                }
+                parameterRow = foundOrMade(map, key, [&] {
+                    return new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid, kNullGuid,
+                                               0, 0, QString(), group);
+                });
                 parameterRows << parameterRow;
             }
             for (ULONG r = 0; r < subLinks.count(); ++r) {
@@ -546,7 +534,7 @@ void KXEPrmLinkDlg::buildGCLinkTree()
                     }
                 }
             }
-        }
+        });
         for (KXEListViewItem* row : std::as_const(parameterRows))
             m_treeOps.refreshMemberStates(row);
     });
@@ -565,11 +553,9 @@ void KXEPrmLinkDlg::buildLCLinkTree()
                 const int group = int(record.cLinkId);
                 const QString groupNumber = number(group);
                 const QString devKey = joinKey({dev, amp});
-                KXEListViewItem* devRow = found(map, devKey);
-                if (!devRow) {
-                    devRow = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), true);
-                    map.insert(devKey, devRow);
-                }
+                KXEListViewItem* devRow = foundOrMade(map, devKey, [&] {
+                    return new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), true);
+                });
                 const QString groupKey = joinKey({dev, amp, number(memory), groupNumber});
                 const QString parameterKey = joinKey({groupNumber, dev, amp, kParameterRow});
                 KXEListViewItem* groupRow = found(map, groupKey);
@@ -1267,6 +1253,16 @@ KXEListViewItem* KXEPrmLinkDlg::newAmpRow(KXEListViewItem* parent, const QString
     return new KXEListViewItem(parent, ampText(*record.record()), amp, wideToString(record.record()->desc));
 }
 
+KXEListViewItem* KXEPrmLinkDlg::unitRow(ItemMap& map, const QString& dev, const QString& amp,
+                                        const QStringList& keyTail, const std::function<KXEListViewItem*()>& makeDevice,
+                                        const std::function<KXEListViewItem*(KXEListViewItem*)>& makeAmp)
+{
+    KXEListViewItem* devRow = foundOrMade(map, joinKey(QStringList{dev} + keyTail), makeDevice);
+    if (amp == kNullGuid)
+        return devRow;
+    return foundOrMade(map, joinKey(QStringList{dev, amp} + keyTail), [&] { return makeAmp(devRow); });
+}
+
 void KXEPrmLinkDlg::updateGPLink(const QString& path, const tagKXLINK& link)
 {
     QStringList ids;
@@ -1383,41 +1379,16 @@ void KXEPrmLinkDlg::addGPLinkItem(const QString& path, const tagKXLINK_ITEM& ite
     const QString dev = guidToString(item.device);
     const QString amp = guidToString(item.amp);
     const int memory = int(item.mem);
-    KXEListViewItem* parent = found(map, joinKey({dev, linkKey}));
-    if (!parent) {
-        parent = newDeviceRow(nullptr, linkRow, dev, false);
-        map.insert(joinKey({dev, linkKey}), parent);
-    }
-    if (amp != kNullGuid) {
-        const QString ampKey = joinKey({dev, amp, linkKey});
-        KXEListViewItem* ampRow = found(map, ampKey);
-        if (!ampRow) {
-            ampRow = newAmpRow(parent, dev, amp);
-            map.insert(ampKey, ampRow);
-        }
-        parent = ampRow;
-    }
+    KXEListViewItem* parent = unitRow(
+        map, dev, amp, {linkKey}, [&] { return newDeviceRow(nullptr, linkRow, dev, false); },
+        [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
     const QString cptKey = joinKey({dev, amp, number(memory), number(item.prm.cpt), linkKey});
-    KXEListViewItem* cptRow = found(map, cptKey);
-    if (!cptRow) {
-        cptRow = new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, item.prm.cpt),
-                                     LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
-        map.insert(cptKey, cptRow);
-    }
-    KXEListViewItem* older =
-        found(map, joinKey({linkKey, dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
-    bool hide = false;
-    KXEListViewItem* member = addMemberRow(map, cptRow, linkKey, dev, amp, memory, item.prm, hide);
-    if (older)
-        m_treeOps.removeItemTree(map, older);
-    // As in the full build, a link holding a parameter the device keeps to
-    // itself is not shown.
-    if (hide) {
-        m_treeOps.removeItemTree(map, linkRow);
-        itemSelected(nullptr);
-        return;
-    }
-    showItem(member);
+    KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+        return new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, item.prm.cpt),
+                                   LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
+    });
+    if (KXEListViewItem* member = replaceMemberRow(map, linkRow, cptRow, linkKey, dev, amp, memory, item.prm))
+        showItem(member);
 }
 
 void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
@@ -1430,29 +1401,34 @@ void KXEPrmLinkDlg::addLPLink(const QString& path, const tagKXLINK& link)
     const QString& amp = ids[1];
     const int memory = ids[2].toInt();
     const int id = int(link.id);
-    KXEListViewItem* parent = found(map, dev);
-    if (!parent) {
-        parent = newDeviceRow(m_pListViewLPLink, nullptr, dev, false);
-        map.insert(dev, parent);
-    }
-    if (amp != kNullGuid) {
-        const QString ampKey = joinKey({dev, amp});
-        KXEListViewItem* ampRow = found(map, ampKey);
-        if (!ampRow) {
-            ampRow = newAmpRow(parent, dev, amp);
-            map.insert(ampKey, ampRow);
-        }
-        parent = ampRow;
-    }
+    KXEListViewItem* parent = unitRow(
+        map, dev, amp, {}, [&] { return newDeviceRow(m_pListViewLPLink, nullptr, dev, false); },
+        [&](KXEListViewItem* devRow) { return newAmpRow(devRow, dev, amp); });
     const QString linkKey = joinKey({dev, amp, number(memory), number(id)});
-    KXEListViewItem* linkRow = found(map, linkKey);
-    if (!linkRow) {
-        linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp, memory, 0,
-                                      QString(), 0);
-        map.insert(linkKey, linkRow);
-    }
+    KXEListViewItem* linkRow = foundOrMade(map, linkKey, [&] {
+        return new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp, memory, 0,
+                                   QString(), 0);
+    });
     linkRow->setModeWord(readState(link.flags));
     showItem(linkRow);
+}
+
+KXEListViewItem* KXEPrmLinkDlg::replaceMemberRow(ItemMap& map, KXEListViewItem* linkRow, KXEListViewItem* cptRow,
+                                                 const QString& linkKey, const QString& dev, const QString& amp,
+                                                 int memory, const KXPRM_ID& id)
+{
+    KXEListViewItem* older = found(map, joinKey({linkKey, dev, amp, number(memory), LinkTreeOps::prmAddressText(id)}));
+    bool hide = false;
+    KXEListViewItem* member = addMemberRow(map, cptRow, linkKey, dev, amp, memory, id, hide);
+    if (older)
+        m_treeOps.removeItemTree(map, older);
+    // As in the full build, a link holding a parameter the device keeps to
+    // itself is not shown.
+    if (!hide)
+        return member;
+    m_treeOps.removeItemTree(map, linkRow);
+    itemSelected(nullptr);
+    return nullptr;
 }
 
 void KXEPrmLinkDlg::addLPLinkItem(const QString& path, const tagKXLINK_ITEM& item)
@@ -1470,23 +1446,13 @@ void KXEPrmLinkDlg::addLPLinkItem(const QString& path, const tagKXLINK_ITEM& ite
     const int id = ids[3].toInt();
     const int cpt = item.prm.cpt;
     const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
-    KXEListViewItem* cptRow = found(map, cptKey);
-    if (!cptRow) {
-        cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
-                                     id, dev, amp, memory, cpt, QString(), 0);
-        map.insert(cptKey, cptRow);
-    }
-    KXEListViewItem* older =
-        found(map, joinKey({number(id), dev, amp, number(memory), LinkTreeOps::prmAddressText(item.prm)}));
-    bool hide = false;
-    KXEListViewItem* member = addMemberRow(map, cptRow, number(id), dev, amp, memory, item.prm, hide);
-    if (older)
-        m_treeOps.removeItemTree(map, older);
-    if (hide) {
-        m_treeOps.removeItemTree(map, linkRow);
-        itemSelected(nullptr);
+    KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+        return new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
+                                   id, dev, amp, memory, cpt, QString(), 0);
+    });
+    KXEListViewItem* member = replaceMemberRow(map, linkRow, cptRow, number(id), dev, amp, memory, item.prm);
+    if (!member)
         return;
-    }
     linkRow->setTwoState(member->m_bTwoState);
     showItem(member);
 }
@@ -1532,12 +1498,10 @@ void KXEPrmLinkDlg::addGCComponent(const QString& path, const tagKXLINK_ITEM& it
         map.insert(devKey, devRow);
     }
     const QString cptKey = joinKey({linkKey, dev, amp, number(memory), number(cpt)});
-    KXEListViewItem* cptRow = found(map, cptKey);
-    if (!cptRow) {
-        cptRow = new KXEListViewItem(devRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent,
-                                     0, dev, amp, memory, cpt, QString(), link);
-        map.insert(cptKey, cptRow);
-    }
+    KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+        return new KXEListViewItem(devRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt), LinkTreeRow::KindComponent, 0,
+                                   dev, amp, memory, cpt, QString(), link);
+    });
     showItem(cptRow);
     m_treeOps.refreshMemberStates(cptRow);
     if (!group || group->childCount() > 0)
@@ -1579,11 +1543,8 @@ void KXEPrmLinkDlg::addLCComponent(const QString& path, const tagKXLINK& link)
     const int restrictions = restrictionBits(m_pPrmLinkMng->cptRestrictions(dev, memory, cpt));
     KXEListViewItem* linkRow = found(map, joinKey(ids));
     if (!linkRow) {
-        KXEListViewItem* devRow = found(map, joinKey({dev, amp}));
-        if (!devRow) {
-            devRow = newDeviceRow(m_pListViewLCLink, nullptr, dev, true);
-            map.insert(joinKey({dev, amp}), devRow);
-        }
+        KXEListViewItem* devRow =
+            foundOrMade(map, joinKey({dev, amp}), [&] { return newDeviceRow(m_pListViewLCLink, nullptr, dev, true); });
         linkRow = new KXEListViewItem(devRow, QStringLiteral("Link%1").arg(group), LinkTreeRow::KindLink, 0, dev, amp,
                                       memory, 0, QString(), group);
         map.insert(joinKey(ids), linkRow);
@@ -1638,13 +1599,11 @@ void KXEPrmLinkDlg::addLCComponentNode(const QStringList& ids, const tagKXLINK& 
     const int cpt = cptNumber(link);
     const int memory = ids[2].toInt();
     const QString cptKey = joinKey({ids[3], ids[0], ids[1], ids[2], number(cpt)});
-    KXEListViewItem* cptRow = found(map, cptKey);
-    if (!cptRow) {
-        cptRow =
-            new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(ids[0], ids[1], memory, cpt),
-                                LinkTreeRow::KindComponent, 0, ids[0], ids[1], memory, cpt, QString(), ids[3].toInt());
-        map.insert(cptKey, cptRow);
-    }
+    KXEListViewItem* cptRow = foundOrMade(map, cptKey, [&] {
+        return new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(ids[0], ids[1], memory, cpt),
+                                   LinkTreeRow::KindComponent, 0, ids[0], ids[1], memory, cpt, QString(),
+                                   ids[3].toInt());
+    });
     showItem(cptRow);
     m_treeOps.refreshMemberStates(cptRow);
 }

@@ -168,6 +168,12 @@ private:
     // named by the device's record.
     KXEListViewItem* newDeviceRow(QTreeWidget* list, KXEListViewItem* parent, const QString& dev, bool cptMode);
     KXEListViewItem* newAmpRow(KXEListViewItem* parent, const QString& dev, const QString& amp);
+    // The row a device's entries hang under: its device row, and its amp
+    // row below that unless amp is the null GUID, each found under its key
+    // ({dev} or {dev, amp}, then keyTail) or made by the maker.
+    KXEListViewItem* unitRow(ItemMap& map, const QString& dev, const QString& amp, const QStringList& keyTail,
+                             const std::function<KXEListViewItem*()>& makeDevice,
+                             const std::function<KXEListViewItem*(KXEListViewItem*)>& makeAmp);
     // One tree's rebuild: the recorder keeps its view state around clearing
     // it (startBuild) and filling it again, then the tree sorts once.
     void rebuild(QTreeWidget* list, ItemMap& map, const std::function<void()>& fill);
@@ -185,6 +191,15 @@ private:
     // the link's key; hideLink is set when the member hides its link.
     KXEListViewItem* addMemberRow(ItemMap& map, KXEListViewItem* cptRow, const QString& linkKey, const QString& dev,
                                   const QString& amp, int memory, const KXPRM_ID& id, bool& hideLink);
+    // A member row that an event brings, in place of the row the parameter
+    // had in the link; null when the member hides its link, which goes then
+    // with the selection.
+    KXEListViewItem* replaceMemberRow(ItemMap& map, KXEListViewItem* linkRow, KXEListViewItem* cptRow,
+                                      const QString& linkKey, const QString& dev, const QString& amp, int memory,
+                                      const KXPRM_ID& id);
+    // Each link of the current area that read gives, in its order.
+    void forEachAreaLink(bool (CPrmLinkMng::*read)(const QString&, KXLinkData&),
+                         const std::function<void(const tagKXLINK&)>& visit);
     void dropMenuItemWithin(QTreeWidgetItem* root);
     void makeLinkTreeMenu();
     // The paths of the manager's writes for a row (numbers decimal).

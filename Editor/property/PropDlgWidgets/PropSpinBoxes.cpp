@@ -78,20 +78,26 @@ int CFloatSpinBox::valueFromText(const QString& text) const
     return parsedOrKept(PropText::decimalValue(strippedText(text), m_scale));
 }
 
-CDBUSpinBox::CDBUSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name)
+CUnitSpinBox::CUnitSpinBox(PropText::LevelUnits units, int unitMode, QWidget* parent, const char* name)
+    : CFloatSpinBox(parent, name), m_unitMode(unitMode), m_units(units)
 {
-    setSuffix(QStringLiteral("dBu"));
 }
-CDBUSpinBox::~CDBUSpinBox() = default;
+CUnitSpinBox::~CUnitSpinBox() = default;
 
-void CDBUSpinBox::setUnitMode(int mode)
+void CUnitSpinBox::setUnitMode(int mode)
 {
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::DBu, mode))
+    if (const auto suffix = PropText::unitSuffix(m_units, mode))
         setSuffix(*suffix);
 }
+
+CDBUSpinBox::CDBUSpinBox(QWidget* parent, const char* name) : CUnitSpinBox(PropText::LevelUnits::DBu, 1, parent, name)
+{
+    setSuffix(QStringLiteral("dBu"));
+}
+CDBUSpinBox::~CDBUSpinBox() = default;
 
 QString CDBUSpinBox::textFromValue(int value) const
 {
@@ -107,17 +113,11 @@ int CDBUSpinBox::valueFromText(const QString& text) const
     return CFloatSpinBox::valueFromText(text);
 }
 
-CDBFSSpinBox::CDBFSSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name) {}
-CDBFSSpinBox::~CDBFSSpinBox() = default;
-
-void CDBFSSpinBox::setUnitMode(int mode)
+CDBFSSpinBox::CDBFSSpinBox(QWidget* parent, const char* name)
+    : CUnitSpinBox(PropText::LevelUnits::DBfs, 2, parent, name)
 {
-    if (mode == m_unitMode)
-        return;
-    m_unitMode = mode;
-    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::DBfs, mode))
-        setSuffix(*suffix);
 }
+CDBFSSpinBox::~CDBFSSpinBox() = default;
 
 void CDBFSSpinBox::setOffsetOrValue(int value, bool asOffset)
 {
@@ -158,17 +158,8 @@ int CDBFSSpinBox::valueFromText(const QString& text) const
     }
 }
 
-CVSpinBox::CVSpinBox(QWidget* parent, const char* name) : CFloatSpinBox(parent, name) {}
+CVSpinBox::CVSpinBox(QWidget* parent, const char* name) : CUnitSpinBox(PropText::LevelUnits::Volts, 0, parent, name) {}
 CVSpinBox::~CVSpinBox() = default;
-
-void CVSpinBox::setUnitMode(int mode)
-{
-    if (mode == m_unitMode)
-        return;
-    m_unitMode = mode;
-    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::Volts, mode))
-        setSuffix(*suffix);
-}
 
 QString CVSpinBox::textFromValue(int value) const
 {
@@ -245,66 +236,48 @@ int CLimitSpinBox::valueFromText(const QString& text) const
 
 // ---- the other units -------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr SpinTextRule kQualRule{&PropText::qText, [](const QString& text, int) { return PropText::qValue(text); }};
+constexpr SpinTextRule kHzRule{&PropText::hzText, [](const QString& text, int) { return PropText::hzValue(text); }};
+constexpr SpinTextRule kFreqRule{&PropText::freqStepValueText,
+                                 [](const QString& text, int) { return PropText::parseFreqText(text); }};
+constexpr SpinTextRule kReleaseRule{&PropText::releaseText,
+                                    [](const QString& text, int) { return PropText::releaseValue(text); }};
+constexpr SpinTextRule kThresholdRule{&PropText::thresholdText, &PropText::thresholdValue};
+
+} // namespace
+
+CRuleSpinBox::CRuleSpinBox(const SpinTextRule& rule, QWidget* parent, const char* name)
+    : CBaseSpinBox(parent, name), m_rule(rule)
+{
+}
+CRuleSpinBox::~CRuleSpinBox() = default;
+
+QString CRuleSpinBox::textFromValue(int value) const
+{
+    return m_rule.text(value);
+}
+
+int CRuleSpinBox::valueFromText(const QString& text) const
+{
+    return parsedOrKept(m_rule.value(strippedText(text), singleStep()));
+}
+
+CQualSpinBox::CQualSpinBox(QWidget* parent, const char* name) : CRuleSpinBox(kQualRule, parent, name) {}
 CQualSpinBox::~CQualSpinBox() = default;
 
-QString CQualSpinBox::textFromValue(int value) const
-{
-    return PropText::qText(value);
-}
-
-int CQualSpinBox::valueFromText(const QString& text) const
-{
-    return parsedOrKept(PropText::qValue(text));
-}
-
+CHzSpinBox::CHzSpinBox(QWidget* parent, const char* name) : CRuleSpinBox(kHzRule, parent, name) {}
 CHzSpinBox::~CHzSpinBox() = default;
 
-QString CHzSpinBox::textFromValue(int value) const
-{
-    return PropText::hzText(value);
-}
-
-int CHzSpinBox::valueFromText(const QString& text) const
-{
-    return parsedOrKept(PropText::hzValue(strippedText(text)));
-}
-
-CFreqSpinBox::CFreqSpinBox(QWidget* parent, const char* name) : CBaseSpinBox(parent, name)
+CFreqSpinBox::CFreqSpinBox(QWidget* parent, const char* name) : CRuleSpinBox(kFreqRule, parent, name)
 {
     setSingleStep(1);
 }
 CFreqSpinBox::~CFreqSpinBox() = default;
 
-QString CFreqSpinBox::textFromValue(int value) const
-{
-    return PropText::freqStepValueText(value);
-}
-
-int CFreqSpinBox::valueFromText(const QString& text) const
-{
-    return parsedOrKept(PropText::parseFreqText(strippedText(text)));
-}
-
+CReleaseSpinBox::CReleaseSpinBox(QWidget* parent, const char* name) : CRuleSpinBox(kReleaseRule, parent, name) {}
 CReleaseSpinBox::~CReleaseSpinBox() = default;
 
-QString CReleaseSpinBox::textFromValue(int value) const
-{
-    return PropText::releaseText(value);
-}
-
-int CReleaseSpinBox::valueFromText(const QString& text) const
-{
-    return parsedOrKept(PropText::releaseValue(strippedText(text)));
-}
-
+CThresholdSpinBox::CThresholdSpinBox(QWidget* parent, const char* name) : CRuleSpinBox(kThresholdRule, parent, name) {}
 CThresholdSpinBox::~CThresholdSpinBox() = default;
-
-QString CThresholdSpinBox::textFromValue(int value) const
-{
-    return PropText::thresholdText(value);
-}
-
-int CThresholdSpinBox::valueFromText(const QString& text) const
-{
-    return parsedOrKept(PropText::thresholdValue(strippedText(text), singleStep()));
-}

@@ -7,6 +7,8 @@
 // property dialog above the control. Any text may be typed: a text the rule
 // cannot read leaves the value as it was.
 
+#include "PropValueText.h"
+
 #include <QSpinBox>
 
 #include <optional>
@@ -48,33 +50,45 @@ protected:
     int m_scale = 10;
 };
 
+// A level shown in the unit mode of its family of units: a new mode shows
+// its suffix (a mode without one keeps the suffix shown).
+class CUnitSpinBox : public CFloatSpinBox {
+    Q_OBJECT
+    Q_DISABLE_COPY(CUnitSpinBox)
+public:
+    CUnitSpinBox(PropText::LevelUnits units, int unitMode, QWidget* parent, const char* name);
+    ~CUnitSpinBox() override;
+    void setUnitMode(int mode);
+    [[nodiscard]] int unitMode() const { return m_unitMode; }
+
+protected:
+    int m_unitMode;
+
+private:
+    const PropText::LevelUnits m_units;
+};
+
 // A dBu level in tenths: unit mode 0 shows volts, the others dBu.
-class CDBUSpinBox : public CFloatSpinBox {
+class CDBUSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CDBUSpinBox)
 public:
     explicit CDBUSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CDBUSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
 
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
-
-    int m_unitMode = 1;
 };
 
 // A dBFS level in tenths: mode 2 dBFS, 1 dBu, 0 volts, by the offset (the
 // dBu level of 0 dBFS, in tenths).
-class CDBFSSpinBox : public CFloatSpinBox {
+class CDBFSSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CDBFSSpinBox)
 public:
     explicit CDBFSSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CDBFSSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
     void setOffsetOrValue(int value, bool asOffset);
     [[nodiscard]] int offset() const { return m_offset; }
 
@@ -82,25 +96,20 @@ protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
 
-    int m_unitMode = 2;
     int m_offset = 240;
 };
 
 // A voltage in tenths: mode 1 shows dBu.
-class CVSpinBox : public CFloatSpinBox {
+class CVSpinBox : public CUnitSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CVSpinBox)
 public:
     explicit CVSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CVSpinBox() override;
-    void setUnitMode(int mode);
-    [[nodiscard]] int unitMode() const { return m_unitMode; }
 
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString& text) const override;
-
-    int m_unitMode = 0;
 };
 
 // Every value is rounded to the line step (a step below 1 counts as 1).
@@ -143,65 +152,69 @@ protected:
     int m_scale = 1;
 };
 
-class CQualSpinBox : public CBaseSpinBox {
+// A spin box whose text follows one fixed rule: how a value shows, and how
+// typed text (without prefix and suffix) reads back, given the line step
+// for the rules that round to it.
+struct SpinTextRule {
+    QString (*text)(int value);
+    std::optional<int> (*value)(const QString& text, int lineStep);
+};
+
+class CRuleSpinBox : public CBaseSpinBox {
+    Q_OBJECT
+    Q_DISABLE_COPY(CRuleSpinBox)
+public:
+    // The rule is one of the static tables and outlives the box.
+    CRuleSpinBox(const SpinTextRule& rule, QWidget* parent, const char* name);
+    ~CRuleSpinBox() override;
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString& text) const override;
+
+private:
+    const SpinTextRule& m_rule;
+};
+
+class CQualSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CQualSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CQualSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CQualSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CHzSpinBox : public CBaseSpinBox {
+class CHzSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CHzSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CHzSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CHzSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
 // A step of the frequency grid; the dialog never changes its line step.
-class CFreqSpinBox : public CBaseSpinBox {
+class CFreqSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CFreqSpinBox)
 public:
     explicit CFreqSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CFreqSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CReleaseSpinBox : public CBaseSpinBox {
+class CReleaseSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CReleaseSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CReleaseSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CReleaseSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
-class CThresholdSpinBox : public CBaseSpinBox {
+class CThresholdSpinBox : public CRuleSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CThresholdSpinBox)
 public:
-    using CBaseSpinBox::CBaseSpinBox;
+    explicit CThresholdSpinBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~CThresholdSpinBox() override;
-
-protected:
-    QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
 };
 
 // Rounds to a multiple of the step: a remainder of at least half the step

@@ -149,6 +149,36 @@ TEST_F(PropControls, StepsAndLimitsHoldWhateverSetsTheValue)
     EXPECT_EQ(value, 50);
 }
 
+// Each level box starts in its own unit mode and, switched to another,
+// shows the new unit's text and suffix by the unit rules.
+TEST_F(PropControls, EachLevelBoxSwitchesToTheTextOfItsNewUnit)
+{
+    const PropText::Range range{-600, 240};
+    const struct {
+        const char* name;
+        CUnitSpinBox* box;
+        int initialMode;
+        int otherMode;
+        PropText::LevelUnits units;
+        QString otherText;
+    } cases[] = {
+        {"dBu", dlg->dbu, 1, 0, PropText::LevelUnits::DBu, PropText::dbuVoltsText(-120, range)},
+        {"dBFS", dlg->dbfs, 2, 0, PropText::LevelUnits::DBfs, PropText::dbfsVoltsText(-120, range, 240)},
+        {"volts", dlg->volts, 0, 1, PropText::LevelUnits::Volts, PropText::voltDbuText(-120, range)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.box->unitMode(), c.initialMode);
+        c.box->setRange(range.minimum, range.maximum);
+        c.box->setBoundValue(-120);
+        c.box->setUnitMode(c.otherMode);
+        EXPECT_EQ(c.box->unitMode(), c.otherMode);
+        EXPECT_EQ(c.box->cleanText(), c.otherText);
+        if (const auto suffix = PropText::unitSuffix(c.units, c.otherMode))
+            EXPECT_EQ(c.box->suffix(), *suffix);
+    }
+}
+
 TEST_F(PropControls, UnitSpinBoxesShowAndReadTheirUnits)
 {
     dlg->dbu->setRange(-600, 240);

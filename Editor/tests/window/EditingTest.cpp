@@ -545,6 +545,109 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
     EXPECT_TRUE(isBuriedWidget(text)) << "undoing the insert buries the control";
 }
 
+// The palette offers exactly the tools of its table, in their rows: the
+// meters, lamps, graphs, routers and the library area are none of them.
+// Every placement tool puts a control of its own class on the panel, and
+// each value control binds to the address it is given.
+TEST_F(PanelEditing, ThePaletteOffersItsToolsAndEachPlacesAControlOfItsClass)
+{
+    mng()->setCurrentEditor(window.get());
+    CToolPalette* palette = editWithPalette();
+    ASSERT_NE(palette, nullptr);
+    const QStringList firstRow = {"DesignMode Off",
+                                  "Undo",
+                                  "Redo",
+                                  "Cut",
+                                  "Copy",
+                                  "Paste",
+                                  "Align Left",
+                                  "Hoizontal/Center Align",
+                                  "Align Right",
+                                  "Align To Top",
+                                  "Vertical/Center Align",
+                                  "Align To Bottom",
+                                  "Align Horizontally",
+                                  "Align Vertically"};
+    const QStringList secondRow = {"Line",
+                                   "Box",
+                                   "Ellipse",
+                                   "Text",
+                                   "Picture",
+                                   "Button",
+                                   "Knob",
+                                   "Slider",
+                                   "Edit Box",
+                                   "Scene Recall Button",
+                                   "Scene Store Button",
+                                   "Online Button",
+                                   "Solo Mode Button",
+                                   "Exit Button"};
+    // The buttons of each row in the order the row lays them out.
+    const auto rowOf = [palette](const QString& first) {
+        QStringList names;
+        auto* button = palette->findChild<QToolButton*>(first);
+        if (!button || !button->parentWidget() || !button->parentWidget()->layout())
+            return names;
+        QLayout* row = button->parentWidget()->layout();
+        for (int i = 0; i < row->count(); ++i) {
+            if (auto* tool = qobject_cast<QToolButton*>(row->itemAt(i)->widget()))
+                names << tool->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(rowOf("DesignMode Off"), firstRow);
+    EXPECT_EQ(rowOf("Line"), secondRow);
+    EXPECT_EQ(palette->findChildren<QToolButton*>().size(), firstRow.size() + secondRow.size())
+        << "no tool outside the rows";
+    for (const QString& name : firstRow + secondRow)
+        EXPECT_EQ(palette->findChild<QToolButton*>(name)->toolTip(), name);
+    saveGrab(palette, "tool-palette-tools.png");
+
+    mng()->setEditMode(true);
+    const struct {
+        const char* tool;
+        const char* className;
+        bool binds; // a value control, bound by its named address
+    } tools[] = {
+        {"Line", "KXEDragColorLine", false},
+        {"Box", "KXEColorBox", false},
+        {"Ellipse", "KXEColorEllipse", false},
+        {"Text", "KXEParameterText", false},
+        {"Button", "KXEButton", true},
+        {"Knob", "KXESignDial", true},
+        {"Slider", "KXEFader", true},
+        {"Edit Box", "KXENumberBox", true},
+        {"Scene Recall Button", "KXESceneRecallButton", false},
+        {"Scene Store Button", "KXESceneStoreButton", false},
+        {"Online Button", "KXEOnlineButton", false},
+        {"Solo Mode Button", "KXESoloModeButton", false},
+        {"Exit Button", "KXEExitButton", false},
+    };
+    int n = 0;
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        const QList<QWidget*> before = inserted();
+        window->createWidgetWithDefaults(CToolPalette::toolNumber(QString::fromLatin1(t.tool)), 0, 0);
+        // A line brings its drag marker along: the control is the one of
+        // the tool's class.
+        QList<QWidget*> now;
+        for (QWidget* widget : inserted()) {
+            if (!before.contains(widget) && qstrcmp(widget->metaObject()->className(), t.className) == 0)
+                now.append(widget);
+        }
+        ASSERT_EQ(now.size(), 1) << "the plug-ins offer the class";
+        QWidget* control = now.first();
+        EXPECT_EQ(window->selectedWidgets(), QList<QWidget*>{control});
+        if (!t.binds)
+            continue;
+        const QString address = QStringLiteral("_0_5_0_%1_1_").arg(n++);
+        ASSERT_TRUE(control->setProperty("namedAddress", address)) << "a value control takes an address";
+        QMap<QString, QString> map;
+        EXPECT_TRUE(window->prepareWidget(control, map));
+        EXPECT_EQ(window->widgetsAt(address), QList<QWidget*>{control});
+    }
+}
+
 // The button tools place the plug-in's buttons, in the buttons' own font.
 TEST_F(PanelEditing, TheButtonToolsPlaceTheirButtons)
 {

@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QUiLoader>
 
@@ -46,9 +48,27 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-// What an operator reads of a window: every bound control shows, beside it
-// in its component's titled frame, its name in full and its value as text,
-// and the window shows the whole form or scrolls to each control.
+// Every text of a control fits it: a label's or a value's text, a button's
+// caption and a lamp's word.
+void expectUnclipped(QWidget* control)
+{
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QFontMetrics metrics = control->fontMetrics();
+    if (auto* text = qobject_cast<QLabel*>(control)) {
+        EXPECT_LE(metrics.horizontalAdvance(text->text()), text->width()) << "no text is clipped";
+        return;
+    }
+    for (const char* caption : {"offText", "onText"}) {
+        const QString words = control->property(caption).toString();
+        if (!words.isEmpty())
+            EXPECT_LE(metrics.horizontalAdvance(words), control->width() - 4) << caption << " is clipped";
+    }
+}
+
+// What an operator reads of a window: every bound control lies in a titled
+// frame, a fader shows its value beside it, no text is clipped, and the
+// window shows the whole form or scrolls to each control, with no sideways
+// bar on a form as wide as the screen.
 void expectReadable(CWidgetMng* view)
 {
     auto* window = qobject_cast<QScrollArea*>(view->window());
@@ -59,32 +79,30 @@ void expectReadable(CWidgetMng* view)
     const QList<QWidget*> controls = form->findChildren<QWidget*>();
     int bound = 0;
     for (QWidget* control : controls) {
-        if (!control->inherits("KXEFader"))
+        expectUnclipped(control);
+        if (control->property("namedAddress").toString().isEmpty() && !control->inherits("KXEBaseButton"))
             continue;
         ++bound;
         SCOPED_TRACE(control->objectName().toStdString());
         auto* frame = qobject_cast<QGroupBox*>(control->parentWidget());
-        ASSERT_NE(frame, nullptr) << "a control sits in its component's frame";
+        ASSERT_NE(frame, nullptr) << "a control sits in its frame";
         EXPECT_FALSE(frame->title().isEmpty());
-        auto* label = frame->findChild<QLabel*>(control->objectName() + "_label");
-        auto* value = frame->findChild<QLabel*>(control->objectName() + "_value");
-        ASSERT_NE(label, nullptr);
-        ASSERT_NE(value, nullptr);
-        for (QLabel* text : {label, value}) {
-            SCOPED_TRACE(text->objectName().toStdString());
-            EXPECT_TRUE(text->isVisibleTo(window));
-            EXPECT_FALSE(text->text().trimmed().isEmpty());
-            EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << "no text is clipped";
-            EXPECT_FALSE(text->geometry().intersects(control->geometry()));
+        if (control->inherits("KXEFader")) {
+            auto* value = frame->findChild<QLabel*>(control->objectName() + "_value");
+            ASSERT_NE(value, nullptr);
+            EXPECT_TRUE(value->inherits("KXEVariableText"));
+            EXPECT_EQ(value->property("namedAddress"), control->property("namedAddress"));
+            EXPECT_FALSE(value->geometry().intersects(control->geometry()));
         }
-        EXPECT_TRUE(value->inherits("KXEVariableText"));
-        EXPECT_EQ(value->property("namedAddress"), control->property("namedAddress"));
         // Every control can be brought into the window.
         window->ensureWidgetVisible(control, 0, 0);
         const QRect shown(control->mapTo(window->viewport(), QPoint()), control->size());
         EXPECT_TRUE(window->viewport()->rect().contains(shown)) << "the window scrolls to every control";
     }
     EXPECT_EQ(bound == 0, view->formFile().contains("WOP3")) << "only the control device's form has no controls";
+    // A screen of 1280 x 800 shows the form's whole width beside the
+    // vertical bar; a taller form scrolls.
+    EXPECT_LE(form->width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 1280);
     window->ensureVisible(0, 0);
 }
 
@@ -102,11 +120,10 @@ protected:
         startDocument();
     }
 
-    // A device of the shipped model; its first amplifier's path, empty when
-    // the document refuses it.
-    QString addDevice(const QString& model)
+    // The first amplifier of a new device of the model, offline.
+    QString addAmp(const QString& model)
     {
-        const QString id = QStringLiteral("{D1000000-0000-4000-8000-000000000001}");
+        const QString id = QStringLiteral("{D1000000-0000-4000-8000-%1}").arg(++devices, 12, 10, QLatin1Char('0'));
         KXDevInfo device;
         stringToGuid(id, device.record()->id);
         device.setLabel(model);
@@ -118,13 +135,21 @@ protected:
             return QString();
         return appendPath(id, guidToString(amps.items()[0].id));
     }
-
-    static void grab(QWidget* window, const QString& name)
+    CWidgetMng* openView(const QString& amp, const QString& sub, EDITOR_TYPE kind)
     {
-        const QString shots = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
-        QDir().mkpath(shots);
-        window->grab().save(shots + "/" + name + ".png");
+        KXAmpInfo record;
+        if (!mng->getAmp(amp, record.record()))
+            return nullptr;
+        windows.push_back(std::make_unique<CWidgetMng>(mng, appendPath(amp, sub), *record.record(), kind));
+        return windows.back().get();
     }
+    void saveShot(QWidget* widget, const QString& name)
+    {
+        QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+        widget->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+
+    int devices = 0;
 };
 
 TEST_F(ShippedForms, EveryFormBuildsThroughTheLoaderAndStockQUiLoader)
@@ -157,33 +182,166 @@ TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
             models << name;
     }
     ASSERT_GT(models.size(), 5);
-    int n = 0;
     for (const QString& model : std::as_const(models)) {
         SCOPED_TRACE(model.toStdString());
-        const QString id = QStringLiteral("{D1000000-0000-4000-8000-%1}").arg(++n, 12, 10, QLatin1Char('0'));
-        KXDevInfo device;
-        stringToGuid(id, device.record()->id);
-        device.setLabel(model);
-        device.record()->desc = toWideString(model);
-        ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
-        KXAmpData amps;
-        ASSERT_TRUE(mng->getAmpList(id, amps));
-        ASSERT_GT(amps.count(), 0u);
-        const QString amp = appendPath(id, guidToString(amps.items()[0].id));
-        KXAmpInfo record;
-        ASSERT_TRUE(mng->getAmp(amp, record.record()));
-        windows.push_back(std::make_unique<CWidgetMng>(mng, amp, *record.record(), EDITOR_AMP_DETAIL));
-        CWidgetMng* view = windows.back().get();
+        const QString amp = addAmp(model);
+        ASSERT_FALSE(amp.isEmpty());
+        CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+        ASSERT_NE(view, nullptr);
         ASSERT_NE(view->formWidget(), nullptr);
         EXPECT_TRUE(view->formFile().endsWith("/UI/Amp/" + model + ".ui"));
         EXPECT_GE(readWidgetNum(view->formFile()), 0) << "every shipped form counts its controls";
         expectReadable(view);
-        QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
-        const QString shots = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
-        view->window()->grab().save(shots + "/amp-view-" + model + ".png");
-        view->formWidget()->grab().save(shots + "/amp-form-" + model + ".png");
+        saveShot(view->window(), "amp-view-" + model);
+        saveShot(view->formWidget(), "amp-form-" + model);
         windows.clear();
     }
+}
+
+bool isMeterAddress(const QString& address)
+{
+    const QStringList n = address.split('_', Qt::SkipEmptyParts);
+    return n.size() == 5 && n[1] == "-1" && n[2] == "-1" && n[3] == "-1";
+}
+
+// The controls an operator works with, by what their parameter is: a meter
+// shows a meter of a memory the model holds, an on/off parameter is a button
+// or lamp that lights, a choice among named values a menu, and no alert
+// threshold leads the view: each has its alert view, which a button opens.
+struct Family {
+    const char* model;
+    int channels;
+    bool meters;  // the model reports level meters
+};
+
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.model;
+}
+
+class AmpViewControls : public ShippedForms, public ::testing::WithParamInterface<Family> {};
+
+TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
+{
+    const Family family = GetParam();
+    const QString model = QString::fromLatin1(family.model);
+    const QString amp = addAmp(model);
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QSet<QString> meters;
+    int levelMeters = 0;
+    int reductionMeters = 0;
+    int mutes = 0;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
+        // A drawn meter lists its meter first, then its peak and thresholds.
+        const QString address = control->property("namedAddress").toString().section('/', 0, 0);
+        if (address.isEmpty())
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString() + " " + address.toStdString());
+        EXPECT_FALSE(control->toolTip().contains("Alert")) << "alert settings go to their own view";
+        if (isMeterAddress(address)) {
+            EXPECT_TRUE(control->inherits("CustomMeter") || control->inherits("KXEMeter"));
+            EXPECT_FALSE(meters.contains(address)) << "one meter per meter address";
+            meters.insert(address);
+            levelMeters += control->inherits("KXEWideLevelMeter");
+            reductionMeters += control->inherits("KXEGainReductionMeter");
+            // The meter's block is a component of a memory of the model.
+            const QString block = view->addressMap().value(address.split('_', Qt::SkipEmptyParts).at(0));
+            KXCptInfo component;
+            EXPECT_TRUE(mng->getCpt(block, component)) << qPrintable(block);
+            continue;
+        }
+        EXPECT_FALSE(control->inherits("CustomMeter") || control->inherits("KXEMeter"));
+        if (control->inherits("QLabel"))
+            continue;
+        // The descriptor the window gave the control: its range and its
+        // value as the database writes it, words for a choice.
+        const QStringList info = control->property("prmInfo").toStringList();
+        ASSERT_GE(info.size(), 10) << "the window binds every control";
+        const bool onOff = info.at(1) == "0" && info.at(2) == "1";
+        const bool choice = info.at(2).toInt() - info.at(1).toInt() <= 31
+                            && !info.at(6).contains(QRegularExpression("[0-9]"));
+        SCOPED_TRACE(info.join(',').toStdString());
+        if (onOff)
+            EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp")
+                        || control->inherits("KXEPullDownMenu"))
+                << "a switch is a button, a choice of two named values a menu";
+        else if (choice)
+            EXPECT_TRUE(control->inherits("KXEPullDownMenu") || control->inherits("KXERadioButton"))
+                << "a choice is a menu";
+        else
+            EXPECT_TRUE(control->inherits("KXEFader") || control->inherits("KXENumberBox"));
+        mutes += control->inherits("KXEButton") && control->property("offText").toString() == "MUTE";
+    }
+    EXPECT_EQ(mutes, family.channels) << "a mute button per channel";
+    EXPECT_EQ(levelMeters, family.meters ? 2 * family.channels : 0) << "input and output level per channel";
+    EXPECT_EQ(reductionMeters, family.meters ? family.channels : 0);
+    // The alert views open from the amplifier view, as component forms.
+    for (QWidget* link : view->formWidget()->findChildren<QWidget*>()) {
+        if (!link->inherits("KXELinkButton"))
+            continue;
+        const QString target = appendPath(amp, link->property("layoutFileName").toString());
+        SCOPED_TRACE(target.toStdString());
+        KXCptInfo component;
+        ASSERT_TRUE(mng->getCpt(pathHead(4, target), component));
+        const QString form = shippedFolder() + "/UI/" + wideToString(component.record()->dbName) + "/"
+                             + lastPathPart(target) + ".ui";
+        EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
+    }
+    if (model == "GR8x") {
+        QCoreApplication::processEvents();
+        saveShot(view->formWidget(), "amp-grx-view");
+        windows.push_back(
+            std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
+                static KXCptInfo alerts;
+                EXPECT_TRUE(mng->getCpt(amp + "/1/1", alerts));
+                return alerts.record();
+            }(), EDITOR_CPT));
+        QWidget* alertForm = windows.back()->formWidget();
+        ASSERT_NE(alertForm, nullptr);
+        for (QWidget* control : alertForm->findChildren<QWidget*>())
+            expectUnclipped(control);
+        saveShot(alertForm, "amp-grx-alerts");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
+                         ::testing::Values(Family{"GR2x", 2, true}, Family{"GR6x", 2, true}, Family{"GR8x", 2, true},
+                                           Family{"RLQ8", 8, false}, Family{"H9y", 2, true},
+                                           Family{"LM5306Z", 2, true}, Family{"QN500", 2, false},
+                                           Family{"WOP3", 0, false}),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(info.param.model);
+                             return name.remove('-').toStdString();
+                         });
+
+// The simple view is the channel strip in small: per channel its level
+// fader, mute and level meters; two devices' views side by side show both
+// devices' meters.
+TEST_F(ShippedForms, TheSimpleViewIsEachChannelsStripInSmall)
+{
+    const QString amp = addAmp(QStringLiteral("GR8x"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QStringLiteral("Standard"), EDITOR_AMP_SIMPLE);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    EXPECT_TRUE(view->formFile().endsWith("/UI/AmpSimple/Standard/GR8x.ui"));
+    int faders = 0, mutes = 0, meters = 0;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
+        expectUnclipped(control);
+        faders += control->inherits("KXEFader");
+        mutes += control->inherits("KXEButton");
+        meters += control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
+        if (!control->inherits("QGroupBox"))
+            EXPECT_EQ(control->parentWidget(), view->formWidget()) << "a copied view keeps only the form's own widgets";
+    }
+    EXPECT_EQ(faders, 2);
+    EXPECT_EQ(mutes, 2);
+    EXPECT_EQ(meters, 4);
+    saveShot(view->formWidget(), "amp-grx-simple");
 }
 
 // A panel template's all-channel buttons read as what they do and send it:
@@ -224,7 +382,7 @@ TEST_F(ShippedForms, ThePanelTemplatesTotalButtonsAreCaptionedAndBound)
 TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
 {
     CWidgetMngFactory::install();
-    const QString amp = addDevice("GR8x");
+    const QString amp = addAmp("GR8x");
     ASSERT_FALSE(amp.isEmpty());
     const QString cpt = amp + "/1/1";
     KXCptInfo component;
@@ -245,7 +403,7 @@ TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
     }
     EXPECT_GT(controls, 0);
     editor->window()->show();
-    grab(editor->window(), "component-editor");
+    saveShot(editor->window(), "component-editor");
     editor->closeWindow();
     QCoreApplication::sendPostedEvents(mng, QEvent::MetaCall);
 }
@@ -254,7 +412,7 @@ TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
 // and nothing of the form lies under another control.
 TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
 {
-    const QString amp = addDevice("GR8x");
+    const QString amp = addAmp("GR8x");
     ASSERT_FALSE(amp.isEmpty());
     QStringList opened;
     for (int memory = 1; memory <= 32; ++memory) {
@@ -281,7 +439,7 @@ TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
                             << qPrintable(controls[i]->objectName() + " " + controls[j]->objectName());
                 }
             }
-            grab(editor->window(), "component-" + wideToString(component.record()->dbName));
+            saveShot(editor->window(), "component-" + wideToString(component.record()->dbName));
             windows.clear();
         }
     }
@@ -294,7 +452,7 @@ TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
 // parameter the document has, and every number box is bound.
 TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsComponent)
 {
-    const QString amp = addDevice("GR8x");
+    const QString amp = addAmp("GR8x");
     ASSERT_FALSE(amp.isEmpty());
     const QString memory = amp + "/3";
     KXCptInfo component;
@@ -343,14 +501,14 @@ TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsCompon
     }
     EXPECT_GE(boxes, 6 * 4 + 1) << "type, frequency, gain and Q of six bands and the delay";
     editor->window()->show();
-    grab(editor->window(), "speaker-processor");
+    saveShot(editor->window(), "speaker-processor");
 }
 
 // The signal path view: one button per scene component, left to right in
 // the description's order, each asking for its component's editor.
 TEST_F(ShippedForms, TheSignalPathViewsButtonsOpenTheirComponentsEditors)
 {
-    const QString amp = addDevice("GR8x");
+    const QString amp = addAmp("GR8x");
     ASSERT_FALSE(amp.isEmpty());
     KXAmpInfo record;
     ASSERT_TRUE(mng->getAmp(amp, record.record()));
@@ -386,7 +544,7 @@ TEST_F(ShippedForms, TheSignalPathViewsButtonsOpenTheirComponentsEditors)
             states << state->objectName();
     }
     EXPECT_EQ(states, (QStringList{"state0", "state4"}));
-    grab(view->window(), "signal-path-GR8x");
+    saveShot(view->window(), "signal-path-GR8x");
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(WindowOnDocument, ARangeControlGetsEveryParameterOfItsElementUnderItsAddr
 }
 
 // The shipped GR8x and its amplifier window, whose value texts show the
-// input thresholds in tenths of a dB by the database's text. A
+// channels' levels in tenths of a dB by the database's text. A
 // synchronisation from the device writes the component's values into the
 // project in one bulk update, during which only the amplifier windows hear
 // of each changed value: they show it by the text its report carries.
@@ -191,20 +191,20 @@ protected:
 
 TEST_F(WindowValueTexts, AWholeComponentWriteShowsTheDatabasesTextsInTheAmplifierWindow)
 {
-    const KXPRM_ID threshold{1, 2, 0, 0, 1, 0, 0};
-    setPrmValue(threshold, kFormDev1, "-401");
+    const KXPRM_ID level{1, 11, 0, 0, 2, 0, 0};
+    setPrmValue(level, kFormDev1, "-405");
     const QByteArray synchronised = componentValues();
     ASSERT_FALSE(synchronised.isEmpty());
-    setPrmValue(threshold, kFormDev1, "-150");
+    setPrmValue(level, kFormDev1, "-150");
 
     CWidgetMng* window = openAmp();
-    QWidget* text = control<QWidget>(window, "c0_e2_x0_y0_value");
+    QWidget* text = control<QWidget>(window, "c0_e11_p2_x0_y0_value");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), "-15.0 dB") << "as the window opens";
 
     ASSERT_EQ(writeComponentValues(synchronised), S_OK);
     QCoreApplication::processEvents();
-    EXPECT_EQ(text->property("text").toString(), "-40.1 dB");
+    EXPECT_EQ(text->property("text").toString(), "-40.5 dB");
 }
 
 } // namespace

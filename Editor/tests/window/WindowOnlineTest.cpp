@@ -7,7 +7,10 @@
 #include "WindowOnlineFixture.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -163,6 +166,50 @@ TEST_F(WindowOnline, ASimulatedDevicesMetersReachTheWindowsMeterControls)
         QCoreApplication::processEvents();
         return !sim.meterBlocks(0).contains(3);
     })) << "hiding the window stops the stream";
+}
+
+// A device playing a model's meter: the control shows the level move as the
+// devices' clock runs on, and then the value the simulator holds it at.
+TEST_F(WindowOnline, AMovingMeterMovesTheControlUntilTheSimulatorHoldsIt)
+{
+    ASSERT_EQ(devices.size(), 2);
+    goOnline(devices[0]);
+    // Block 3 of the first amplifier's memory 1: one input level.
+    sim.editDevice(0, [](SimDevice& d) { d.meters().addMeter(0x0100, 3, {SimMeterKind::Level, 0, -805, 0}); });
+    CWidgetMng* panel = openPanel("GroupGainPanel.ui", devices[0], devices[1]);
+    ASSERT_NE(panel->window(), nullptr);
+    panel->setTemplateTable("2=" + ampOf(devices[0]) + "/1/3");
+    auto* meter = new MeterProbe(panel->formWidget());
+    meter->namedAddress = QStringLiteral("_2_-1_-1_-1_0_");
+    panel->setupWidget(meter);
+    QMap<QString, QString> scratch;
+    panel->prepareWidget(meter, scratch);
+    panel->window()->show();
+    // The window shows "no value" until the first report.
+    constexpr int kNoValue = std::numeric_limits<int>::min();
+    const auto shown = [&] {
+        QSet<int> values(meter->meters.cbegin(), meter->meters.cend());
+        values.remove(kNoValue);
+        return values;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        panel->meterTick();
+        sim.advanceClock(250);
+        return shown().size() >= 3;
+    })) << "the level moves on the control";
+    for (const int value : shown()) {
+        EXPECT_GE(value, -805);
+        EXPECT_LE(value, 0);
+    }
+    QString error;
+    ASSERT_TRUE(sim.holdMeter(0, 1, 3, 0, -30, error)) << qPrintable(error);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        panel->meterTick();
+        sim.advanceClock(250);
+        return !meter->meters.isEmpty() && meter->meters.last() == -30;
+    })) << "the held value reaches the control";
 }
 
 } // namespace

@@ -167,3 +167,53 @@ TEST(GroupMeter, AGroupOfOneAddressHasNoScaleToTake)
         EXPECT_TRUE(rig.widget->painter().scaleMap.isEmpty());
     }
 }
+
+// Every group class carries the designer properties and the setter slots a
+// form connects to by signature, each in its own meta-object.
+TEST(GroupMeter, EachClassPublishesTheGroupPropertiesAndSlots)
+{
+    const QMetaObject* classes[] = {
+        &KXEGroupImpedanceMeter::staticMetaObject,   &KXEGroupThermalMeter::staticMetaObject,
+        &KXEGroupPowerMeter::staticMetaObject,       &KXEGroupOutputLevelMeter::staticMetaObject,
+        &KXEGroupOverLevelMeter::staticMetaObject,   &KXEGroupFanSpeedMeter::staticMetaObject,
+        &KXEGroupLineVoltMeter::staticMetaObject,
+    };
+    const struct {
+        const char* property;
+        bool designable;
+        const char* slot;
+    } members[] = {
+        {"templateNamedAddressList", false, "setNamedAddressList(QStringList)"},
+        {"templateNamedID", true, "setTemplateNamedID(QString)"},
+        {"levelType", false, "setLevelType(int)"},
+        {"groupID", false, "setGroupID(QString)"},
+        {"widgetIndex", true, "setWidgetIndex(int)"},
+        {"linkID", false, "setLinkID(int)"},
+    };
+    for (const QMetaObject* meta : classes) {
+        SCOPED_TRACE(meta->className());
+        for (const auto& m : members) {
+            SCOPED_TRACE(m.property);
+            const int p = meta->indexOfProperty(m.property);
+            ASSERT_GE(p, meta->propertyOffset());
+            EXPECT_TRUE(meta->property(p).isWritable());
+            EXPECT_EQ(meta->property(p).isDesignable(), m.designable);
+            EXPECT_GE(meta->indexOfSlot(m.slot), meta->methodOffset());
+        }
+    }
+}
+
+TEST(GroupMeter, SettersReachTheGroupThroughTheProperties)
+{
+    KXEGroupThermalMeter meter;
+    meter.setProperty("groupID", QStringLiteral("G7"));
+    meter.setProperty("linkID", 12);
+    meter.setProperty("widgetIndex", 3);
+    meter.setProperty("levelType", 0);
+    meter.setProperty("templateNamedID", QStringLiteral("T1"));
+    EXPECT_EQ(meter.groupID(), "G7");
+    EXPECT_EQ(meter.linkID(), 12);
+    EXPECT_EQ(meter.widgetIndex(), 3);
+    EXPECT_EQ(meter.levelType(), 0);
+    EXPECT_EQ(meter.templateNamedID(), "T1");
+}

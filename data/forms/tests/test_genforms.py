@@ -16,10 +16,21 @@ TEMPLATES = os.path.join(HERE, '..', 'templates')
 
 MODEL = '''<?xml version="1.0" encoding="UTF-8"?>
 <DeviceDescription>
- <Dev model="{model}" ch="2" ui_type="3"/>
+ <Dev model="{model}" ch="4" ui_type="3"/>
  <Mems>
   <Mem id="1" storage="scn" label="Amp"><Cpt type="built_in" db="RLQ" cpt="UVO  4 Channel" label="Amp" uid="1"/></Mem>
   <Mem id="17" storage="dev" label="Setup"><Cpt type="built_in" db="SetupRLQ" cpt="Setup Information for UVO" label="Setup" uid="1"/></Mem>
+ </Mems>
+</DeviceDescription>
+'''
+
+# An amplifier with alert settings and a status component that reports meters.
+GRX = '''<?xml version="1.0" encoding="UTF-8"?>
+<DeviceDescription>
+ <Dev model="Y" ch="2" ui_type="1"/>
+ <Mems>
+  <Mem id="1" storage="scn" label="Amp"><Cpt type="built_in" db="GRx" cpt="GRx" label="Amp" uid="1"/></Mem>
+  <Mem id="2" storage="dev" alert="1" label="Status"><Cpt type="built_in" db="GRx_Status" cpt="GRx Status" label="Status" uid="1"/></Mem>
  </Mems>
 </DeviceDescription>
 '''
@@ -44,6 +55,8 @@ class Generator(unittest.TestCase):
         os.makedirs(devices)
         with open(os.path.join(devices, 'X'), 'w') as f:
             f.write(MODEL.format(model=model))
+        with open(os.path.join(devices, 'Y'), 'w') as f:
+            f.write(GRX)
         with open(os.path.join(devices, 'UIType3'), 'w') as f:
             f.write('<UIType><PrmType id="Output/0/0/Mute/0" address="1/3/0/0/1/0"/></UIType>')
         self.out = os.path.join(self.tmp.name, 'UI')
@@ -69,29 +82,36 @@ class Generator(unittest.TestCase):
         amp = self.form('Amp/X.ui')
         self.assertEqual(amp.find('comment').text, '0=1/1', 'only the scene memory is an amplifier view\'s')
         self.assertEqual(self.form('SignalPath/X.ui').find('comment').text, '0=-/-/1/1')
-        top = amp.find('widget')
-        faders = [w for w in top.iter('widget') if w.get('class') == 'KXEFader']
-        self.assertGreater(len(faders), 0)
-        count = [p for p in top.findall('property') if p.get('name') == 'widgetnum'][0]
-        self.assertEqual(int(count.find('number').text), len(list(top.iter('widget'))) - 1)
-        for fader in faders:
-            numbers = prop(fader, 'namedAddress').strip('_').split('_')
-            self.assertEqual(len(numbers), 5)
-            self.assertTrue(all(n.isdigit() for n in numbers))
-        channel = [w for w in self.form('AmpCh/X_2.ui').iter('widget') if w.get('class') == 'KXEFader']
-        self.assertLess(len(channel), len(faders), 'a channel view shows that channel of per-channel elements')
+        self.assertEqual(self.form('Amp/Y.ui').find('comment').text, '0=1/1\n1=2/1', 'and the status memory')
+        for path in ('Amp/X.ui', 'Amp/Y.ui', 'AmpCh/X_2.ui', 'AmpSimple/Standard/Y.ui'):
+            top = self.form(path).find('widget')
+            bound = [w for w in top.iter('widget') if prop(w, 'namedAddress')]
+            self.assertGreater(len(bound), 0)
+            count = [p for p in top.findall('property') if p.get('name') == 'widgetnum'][0]
+            self.assertEqual(int(count.find('number').text), len(list(top.iter('widget'))) - 1)
+            for w in bound:
+                # A drawn meter lists its meter, peak and thresholds.
+                for address in prop(w, 'namedAddress').split('/'):
+                    numbers = address.strip('_').split('_')
+                    with self.subTest(path=path, control=w.get('name'), address=address):
+                        self.assertEqual(len(numbers), 5)
+                        self.assertTrue(all(n.lstrip('-').isdigit() for n in numbers))
+        bound = [w for w in self.form('Amp/X.ui').iter('widget') if prop(w, 'namedAddress')]
+        channel = [w for w in self.form('AmpCh/X_2.ui').iter('widget') if prop(w, 'namedAddress')]
+        self.assertLess(len(channel), len(bound), 'a channel view shows that channel of per-channel elements')
 
-    def test_each_control_sits_in_its_components_frame_between_its_name_and_its_value(self):
+    def test_an_alert_view_sets_each_threshold_between_its_name_and_its_value(self):
         self.generate()
-        for path in ('Amp/X.ui', 'AmpCh/X_1.ui'):
+        for path in ('GRx/GRx Alert.ui',):
             top = self.form(path).find('widget')
             frames = [w for w in top.findall('widget') if w.get('class') == 'QGroupBox']
             self.assertEqual(len(frames), len(top.findall('widget')), f'{path}: every control is in a frame')
+            shown = 0
             for frame in frames:
                 self.assertTrue(prop(frame, 'title'))
                 children = {w.get('name'): w for w in frame.findall('widget')}
                 faders = [w for w in children.values() if w.get('class') == 'KXEFader']
-                self.assertTrue(faders)
+                shown += len(faders)
                 for fader in faders:
                     name = fader.get('name')
                     label, value = children[name + '_label'], children[name + '_value']
@@ -99,7 +119,6 @@ class Generator(unittest.TestCase):
                         self.assertEqual(label.get('class'), 'KXEParameterText')
                         self.assertEqual(value.get('class'), 'KXEVariableText')
                         self.assertEqual(prop(value, 'namedAddress'), prop(fader, 'namedAddress'))
-                        # Left to right on one row, without overlapping.
                         lx, ly, lw, _ = rect(label)
                         fx, fy, fw, _ = rect(fader)
                         vx, vy, _, _ = rect(value)
@@ -108,28 +127,98 @@ class Generator(unittest.TestCase):
                         self.assertLessEqual(lx + lw, fx)
                         self.assertLessEqual(fx + fw, vx)
                         self.assertGreaterEqual(lw, genforms.label_width(prop(label, 'text')))
-        frames = [w for w in self.form('Amp/X.ui').find('widget').findall('widget') if w.get('class') == 'QGroupBox']
-        self.assertEqual(min(rect(f)[1] for f in frames), 8, 'an amplifier view has no snapshot strip')
-        amp = self.form('Amp/X.ui').find('widget')
-        labels = [prop(w, 'text') for w in amp.iter('widget') if w.get('class') == 'KXEParameterText']
-        self.assertIn('Signal Processing 2 ATT', labels)
-        self.assertIn('Power Standby', labels, 'an element of one instance has no number')
-        units = {prop(w, 'namedAddress'): prop(w, 'postposition') for w in amp.iter('widget')
-                 if w.get('class') == 'KXEVariableText'}
-        fader = {prop(w, 'toolTip'): prop(w, 'namedAddress') for w in amp.iter('widget') if w.get('class') == 'KXEFader'}
-        self.assertEqual(units[fader['Signal Processing 2 ATT']], ' dB', 'the catalogue\'s unit without a formatter')
-        self.assertIsNone(units[fader['Power Standby']], 'a switch\'s formatter writes words')
+            self.assertTrue(shown, f'{path}: its thresholds are faders')
+        # A component editor's snapshot strip at (26, 8), 26 high, covers
+        # nothing of its component's form.
+        frames = [w for w in self.form('RLQ/UVO  4 Channel.ui').find('widget').findall('widget')
+                  if w.get('class') == 'QGroupBox']
+        self.assertEqual(min(rect(f)[1] for f in frames), 42)
+
+    def test_the_amplifier_view_is_a_strip_per_channel_with_each_parameter_on_its_control(self):
+        self.generate()
+        top = self.form('Amp/X.ui').find('widget')
+        frames = {prop(f, 'title'): f for f in top.findall('widget') if f.get('class') == 'QGroupBox'}
+        strips = [frames[f'CH {c}'] for c in range(1, 5)]
+        # Side by side, left to right, without overlapping.
+        for left, right in zip(strips, strips[1:]):
+            self.assertEqual(rect(left)[1], rect(right)[1])
+            self.assertLessEqual(rect(left)[0] + rect(left)[2], rect(right)[0])
+        for c, strip in enumerate(strips):
+            children = {w.get('name'): w for w in strip.findall('widget')}
+            by_tip = {prop(w, 'toolTip'): w for w in children.values()}
+            with self.subTest(channel=c + 1):
+                level = by_tip[f'Signal Processing {c + 1} ATT']
+                self.assertEqual((level.get('class'), prop(level, 'direction')), ('KXEFader', '0'), 'vertical')
+                self.assertEqual(prop(level, 'namedAddress'), f'_0_5_{c}_0_1_')
+                value = children[level.get('name') + '_value']
+                self.assertEqual(prop(value, 'namedAddress'), prop(level, 'namedAddress'))
+                self.assertEqual(prop(value, 'postposition'), ' dB', 'the catalogue\'s unit without a formatter')
+                self.assertGreater(rect(value)[1], rect(level)[1] + rect(level)[3] - 1, 'the value under the fader')
+                mute = by_tip[f'Signal Processing {c + 1} Mute']
+                self.assertEqual((mute.get('class'), prop(mute, 'offText')), ('KXEButton', 'MUTE'))
+                self.assertEqual(by_tip[f'Signal Processing {c + 1} Polarity'].get('class'), 'KXEButton')
+                self.assertEqual(by_tip[f'HPF {c + 1}'].get('class'), 'KXEPullDownMenu', 'a choice is a menu')
+                self.assertEqual(by_tip[f'Signal Processing {c + 1} Digital ATT'].get('class'), 'KXENumberBox')
+        power = [w for w in top.iter('widget') if prop(w, 'toolTip') == 'Power Standby']
+        self.assertEqual([w.get('class') for w in power], ['KXEButton'])
+        for w in top.iter('widget'):
+            text = prop(w, 'text') or prop(w, 'offText')
+            if text and w.get('class') in ('KXEParameterText', 'KXEButton', 'KXELamp', 'KXELinkButton'):
+                with self.subTest(text=text):
+                    self.assertGreaterEqual(rect(w)[2], genforms.label_width(text) - 10)
+
+    def test_meters_and_lamps_show_the_status_and_alert_settings_have_a_view_of_their_own(self):
+        self.generate()
+        top = self.form('Amp/Y.ui').find('widget')
+        widgets = list(top.iter('widget'))
+        meters = {w.get('name'): (w.get('class'), prop(w, 'namedAddress')) for w in widgets
+                  if w.get('class', '').endswith('Meter')}
+        # Meter m of the status block: the instances of the elements with a
+        # meter, in the catalogue's order: thermal 0-1, fan 2, line voltage 3,
+        # input level 4-5, gain reduction 6-7, output level 8-9.
+        self.assertEqual(meters['ch1_in'], ('KXEWideLevelMeter', '_1_-1_-1_-1_4_'))
+        self.assertEqual(meters['ch2_in'], ('KXEWideLevelMeter', '_1_-1_-1_-1_5_'))
+        self.assertEqual(meters['ch2_gr'], ('KXEGainReductionMeter', '_1_-1_-1_-1_7_'))
+        self.assertEqual(meters['ch2_out'], ('KXEWideLevelMeter', '_1_-1_-1_-1_9_'))
+        self.assertEqual(sorted(c for c, a in meters.values() if not c.startswith('KXEW') and 'Gain' not in c),
+                         ['KXEFanSpeedMeter', 'KXELineVoltMeter', 'KXEThermalMeter', 'KXEThermalMeter'])
+        # The thermal meter of channel 2: its meter, its held peak and its
+        # alert threshold, which give it its scale; the line voltage's
+        # thresholds come before its peak.
+        status = {prop(w, 'namedAddress').split('/')[0]: prop(w, 'namedAddress') for w in widgets
+                  if w.get('class') in ('KXEThermalMeter', 'KXELineVoltMeter')}
+        self.assertEqual(status['_1_-1_-1_-1_1_'], '_1_-1_-1_-1_1_/_1_6_1_0_4_/_0_13_1_0_1_')
+        self.assertEqual(status['_1_-1_-1_-1_3_'], '_1_-1_-1_-1_3_/_0_14_0_0_1_/_0_14_0_0_2_/_1_9_0_0_4_')
+        lamps = {prop(w, 'toolTip'): prop(w, 'namedAddress') for w in widgets if w.get('class') == 'KXELamp'}
+        self.assertEqual(lamps['Clip Limiter 2 Clipping'], '_1_20_1_0_1_')
+        self.assertEqual(lamps['Protection 1 Protecting'], '_1_10_0_0_1_')
+        tips = [prop(w, 'toolTip') or '' for w in widgets]
+        self.assertFalse([t for t in tips if 'Alert' in t and not t.startswith('Alert settings')],
+                         'no alert setting leads the view')
+        self.assertIn('Input Redundant Mode',
+                      [prop(w, 'toolTip') for w in widgets if w.get('class') == 'KXEPullDownMenu'])
+        links = [prop(w, 'layoutFileName') for w in widgets if w.get('class') == 'KXELinkButton']
+        self.assertEqual(links, ['1/1/GRx Alert'])
+        alerts = self.form('GRx/GRx Alert.ui').find('widget')
+        frames = [w for w in alerts.findall('widget') if w.get('class') == 'QGroupBox']
+        self.assertEqual(min(rect(f)[1] for f in frames), 42, 'below the component editor\'s snapshot strip')
+        bound = {prop(w, 'toolTip'): prop(w, 'namedAddress') for w in alerts.iter('widget')
+                 if w.get('class') == 'KXEFader'}
+        self.assertEqual(bound['Analog Input Voltage 2 Alert Max TH'], '_0_2_1_0_1_')
+        self.assertEqual(bound['Line Voltage Detection Alert Detection Time'], '_0_15_0_0_1_')
+        classes = {prop(w, 'toolTip'): w.get('class') for w in alerts.iter('widget') if prop(w, 'toolTip')}
+        self.assertEqual(classes['Analog Input Voltage 2 Enable'], 'KXEButton', 'a switch is a button there too')
+        self.assertEqual(classes['Output Signal Chain Tone Frequency Type'], 'KXEPullDownMenu')
 
     def test_a_simple_view_holds_its_controls_beside_their_frames_over_them(self):
         # The system view creator copies a simple view's own widgets into a
         # panel, never what they hold.
         self.generate()
-        top = self.form('AmpSimple/Standard/X.ui').find('widget')
+        top = self.form('AmpSimple/Standard/Y.ui').find('widget')
         widgets = top.findall('widget')
-        frames = [w for w in widgets if w.get('class') == 'QGroupBox']
-        self.assertTrue(frames)
-        self.assertEqual([w for w in top.iter('widget') if w.get('class') == 'KXEFader'],
-                         [w for w in widgets if w.get('class') == 'KXEFader'])
+        self.assertEqual([w.get('class') for w in widgets if w.get('class') == 'QGroupBox'], ['QGroupBox'] * 2)
+        self.assertEqual(len([w for w in top.iter('widget') if w.get('class') == 'KXEFader']), 2)
+        self.assertEqual(len([w for w in widgets if w.get('class') == 'KXEWideLevelMeter']), 4)
         frame = None
         for w in widgets:
             if w.get('class') == 'QGroupBox':

@@ -6,6 +6,7 @@
 #include <DeviceSimulator.h>
 #include <SimModel.h>
 
+#include <ComRuntime.h>
 #include <DevDesc.h>
 #include <GuidPath.h>
 #include <TestDatabases.h>
@@ -325,9 +326,25 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     EXPECT_TRUE(
         std::any_of(values.cbegin(), values.cend(), [](const QByteArray& v) { return v.startsWith("value 03"); }));
     EXPECT_EQ(filesOf("7"), QList<QByteArray>());
+    // Meter lines: a thermal meter of the status memory held and freed;
+    // what names no meter of the device, or leaves its range, is skipped
+    // with the reason.
+    playing.write("meter 0 2 1 0 50\nmeter 0 2 1 99 0\nmeter 0 2 9 0 0\nmeter 9 2 1 0 0\nmeter 0 2 1 0 500\n"
+                  "meter 0 2 1 0 loud\nmeter 0 2 1 0 free\n");
     playing.closeWriteChannel();
     ASSERT_TRUE(playing.waitForFinished(10000));
-    EXPECT_EQ(playing.exitCode(), 0) << playing.readAllStandardError().toStdString();
+    const QByteArray said = playing.readAllStandardError();
+    EXPECT_EQ(playing.exitCode(), 0) << said.toStdString();
+    const QByteArray skipped = "devsim: meter line skipped: ";
+    QList<QByteArray> reasons;
+    for (const QByteArray& line : said.split('\n')) {
+        if (line.startsWith(skipped))
+            reasons << line.mid(skipped.size());
+    }
+    EXPECT_EQ(reasons, (QList<QByteArray>{"component 1 has meters 0 to 11", "memory 2 has no meters in component 9",
+                                          "no such device", "the meter's range is 0 to 100",
+                                          "expected: meter <device> <memory> <component> <meter> <value>|free, "
+                                          "in decimal"}));
 
     struct Case {
         const char* model;
@@ -354,6 +371,88 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(refused.readAllStandardError().startsWith(c.message));
     }
+}
+
+// A model's meters are those its catalogue gives its memories: the status
+// memory of a GR8x reports its thermal meters and signal levels, which move
+// with the device's clock; one held at a value reports that value.
+TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
+{
+    // The memory engine and the databases are COM servers.
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    struct Uninitialize {
+        ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    SimModel model;
+    QString error;
+    ASSERT_TRUE(SimModel::load(QStringLiteral("GR8x"), model, error)) << qPrintable(error);
+    ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
+    constexpr quint16 kStatusUnit = 0x0200;
+    constexpr quint32 kStatusComponent = 1;
+    // The amplifier memory reports the detected levels of its calibration.
+    EXPECT_EQ(model.meters().blocks(),
+              (QList<QPair<quint16, quint32>>{{0x0100, kStatusComponent}, {kStatusUnit, kStatusComponent}}));
+    for (const SimMeter& meter : model.meters().meters(0x0100, kStatusComponent))
+        EXPECT_EQ(meter.kind, SimMeterKind::Level);
+    const QList<SimMeter> meters = model.meters().meters(kStatusUnit, kStatusComponent);
+    struct Expected {
+        SimMeterKind kind;
+        quint16 channel;
+        qint32 minimum;
+        qint32 maximum;
+    };
+    // In address order: the two thermal meters, the fan speed, the line
+    // voltage, the analog and slot input levels, then each output's
+    // high- and low-frequency levels.
+    const Expected expected[] = {
+        {SimMeterKind::Thermal, 0, 0, 100}, {SimMeterKind::Thermal, 1, 0, 100}, {SimMeterKind::Other, 0, 0, 100},
+        {SimMeterKind::Other, 0, 70, 270},  {SimMeterKind::Level, 0, -805, 0},  {SimMeterKind::Level, 1, -805, 0},
+        {SimMeterKind::Level, 0, -805, 0},  {SimMeterKind::Level, 1, -805, 0},  {SimMeterKind::Level, 0, 0, 100},
+        {SimMeterKind::Level, 0, 0, 100},   {SimMeterKind::Level, 1, 0, 100},   {SimMeterKind::Level, 1, 0, 100},
+    };
+    ASSERT_EQ(meters.size(), qsizetype(std::size(expected)));
+    for (qsizetype m = 0; m < meters.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(meters.at(m).kind, expected[m].kind);
+        EXPECT_EQ(meters.at(m).channel, expected[m].channel);
+        EXPECT_EQ(meters.at(m).minimum, expected[m].minimum);
+        EXPECT_EQ(meters.at(m).maximum, expected[m].maximum);
+    }
+
+    DeviceSimulator sim;
+    sim.addDevice(model.profile(0, 0x7F00000A));
+    model.makeNew(sim, 0);
+    constexpr int kInputLevel = 4;
+    ASSERT_TRUE(sim.holdMeter(0, 2, kStatusComponent, kInputLevel, -30, error)) << qPrintable(error);
+    QList<QList<QPair<quint16, quint16>>> reports;
+    sim.editDevice(0, [&](SimDevice& d) {
+        SimRecord request;
+        request.command = 0x8010;
+        request.commandClass = 0x03;
+        request.blocks = {{SimParam::u32(259200000), SimParam::u32(200), SimParam::u16(kStatusUnit),
+                           SimParam::u32(kStatusComponent)}};
+        QStringList deviations;
+        d.handle(request, SimTransport::Tcp, 0, deviations);
+        EXPECT_EQ(deviations, QStringList());
+        for (const qint64 now : {0, 3000}) {
+            const QList<SimRecord> due = d.dueMeterRecords(now);
+            ASSERT_EQ(due.size(), 1);
+            const QByteArray bytes = due.first().blocks.at(0).at(2).value;
+            QList<QPair<quint16, quint16>> pairs;
+            const auto word = [&](int at) { return quint16((quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1))); };
+            ASSERT_EQ(bytes.size(), 2 + 4 * word(0));
+            for (int i = 0; i < word(0); ++i)
+                pairs.append({word(2 + 4 * i), word(4 + 4 * i)});
+            reports << pairs;
+        }
+    });
+    ASSERT_EQ(reports.size(), 2);
+    ASSERT_EQ(reports.at(0).size(), meters.size());
+    for (const auto& report : std::as_const(reports))
+        EXPECT_EQ(report.at(kInputLevel), (QPair<quint16, quint16>(quint16(-30), quint16(-30))));
+    EXPECT_NE(reports.at(0).at(kInputLevel + 1), reports.at(1).at(kInputLevel + 1)) << "the other levels move";
+    EXPECT_NE(reports.at(0).at(0), reports.at(1).at(0)) << "and so does the heat";
+    EXPECT_EQ(sim.deviations(), QStringList());
 }
 
 // Started by hand in a build, the program asks the databases that build

@@ -84,3 +84,25 @@ TEST(SimScript, AlertLinesNameTheUnitTheAlertAndItsText)
         EXPECT_TRUE(error.startsWith(QStringLiteral("expected: alert"))) << error.toStdString();
     }
 }
+
+TEST(SimScript, MeterLinesHoldOrFreeOneMeterOfABlock)
+{
+    SimScriptMeter m;
+    QString error;
+    ASSERT_TRUE(parseSimMeterLine("meter 1 2 7 3 -120", m, error)) << error.toStdString();
+    EXPECT_EQ(m.device, 1);
+    EXPECT_EQ(m.memory, 2);
+    EXPECT_EQ(m.block, 7u);
+    EXPECT_EQ(m.meter, 3);
+    EXPECT_TRUE(m.hold);
+    EXPECT_EQ(m.value, -120);
+    ASSERT_TRUE(parseSimMeterLine("meter 0 2 7 3 free", m, error));
+    EXPECT_FALSE(m.hold);
+    for (const char* line :
+         {"meter 0 2 7 3", "meter 0 2 7 3 1 2", "meter 0 256 7 3 1", "meter 256 2 7 3 1", "meter 0 0x2 7 3 1",
+          "meter 0 2 7 x 1", "meter 0 2 7 3 loud", "meter 0 2 7 3 1.5", "meters 0 2 7 3 1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(parseSimMeterLine(QString::fromLatin1(line), m, error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("expected: meter"))) << error.toStdString();
+    }
+}

@@ -1,13 +1,10 @@
-#pragma once
-// The key record the scene windows hand the main window's accelerators for a
-// key pressed on one of their controls.
+#include "AccelKeyRecord.h"
 
 #include "GuidPath.h"
-#include "KXInfo.h"
 
 #include <QKeyEvent>
 
-inline void fillAccelKey(const QKeyEvent& event, KXAccelKey& key)
+void fillAccelKey(const QKeyEvent& event, KXAccelKey& key)
 {
     key.record()->key = event.key();
     key.record()->ascii = event.text().isEmpty() ? 0 : LONG(event.text().at(0).unicode() & 0xFF);
