@@ -14,10 +14,21 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bin/app_discovery_bench
 //
-// Counters: registered (of N), last_ms (search to the last device registered
-// and shown, looked at every 5 ms), floor_ms, goal_ms (twice the floor plus 1 ms a device), ratio
-// (last_ms over floor_ms), stretch_ms (the longest the main thread was
-// busy at a stretch meanwhile; goal 50 ms).
+// Three cases, each on a project that has just found the devices (the
+// first search is the figure of discoveryWindows and untimed in the others):
+//   discoveryWindows  the first search, to the last device registered and
+//                     shown (looked at every 5 ms);
+//   treeRefresh       the tree's Refresh (a second search of devices the
+//                     document holds), to the last notification the tree or
+//                     the device information window takes, once none has
+//                     come for 300 ms;
+//   goingOnline       Tools > Synchronization, Online in the dialog's
+//                     default direction, to every device online and the
+//                     dialog ready to close.
+// Counters: registered (of N), last_ms, floor_ms (the search's, see above),
+// goal_ms (twice the floor plus 1 ms a device), ratio (last_ms over
+// floor_ms), stretch_ms (the longest the main thread was busy at a stretch
+// meanwhile; goal 50 ms).
 
 #include <DiscoveryFloor.h>
 #include "JourneySupport.h"
@@ -28,7 +39,9 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,6 +51,56 @@ const QString kAdapter = QStringLiteral("tarnelsim");
 constexpr int kTickMs = 2;
 constexpr int kCheckMs = 5;
 constexpr int kWaitMs = 60000;
+constexpr int kQuietMs = 300;
+
+enum class Phase { Search, Refresh, Online };
+
+// The main thread's lateness while it lives: each tick of a 2 ms timer notes
+// how long after its due time it came.
+class Lateness {
+public:
+    Lateness()
+    {
+        m_since.start();
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(kTickMs);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.nsecsElapsed());
+            m_since.restart();
+        });
+        m_ticker.start();
+    }
+    [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6 - kTickMs; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// When the windows last took a notification of the document (their events
+// of the user range).
+class LastNotification : public QObject {
+public:
+    explicit LastNotification(const QElapsedTimer& clock, QList<QObject*> windows)
+        : m_clock(clock), m_windows(std::move(windows))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~LastNotification() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() >= QEvent::User && m_windows.contains(target))
+            m_last = m_clock.nsecsElapsed();
+        return false;
+    }
+    [[nodiscard]] qint64 last() const { return m_last; }
+
+private:
+    const QElapsedTimer& m_clock;
+    QList<QObject*> m_windows;
+    qint64 m_last = -1;
+};
 
 struct Outcome {
     int registered = 0;
@@ -89,7 +152,7 @@ public:
         return std::min(shown, present);
     }
 
-    Outcome searchOnce()
+    Outcome run(Phase phase)
     {
         Outcome outcome;
         const quint16 port = simulator.port();
@@ -122,44 +185,114 @@ public:
         if (!searched)
             return outcome;
 
-        // The main thread's lateness: each tick notes how long after its due
-        // time it came.
-        qint64 longest = 0;
-        QElapsedTimer since;
-        since.start();
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(kTickMs);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, since.nsecsElapsed());
-            since.restart();
-        });
-        ticker.start();
+        std::optional<Lateness> lateness;
+        if (phase == Phase::Search)
+            lateness.emplace();
+        const qint64 found = waitForAll(clock);
+        outcome.registered = m_registered;
+        if (phase == Phase::Search) {
+            outcome.lastMs = found < 0 ? -1 : double(found) / 1e6;
+            outcome.stretchMs = lateness->longestMs();
+            return outcome;
+        }
+        if (found < 0)
+            return outcome;
+        // What the first search set going settles before the case starts.
+        pump([] { return false; }, kQuietMs);
+        if (phase == Phase::Refresh)
+            refresh(outcome);
+        else
+            goOnline(outcome);
+        return outcome;
+    }
+
+private:
+    // The time on clock when every device was registered and shown; -1 when
+    // not within the bound.
+    qint64 waitForAll(const QElapsedTimer& clock)
+    {
         // Looked at now and then, not after every event: reading the
         // document and the tree is main-thread work of its own.
         qint64 last = -1;
         QTimer check;
         check.setInterval(kCheckMs);
+        int registered = 0;
         QObject::connect(&check, &QTimer::timeout, [&] {
-            outcome.registered = shownAndPresent();
-            if (outcome.registered >= m_count && last < 0)
+            registered = shownAndPresent();
+            if (registered >= m_count && last < 0)
                 last = clock.nsecsElapsed();
         });
         check.start();
         while (last < 0 && clock.elapsed() < kWaitMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        check.stop();
-        ticker.stop();
-        outcome.lastMs = last < 0 ? -1 : double(last) / 1e6;
-        outcome.stretchMs = double(longest) / 1e6 - kTickMs;
-        return outcome;
+        m_registered = registered;
+        return last;
     }
 
-private:
+    // The tree's context menu's Refresh, as the tree window hands it on.
+    void refresh(Outcome& outcome)
+    {
+        QElapsedTimer clock;
+        QList<QObject*> windows{treeWindow(), window->subWindow(SubWindowId::DeviceInformationDlg)};
+        LastNotification notified(clock, windows);
+        Lateness lateness;
+        clock.start();
+        emit tree()->updateRequested();
+        QElapsedTimer quiet;
+        quiet.start();
+        qint64 seen = -1;
+        while (clock.elapsed() < kWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (notified.last() != seen) {
+                seen = notified.last();
+                quiet.restart();
+            } else if (quiet.elapsed() >= kQuietMs) {
+                break;
+            }
+        }
+        outcome.stretchMs = lateness.longestMs();
+        outcome.lastMs = seen < 0 ? 0 : double(seen) / 1e6;
+        outcome.registered = shownAndPresent();
+    }
+
+    void goOnline(Outcome& outcome)
+    {
+        QStringList devices;
+        for (const DocumentDevice& device : documentDevices(window->eventList.get()))
+            devices << guidToString(device.id);
+        const auto allOnline = [&] {
+            return std::all_of(devices.cbegin(), devices.cend(),
+                               [&](const QString& device) { return statusOf(device) == 3; });
+        };
+        synchronization([&](SynchronizationDlg* dialog) {
+            ModalScript answers;
+            answers.leaveAlone(dialog);
+            QElapsedTimer clock;
+            Lateness lateness;
+            clock.start();
+            QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
+            qint64 done = -1;
+            QTimer check;
+            check.setInterval(kCheckMs);
+            QObject::connect(&check, &QTimer::timeout, [&] {
+                if (done < 0 && dialog->canClose() && allOnline())
+                    done = clock.nsecsElapsed();
+            });
+            check.start();
+            while (done < 0 && clock.elapsed() < kWaitMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            outcome.stretchMs = lateness.longestMs();
+            outcome.lastMs = done < 0 ? -1 : double(done) / 1e6;
+        });
+        outcome.registered = int(std::count_if(devices.cbegin(), devices.cend(),
+                                               [&](const QString& device) { return statusOf(device) == 3; }));
+    }
+
     int m_count;
+    int m_registered = 0;
 };
 
-void discoveryWindows(benchmark::State& state)
+void runPhase(benchmark::State& state, Phase phase)
 {
     const int count = int(state.range(0));
     Outcome worst;
@@ -172,7 +305,7 @@ void discoveryWindows(benchmark::State& state)
             state.SkipWithError("the program or devsim did not start");
             return;
         }
-        const Outcome outcome = rig.searchOnce();
+        const Outcome outcome = rig.run(phase);
         rig.TearDown();
         state.SetIterationTime(std::max(outcome.lastMs, 0.0) / 1000.0);
         worst.registered = std::min(worst.registered, outcome.registered);
@@ -190,7 +323,24 @@ void discoveryWindows(benchmark::State& state)
     state.counters["stretch_ms"] = worst.stretchMs;
 }
 
+void discoveryWindows(benchmark::State& state)
+{
+    runPhase(state, Phase::Search);
+}
+
+void treeRefresh(benchmark::State& state)
+{
+    runPhase(state, Phase::Refresh);
+}
+
+void goingOnline(benchmark::State& state)
+{
+    runPhase(state, Phase::Online);
+}
+
 BENCHMARK(discoveryWindows)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(treeRefresh)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(goingOnline)->Arg(64)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

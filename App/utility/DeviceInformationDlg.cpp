@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
+#include <cstring>
+
 namespace {
 
 constexpr AccessRights rightOperate = 0x01;
@@ -229,6 +231,51 @@ bool DeviceInformationDlg::loadDevices()
     *m_devices.list() = {0, nullptr};
     KXStrInfo none{QString()};
     return m_eventList && getDocRecords(m_eventList.get(), &DocGuid::Device, none.record(), m_devices.list());
+}
+
+bool DeviceInformationDlg::keepDeviceRecord(const tagKXDEV& record)
+{
+    KXRecordList<tagKXDEV>* list = m_devices.list();
+    for (ULONG i = 0; i < list->count; ++i) {
+        tagKXDEV& kept = list->items[i];
+        if (kept.id != record.id)
+            continue;
+        tagKXDEV copy{};
+        if (!KXRecordOps<tagKXDEV>::copy(&record, &copy))
+            return loadDevices();
+        KXRecordOps<tagKXDEV>::free(&kept);
+        kept = copy;
+        return true;
+    }
+    auto* items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * (std::size_t(list->count) + 1)));
+    if (!items)
+        return loadDevices();
+    std::memset(static_cast<void*>(&items[list->count]), 0, sizeof(tagKXDEV));
+    if (!KXRecordOps<tagKXDEV>::copy(&record, &items[list->count])) {
+        CoTaskMemFree(items);
+        return loadDevices();
+    }
+    // The records move over as they are: their blocks stay theirs.
+    if (list->count != 0)
+        std::memcpy(static_cast<void*>(items), list->items, sizeof(tagKXDEV) * list->count);
+    CoTaskMemFree(list->items);
+    list->items = items;
+    ++list->count;
+    return true;
+}
+
+void DeviceInformationDlg::dropDeviceRecord(const GUID& device)
+{
+    KXRecordList<tagKXDEV>* list = m_devices.list();
+    for (ULONG i = 0; i < list->count; ++i) {
+        if (list->items[i].id != device)
+            continue;
+        KXRecordOps<tagKXDEV>::free(&list->items[i]);
+        std::memmove(static_cast<void*>(&list->items[i]), &list->items[i + 1],
+                     sizeof(tagKXDEV) * (list->count - i - 1));
+        --list->count;
+        return;
+    }
 }
 
 bool DeviceInformationDlg::loadAmps(const GUID& device, KXAmpData& amps)

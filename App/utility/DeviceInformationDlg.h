@@ -169,6 +169,13 @@ private:
 
     [[nodiscard]] bool readHexIdPreference(bool& hex);
     [[nodiscard]] const tagKXDEV* deviceRecord(const GUID& device) const;
+    // The window's copy of the device array follows one notification: the
+    // record replaces the one of its device or joins the copy, or the device
+    // leaves it. A discovery notifies every device it adds, and reading the
+    // whole array for each made it quadratic. False when memory runs out; the
+    // copy is then read anew.
+    bool keepDeviceRecord(const tagKXDEV& record);
+    void dropDeviceRecord(const GUID& device);
     [[nodiscard]] QString deviceOfItem(QTreeWidgetItem* item) const;
     // The export's file name as the user chose it, with ".csv" where its
     // extension is not exactly that.

@@ -112,7 +112,7 @@ bool DeviceInformationDlg::reactDeviceAdded(const NotifyData& data)
 {
     KXDevInfo device;
     data.copyRecord(data.record(), device.record());
-    loadDevices();
+    keepDeviceRecord(*device.record());
     addDeviceItem(*device.record());
     return false;
 }
@@ -121,6 +121,7 @@ bool DeviceInformationDlg::reactDeviceRemoved(const NotifyData& data)
 {
     KXDevInfo device;
     data.copyRecord(data.record(), device.record());
+    dropDeviceRecord(device.record()->id);
     removeDeviceItem(*device.record());
     return false;
 }
@@ -129,7 +130,7 @@ bool DeviceInformationDlg::reactDeviceChanged(const NotifyData& data)
 {
     KXDevInfo device;
     data.copyRecord(data.record(), device.record());
-    loadDevices();
+    keepDeviceRecord(*device.record());
     if (device.record()->area == GUID_NULL)
         removeDeviceItem(*device.record());
     else if (hasDeviceItem(device.record()->id))

@@ -861,6 +861,11 @@ void DirFileNode::remove()
 
 // ---- free functions --------------------------------------------------------------------------
 
+bool copyNewFile(const QString& source, const QString& target)
+{
+    return copyFile(source, target);
+}
+
 qsizetype rememberedEqualPairs()
 {
     return equalPairs().size();

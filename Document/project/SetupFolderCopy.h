@@ -118,6 +118,10 @@ bool sameTree(const QString& destination, const QString& source);
 // until a writer puts a new file in its place (none writes one in place).
 // The folders must exist.
 bool syncFolder(const QString& destination, const QString& source);
+// A new file `target`, which must not exist yet, with the bytes and
+// permission bits of the regular file `source` (not a link), copied inside
+// the kernel and not synced; a failure removes what was written.
+bool copyNewFile(const QString& source, const QString& target);
 // How many pairs of equal files this thread remembers, so that they need not
 // be read again while both stay unchanged.
 [[nodiscard]] qsizetype rememberedEqualPairs();

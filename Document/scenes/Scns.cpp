@@ -10,9 +10,7 @@
 #include "MemEngineAccess.h"
 #include "Mems.h"
 #include "MyAttrs.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "PresetCopies.h"
 
 #include <cstring>
 #include <memory>
@@ -30,14 +28,12 @@ DWORD sceneFlags(const QString& type)
     return 0;
 }
 
-// Copies <source>/<name> to <target>/<name> unchanged, making the target folder.
+// One for the document's thread: the amplifiers of every document on it
+// share the copies that still stand.
 bool copyPresetFile(const QString& name, const QString& source, const QString& target)
 {
-    QFile in(source + QLatin1Char('/') + name);
-    if (!in.exists() || !makePath(target) || !in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    return in.error() == QFileDevice::NoError && replaceFileContent(target + QLatin1Char('/') + name, bytes);
+    thread_local PresetCopies copies;
+    return copies.place(name, source, target);
 }
 
 // The device's description name (the device record's desc) at the path's

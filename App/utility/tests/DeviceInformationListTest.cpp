@@ -142,6 +142,35 @@ TEST_F(DeviceInformationList, DevicesOutsideTheCurrentAreaGetNoRow)
     ASSERT_NE(rowOf(0), nullptr);
 }
 
+// The window keeps its copy of the devices from their notifications: a
+// refill shows what they last said.
+TEST_F(DeviceInformationList, ARefillShowsTheDevicesAsTheirNotificationsLeftThem)
+{
+    ASSERT_TRUE(startDevices(3));
+    changeDevice(0, [](tagKXDEV& d) {
+        CoTaskMemFree(d.label);
+        d.label = toWideString(QStringLiteral("Stage/Left"));
+    });
+    deliver();
+    DocPath removed(key(2));
+    KXDevInfo record;
+    ASSERT_EQ(list->Get(&DocGuid::Device, removed.record(), record.record()), S_OK);
+    // As the tree's removal sends it: with the device's record.
+    ASSERT_EQ(list->BeginUpdate(1), S_OK);
+    ASSERT_EQ(list->Remove(&DocGuid::Device, removed.record(), record.record()), S_OK);
+    ASSERT_EQ(list->EndUpdate(), S_OK);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 2);
+
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 2);
+    EXPECT_EQ(rowOf(2), nullptr) << "a removed device stays away";
+    ASSERT_NE(rowOf(0), nullptr);
+    EXPECT_EQ(rowOf(0)->text(Dlg::Device), "Left");
+    ASSERT_NE(rowOf(1), nullptr);
+}
+
 TEST_F(DeviceInformationList, ALabelShowsItsLastPartAfterARefillAndWholeAfterAnUpdate)
 {
     ASSERT_TRUE(startDevices(1));

@@ -1,0 +1,127 @@
+// The installed preset files put into amplifiers' folders: shared while they
+// stay as installed, never carrying one amplifier's own scene to another.
+
+#include "FolderFunctions.h"
+#include "PresetCopies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class Presets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir().mkpath(installed()));
+        install("scene", "preset bytes");
+    }
+
+    [[nodiscard]] QString installed() const { return root.filePath("install/Model/1"); }
+    [[nodiscard]] QString amp(int n) const { return root.filePath(QString("work/Devs/%1/1").arg(n)); }
+
+    void install(const char* name, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(replaceFileContent(installed() + "/" + name, bytes));
+    }
+
+    static QByteArray content(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static ino_t inodeOf(const QString& path)
+    {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    }
+
+    static QStringList entriesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir root;
+    PresetCopies copies;
+};
+
+TEST_F(Presets, AmplifiersShareTheInstalledFileUntilOneStoresItsOwn)
+{
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(copies.place("scene", installed(), amp(n))) << n;
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(content(amp(n) + "/scene"), "preset bytes") << n;
+        EXPECT_EQ(entriesOf(amp(n)), QStringList{"scene"}) << "nothing left aside in " << n;
+    }
+    EXPECT_EQ(inodeOf(amp(2) + "/scene"), inodeOf(amp(1) + "/scene"));
+    EXPECT_NE(inodeOf(amp(1) + "/scene"), inodeOf(installed() + "/scene")) << "the installation is never linked";
+
+    // The first amplifier, whose file the others were linked from, stores a
+    // scene of its own; so does the third.
+    ASSERT_TRUE(replaceFileContent(amp(1) + "/scene", "first's own"));
+    ASSERT_TRUE(replaceFileContent(amp(3) + "/scene", "third's own"));
+    EXPECT_EQ(content(amp(2) + "/scene"), "preset bytes");
+
+    ASSERT_TRUE(copies.place("scene", installed(), amp(4)));
+    EXPECT_EQ(content(amp(4) + "/scene"), "preset bytes");
+    EXPECT_EQ(content(amp(1) + "/scene"), "first's own");
+    EXPECT_EQ(content(amp(3) + "/scene"), "third's own");
+
+    // The folder of the file the others came from goes with its device.
+    ASSERT_TRUE(removeDirTree(amp(4)));
+    ASSERT_TRUE(copies.place("scene", installed(), amp(5)));
+    EXPECT_EQ(content(amp(5) + "/scene"), "preset bytes");
+}
+
+TEST_F(Presets, AChangedInstallationIsCopiedAnewAndAFailureKeepsTheFileThere)
+{
+    ASSERT_TRUE(copies.place("scene", installed(), amp(1)));
+    install("scene", "new preset");
+    ASSERT_TRUE(copies.place("scene", installed(), amp(2)));
+    EXPECT_EQ(content(amp(2) + "/scene"), "new preset");
+    EXPECT_EQ(content(amp(1) + "/scene"), "preset bytes") << "placed before the change";
+
+    // Placing again over a file of the same name replaces it.
+    ASSERT_TRUE(copies.place("scene", installed(), amp(1)));
+    EXPECT_EQ(content(amp(1) + "/scene"), "new preset");
+    EXPECT_EQ(entriesOf(amp(1)), QStringList{"scene"});
+
+    ASSERT_TRUE(QDir().mkpath(installed() + "/folder"));
+    ASSERT_TRUE(replaceFileContent(amp(1) + "/gone", "kept"));
+    ASSERT_TRUE(replaceFileContent(amp(1) + "/folder", "kept"));
+    EXPECT_FALSE(copies.place("gone", installed(), amp(1))) << "not installed";
+    EXPECT_FALSE(copies.place("folder", installed(), amp(1))) << "no regular file";
+    EXPECT_EQ(content(amp(1) + "/gone"), "kept");
+    EXPECT_EQ(content(amp(1) + "/folder"), "kept");
+    EXPECT_FALSE(QFileInfo::exists(amp(7))) << "no folder made for a preset that is not there";
+    EXPECT_FALSE(copies.place("gone", installed(), amp(7)));
+}
+
+TEST_F(Presets, ACopyOfAReadOnlyInstallationIsTheAmplifiersToReplace)
+{
+    ASSERT_TRUE(QFile::setPermissions(installed() + "/scene", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(copies.place("scene", installed(), amp(1)));
+    ASSERT_TRUE(copies.place("scene", installed(), amp(2)));
+    // By its mode bits: a test run by root may write any file.
+    EXPECT_TRUE(QFileInfo(amp(1) + "/scene").permissions().testFlag(QFile::WriteOwner));
+    EXPECT_TRUE(replaceFileContent(amp(2) + "/scene", "second's own"));
+    EXPECT_EQ(content(amp(1) + "/scene"), "preset bytes");
+}
+
+TEST_F(Presets, AnInstalledLinkIsCopiedAsTheFileItNames)
+{
+    ASSERT_TRUE(QFile::link(installed() + "/scene", installed() + "/linked"));
+    ASSERT_TRUE(copies.place("linked", installed(), amp(1)));
+    EXPECT_EQ(content(amp(1) + "/linked"), "preset bytes");
+    EXPECT_FALSE(QFileInfo(amp(1) + "/linked").isSymLink());
+}
+
+} // namespace
