@@ -25,96 +25,14 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// A notification the dispatcher takes: its handler and the record size it
-// requires. noCheck: neither size nor record is looked at; nullCheck: only a
-// null record is refused.
-constexpr int noCheck = -1;
-constexpr int nullCheck = -2;
-
-struct NotifyRule {
-    GUID event;
-    HRESULT (CKXEditorMngCore::*handler)(const QString& path, int size, const void* data);
-    int size;
-};
-
-using M = CKXEditorMngCore;
-
-// Every notification the editor takes, in the order of comparison; one it
-// does not list answers E_NOTIMPL. A size names one record; where the data is
-// a list, it is the size of one element.
-const std::vector<NotifyRule>& notifyRules()
-{
-    static const std::vector<NotifyRule> rules = {
-        {DocGuid::WindowRequest, &M::takeOpenRequest, int(kxOpenWndRecordSize)},
-        {DocGuid::ParametersChanged, &M::forwardParameters, int(kxPrmRecordSize)},
-        {DocGuid::SoloStateSet, &M::forwardSoloState, int(kxSoloRecordSize)},
-        {DocGuid::Meters, &M::forwardMeters, int(sizeof(MeterItem))},
-        {DocGuid::AreaRenamed, &M::takeAreaChanged, int(kxAreaRecordSize)},
-        {DocGuid::DeviceChanged, &M::takeDeviceChanged, int(kxDevRecordSize)},
-        {DocGuid::AmpChanged, &M::takeAmpChanged, int(kxAmpRecordSize)},
-        {DocGuid::GroupSet, &M::takeGroupChanged, int(kxGpRecordSize)},
-        {DocGuid::CCPanelSet, &M::takePanelChanged, int(kxCCPanelRecordSize)},
-        {DocGuid::SceneStateCleared, &M::takeSceneValue, int(kxDwordRecordSize)},
-        {DocGuid::SceneStore, &M::takeSceneChange, int(kxScnRecordSize)},
-        {DocGuid::SceneRecall, &M::takeSceneChange, int(kxScnRecordSize)},
-        {DocGuid::SceneLinkRecall, &M::takeSceneLinkRecalled, noCheck},
-        {DocGuid::SceneSet, &M::takeSceneSet, int(kxScnRecordSize)},
-        {DocGuid::User, &M::takeUsersChanged, noCheck},
-        {DocGuid::CptPreset, &M::takePresetChanged, int(kxCptPresetRecordSize)},
-        {DocGuid::EndOfUpdate, &M::takeEndOfUpdate, noCheck},
-        {DocGuid::EditorPreferences, &M::takeFirstPreferences, int(kxPrefRecordSize)},
-        {DocGuid::MeterPreferences, &M::takeEditorPreferences, int(kxPrefRecordSize)},
-        {DocGuid::MeterPreference, &M::takeMeterPreference, int(kxPrefRecordSize)},
-        {DocGuid::AreaRemoved, &M::takeAreaRemoved, noCheck},
-        {DocGuid::DeviceRemoved, &M::takeDeviceRemoved, noCheck},
-        {DocGuid::AmpRemoved, &M::takeAmpRemoved, noCheck},
-        {DocGuid::CptRemoved, &M::takeCptRemoved, noCheck},
-        {DocGuid::CurrentState, &M::takeCurrentState, int(kxCurRecordSize)},
-        // The link notifications: the link manager's dialog reads them.
-        {DocGuid::LinkNew, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::LinkRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::LinkItem, &M::takeLinkChange, int(kxLinkItemRecordSize)},
-        {DocGuid::LinkItemRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::LinkChanged, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::LinkAdded, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::SameLinkRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::SameMemberAdded, &M::takeLinkChange, int(kxLinkItemRecordSize)},
-        {DocGuid::SameMemberRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::SameLinkChanged, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::LinkCreate, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::LinkEntryRemoved, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::LinkNumbered, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::SameCptLinkRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::SameCptLinkChanged, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::SameCptAdded, &M::takeLinkChange, int(kxLinkItemRecordSize)},
-        {DocGuid::SameCptRemoved, &M::takeLinkChange, noCheck},
-        {DocGuid::SameSubLinkChanged, &M::takeLinkChange, int(kxLinkRecordSize)},
-        {DocGuid::MemoryValue, &M::takeWordClock, int(kxDwordRecordSize)},
-        {DocGuid::GroupRemoved, &M::takeGroupRemoved, noCheck},
-        {DocGuid::GroupInserted, &M::takeGroupInserted, noCheck},
-        {DocGuid::DeviceStatus, &M::forwardDeviceState, int(kxDwordRecordSize)},
-        {DocGuid::GroupMemberRemoved, &M::takeMembershipChanged, noCheck},
-        {DocGuid::GroupMemberInserted, &M::takeMembershipChanged, int(kxGpItemRecordSize)},
-        {DocGuid::PresetHeader, &M::takeLinksRewritten, noCheck},
-        {DocGuid::LockWorkBegins, &M::takeBulkBegins, noCheck},
-        {DocGuid::LockWorkEnds, &M::takeBulkEnds, noCheck},
-        {DocGuid::CloseEditors, &M::takeCloseRequest, noCheck},
-        {DocGuid::AppPreferences, &M::takePreferenceListForm, nullCheck},
-    };
-    return rules;
-}
-
-} // namespace
-
 CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFolder, const QString& dataFolder,
                                    const QString& libraryFolder, const QString& projectPath,
                                    const QString& documentsFolder)
-    : m_server(server), m_serverFolder(QDir::cleanPath(serverFolder)), m_dataFolder(QDir::cleanPath(dataFolder)),
-      m_libraryFolder(QDir::cleanPath(libraryFolder)), m_projectPath(QDir::cleanPath(projectPath)),
-      m_documentsFolder(QDir::cleanPath(documentsFolder)), m_propertyMng(std::make_unique<CPropertyMng>(this)),
-      m_linkMng(std::make_unique<CPrmLinkMng>(this))
+    : EditorDocAccess(server), m_server(server), m_serverFolder(QDir::cleanPath(serverFolder)),
+      m_dataFolder(QDir::cleanPath(dataFolder)), m_libraryFolder(QDir::cleanPath(libraryFolder)),
+      m_projectPath(QDir::cleanPath(projectPath)), m_documentsFolder(QDir::cleanPath(documentsFolder)),
+      m_propertyMng(std::make_unique<CPropertyMng>(this)), m_linkMng(std::make_unique<CPrmLinkMng>(this)),
+      m_dispatch(std::make_unique<EditorNotificationDispatch>(*this)), m_kept(m_dispatch->kept())
 {
     // The widget plug-ins live in the "designer" folder beside the folder of
     // the libraries, which the toolkit searches below each library path.
@@ -130,23 +48,21 @@ CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFo
     // role's rights word beside it.
     KXCurInfo cur;
     if (readRolePart(cur.record())) {
-        m_accessLevel = LONG(cur.record()->role.id);
+        m_kept.accessLevel = LONG(cur.record()->role.id);
         m_roleId = cur.record()->role.id;
     }
     bool on = false;
     if (loadPrefFlag1(on))
-        m_meterFlag = on ? 1 : 0;
-    loadPrefFlag2(m_peakHold);
+        m_kept.meterFlag = on ? 1 : 0;
+    loadPrefFlag2(m_kept.peakHold);
     m_uiTypes.scanUiTypeFiles(devicesDirPath());
 }
 
 CKXEditorMngCore::~CKXEditorMngCore()
 {
-    // The windows it built go with the manager; each leaves the list as it
-    // goes.
-    const QList<EditorWindow*> owned = m_owned;
-    m_owned.clear();
-    qDeleteAll(owned);
+    // The windows it built go with the manager, while the rest of it is
+    // still there; each leaves the list as it goes.
+    m_windowSet.deleteOwned();
     m_linkMng->showLinkDialog(false);
     if (!m_pluginRoot.isEmpty() && QCoreApplication::instance())
         QCoreApplication::removeLibraryPath(m_pluginRoot);
@@ -159,9 +75,9 @@ void CKXEditorMngCore::readPreferences()
         for (ULONG i = 0; i < first.count(); ++i) {
             const tagKXPREFERENCE& pref = first.items()[i];
             if (pref.kind == EditorGuid::OperationType1)
-                m_operationType1 = pref.value.value.u32;
+                m_kept.operationType1 = pref.value.value.u32;
             else if (pref.kind == EditorGuid::OperationType2)
-                m_operationType2 = pref.value.value.u32;
+                m_kept.operationType2 = pref.value.value.u32;
         }
     }
     KXPrefData editor;
@@ -169,7 +85,7 @@ void CKXEditorMngCore::readPreferences()
         for (ULONG i = 0; i < editor.count(); ++i) {
             const tagKXPREFERENCE& pref = editor.items()[i];
             const QString kind = guidToString(pref.kind);
-            m_prefValues.insert(kind, pref.value.value.u32);
+            m_kept.prefValues.insert(kind, pref.value.value.u32);
             qCDebug(lcEditor).noquote() << QStringLiteral("%1->%2").arg(kind).arg(pref.value.value.u32);
         }
     }
@@ -177,8 +93,8 @@ void CKXEditorMngCore::readPreferences()
 
 bool CKXEditorMngCore::preferenceValue(const GUID& kind, DWORD& value) const
 {
-    const auto it = m_prefValues.constFind(guidToString(kind));
-    if (it == m_prefValues.constEnd())
+    const auto it = m_kept.prefValues.constFind(guidToString(kind));
+    if (it == m_kept.prefValues.constEnd())
         return false;
     value = it.value();
     return true;
@@ -254,7 +170,7 @@ bool CKXEditorMngCore::storeLinkDialogGeometry(const QString& geometry)
 
 QString CKXEditorMngCore::userLibraryRoot() const
 {
-    QString root = m_notifiedLibraryFolder.isEmpty() ? m_libraryFolder : m_notifiedLibraryFolder;
+    QString root = m_kept.notifiedLibraryFolder.isEmpty() ? m_libraryFolder : m_kept.notifiedLibraryFolder;
     return root.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
@@ -280,9 +196,9 @@ void CKXEditorMngCore::resetPeakHold()
 void CKXEditorMngCore::setEditMode(bool on)
 {
     m_editMode = on;
-    const QList<EditorWindow*> windows = m_windows;
+    const QList<EditorWindow*> windows = m_windowSet.windows();
     for (EditorWindow* window : windows) {
-        if (liveWindow(window))
+        if (m_windowSet.live(window))
             window->applyEditMode();
     }
     // A copied selection of one mode is no use in the other.
@@ -290,83 +206,9 @@ void CKXEditorMngCore::setEditMode(bool on)
         QGuiApplication::clipboard()->clear();
 }
 
-// ---- notifications and commands ------------------------------------------------------------------
-
 HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, const void* data)
 {
-    if (!event)
-        return E_POINTER;
-    const std::vector<NotifyRule>& rules = notifyRules();
-    const auto rule =
-        std::find_if(rules.begin(), rules.end(), [event](const NotifyRule& r) { return r.event == *event; });
-    if (rule == rules.end())
-        return E_NOTIMPL;
-    if (rule->size != noCheck && !data)
-        return E_POINTER;
-    if (rule->size >= 0 && size != rule->size)
-        return E_INVALIDARG;
-    // The link rows share one handler: the link manager tells them apart by
-    // the notification's GUID.
-    if (rule->handler == &M::takeLinkChange)
-        return m_linkMng->takeLinkNotification(*event, DocPath::text(path), data) ? S_OK : E_NOTIMPL;
-    return (this->*rule->handler)(DocPath::text(path), size, data);
-}
-
-HRESULT CKXEditorMngCore::forwardMeters(const QString& path, int, const void* data)
-{
-    const auto* list = static_cast<const KXRecordList<MeterItem>*>(data);
-    if (list->count > 0 && !list->items)
-        return E_POINTER;
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (m_windows.contains(window))
-            window->receiveMeterData(path, list->items, list->count);
-    }
-    return S_OK;
-}
-
-HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const void* data)
-{
-    DWORD state = 0;
-    std::memcpy(&state, data, sizeof state);
-    // Only an amplifier's state concerns the windows.
-    if (pathPartCount(path) >= 2) {
-        const QList<EditorWindow*> windows = m_windows;
-        for (EditorWindow* window : windows) {
-            if (m_windows.contains(window))
-                window->deviceStateChanged(pathHead(2, path), state);
-        }
-    }
-    m_propertyMng->deviceStateChanged(path, int(state));
-    m_linkMng->deviceStateChanged(int(state));
-    return S_OK;
-}
-
-bool CKXEditorMngCore::storedGeometry(const QString& key, WindowGeometry& geometry) const
-{
-    const auto it = m_geometries.constFind(key);
-    if (it == m_geometries.constEnd())
-        return false;
-    geometry = it.value();
-    return true;
-}
-
-void CKXEditorMngCore::storeGeometry(const QString& key, const WindowGeometry& geometry)
-{
-    m_geometries.insert(key, geometry);
-}
-
-void CKXEditorMngCore::addWindow(EditorWindow* window)
-{
-    if (window && !m_windows.contains(window))
-        m_windows.append(window);
-}
-
-void CKXEditorMngCore::removeWindow(EditorWindow* window)
-{
-    m_windows.removeAll(window);
-    if (window == m_currentEditor)
-        m_currentEditor = nullptr;
+    return m_dispatch->notify(event, path, size, data);
 }
 
 // ---- folders ------------------------------------------------------------------------------------

@@ -3,29 +3,31 @@
 // start-up and replaced by every later one, so that a new or opened project
 // begins with a fresh manager. It keeps the editor state that outlives a
 // single window and is the editor server's only road to the document's
-// records.
+// records. Its work is shared with collaborators that each own their state:
+//   EditorDocAccess             the document access, one table row a member;
+//                               the manager is one, so that the windows call
+//                               the members by their names on it
+//   EditorNotificationDispatch  the table of notifications, their handlers
+//                               and the state kept from them (current area
+//                               and user, bulk update, preferences, level)
+//   EditorWindowSet             the open windows, the current one, the
+//                               windows it deletes, geometries and the
+//                               snapshots closed component editors left
 //
-// Document access: every read or write of a document record goes through one
-// of the members below. Each binds one data type to one IKXEventList
-// operation and, as a rule, opens and closes its own update transaction
-// around it (read or write; a write's end notifies every sink). When the
-// document refuses to open the transaction because another one is open, the
-// member makes no call, ends nothing and answers false: ending would close the
-// caller's transaction. Without the host's event list every member answers
-// false and leaves its record alone. setPrm and setLibCptPreset bracket only
-// when asked; without their own transaction they call inside the caller's.
-// Other components name two of the link-item types differently:
-// DocGuid::LinkData is their insertLinkMember and our insertLinkItem,
-// DocGuid::GroupLinkMember their insertLinkItem and our addGpLinkItem.
-// The editor windows know some members by other names: their startGroupOffset
-// is clearGpLink, setGroupOffset is setGpLinkOffset and setPrmBatch is
-// setSoloItems.
+// Why the class declares more than 100 functions: the editor windows, the
+// widget plug-ins' dialogs, the link and property managers and the tests
+// call some 130 services on the manager by name (rights, scenes, link
+// lookup, lists, preferences, shared meters, window requests); they stay its
+// public face, the window set's as one-line forwards.
 //
 // GUI thread only; nothing is locked.
 
+#include "EditorDocAccess.h"
 #include "EditorEvents.h"
+#include "EditorNotificationDispatch.h"
 #include "EditorSection.h"
 #include "EditorWindow.h"
+#include "EditorWindowSet.h"
 #include "KXData.h"
 #include "SnapState.h"
 #include "KXRecords.h"
@@ -42,23 +44,13 @@
 #include <map>
 #include <memory>
 
-// The window kinds under the short names the manager's files use.
-constexpr int kindAmpView = EDITOR_AMP_DETAIL;
-constexpr int kindAmpCh = EDITOR_AMP_CH;
-constexpr int kindGroup = EDITOR_GP_DETAIL;
-constexpr int kindChGroup = EDITOR_GP_CH;
-constexpr int kindCpt = EDITOR_CPT;
-constexpr int kindSignalPath = EDITOR_AMP_SGPR;
-constexpr int kindPanel = EDITOR_CCPANEL;
-constexpr int kindPanelAmp = EDITOR_AMP_SIMPLE;
-
 class EditorWindow;
 class KXEditorInit;
 class CPrmLinkMng;
 class CPropertyMng;
 class QKeyEvent;
 
-class CKXEditorMngCore : public QObject {
+class CKXEditorMngCore : public QObject, public EditorDocAccess {
 public:
     // The five texts are cleaned; the folders as the start-up found them.
     CKXEditorMngCore(KXEditorInit* server, const QString& serverFolder, const QString& dataFolder,
@@ -70,72 +62,15 @@ public:
     // The dispatcher of the server's sink; E_NOTIMPL for a notification it
     // does not take.
     HRESULT notify(const GUID* event, tagKXSTR* path, int size, const void* data);
-    // The document's parameter change, handed to every window: a list of
-    // records under one memory path.
-    HRESULT forwardParameters(const QString& path, int size, const void* data);
-    // A meter report (a list of 6-byte items under the block's path) and an
-    // amplifier's new state, handed to every window.
-    HRESULT forwardMeters(const QString& path, int size, const void* data);
-    HRESULT forwardDeviceState(const QString& path, int size, const void* data);
-    // A changed meter preference: the manager's flags and preference values
-    // follow it, and every window resets its meters (and, for the display
-    // switch, shows or hides them) and reads its controls' units again.
-    HRESULT takeMeterPreference(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
 
-    // ---- the dispatcher's handlers (one per row of its table) -----------------------------------
-    // Each runs inside the document's notification with the record checked
-    // as its row says; work that builds windows is posted as an event.
-    HRESULT takeOpenRequest(const QString& path, int size, const void* data);
-    HRESULT forwardSoloState(const QString& path, int size, const void* data);
-    HRESULT takeAreaChanged(const QString& path, int size, const void* data);
-    HRESULT takeDeviceChanged(const QString& path, int size, const void* data);
-    HRESULT takeAmpChanged(const QString& path, int size, const void* data);
-    HRESULT takeGroupChanged(const QString& path, int size, const void* data);
-    HRESULT takePanelChanged(const QString& path, int size, const void* data);
-    HRESULT takeSceneValue(const QString& path, int size, const void* data);
-    HRESULT takeSceneChange(const QString& path, int size, const void* data);
-    HRESULT takeSceneLinkRecalled(const QString& path, int size, const void* data);
-    HRESULT takeSceneSet(const QString& path, int size, const void* data);
-    HRESULT takeUsersChanged(const QString& path, int size, const void* data);
-    HRESULT takePresetChanged(const QString& path, int size, const void* data);
-    HRESULT takeEndOfUpdate(const QString& path, int size, const void* data);
-    HRESULT takeFirstPreferences(const QString& path, int size, const void* data);
-    HRESULT takeEditorPreferences(const QString& path, int size, const void* data);
-    HRESULT takeAreaRemoved(const QString& path, int size, const void* data);
-    HRESULT takeDeviceRemoved(const QString& path, int size, const void* data);
-    HRESULT takeAmpRemoved(const QString& path, int size, const void* data);
-    HRESULT takeCptRemoved(const QString& path, int size, const void* data);
-    HRESULT takeCurrentState(const QString& path, int size, const void* data);
-    HRESULT takeLinkChange(const QString& path, int size, const void* data);
-    HRESULT takeWordClock(const QString& path, int size, const void* data);
-    HRESULT takeGroupRemoved(const QString& path, int size, const void* data);
-    HRESULT takeGroupInserted(const QString& path, int size, const void* data);
-    HRESULT takeMembershipChanged(const QString& path, int size, const void* data);
-    HRESULT takeLinksRewritten(const QString& path, int size, const void* data);
-    HRESULT takeBulkBegins(const QString& path, int size, const void* data);
-    HRESULT takeBulkEnds(const QString& path, int size, const void* data);
-    HRESULT takeCloseRequest(const QString& path, int size, const void* data);
-    HRESULT takePreferenceListForm(const QString& path, int size, const void* data);
-
-    // ---- open requests (answer S_OK) ------------------------------------------------------------
-    // `open` raises the window open for the path or posts the event that
-    // builds it; clear, it closes that window.
-    HRESULT openAmpViewReq(const QString& path, const tagKXAMP& amp, bool open, bool propertyDialog);
-    HRESULT openAmpChViewReq(const QString& path, const tagKXAMP& amp, bool open);
-    HRESULT openGpViewReq(const QString& path, const tagKXGP& group, bool open);
-    HRESULT openChGpViewReq(const QString& path, const tagKXGP& group, bool open);
-    HRESULT openCptEditorReq(const QString& path, const tagKXCPT& cpt, bool open);
-    HRESULT openSignalPathReq(const QString& path, const tagKXAMP& amp, bool open);
-    HRESULT openCCPanelReq(const QString& path, const tagKXCCPANEL& panel, bool open);
-
     // ---- the state the notifications keep -------------------------------------------------------
-    [[nodiscard]] const QString& currentAreaId() const { return m_areaId; }
-    [[nodiscard]] const QString& currentUserId() const { return m_userId; }
-    [[nodiscard]] const QString& bulkUpdatePath() const { return m_bulkPath; }
-    [[nodiscard]] bool firstLogOnPending() const { return m_firstLogOn; }
-    [[nodiscard]] QString notifiedLibraryFolder() const { return m_notifiedLibraryFolder; }
+    [[nodiscard]] const QString& currentAreaId() const { return m_kept.areaId; }
+    [[nodiscard]] const QString& currentUserId() const { return m_kept.userId; }
+    [[nodiscard]] const QString& bulkUpdatePath() const { return m_kept.bulkPath; }
+    [[nodiscard]] bool firstLogOnPending() const { return m_kept.firstLogOn; }
+    [[nodiscard]] QString notifiedLibraryFolder() const { return m_kept.notifiedLibraryFolder; }
     HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
     HRESULT queryCptForm(tagKXSTR* path, LONG size, void* data);
 
@@ -153,14 +88,14 @@ public:
     [[nodiscard]] static EditorWindowFactory* windowFactory();
     // Takes the window over: one without a window widget is deleted and the
     // answer is null; with `show` it is shown, not activated.
-    EditorWindow* registerEditor(EditorWindow* window, bool show);
+    EditorWindow* registerEditor(EditorWindow* window, bool show) { return m_windowSet.adopt(window, show); }
     // A registered window reports its close: it leaves the list and is
     // deleted once control returns to the event loop.
-    void checkCloseEditor(EditorWindow* window);
-    [[nodiscard]] EditorWindow* currentEditor() const { return m_currentEditor; }
+    void checkCloseEditor(EditorWindow* window) { m_windowSet.closed(window); }
+    [[nodiscard]] EditorWindow* currentEditor() const { return m_windowSet.current(); }
     // The previous current window drops its tool palette; the new one shows
     // its own when it has one to show.
-    void setCurrentEditor(EditorWindow* window);
+    void setCurrentEditor(EditorWindow* window) { m_windowSet.setCurrent(window); }
     // A custom control panel's palette sets its tools again.
     void refreshPalette(EditorWindow* window, bool undoRedoOnly);
     void clipboardChanged();
@@ -171,9 +106,9 @@ public:
     void gridChanged(int index);
     // The snapshots a closed component editor of the path left; null when
     // none closed yet.
-    [[nodiscard]] SnapState* lookupSnapState(const QString& path) const;
+    [[nodiscard]] SnapState* lookupSnapState(const QString& path) const { return m_windowSet.snapState(path); }
     // The snapshot manager whose area is `area`; null when no window has it.
-    [[nodiscard]] QObject* findSnapManager(QObject* area) const;
+    [[nodiscard]] QObject* findSnapManager(QObject* area) const { return m_windowSet.snapManager(area); }
     [[nodiscard]] bool gridOn() const { return m_gridOn; }
     [[nodiscard]] int gridStepX() const { return m_gridX; }
     [[nodiscard]] int gridStepY() const { return m_gridY; }
@@ -187,8 +122,8 @@ public:
     // The stored value of an editor preference; false when the document
     // listed none under that kind.
     bool preferenceValue(const GUID& kind, DWORD& value) const;
-    [[nodiscard]] DWORD operationType1() const { return m_operationType1; }
-    [[nodiscard]] DWORD operationType2() const { return m_operationType2; }
+    [[nodiscard]] DWORD operationType1() const { return m_kept.operationType1; }
+    [[nodiscard]] DWORD operationType2() const { return m_kept.operationType2; }
     // The logged-on user's role as the document numbers roles (0, 1, 2, 4 or
     // 8): what the controls take as their current role id. Read anew, since
     // another user logs on while the server lives; the last one read when the
@@ -322,17 +257,21 @@ public:
     // ---- window layouts -------------------------------------------------------------------------
     // The geometry last stored under a window key; false, with the record
     // left as it was, when there is none.
-    bool storedGeometry(const QString& key, WindowGeometry& geometry) const;
-    void storeGeometry(const QString& key, const WindowGeometry& geometry);
+    bool storedGeometry(const QString& key, WindowGeometry& geometry) const
+    {
+        return m_windowSet.storedGeometry(key, geometry);
+    }
+    void storeGeometry(const QString& key, const WindowGeometry& geometry) { m_windowSet.storeGeometry(key, geometry); }
 
     // ---- editor windows -------------------------------------------------------------------------
     // The open windows, in the order they were added; the manager does not
     // own them. A window removes itself before it goes.
-    void addWindow(EditorWindow* window);
-    void removeWindow(EditorWindow* window);
-    [[nodiscard]] const QList<EditorWindow*>& windows() const { return m_windows; }
-    [[nodiscard]] bool meterFlag() const { return m_meterFlag != 0; }
-    [[nodiscard]] bool peakHold() const { return m_peakHold != 0; }
+    void addWindow(EditorWindow* window) { m_windowSet.add(window); }
+    void removeWindow(EditorWindow* window) { m_windowSet.remove(window); }
+    [[nodiscard]] const QList<EditorWindow*>& windows() const { return m_windowSet.windows(); }
+    [[nodiscard]] EditorWindowSet& windowSet() { return m_windowSet; }
+    [[nodiscard]] bool meterFlag() const { return m_kept.meterFlag != 0; }
+    [[nodiscard]] bool peakHold() const { return m_kept.peakHold != 0; }
     [[nodiscard]] bool prefFlag2() const { return peakHold(); }
 
     [[nodiscard]] KXEditorInit* server() const { return m_server; }
@@ -354,86 +293,6 @@ public:
     // there is no documents folder.
     static QString editorDocumentsFolder(const QString& sub);
 
-    // ---- document access ------------------------------------------------------------------------
-    void setPrm(const QString& path, const tagKXPRM* prm, bool ownTransaction);
-    bool getPrm(const QString& path, tagKXPRM* prm);
-    bool getElmExList(const QString& path, tagKXELM_EXS* list);
-    void setLibCptPreset(const QString& path, const tagKXCPT_PRESET* preset, bool ownTransaction);
-    bool getDev(const QString& path, tagKXDEV* dev);
-    bool getAmp(const QString& path, tagKXAMP* amp);
-    bool getCCPanel(const QString& path, tagKXCCPANEL* panel);
-    bool getCCPanelList(const QString& path, tagKXCCPANELS* list);
-    // The path is the user identifier and the area identifier joined by "/".
-    bool getUserCCPanel(const QString& path, tagKXCCPANEL* panel);
-    bool getSolo(const QString& path, tagKXSOLO* solo);
-    bool setSolo(const QString& path, const tagKXSOLO* solo);
-    bool setSoloItems(const QString& path, KXSoloItemData& items);
-    bool getFs(const QString& path, DWORD* value);
-    bool createGpLink(const QString& path);
-    bool addGpLinkItem(const QString& path, const tagKXLINK_ITEM* item);
-    bool setGpLinkOffset(const QString& path, const tagKXLINK_OFFSET* offset);
-    bool clearGpLink(const QString& path);
-    bool deleteGpLink(const QString& path);
-    bool getCurSceneNo(const QString& path, DWORD* value);
-    bool getGp(const QString& path, tagKXGP* gp);
-    bool getAreaList(KXAreaData& list);
-    bool getDevList(KXDevData& list);
-    bool getAmpList(const QString& path, KXAmpData& list);
-    bool getScn(const QString& path, KXScnInfo& scn);
-    bool getScnList(const QString& path, KXScnData& list);
-    bool getSLink(const QString& path, KXSLinkInfo& link);
-    bool getSLinkList(const QString& path, KXSLinkData& list);
-    // The caller sets the part selector.
-    bool getCur(const QString& path, tagKXCUR* cur);
-    bool getMemList(const QString& path, tagKXMEMS* list);
-    bool getCpts(const QString& path, KXCptData& list);
-    bool getCpt(const QString& path, KXCptInfo& cpt);
-    bool getItemLabel(const QString& path, KXStrInfo& label);
-    bool getElm(const QString& path, KXElmInfo& elm);
-    bool getCptPreset(const QString& path, KXCptPresetInfo& preset);
-    bool setCptPreset(const QString& path, const KXCptPresetInfo& preset);
-    // True only when the component's settings equal the preset (S_OK).
-    bool cmpCptPreset(const QString& path, const tagKXCPT_PRESET* preset);
-    bool insertLink(const QString& path, const tagKXLINK* link, int* index);
-    bool removeLink(const QString& path, const tagKXLINK* link);
-    bool getLink(const QString& path, tagKXLINK* link);
-    bool getLinkList(const QString& path, tagKXLINKS* list);
-    bool setLink(const QString& path, const tagKXLINK* link);
-    bool insertLinkItem(const QString& path, const tagKXLINK_ITEM* item);
-    bool removeLinkItem(const QString& path);
-    bool getLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
-    bool insertPathLink(const QString& path, const tagKXLINK* link, int* index);
-    bool removePathLink(const QString& path, const tagKXLINK* link);
-    bool getPathLinkList(const QString& path, tagKXLINKS* list);
-    bool insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item);
-    bool removePathLinkItem(const QString& path);
-    bool getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
-    bool insertCLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex = nullptr);
-    bool removeCLink(const QString& path, const tagKXLINK* link);
-    bool insertCptLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex = nullptr);
-    bool removeCptLink(const QString& path, const tagKXLINK* link);
-    bool setCptLink(const QString& path, const tagKXLINK* link);
-    bool getCptLinkList(const QString& path, tagKXLINKS* list);
-    bool insertCptLinkItem(const QString& path, const tagKXLINK_ITEM* item);
-    bool removeCptLinkItem(const QString& path);
-    bool setCptPathLink(const QString& path, const tagKXLINK* link);
-    bool getCptPathLinkList(const QString& path, tagKXLINKS* list);
-    bool getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
-    bool getDevState(const QString& path, DWORD* state);
-    bool insertGpLink(const QString& path, const tagKXLINK* link, int* index);
-    // Inside the caller's read transaction.
-    bool getGpItemList(const QString& path, KXGpItemData& list);
-    bool getSubGroupList(const QString& path, KXGpData& list);
-    // Without a transaction: the document's own change report follows them,
-    // not the end-of-update broadcast.
-    bool recallScene(const QString& path, const tagKXSCN* scn);
-    bool storeScene(const QString& path, const tagKXSCN* scn);
-    bool recallSceneLink(const QString& path, const tagKXSLINK* link);
-    bool setPathLink(const QString& path, const tagKXLINK* link);
-
-    // Makes the amplifier the document's current item; nothing is written
-    // unless both its device and its own record can be read.
-    bool setCurAmp(const QString& path);
     // Writes the meter preference; the manager's copy follows the document's
     // notification, not this call.
     bool setPrefFlag1(bool on);
@@ -451,11 +310,6 @@ public:
     // it was when the document does not answer.
     void libFolderPref(QString& folder) const;
     void setLibFolderPref(const QString& folder);
-    // Starts or stops a calibration of the device through the Translator.
-    bool startCalibration(const QString& path, bool option, bool start);
-
-    // The members of the document access, in the order of its table.
-    enum class DocMember : int;
 
     // Every amplifier of the devices whose area is `key`, in list order, with
     // its device and its path; a device whose amplifiers cannot be read is
@@ -469,12 +323,6 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    // One member's call: the record is copied into a whole record area both
-    // ways, as the document reads and writes whole areas.
-    // An insert's index is two words; the second carries the number of a
-    // component link (`secondIndex`).
-    bool access(DocMember member, const QString& path, void* record, std::size_t size, int* index = nullptr,
-                bool ownTransaction = true, int* secondIndex = nullptr);
     void readPreferences();
     // The role part of the current state, into a zeroed record.
     bool readRolePart(tagKXCUR* cur);
@@ -486,27 +334,6 @@ private:
     // are plain names, so that no project text leads out of the folder.
     [[nodiscard]] QString namedFormFile(const QString& formFolder, const QString& formName) const;
     void broadcastOpenWindow(const GUID& kind, const QString& path, const void* item, std::size_t size);
-    // Calls `visit` for each listed window still there when its turn comes.
-    void forEachWindow(const std::function<void(EditorWindow*)>& visit);
-    // The window of an event, while it is still in the list.
-    [[nodiscard]] EditorWindow* liveWindow(EditorWindow* window) const;
-    // Closes every listed window (`pick` true), collected before closing.
-    void closeWindowsWhere(const std::function<bool(EditorWindow*)>& pick);
-    // Posts to the link manager that its dialog reads links and scenes again.
-    void postLinksChanged();
-    void sceneChange(const QString& path, const tagKXSCN& scene);
-    void storePreference(const tagKXPREFERENCE& pref, bool applyToWindows);
-    void reopenAmpViews(const QString& path);
-    void reopenGroupViews(const QString& path);
-    // The visible windows whose item path lies within path.
-    [[nodiscard]] QList<EditorWindow*> visibleWindowsWithin(const QString& path) const;
-    // Closes each window still listed, keeping its geometry under
-    // geometryKey (its own item path when null), and asks for it again with
-    // the element.
-    void closeAndReopen(const QList<EditorWindow*>& windows, const QString& geometryKey, const QString& element);
-    void bulkUpdate(const QString& path, bool begins);
-    // The first window for which isEditorFor(path, kind) holds, else null.
-    [[nodiscard]] EditorWindow* findEditor(const QString& path, int kind) const;
     void buildWindow(const QString& path, const void* record, int kind);
     void restoreAfterLogOn();
     // Event 1005: the panel window, shown once built.
@@ -514,6 +341,8 @@ private:
     void loadAccessLevel();
     void applySetScene(const SetSceneEvent& event);
 
+    // First, so that it goes last: a window leaves it as it goes.
+    EditorWindowSet m_windowSet;
     int m_modified = 0;
     QString m_sectionVersion;
     QList<tagOPEN_EDITOR_INFO> m_savedEditors;
@@ -524,38 +353,21 @@ private:
     QString m_libraryFolder;
     QString m_projectPath;
     QString m_documentsFolder;
-    LONG m_accessLevel = 0;
     int m_propertyPage = 0;
     UiTypeTables m_uiTypes;
     DWORD m_roleId = 0;
-    QList<EditorWindow*> m_windows;
-    DWORD m_operationType1 = 0;
-    DWORD m_operationType2 = 0;
     std::unique_ptr<CPropertyMng> m_propertyMng;
     std::unique_ptr<CPrmLinkMng> m_linkMng;
-    QMap<QString, DWORD> m_prefValues;
+    std::unique_ptr<EditorNotificationDispatch> m_dispatch;
+    // The dispatch's record of the notifications, which the manager reads.
+    EditorNotifiedState& m_kept;
     // "<component path>/<meter>" -> the windows that show it.
     QMap<QString, int> m_meterCounts;
     // "<path>/<n>" -> "<document index>/<users>".
     QMap<QString, QString> m_gpLinkUses;
-    QMap<QString, WindowGeometry> m_geometries;
-    QString m_areaId;
-    QString m_userId;
-    QString m_bulkPath;
-    bool m_firstLogOn = true;
-    DWORD m_firstListValue1 = 0;
-    DWORD m_firstListValue2 = 0;
-    QString m_notifiedLibraryFolder;
-    EditorWindow* m_currentEditor = nullptr;
-    // The windows the manager built and deletes (the list may hold others,
-    // whose makers own them).
-    QList<EditorWindow*> m_owned;
-    std::map<QString, std::unique_ptr<SnapState>> m_snapStates;
     bool m_gridOn = true;
     int m_gridX = 10;
     int m_gridY = 10;
-    int m_meterFlag = 0;
-    int m_peakHold = 0;
     // The installation's root, added to the toolkit's library paths so that
     // forms find the widget plug-ins in its "designer" folder.
     QString m_pluginRoot;

@@ -1,7 +1,5 @@
-// The editor events: the open requests that raise, close or ask for a
-// window, the manager's customEvent that builds windows from the event loop,
-// the log-on restore, and the list of windows with the edit state they
-// share.
+// The editor events: the manager's customEvent that builds windows from the
+// event loop, the log-on restore, and the edit state the windows share.
 
 #include "EditorGuids.h"
 #include "EditorLog.h"
@@ -35,99 +33,6 @@ void CKXEditorMngCore::setWindowFactory(EditorWindowFactory* factory)
 EditorWindowFactory* CKXEditorMngCore::windowFactory()
 {
     return g_windowFactory;
-}
-
-// ---- open requests -------------------------------------------------------------------------------------
-
-HRESULT CKXEditorMngCore::openAmpViewReq(const QString& path, const tagKXAMP& amp, bool open, bool propertyDialog)
-{
-    // The property dialog never raises a view: each request asks for it.
-    if (!propertyDialog) {
-        if (EditorWindow* window = findEditor(path, kindAmpView)) {
-            if (open)
-                window->showWindow(true);
-            else
-                window->closeWindow();
-            return S_OK;
-        }
-    }
-    if (open)
-        QCoreApplication::postEvent(this, new OpenAmpViewEvent(path, amp, propertyDialog ? 1 : 0));
-    return S_OK;
-}
-
-namespace {
-
-// Steps 2 and 4 of an open request of the plain kinds: raise or close the
-// window open for the path, else post the event that builds one.
-template <class Event, class Record>
-HRESULT openOrPost(CKXEditorMngCore* mng, EditorWindow* found, const QString& path, const Record& record, bool open)
-{
-    if (found) {
-        if (open)
-            found->showWindow(true);
-        else
-            found->closeWindow();
-        return S_OK;
-    }
-    if (open)
-        QCoreApplication::postEvent(mng, new Event(path, record));
-    return S_OK;
-}
-
-} // namespace
-
-HRESULT CKXEditorMngCore::openAmpChViewReq(const QString& path, const tagKXAMP& amp, bool open)
-{
-    return openOrPost<OpenAmpChViewEvent>(this, findEditor(path, kindAmpCh), path, amp, open);
-}
-
-HRESULT CKXEditorMngCore::openSignalPathReq(const QString& path, const tagKXAMP& amp, bool open)
-{
-    return openOrPost<OpenSignalPathEvent>(this, findEditor(path, kindSignalPath), path, amp, open);
-}
-
-HRESULT CKXEditorMngCore::openCCPanelReq(const QString& path, const tagKXCCPANEL& panel, bool open)
-{
-    return openOrPost<OpenCustomControlPanelEvent>(this, findEditor(path, kindPanel), path, panel, open);
-}
-
-HRESULT CKXEditorMngCore::openGpViewReq(const QString& path, const tagKXGP& group, bool open)
-{
-    if (EditorWindow* window = findEditor(path, kindGroup))
-        return openOrPost<OpenAmpGpViewEvent>(this, window, path, group, open);
-    // Only one group window is open at a time.
-    closeWindowsWhere([](EditorWindow* w) { return w->editorKind() == kindGroup || w->editorKind() == kindChGroup; });
-    return openOrPost<OpenAmpGpViewEvent>(this, nullptr, path, group, open);
-}
-
-HRESULT CKXEditorMngCore::openChGpViewReq(const QString& path, const tagKXGP& group, bool open)
-{
-    if (EditorWindow* window = findEditor(path, kindChGroup))
-        return openOrPost<OpenAmpChGpViewEvent>(this, window, path, group, open);
-    closeWindowsWhere([](EditorWindow* w) { return w->editorKind() == kindGroup || w->editorKind() == kindChGroup; });
-    return openOrPost<OpenAmpChGpViewEvent>(this, nullptr, path, group, open);
-}
-
-HRESULT CKXEditorMngCore::openCptEditorReq(const QString& path, const tagKXCPT& cpt, bool open)
-{
-    // An editor of the component open for another item path (another of its
-    // forms) leaves room for a second one.
-    for (EditorWindow* window : std::as_const(m_windows)) {
-        if (!window->isEditorFor(path, kindCpt))
-            continue;
-        if (!open) {
-            window->closeWindow();
-            return S_OK;
-        }
-        if (window->itemPath() == path) {
-            window->showWindow(true);
-            return S_OK;
-        }
-    }
-    if (open)
-        QCoreApplication::postEvent(this, new OpenCptEditorEvent(path, cpt));
-    return S_OK;
 }
 
 // ---- the events ----------------------------------------------------------------------------------------
@@ -164,7 +69,7 @@ void CKXEditorMngCore::customEvent(QEvent* event)
     case EditorEvent::OpenAmpGpView: {
         const auto* open = static_cast<OpenAmpGpViewEvent*>(event);
         // A view opened meanwhile is raised instead of built twice.
-        if (EditorWindow* window = findEditor(open->path(), kindGroup)) {
+        if (EditorWindow* window = m_windowSet.find(open->path(), kindGroup)) {
             window->showWindow(true);
             return;
         }
@@ -211,11 +116,11 @@ void CKXEditorMngCore::customEvent(QEvent* event)
         return;
     }
     case EditorEvent::ReloadWindow:
-        if (EditorWindow* window = liveWindow(static_cast<EditorWindowEvent*>(event)->window()))
+        if (EditorWindow* window = m_windowSet.live(static_cast<EditorWindowEvent*>(event)->window()))
             window->reload(QString());
         return;
     case EditorEvent::CloseWindow:
-        if (EditorWindow* window = liveWindow(static_cast<EditorWindowEvent*>(event)->window()))
+        if (EditorWindow* window = m_windowSet.live(static_cast<EditorWindowEvent*>(event)->window()))
             window->closeWindow();
         return;
     case EditorEvent::DeleteGroup:
@@ -226,7 +131,7 @@ void CKXEditorMngCore::customEvent(QEvent* event)
         return;
     case EditorEvent::UpdateCCPanel: {
         const auto* update = static_cast<UpdateCCPanelEvent*>(event);
-        if (EditorWindow* window = liveWindow(update->window()))
+        if (EditorWindow* window = m_windowSet.live(update->window()))
             window->reload(update->path());
         return;
     }
@@ -253,7 +158,7 @@ void CKXEditorMngCore::applySetScene(const SetSceneEvent& event)
     freeCurRecord(&cur);
     if (!current)
         return;
-    forEachWindow([&](EditorWindow* window) { window->applyCurrentScene(event.path(), event.item()); });
+    m_windowSet.forEach([&](EditorWindow* window) { window->applyCurrentScene(event.path(), event.item()); });
 }
 
 // ---- log-on restore ------------------------------------------------------------------------------------
@@ -263,7 +168,7 @@ void CKXEditorMngCore::loadAccessLevel()
     tagKXCUR cur{};
     cur.flags = 64;
     if (getCur(QString(), &cur))
-        m_accessLevel = LONG(cur.role.id);
+        m_kept.accessLevel = LONG(cur.role.id);
     freeCurRecord(&cur);
 }
 
@@ -274,12 +179,12 @@ void CKXEditorMngCore::restoreAfterLogOn()
     // user's own panel and the saved panels pass the same test as the
     // area's marked ones.
     const auto panelAllowed = [this](const tagKXCCPANEL& panel) {
-        return m_accessLevel == 0 || (panel.role & DWORD(m_accessLevel)) != 0;
+        return m_kept.accessLevel == 0 || (panel.role & DWORD(m_kept.accessLevel)) != 0;
     };
     KXCCPanelInfo panel;
-    if (getUserCCPanel(appendPath(m_userId, m_areaId), panel.record())) {
+    if (getUserCCPanel(appendPath(m_kept.userId, m_kept.areaId), panel.record())) {
         const GUID id = panel.record()->id;
-        const QString panelPath = appendPath(m_areaId, guidToString(id));
+        const QString panelPath = appendPath(m_kept.areaId, guidToString(id));
         getCCPanel(panelPath, panel.record());
         if (id != GUID_NULL && panel.record()->open != 0 && panelAllowed(*panel.record())) {
             openEditor(QStringLiteral("CCPanel"), panelPath, 0, 0);
@@ -308,12 +213,12 @@ void CKXEditorMngCore::restoreAfterLogOn()
         opened.insert(entry.path);
     }
     tagKXCCPANELS panels{};
-    if (getCCPanelList(m_areaId, &panels)) {
+    if (getCCPanelList(m_kept.areaId, &panels)) {
         for (ULONG i = 0; panels.items && i < panels.count; ++i) {
             const tagKXCCPANEL& item = panels.items[i];
             if (item.open == 0 || !panelAllowed(item))
                 continue;
-            const QString panelPath = appendPath(m_areaId, guidToString(item.id));
+            const QString panelPath = appendPath(m_kept.areaId, guidToString(item.id));
             if (!opened.contains(panelPath))
                 openEditor(QStringLiteral("CCPanel"), panelPath, 1, 0);
         }
@@ -325,81 +230,6 @@ void CKXEditorMngCore::restoreAfterLogOn()
 
 // ---- window list -----------------------------------------------------------------------------------------
 
-EditorWindow* CKXEditorMngCore::registerEditor(EditorWindow* window, bool show)
-{
-    if (!window)
-        return nullptr;
-    if (!window->hasWindowWidget()) {
-        delete window;
-        return nullptr;
-    }
-    addWindow(window);
-    if (!m_owned.contains(window))
-        m_owned.append(window);
-    if (show)
-        window->showWindow(false);
-    return window;
-}
-
-void CKXEditorMngCore::checkCloseEditor(EditorWindow* window)
-{
-    if (!window)
-        return;
-    if (window == m_currentEditor) {
-        window->updateToolPalette(false);
-        m_currentEditor = nullptr;
-    }
-    // A component editor's snapshots wait for its next editor.
-    if (window->editorKind() == kindCpt && !window->isSubForm()) {
-        std::unique_ptr<SnapState>& state = m_snapStates[window->itemPath()];
-        if (!state)
-            state = std::make_unique<SnapState>();
-        state->current = 0;
-        window->saveSnapshots(*state);
-    }
-    removeWindow(window);
-    // The window is still running the code that reported its close.
-    if (m_owned.contains(window)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, window] {
-                if (m_owned.removeAll(window))
-                    delete window;
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-SnapState* CKXEditorMngCore::lookupSnapState(const QString& path) const
-{
-    const auto it = m_snapStates.find(path);
-    return it == m_snapStates.end() ? nullptr : it->second.get();
-}
-
-QObject* CKXEditorMngCore::findSnapManager(QObject* area) const
-{
-    for (EditorWindow* window : m_windows) {
-        QObject* snaps = window->snapManager();
-        if (snaps && area && window->snapArea() == area)
-            return snaps;
-    }
-    return nullptr;
-}
-
-void CKXEditorMngCore::setCurrentEditor(EditorWindow* window)
-{
-    if (window == m_currentEditor)
-        return;
-    // The windows call back here from their palette hook: the new current
-    // window is in place before either is told.
-    EditorWindow* previous = m_currentEditor;
-    m_currentEditor = window;
-    if (previous)
-        previous->updateToolPalette(false);
-    if (window && window == m_currentEditor)
-        window->updateToolPalette(true);
-}
-
 void CKXEditorMngCore::refreshPalette(EditorWindow* window, bool undoRedoOnly)
 {
     if (window && window->editorKind() == kindPanel)
@@ -409,19 +239,19 @@ void CKXEditorMngCore::refreshPalette(EditorWindow* window, bool undoRedoOnly)
 void CKXEditorMngCore::clipboardChanged()
 {
     // The tool palette's paste tool follows the clipboard.
-    refreshPalette(m_currentEditor, false);
+    refreshPalette(m_windowSet.current(), false);
 }
 
 bool CKXEditorMngCore::canPaste() const
 {
-    if (!m_currentEditor || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!m_windowSet.current() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
     return QGuiApplication::clipboard()->text().startsWith(QLatin1String("<!DOCTYPE UI-SELECTION>"));
 }
 
 void CKXEditorMngCore::repaintPanels()
 {
-    for (EditorWindow* window : std::as_const(m_windows)) {
+    for (EditorWindow* window : std::as_const(m_windowSet.windows())) {
         if (window->editorKind() == kindPanel)
             window->repaintForm();
     }

@@ -278,7 +278,7 @@ void CKXEditorMngCore::selectLinkGroup(int category, const QString& linkPath)
 void CKXEditorMngCore::showLinkGroup(int category, const QString& linkPath)
 {
     KXLinkItemData none;
-    for (EditorWindow* window : std::as_const(m_windows))
+    for (EditorWindow* window : std::as_const(m_windowSet.windows()))
         window->showLinkFrames(*none.list());
     KXLinkItemData items;
     switch (category) {
@@ -297,7 +297,7 @@ void CKXEditorMngCore::showLinkGroup(int category, const QString& linkPath)
     default:
         break;
     }
-    for (EditorWindow* window : std::as_const(m_windows))
+    for (EditorWindow* window : std::as_const(m_windowSet.windows()))
         window->showLinkFrames(*items.list());
 }
 

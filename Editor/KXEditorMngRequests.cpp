@@ -165,7 +165,7 @@ HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void* data)
 {
     auto* out = static_cast<tagKXSTRS*>(data);
     QList<EditorWindow*> shown;
-    for (EditorWindow* window : m_windows) {
+    for (EditorWindow* window : m_windowSet.windows()) {
         if (window->editorKind() == panelKind && window->isWindowVisible())
             shown.append(window);
     }

@@ -36,8 +36,8 @@ LONG CKXEditorMngCore::accessLevel()
 {
     KXCurInfo cur;
     if (readRolePart(cur.record()))
-        m_accessLevel = LONG(cur.record()->role.id);
-    return m_accessLevel;
+        m_kept.accessLevel = LONG(cur.record()->role.id);
+    return m_kept.accessLevel;
 }
 
 DWORD CKXEditorMngCore::currentRoleId()

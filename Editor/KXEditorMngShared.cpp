@@ -153,7 +153,7 @@ void CKXEditorMngCore::closeEditors()
 {
     // Closing takes a window out of the list: collect first, close after.
     QList<EditorWindow*> shown;
-    for (EditorWindow* window : std::as_const(m_windows)) {
+    for (EditorWindow* window : std::as_const(m_windowSet.windows())) {
         if (window->isWindowVisible())
             shown << window;
     }
@@ -164,7 +164,7 @@ void CKXEditorMngCore::closeEditors()
 void CKXEditorMngCore::closeShownNonPanelEditors()
 {
     QList<EditorWindow*> shown;
-    for (EditorWindow* window : std::as_const(m_windows)) {
+    for (EditorWindow* window : std::as_const(m_windowSet.windows())) {
         if (window->isWindowVisible() && window->editorKind() != 6)
             shown << window;
     }
@@ -255,7 +255,7 @@ bool CKXEditorMngCore::forwardAccelKey(const QKeyEvent& event)
 
 bool CKXEditorMngCore::hasFullScreenEditor() const
 {
-    for (const EditorWindow* window : m_windows) {
+    for (const EditorWindow* window : m_windowSet.windows()) {
         if (window->isFullScreen())
             return true;
     }

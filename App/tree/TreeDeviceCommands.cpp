@@ -5,6 +5,8 @@
 // output, and handing the utility, scene manager and alert setup requests to
 // the tree window. They only write the document (or ask the Translator or the
 // tree window); the rows change when the document's notifications come back.
+#include "TreeDeviceCommands.h"
+
 #include "TreeDeviceListView.h"
 
 #include "AppGuids.h"
@@ -53,31 +55,32 @@ const QString& choose(const QStringList& paths, const QString& one, const QStrin
 
 // ---- inserting ------------------------------------------------------------------------------
 
-bool CTreeDeviceListView::insertNewDevices(const QStringList& paths)
+bool TreeDeviceCommands::insertNewDevices(const QStringList& paths)
 {
     if (paths.isEmpty())
         return false;
     const QString& path = paths.first();
     GUID parentType{};
     switch (firstPathPart(path).toInt()) {
-    case AreaKind:
+    case CTreeDeviceListView::AreaKind:
         parentType = DocGuid::Area;
         break;
-    case DeviceKind:
+    case CTreeDeviceListView::DeviceKind:
         parentType = DocGuid::Device;
         break;
     default:
         return false;
     }
-    QTreeWidgetItem* item = findItemByPath(path);
+    QTreeWidgetItem* item = m_view.findItemByPath(path);
     if (!item)
         return false;
     {
-        GuardedRun<CInsertNewAmpDlg> dialog(new CInsertNewAmpDlg(this, nullptr, false, kDialogFrameFlags));
-        if (!dialog->init(document(), treeModel(), parentType, removeFirstPathPart(path)) || !dialog)
+        GuardedRun<CInsertNewAmpDlg> dialog(new CInsertNewAmpDlg(&m_view, nullptr, false, kDialogFrameFlags));
+        if (!dialog->init(m_view.document(), m_view.treeModel(), parentType, removeFirstPathPart(path)) || !dialog)
             return false;
         QPoint place;
-        if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
+        if (!m_view.placeDialog(item, &m_view, dialog->frameGeometry().width(), dialog->frameGeometry().height(),
+                                place))
             return false;
         dialog->move(place);
         dialog.exec();
@@ -86,26 +89,27 @@ bool CTreeDeviceListView::insertNewDevices(const QStringList& paths)
             return false;
     }
     QStringList now;
-    selectedPaths(now, PathColumn);
-    chkSelectedItem(now.isEmpty() ? nullptr : findItemByPath(now.first()));
+    m_view.selectedPaths(now, CTreeDeviceListView::PathColumn);
+    m_view.chkSelectedItem(now.isEmpty() ? nullptr : m_view.findItemByPath(now.first()));
     return true;
 }
 
-void CTreeDeviceListView::selectCards(const QStringList& paths)
+void TreeDeviceCommands::selectCards(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
     const QString& path = paths.first();
-    const QString devicePath =
-        firstPathPart(path).toInt() == DeviceKind ? appendPath(removeFirstPathPart(path), commandNullGuid) : QString();
-    QTreeWidgetItem* item = findItemByPath(path);
+    const QString devicePath = firstPathPart(path).toInt() == CTreeDeviceListView::DeviceKind
+                                   ? appendPath(removeFirstPathPart(path), commandNullGuid)
+                                   : QString();
+    QTreeWidgetItem* item = m_view.findItemByPath(path);
     if (!item)
         return;
-    GuardedRun<CNZCardSelectDlg> dialog(new CNZCardSelectDlg(this, nullptr, false, kDialogFrameFlags));
-    if (!dialog->setDevice(document(), treeModel(), devicePath) || !dialog)
+    GuardedRun<CNZCardSelectDlg> dialog(new CNZCardSelectDlg(&m_view, nullptr, false, kDialogFrameFlags));
+    if (!dialog->setDevice(m_view.document(), m_view.treeModel(), devicePath) || !dialog)
         return;
     QPoint place;
-    if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
+    if (!m_view.placeDialog(item, &m_view, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
         return;
     dialog->move(place);
     dialog.exec();
@@ -113,15 +117,15 @@ void CTreeDeviceListView::selectCards(const QStringList& paths)
 
 // ---- deleting -------------------------------------------------------------------------------
 
-void CTreeDeviceListView::deleteSelected(const QStringList& paths)
+void TreeDeviceCommands::deleteSelected(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
     switch (firstPathPart(paths.first()).toInt()) {
-    case DeviceKind:
+    case CTreeDeviceListView::DeviceKind:
         deleteDevices(paths);
         break;
-    case AmpKind:
+    case CTreeDeviceListView::AmpKind:
         deleteAmps(paths);
         break;
     default:
@@ -130,25 +134,25 @@ void CTreeDeviceListView::deleteSelected(const QStringList& paths)
     }
 }
 
-bool CTreeDeviceListView::deleteDevices(const QStringList& paths)
+bool TreeDeviceCommands::deleteDevices(const QStringList& paths)
 {
     if (paths.isEmpty())
         return true;
-    if (!confirm(this, choose(paths, QStringLiteral("Are you sure you want to delete this device?"),
-                              QStringLiteral("Are you sure you want to delete these devices?"))))
+    if (!confirm(&m_view, choose(paths, QStringLiteral("Are you sure you want to delete this device?"),
+                                 QStringLiteral("Are you sure you want to delete these devices?"))))
         return true;
     QStringList keys = paths;
-    const int count = deviceRowCount(keys);
-    filterMovable(keys, {1, 3, 2});
+    const int count = m_moves.deviceRowCount(keys);
+    m_moves.filterMovable(keys, {1, 3, 2});
     if (keys.size() != count)
-        criticalBoxWithTexts(this, QStringLiteral("Can not delete device: only virtual devices can be deleted."));
+        criticalBoxWithTexts(&m_view, QStringLiteral("Can not delete device: only virtual devices can be deleted."));
     KXCurInfo current;
-    if (!readCurrent(eventList(), CurrentPart::Device, *current.record()))
+    if (!readCurrent(m_view.eventList(), CurrentPart::Device, *current.record()))
         return false;
     const QString currentDevice = guidToString(current.record()->dev.id);
     bool ok = true;
     for (const QString& key : std::as_const(keys)) {
-        if (firstPathPart(key).toInt() == DeviceKind) {
+        if (firstPathPart(key).toInt() == CTreeDeviceListView::DeviceKind) {
             const QString device = removeFirstPathPart(key);
             ok = deleteDevice(device, device == currentDevice) && ok;
         }
@@ -156,15 +160,15 @@ bool CTreeDeviceListView::deleteDevices(const QStringList& paths)
     return ok;
 }
 
-bool CTreeDeviceListView::deleteDevice(const QString& deviceKey, bool current)
+bool TreeDeviceCommands::deleteDevice(const QString& deviceKey, bool current)
 {
-    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceKey) : nullptr;
+    const CTreeDevice* entry = m_view.treeModel() ? m_view.treeModel()->findDevice(deviceKey) : nullptr;
     if (!entry || !entry->info())
         return false;
     QString currentAmp;
     if (current) {
         KXCurInfo state;
-        if (!readCurrent(eventList(), CurrentPart::Amplifier, *state.record()))
+        if (!readCurrent(m_view.eventList(), CurrentPart::Amplifier, *state.record()))
             return false;
         currentAmp = guidToString(state.record()->amp.id);
     }
@@ -177,7 +181,7 @@ bool CTreeDeviceListView::deleteDevice(const QString& deviceKey, bool current)
             return false;
         auto amp = std::make_unique<KXAmpInfo>();
         KXStrInfo where(appendPath(deviceKey, it.key()));
-        if (!getDocRecord(eventList(), &DocGuid::Amplifier, where.record(), amp->record()))
+        if (!getDocRecord(m_view.eventList(), &DocGuid::Amplifier, where.record(), amp->record()))
             return false;
         amps.emplace_back(it.key(), std::move(amp));
     }
@@ -185,199 +189,203 @@ bool CTreeDeviceListView::deleteDevice(const QString& deviceKey, bool current)
     for (const auto& [ampKey, amp] : amps)
         deleteAmp(appendPath(deviceKey, ampKey), *amp->record(), current && ampKey == currentAmp);
     KXStrInfo where(deviceKey);
-    const bool removed = removeDocRecord(eventList(), &DocGuid::Device, where.record(), device.record());
+    const bool removed = removeDocRecord(m_view.eventList(), &DocGuid::Device, where.record(), device.record());
     if (removed && current)
         clearCurrent(CurrentPart::Device);
     return removed;
 }
 
-bool CTreeDeviceListView::deleteAmps(const QStringList& paths)
+bool TreeDeviceCommands::deleteAmps(const QStringList& paths)
 {
     if (paths.isEmpty())
         return true;
-    if (!confirm(this, choose(paths, QStringLiteral("Are you sure you want to delete this amplifier?"),
-                              QStringLiteral("Are you sure you want to delete these amplifiers?"))))
+    if (!confirm(&m_view, choose(paths, QStringLiteral("Are you sure you want to delete this amplifier?"),
+                                 QStringLiteral("Are you sure you want to delete these amplifiers?"))))
         return true;
     KXCurInfo current;
-    if (!readCurrent(eventList(), CurrentPart::Amplifier, *current.record()))
+    if (!readCurrent(m_view.eventList(), CurrentPart::Amplifier, *current.record()))
         return false;
     const QString currentAmp = guidToString(current.record()->amp.id);
     bool refused = false;
     for (const QString& path : paths) {
-        if (firstPathPart(path).toInt() != AmpKind)
+        if (firstPathPart(path).toInt() != CTreeDeviceListView::AmpKind)
             continue;
-        QTreeWidgetItem* item = findItemByPath(path);
+        QTreeWidgetItem* item = m_view.findItemByPath(path);
         QTreeWidgetItem* parent = item ? item->parent() : nullptr;
         if (!parent)
             continue;
-        const QString ampPath = appendPath(removeFirstPathPart(parent->text(PathColumn)), removeFirstPathPart(path));
-        if (deviceState(eventList(), ampPath) != 0) {
+        const QString ampPath =
+            appendPath(removeFirstPathPart(parent->text(CTreeDeviceListView::PathColumn)), removeFirstPathPart(path));
+        if (deviceState(m_view.eventList(), ampPath) != 0) {
             refused = true;
             continue;
         }
         KXAmpInfo amp;
         KXStrInfo where(ampPath);
-        if (getDocRecord(eventList(), &DocGuid::Amplifier, where.record(), amp.record()))
+        if (getDocRecord(m_view.eventList(), &DocGuid::Amplifier, where.record(), amp.record()))
             deleteAmp(ampPath, *amp.record(), guidToString(amp.record()->id) == currentAmp);
     }
     if (refused)
-        criticalBoxWithTexts(this, QStringLiteral("Can not delete amp: only virtual amplifiers can be deleted."));
+        criticalBoxWithTexts(&m_view, QStringLiteral("Can not delete amp: only virtual amplifiers can be deleted."));
     return true;
 }
 
-bool CTreeDeviceListView::deleteAmp(const QString& ampPath, const tagKXAMP& record, bool current)
+bool TreeDeviceCommands::deleteAmp(const QString& ampPath, const tagKXAMP& record, bool current)
 {
     KXStrInfo where(ampPath);
-    const bool removed = removeDocRecord(eventList(), &DocGuid::Amplifier, where.record(), &record);
+    const bool removed = removeDocRecord(m_view.eventList(), &DocGuid::Amplifier, where.record(), &record);
     if (removed && current)
         clearCurrent(CurrentPart::Amplifier);
     return removed;
 }
 
-bool CTreeDeviceListView::clearCurrent(DWORD parts)
+bool TreeDeviceCommands::clearCurrent(DWORD parts)
 {
     // The fields named by the mask are written with null GUIDs.
     KXCurInfo change;
     change.record()->flags = parts;
     KXStrInfo empty{QString()};
-    return setDocRecord(eventList(), &DocGuid::CurrentState, empty.record(), change.record());
+    return setDocRecord(m_view.eventList(), &DocGuid::CurrentState, empty.record(), change.record());
 }
 
 // ---- disengaging and moving -----------------------------------------------------------------
 
-void CTreeDeviceListView::removeSelected(const QStringList& paths)
+void TreeDeviceCommands::removeSelected(const QStringList& paths)
 {
-    if (!paths.isEmpty() && firstPathPart(paths.first()).toInt() == DeviceKind)
+    if (!paths.isEmpty() && firstPathPart(paths.first()).toInt() == CTreeDeviceListView::DeviceKind)
         removeDevices(paths);
 }
 
-bool CTreeDeviceListView::removeDevices(const QStringList& paths)
+bool TreeDeviceCommands::removeDevices(const QStringList& paths)
 {
     if (paths.isEmpty())
         return true;
-    if (!confirm(this, choose(paths, QStringLiteral("Are you sure you want to remove this device?"),
-                              QStringLiteral("Are you sure you want to remove these devices?"))))
+    if (!confirm(&m_view, choose(paths, QStringLiteral("Are you sure you want to remove this device?"),
+                                 QStringLiteral("Are you sure you want to remove these devices?"))))
         return true;
     QStringList keys = paths;
-    const int count = deviceRowCount(keys);
-    filterMovable(keys, {3, 2});
+    const int count = m_moves.deviceRowCount(keys);
+    m_moves.filterMovable(keys, {3, 2});
     if (keys.size() != count)
-        criticalBoxWithTexts(this, QStringLiteral("Cannot move device: only offline devices can be moved."));
-    if (unmatchedItem) {
-        setCurrentItem(unmatchedItem);
-        unmatchedItem->setSelected(false);
+        criticalBoxWithTexts(&m_view, QStringLiteral("Cannot move device: only offline devices can be moved."));
+    if (m_view.unmatchedRow()) {
+        m_view.setCurrentItem(m_view.unmatchedRow());
+        m_view.unmatchedRow()->setSelected(false);
     }
     for (const QString& key : std::as_const(keys)) {
-        if (firstPathPart(key).toInt() == DeviceKind)
+        if (firstPathPart(key).toInt() == CTreeDeviceListView::DeviceKind)
             removeDevice(removeFirstPathPart(key));
     }
     return true;
 }
 
-bool CTreeDeviceListView::removeDevice(const QString& deviceKey)
+bool TreeDeviceCommands::removeDevice(const QString& deviceKey)
 {
-    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceKey) : nullptr;
+    const CTreeDevice* entry = m_view.treeModel() ? m_view.treeModel()->findDevice(deviceKey) : nullptr;
     if (!entry)
         return false;
     KXCurInfo current;
-    if (!readCurrent(eventList(), CurrentPart::Device, *current.record()) || !entry->info())
+    if (!readCurrent(m_view.eventList(), CurrentPart::Device, *current.record()) || !entry->info())
         return false;
     KXDevInfo device(*entry->info()->record());
     device.record()->area = GUID{};
     KXStrInfo where(deviceKey);
-    const bool written = setDocRecord(eventList(), &DocGuid::Device, where.record(), device.record());
+    const bool written = setDocRecord(m_view.eventList(), &DocGuid::Device, where.record(), device.record());
     if (written && guidToString(current.record()->dev.id) == deviceKey)
         clearCurrent(CurrentPart::Device | CurrentPart::Amplifier);
     return written;
 }
 
-void CTreeDeviceListView::moveToArea()
+void TreeDeviceCommands::moveToArea()
 {
     const CTreeArea* area =
-        areaItem && treeModel() ? treeModel()->findArea(removeFirstPathPart(areaItem->text(PathColumn))) : nullptr;
+        m_view.areaRow() && m_view.treeModel()
+            ? m_view.treeModel()->findArea(removeFirstPathPart(m_view.areaRow()->text(CTreeDeviceListView::PathColumn)))
+            : nullptr;
     if (!area)
         return;
     int controlLeft = areaControlLimit - area->countedDeviceCount();
     int devicesLeft = CTreeContext::areaDeviceLimit - area->deviceCount();
     QList<ushort> ids;
-    freeDeviceIds(areaItem, ids);
+    m_moves.freeDeviceIds(m_view.areaRow(), ids);
     QStringList paths;
-    selectedPaths(paths, PathColumn);
+    m_view.selectedPaths(paths, CTreeDeviceListView::PathColumn);
     for (const QString& path : std::as_const(paths)) {
-        const CTreeDevice* entry = treeModel()->findDevice(removeFirstPathPart(path));
+        const CTreeDevice* entry = m_view.treeModel()->findDevice(removeFirstPathPart(path));
         if (!entry || !entry->info())
             continue;
         const KXDevInfo device(*entry->info()->record());
-        const bool amplifier = treeModel()->boolValue(wideToString(device.record()->desc));
+        const bool amplifier = m_view.treeModel()->boolValue(wideToString(device.record()->desc));
         if (!amplifier && controlLeft == 0) {
-            warningBoxWithTexts(this, QStringLiteral("Maximum number of WOP3(%1) exceeded.").arg(areaControlLimit));
+            warningBoxWithTexts(&m_view, QStringLiteral("Maximum number of WOP3(%1) exceeded.").arg(areaControlLimit));
         } else if (devicesLeft != 0) {
-            setCurrentItem(areaItem);
-            areaItem->setSelected(false);
-            if (moveDeviceToArea(*device.record(), areaItem, ids)) {
+            m_view.setCurrentItem(m_view.areaRow());
+            m_view.areaRow()->setSelected(false);
+            if (m_moves.moveDeviceToArea(*device.record(), m_view.areaRow(), ids)) {
                 --devicesLeft;
                 if (!amplifier)
                     --controlLeft;
             }
         } else {
             warningBoxWithTexts(
-                this, QStringLiteral("Maximum number of devices(%1) exceeded.").arg(CTreeContext::areaDeviceLimit));
+                &m_view, QStringLiteral("Maximum number of devices(%1) exceeded.").arg(CTreeContext::areaDeviceLimit));
         }
     }
 }
 
 // ---- the fault output -----------------------------------------------------------------------
 
-void CTreeDeviceListView::resetFaultOutSelected(const QStringList& paths)
+void TreeDeviceCommands::resetFaultOutSelected(const QStringList& paths)
 {
-    if (!paths.isEmpty() && firstPathPart(paths.first()).toInt() == DeviceKind)
+    if (!paths.isEmpty() && firstPathPart(paths.first()).toInt() == CTreeDeviceListView::DeviceKind)
         resetFaultOut(paths);
 }
 
-bool CTreeDeviceListView::resetFaultOut(const QStringList& paths)
+bool TreeDeviceCommands::resetFaultOut(const QStringList& paths)
 {
     if (paths.isEmpty())
         return true;
     QStringList keys = paths;
-    const int count = deviceRowCount(keys);
-    filterMovable(keys, {0, 2});
+    const int count = m_moves.deviceRowCount(keys);
+    m_moves.filterMovable(keys, {0, 2});
     if (keys.size() != count)
-        criticalBoxWithTexts(this, QStringLiteral("Cannot reset faultout: only network devices can be reset faultout"));
+        criticalBoxWithTexts(&m_view,
+                             QStringLiteral("Cannot reset faultout: only network devices can be reset faultout"));
     for (const QString& key : std::as_const(keys)) {
-        if (firstPathPart(key).toInt() == DeviceKind)
+        if (firstPathPart(key).toInt() == CTreeDeviceListView::DeviceKind)
             sendResetFaultOut(appendPath(removeFirstPathPart(key), commandNullGuid));
     }
     return true;
 }
 
-bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
+bool TreeDeviceCommands::sendResetFaultOut(const QString& devicePath)
 {
-    if (!translator())
+    if (!m_view.translator())
         return false;
     KXStrInfo where(devicePath);
-    return translator()->Request(&DocGuid::FaultOutput, where.record(), 0, nullptr) >= 0;
+    return m_view.translator()->Request(&DocGuid::FaultOutput, where.record(), 0, nullptr) >= 0;
 }
 
 // ---- requests to the tree window ------------------------------------------------------------
 
-void CTreeDeviceListView::showUtility(const QStringList& paths)
+void TreeDeviceCommands::showUtility(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
-        emit utilityRequested(documentPath);
+    if (!paths.isEmpty() && m_view.documentPathOf(paths.first(), documentPath))
+        emit m_view.utilityRequested(documentPath);
 }
 
-void CTreeDeviceListView::showSceneManager(const QStringList& paths)
+void TreeDeviceCommands::showSceneManager(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
-        emit sceneManagerRequested(documentPath);
+    if (!paths.isEmpty() && m_view.documentPathOf(paths.first(), documentPath))
+        emit m_view.sceneManagerRequested(documentPath);
 }
 
-void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
+void TreeDeviceCommands::showAlertSetup(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && !documentPathOf(paths.first(), documentPath))
+    if (!paths.isEmpty() && !m_view.documentPathOf(paths.first(), documentPath))
         documentPath.clear();
-    emit alertSetupRequested(documentPath);
+    emit m_view.alertSetupRequested(documentPath);
 }

@@ -1,14 +1,6 @@
-// Dragging devices between the "Unmatched Device" folder and the area: a drop
-// into the area gives each device the area and a free ID and writes its
-// record; a drop on the folder disengages the devices. Only offline devices
-// move, and an area holds at most 253 devices, 32 of them WOP3 units. The
-// rows move when the document announces the changed record (deviceChanged).
-//
-// The drag carries the format "DU2/TreeView/dragItem" with the count of the
-// dragged rows as decimal text; the rows themselves travel in the tab
-// widget's drag record. The drop target is the row under the drop position:
-// Qt's views do not make the row under a drag current, as the rules were
-// written for.
+// The device tree's drag and drop as the toolkit delivers it, and the
+// changed device record that moves a row between the area and the folder
+// once the document announces it. The rules are TreeDeviceMoves'.
 #include "TreeDeviceListView.h"
 
 #include "GuidPath.h"
@@ -34,64 +26,7 @@ namespace {
 
 const QString dragNullGuid = QLatin1String(kxNullGuidText);
 
-constexpr int dragControlLimit = 32;
-constexpr ushort highestDeviceId = 255;
-
 } // namespace
-
-QTreeWidgetItem* CTreeDeviceListView::topLevelItemOf(QTreeWidgetItem* item)
-{
-    while (item && item->parent())
-        item = item->parent();
-    return item;
-}
-
-int CTreeDeviceListView::deviceRowCount(const QStringList& keys)
-{
-    // Amplifier and card rows are no devices: leaving them out is no refusal.
-    return int(std::count_if(keys.cbegin(), keys.cend(),
-                             [](const QString& key) { return firstPathPart(key) == QLatin1String("1"); }));
-}
-
-void CTreeDeviceListView::filterMovable(QStringList& keys, const QList<int>& refusedStates)
-{
-    QStringList kept;
-    for (const QString& key : std::as_const(keys)) {
-        if (firstPathPart(key) != QLatin1String("1"))
-            continue;
-        const int state = int(deviceState(eventList(), appendPath(removeFirstPathPart(key), dragNullGuid)));
-        if (!refusedStates.contains(state))
-            kept << key;
-    }
-    keys = kept;
-}
-
-// ---- dragging -------------------------------------------------------------------------------
-
-QMimeData* CTreeDeviceListView::dragObject()
-{
-    QTreeWidgetItem* current = anchorItem();
-    if (!current || firstPathPart(current->text(PathColumn)) != QLatin1String("1"))
-        return nullptr;
-    QStringList keys;
-    selectedPaths(keys, PathColumn);
-    if (keys.isEmpty())
-        return nullptr;
-    const int count = deviceRowCount(keys);
-    filterMovable(keys, {3, 2});
-    if (keys.size() != count) {
-        criticalBoxWithTexts(this, QStringLiteral("Cannot move device: only offline devices can be moved."));
-        return nullptr;
-    }
-    auto* data = new QMimeData;
-    data->setData(QLatin1String(dragFormat), QByteArray::number(count));
-    if (dragInfo) {
-        dragInfo->keys = keys;
-        const auto* tabs = qobject_cast<QTabWidget*>(owner());
-        dragInfo->sourceTab = qint16(tabs ? tabs->indexOf(this) : 0);
-    }
-    return data;
-}
 
 void CTreeDeviceListView::startDrag(Qt::DropActions)
 {
@@ -102,18 +37,6 @@ void CTreeDeviceListView::startDrag(Qt::DropActions)
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
 }
-
-bool CTreeDeviceListView::decodeDragItem(QDropEvent* event, QString& text)
-{
-    const QMimeData* data = event ? event->mimeData() : nullptr;
-    const QByteArray bytes = data ? data->data(QLatin1String(dragFormat)) : QByteArray();
-    if (bytes.isEmpty())
-        return false;
-    text = QString::fromLatin1(bytes);
-    return true;
-}
-
-// ---- dropping -------------------------------------------------------------------------------
 
 void CTreeDeviceListView::dropEvent(QDropEvent* event)
 {
@@ -126,107 +49,6 @@ void CTreeDeviceListView::contentsDropEvent(QDropEvent* event)
         return;
     QTreeWidgetItem* target = itemAt(event->position().toPoint());
     dropOnto(target, event);
-}
-
-void CTreeDeviceListView::dropOnto(QTreeWidgetItem* target, QDropEvent* event)
-{
-    QTreeWidgetItem* current = anchorItem();
-    if (!target) {
-        dropOnItem(nullptr, event);
-        return;
-    }
-    if (!current) {
-        dropOnItem(target, event);
-        return;
-    }
-    QTreeWidgetItem* top = topLevelItemOf(target);
-    QTreeWidgetItem* sourceParent = current->parent();
-    if (areaItem && sourceParent == areaItem && top == areaItem) {
-        chkSelectedItem(current);
-        return;
-    }
-    if (sourceParent == top || !top) {
-        dropOnItem(target, event);
-        return;
-    }
-    if (sourceParent != unmatchedItem && top == unmatchedItem) {
-        QStringList paths;
-        selectedPaths(paths, PathColumn);
-        removeSelected(paths);
-        return;
-    }
-    QString text;
-    if (!decodeDragItem(event, text) || firstPathPart(target->text(PathColumn)) < QLatin1String("0")
-        || sourceParent == target) {
-        dropOnItem(target, event);
-        return;
-    }
-    if (event)
-        event->acceptProposedAction();
-    const CTreeArea* area = treeModel() ? treeModel()->findArea(removeFirstPathPart(top->text(PathColumn))) : nullptr;
-    if (!area) {
-        dropOnItem(top, event);
-        return;
-    }
-    int controlRoom = dragControlLimit - area->countedDeviceCount();
-    int deviceRoom = CTreeContext::areaDeviceLimit - area->deviceCount();
-    QList<ushort> ids;
-    freeDeviceIds(top, ids);
-    const QStringList keys = dragInfo ? dragInfo->keys : QStringList();
-    for (const QString& key : keys) {
-        const CTreeDevice* entry = treeModel()->findDevice(removeFirstPathPart(key));
-        if (!entry || !entry->info())
-            continue;
-        const KXDevInfo device(*entry->info()->record());
-        const bool amplifier = treeModel()->boolValue(wideToString(device.record()->desc));
-        if (!amplifier && controlRoom == 0) {
-            warningBoxWithTexts(this, QStringLiteral("Maximum number of WOP3(%1) exceeded.").arg(dragControlLimit));
-            continue;
-        }
-        if (deviceRoom == 0) {
-            warningBoxWithTexts(
-                this, QStringLiteral("Maximum number of devices(%1) exceeded.").arg(CTreeContext::areaDeviceLimit));
-            continue;
-        }
-        if (moveDeviceToArea(*device.record(), top, ids)) {
-            if (!amplifier)
-                --controlRoom;
-            --deviceRoom;
-        }
-    }
-}
-
-void CTreeDeviceListView::freeDeviceIds(QTreeWidgetItem* area, QList<ushort>& ids)
-{
-    ids.clear();
-    for (ushort id = 0; id <= highestDeviceId; ++id)
-        ids << id;
-    if (!area)
-        return;
-    for (int i = 0; i < area->childCount(); ++i) {
-        bool number = false;
-        const ushort taken = area->child(i)->text(DecimalIdColumn).toUShort(&number);
-        if (number)
-            ids.removeOne(taken);
-    }
-    std::sort(ids.begin(), ids.end());
-}
-
-bool CTreeDeviceListView::moveDeviceToArea(const tagKXDEV& device, QTreeWidgetItem* area, QList<ushort>& ids)
-{
-    if (!area || ids.isEmpty())
-        return false;
-    KXDevInfo moved(device);
-    if (!stringToGuid(removeFirstPathPart(area->text(PathColumn)), moved.record()->area))
-        return false;
-    // A device whose ID is still free in the area keeps it; another takes
-    // the lowest free one.
-    if (ids.contains(moved.record()->no))
-        ids.removeOne(moved.record()->no);
-    else
-        moved.record()->no = ids.takeFirst();
-    KXStrInfo where(guidToString(moved.record()->id));
-    return setDocRecord(eventList(), &DocGuid::Device, where.record(), moved.record());
 }
 
 // ---- the changed record ---------------------------------------------------------------------
@@ -256,7 +78,7 @@ bool CTreeDeviceListView::deviceChanged(NotifyData* data, QString& oldArea, QStr
     moving = false;
     if (!moved)
         return false;
-    updateAmpColors(guidToString(record.id));
+    display.updateAmpColors(guidToString(record.id));
     return true;
 }
 
@@ -288,7 +110,7 @@ bool CTreeDeviceListView::updateDeviceTexts(const tagKXDEV& record)
         return false;
     const QString decimal = QString::number(record.no);
     item->setText(LabelColumn, wideToString(record.label));
-    item->setText(IdColumn, deviceIdText(decimal));
+    item->setText(IdColumn, display.deviceIdText(decimal));
     item->setText(DecimalIdColumn, decimal);
     return true;
 }

@@ -41,7 +41,7 @@ bool shiftOrControlHeld()
 
 CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* icons, TreeDragInfo* dragInfo,
                                          QWidget* parent, const char* name)
-    : CTreeListView(model, icons, parent, name), dragInfo(dragInfo)
+    : CTreeListView(model, icons, parent, name), moves(*this, dragInfo)
 {
     setColumnCount(PathColumn + 1);
     QStringList titles;
@@ -56,8 +56,7 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     // The widths above are the least each column gets: long labels, model
     // names and the identify badge widen their columns.
     columns = new FittedColumns(this, widths);
-    restarts = new CRestartWatch(this);
-    connect(restarts, &CRestartWatch::searchWanted, this, &CTreeDeviceListView::emitUpdate);
+    connect(display.restartWatch(), &CRestartWatch::searchWanted, this, &CTreeDeviceListView::emitUpdate);
     // The model pictures are 68 x 16; smaller ones keep their size.
     setIconSize(QSize(68, 16));
     buildCompatibilityTable();
@@ -226,7 +225,7 @@ QTreeWidgetItem* CTreeDeviceListView::addCardItem(QTreeWidgetItem* deviceItem, c
 QTreeWidgetItem* CTreeDeviceListView::newTopItem(const QPixmap& image, const QString& label, const QString& id,
                                                  const QString& modelName, const QString& path)
 {
-    auto* item = new CTreeListViewItem(this, label, deviceIdText(id), modelName);
+    auto* item = new CTreeListViewItem(this, label, display.deviceIdText(id), modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
     item->setIcon(LabelColumn, QIcon(image));
@@ -240,7 +239,7 @@ QTreeWidgetItem* CTreeDeviceListView::newChildItem(QTreeWidgetItem* parent, cons
 {
     if (!parent)
         return nullptr;
-    auto* item = new CTreeListViewItem(parent, label, deviceIdText(id), modelName);
+    auto* item = new CTreeListViewItem(parent, label, display.deviceIdText(id), modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
     if (!image.isNull())

@@ -14,8 +14,27 @@
 // that a notification removes is deleted, and every member that pointed into
 // it (areaItem, unmatchedItem, the anchor, boldPath) is cleared with it.
 //
+// The view builds and looks up its rows and follows the notifications; the
+// rest is done by collaborators that each own their part:
+//   TreeDeviceMenuChoice    which context menu the selection gets
+//   TreeDeviceCommands      the commands that add, delete and move devices
+//   TreeDeviceMoves         the rules by which devices move between the
+//                           folder and the area (drag and drop and menu)
+//   TreeDeviceStateDisplay  online state images, Identify lamp, alert marks,
+//                           device-lost message and ID display
+//
+// Why the class declares more than 100 functions: it keeps its base's
+// operations, the slots and signals of the tree window, the notification
+// handlers, the row builders and the context menu's commands by the names
+// the tree window, the device dialogs and the tests call; those that moved
+// stay as one-line forwards where other code calls them.
+//
 // GUI thread only; no operation shows a message except where it says so.
 
+#include "TreeDeviceCommands.h"
+#include "TreeDeviceMenuChoice.h"
+#include "TreeDeviceMoves.h"
+#include "TreeDeviceStateDisplay.h"
 #include "TreeListView.h"
 
 #include <QMap>
@@ -74,49 +93,29 @@ public:
     bool getRenameInfo(QString path, QString& caption, QString& fieldName, QString& label) override;
     bool getChangeIdInfo(QString path, QString& docPath, QString& caption, GUID& type) override;
     bool setLabel(QString path, QString label) override;
-    bool updateItemIcons(QTreeWidgetItem* item, int state) override;
+    bool updateItemIcons(QTreeWidgetItem* item, int state) override { return display.updateItemIcons(item, state); }
     void keyCommand(int key) override;
     QTreeWidgetItem* findItemByPath(QString path) override;
 
     // The menu for the selection's paths: false when the selection gets none.
-    bool prepareMenu(QStringList paths, CTreeContext* menu);
+    bool prepareMenu(QStringList paths, CTreeContext* menu) { return menuChoice.prepareMenu(paths, menu); }
+    // The selection's row of path: the anchor when it has that path.
+    QTreeWidgetItem* selectionRow(const QString& path);
 
     // The column widths: fitted to the rows, or as the user dragged them.
     [[nodiscard]] FittedColumns* fittedColumns() const { return columns; }
-    bool prepareSingleMenu(const QString& path, CTreeContext* menu);
-    bool prepareMultiMenu(const QStringList& paths, CTreeContext* menu);
-    // Whether the editor server has a form for the first card row below the
-    // device or amp row, or for the card row itself.
-    bool firstCardHasEditorForm(const QString& path);
-    bool cardHasEditorForm(QTreeWidgetItem* card);
 
     // ---- drag and drop ----------------------------------------------------------------------
 
-    // The drag's data for the selection, null (after saying why, for online or
-    // monitored devices) when nothing may be dragged; the dragged paths go to
-    // the tab widget's drag record.
-    QMimeData* dragObject();
-    // The drop rules for a drop onto target (the row under the drop).
-    void dropOnto(QTreeWidgetItem* target, QDropEvent* event);
+    // Drag and drop; the rules are the moves'.
+    QMimeData* dragObject() { return moves.dragObject(); }
+    void dropOnto(QTreeWidgetItem* target, QDropEvent* event) { moves.dropOnto(target, event); }
     // The change of a device record (event 1008), which moves its row between
     // the area and the folder, or rewrites its texts.
     bool deviceChanged(NotifyData* data, QString& oldArea, QString& newArea);
-    // Drops every path that is no device row or whose device is in one of the
-    // refused states.
-    void filterMovable(QStringList& keys, const QList<int>& refusedStates);
-    // The device rows among the paths: what filterMovable's refusals are
-    // counted against.
-    [[nodiscard]] static int deviceRowCount(const QStringList& keys);
-    // 0 to 255 without the IDs the area's devices hold, ascending.
-    void freeDeviceIds(QTreeWidgetItem* area, QList<ushort>& ids);
-    // Writes the device into the area, keeping its ID when free there, else
-    // taking the lowest free one out of ids.
-    bool moveDeviceToArea(const tagKXDEV& device, QTreeWidgetItem* area, QList<ushort>& ids);
     bool updateDeviceTexts(const tagKXDEV& record);
     bool relocateDeviceItem(QTreeWidgetItem* item, QTreeWidgetItem* oldParent, QTreeWidgetItem* newParent,
                             const tagKXDEV& record);
-    static bool decodeDragItem(QDropEvent* event, QString& text);
-    [[nodiscard]] static QTreeWidgetItem* topLevelItemOf(QTreeWidgetItem* item);
 
     // Whether the amp row's device and amp entries exist.
     bool checkAmpItem(const QString& path);
@@ -138,17 +137,10 @@ public:
     bool onAmpChanged(const tagKXAMP& amp);
     void onCardInserted(const QString& path);
     void onCardRemoved(const QString& path);
-    bool onAlert(const QString& path);
-    // State 0 on a device row raises the device-lost message.
-    void onDeviceState(const QString& path, int state);
     void onResult(const QString& path, const KXRESULT& result);
     void onOpenWindow(const QString& path, const GUID& kind);
     // Selects only the row of the document path and brings it into view.
     void revealItem(const QString& path);
-    void onIdentifyState(const QString& path, bool on);
-    void onPreferencesChanged();
-    void applyIdDisplay(QTreeWidgetItem* topItem, bool hex);
-    void refreshAmpLabels(QTreeWidgetItem* deviceItem);
 
     // ---- selection and item actions ---------------------------------------------------------
 
@@ -162,17 +154,15 @@ public:
     void newDevice();
 
     void deselectGrandchildren(QTreeWidgetItem* parent);
-    // decimalId as the project shows IDs ("%02Xh" with the hex preference on).
-    [[nodiscard]] QString deviceIdText(const QString& decimalId) const;
-    void identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem* item);
-    // Asks the Translator to switch the identify lamp; true when it accepted.
-    bool sendIdentify(const QString& deviceGuid, const QString& model, bool on, bool fromMenu);
+    void identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem* item)
+    {
+        display.identifyClicked(deviceGuid, pressed, item);
+    }
     void openItem(QTreeWidgetItem* item);
     void openDetail(const QStringList& paths);
     void showSignalPath(const QStringList& paths);
     void openProperties(const QStringList& paths);
-    bool updateAmpColors(const QString& deviceGuid);
-    bool clearAlert(const QString& path);
+    bool clearAlert(const QString& path) { return display.clearAlert(path); }
     // <device>/<null GUID> for a device row, <device>/<amp> for an amp row.
     bool documentPathOf(const QString& path, QString& documentPath);
     [[nodiscard]] bool allOutsideUnmatched(const QStringList& paths);
@@ -195,27 +185,14 @@ public:
 
     // ---- the context menu's commands --------------------------------------------------------
 
-    bool insertNewDevices(const QStringList& paths);
-    void selectCards(const QStringList& paths);
-    // Areas are not deleted; devices and amps only while lost (virtual).
-    void deleteSelected(const QStringList& paths);
-    bool deleteDevices(const QStringList& paths);
-    // Deletes nothing unless every amp entry of the device has its record.
-    bool deleteDevice(const QString& deviceKey, bool current);
-    bool deleteAmps(const QStringList& paths);
-    bool deleteAmp(const QString& ampPath, const tagKXAMP& record, bool current);
-    // Takes offline devices out of their area ("Disen&gage Device Matching").
-    void removeSelected(const QStringList& paths);
-    bool removeDevices(const QStringList& paths);
-    bool removeDevice(const QString& deviceKey);
-    // The selected devices of the folder into the area, within its limits.
-    void moveToArea();
-    void resetFaultOutSelected(const QStringList& paths);
-    bool resetFaultOut(const QStringList& paths);
-    bool sendResetFaultOut(const QString& devicePath);
-    void showUtility(const QStringList& paths);
-    void showSceneManager(const QStringList& paths);
-    void showAlertSetup(const QStringList& paths);
+    // The commands that add, delete and move devices are the commands'.
+    bool insertNewDevices(const QStringList& paths) { return commands.insertNewDevices(paths); }
+    void selectCards(const QStringList& paths) { commands.selectCards(paths); }
+    void deleteSelected(const QStringList& paths) { commands.deleteSelected(paths); }
+    bool deleteDevice(const QString& deviceKey, bool current) { return commands.deleteDevice(deviceKey, current); }
+    void removeSelected(const QStringList& paths) { commands.removeSelected(paths); }
+    void moveToArea() { commands.moveToArea(); }
+    void resetFaultOutSelected(const QStringList& paths) { commands.resetFaultOutSelected(paths); }
     void renameSelected(const QStringList& paths);
     void identifySelected(const QStringList& paths);
     void copyAll(const QStringList& paths);
@@ -223,20 +200,33 @@ public:
     void pasteSelected(const QStringList& paths);
     // Matching that keeps the device's Identify lamp and alert marks.
     void matchSelected(const QStringList& paths);
-    void applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked);
+    void applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked)
+    {
+        display.applyMatch(deviceGuid, flag1, flag2, marked);
+    }
     void openCardEditor(const QStringList& paths);
     void showAlertLog(const QStringList& paths);
     // Channel labels are written only when the dialog gives count of them.
     void writeChannelLabels(const QString& documentPath, const QStringList& labels, quint16 count);
-    // Whether the editor server has a form for the card <mem>/<uid> of the
-    // amp at basePath.
-    bool componentHasEditorForm(const QString& basePath, const QString& cardKey);
+
+    // ---- lookups, for the view's collaborators too -------------------------------------------
+
+    // The row of kind and key; null when there is none.
+    [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
+    // The device row of a document path (its first part).
+    [[nodiscard]] QTreeWidgetItem* deviceItemOf(const QString& path);
+    // The device row for <device>/<null GUID>, else the amp row of the last part.
+    [[nodiscard]] QTreeWidgetItem* deviceOrAmpItemOf(const QString& path);
+    // The icon manager's fixed image of the key; null without a manager.
+    [[nodiscard]] QPixmap fixedImage(int key) const;
 
     // What the tests and the tab widget look at.
     [[nodiscard]] QTreeWidgetItem* areaRow() const { return areaItem; }
     [[nodiscard]] QTreeWidgetItem* unmatchedRow() const { return unmatchedItem; }
     [[nodiscard]] QString boldRowPath() const { return boldPath; }
-    [[nodiscard]] bool isIdentifyPending() const { return identifyPending; }
+    [[nodiscard]] bool isIdentifyPending() const { return display.isIdentifyPending(); }
+    // The online state, identify and alert display of the rows.
+    [[nodiscard]] TreeDeviceStateDisplay& stateDisplay() { return display; }
 
 signals:
     // The menu's Utility, Scene Manager and Alert Setup with the document path
@@ -269,15 +259,8 @@ protected:
     virtual void contentsDropEvent(QDropEvent* event);
 
 private:
-    bool readCurrentAreaText(QString& area);
-    // The selection's row of path: the anchor when it has that path.
-    QTreeWidgetItem* selectionRow(const QString& path);
-    // Writes the current-state fields the mask names as null GUIDs.
-    bool clearCurrent(DWORD parts);
     bool copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item);
     void renameWithChannels(const QStringList& paths);
-    void markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName, const QPixmap& alert,
-                      CTreeDevice* entry);
     // Menu codes whose actions take no paths.
     void newDevicesCommand(const QStringList& paths);
     void changeIdCommand(const QStringList& paths);
@@ -285,29 +268,17 @@ private:
     void updateCommand(const QStringList& paths);
     void moveCommand(const QStringList& paths);
 
-    // The row of kind and key; null when there is none.
-    [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
-    // The device row of a document path (its first part).
-    [[nodiscard]] QTreeWidgetItem* deviceItemOf(const QString& path);
-    // The device row for <device>/<null GUID>, else the amp row of the last part.
-    [[nodiscard]] QTreeWidgetItem* deviceOrAmpItemOf(const QString& path);
     // Deletes the row with its subtree after clearing every member that
     // points into it.
     void removeItem(QTreeWidgetItem* item);
     void openChildren(QTreeWidgetItem* top, bool open);
     // The top-level rows of the areas, in tree order.
     [[nodiscard]] QList<QTreeWidgetItem*> areaRows() const;
-    void raiseDeviceLost(const QString& deviceGuid, const QString& label);
-    // Step 4 of a card event: the device row's image for its current state.
-    void refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path);
     void setWeightOf(const QString& path, int weight);
     void reselectAfterRemoval(QTreeWidgetItem* fallback);
-    [[nodiscard]] QPixmap fixedImage(int key) const;
 
-    TreeDragInfo* dragInfo;
     QTreeWidgetItem* unmatchedItem = nullptr;
     QTreeWidgetItem* areaItem = nullptr;
-    bool identifyPending = false;
     QString boldPath;
     int clickedColumn = 0;
     void buildCompatibilityTable();
@@ -322,9 +293,10 @@ private:
     // The sort column and order before a header click on an unsortable column.
     int sortColumn = IdColumn;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    TreeDeviceMenuChoice menuChoice{*this};
+    TreeDeviceMoves moves;
+    TreeDeviceCommands commands{*this, moves};
+    TreeDeviceStateDisplay display{*this};
     // Owned by the view.
     FittedColumns* columns = nullptr;
-    // The restarts of updated devices, owned by the view: their losses raise
-    // no alarm and ask for a search.
-    CRestartWatch* restarts = nullptr;
 };

@@ -25,17 +25,17 @@
 
 namespace {
 
-constexpr DWORD formExists = 0x80000000;
-// The alert image of the icon manager's fixed set.
-constexpr int alertImage = 8;
-
-const QString menuNullGuid = QLatin1String(kxNullGuidText);
-
 using MenuCommand = void (CTreeDeviceListView::*)(const QStringList&);
 
 struct MenuRow {
     int code;
     MenuCommand run;
+};
+
+// The rows whose commands are the commands object's.
+struct CommandRow {
+    int code;
+    void (TreeDeviceCommands::*run)(const QStringList&);
 };
 
 } // namespace
@@ -83,139 +83,12 @@ void CTreeDeviceListView::contentsContextMenuEvent(QContextMenuEvent* event)
     execMenuCommand(menu.command(), paths);
 }
 
-bool CTreeDeviceListView::prepareMenu(QStringList paths, CTreeContext* menu)
-{
-    if (!menu || paths.isEmpty())
-        return false;
-    return paths.size() == 1 ? prepareSingleMenu(paths.first(), menu) : prepareMultiMenu(paths, menu);
-}
-
-bool CTreeDeviceListView::readCurrentAreaText(QString& area)
-{
-    KXCurInfo current;
-    if (!readCurrent(eventList(), CurrentPart::Area, *current.record()))
-        return false;
-    area = guidToString(current.record()->area.id);
-    return true;
-}
-
 QTreeWidgetItem* CTreeDeviceListView::selectionRow(const QString& path)
 {
     // A card's path names only its slot, which every device with a card in
     // that slot shares: the selection's own row is the one meant.
     QTreeWidgetItem* anchor = anchorItem();
     return anchor && anchor->text(PathColumn) == path ? anchor : findItemByPath(path);
-}
-
-bool CTreeDeviceListView::prepareSingleMenu(const QString& path, CTreeContext* menu)
-{
-    QString currentArea;
-    if (!readCurrentAreaText(currentArea))
-        return false;
-    const QString key = removeFirstPathPart(path);
-    QTreeWidgetItem* item = selectionRow(path);
-    switch (firstPathPart(path).toInt()) {
-    case AreaKind:
-        menu->prepareArea(key, currentArea);
-        return true;
-    case DeviceKind:
-        if (!item)
-            return false;
-        menu->prepareDevice(key, item->parent() != unmatchedItem);
-        menu->setCardEditorEnabled(firstCardHasEditorForm(path));
-        return true;
-    case AmpKind: {
-        QTreeWidgetItem* parent = item ? item->parent() : nullptr;
-        if (!parent || firstPathPart(parent->text(PathColumn)).toInt() != DeviceKind
-            || parent->parent() == unmatchedItem)
-            return false;
-        menu->prepareAmp(appendPath(removeFirstPathPart(parent->text(PathColumn)), key), true);
-        return true;
-    }
-    case CardKind: {
-        QStringList selection;
-        selectedPaths(selection, PathColumn);
-        if (!item || !isOutsideUnmatched(item) || !allOutsideUnmatched(selection))
-            return false;
-        menu->prepareCard(cardHasEditorForm(item));
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool CTreeDeviceListView::prepareMultiMenu(const QStringList& paths, CTreeContext* menu)
-{
-    QString currentArea;
-    if (!readCurrentAreaText(currentArea))
-        return false;
-    const QString& first = paths.first();
-    QTreeWidgetItem* item = findItemByPath(first);
-    switch (firstPathPart(first).toInt()) {
-    case AreaKind:
-        menu->prepareAreas(paths, currentArea);
-        return true;
-    case DeviceKind:
-        if (!item)
-            return false;
-        if (item->parent() == unmatchedItem)
-            menu->buildUnmatchedMenu(2, QString());
-        else
-            menu->prepareDevices(paths, true);
-        return true;
-    case AmpKind: {
-        QTreeWidgetItem* parent = item ? item->parent() : nullptr;
-        if (!parent || parent->parent() == unmatchedItem)
-            return false;
-        menu->prepareAmps(paths, true);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-// ---- editor forms of cards ------------------------------------------------------------------
-
-bool CTreeDeviceListView::firstCardHasEditorForm(const QString& path)
-{
-    QTreeWidgetItem* item = findItemByPath(path);
-    QString basePath;
-    if (!item || item->childCount() == 0 || !documentPathOf(path, basePath))
-        return false;
-    return componentHasEditorForm(basePath, removeFirstPathPart(item->child(0)->text(PathColumn)));
-}
-
-bool CTreeDeviceListView::cardHasEditorForm(QTreeWidgetItem* card)
-{
-    QTreeWidgetItem* parent = card ? card->parent() : nullptr;
-    QString basePath;
-    if (!parent || !documentPathOf(parent->text(PathColumn), basePath))
-        return false;
-    return componentHasEditorForm(basePath, removeFirstPathPart(card->text(PathColumn)));
-}
-
-bool CTreeDeviceListView::componentHasEditorForm(const QString& basePath, const QString& cardKey)
-{
-    if (!clientServices())
-        return false;
-    IUnknown* server = nullptr;
-    if (FAILED(clientServices()->Get(&DocGuid::EditorInterface, nullptr, int(sizeof server), &server)) || !server)
-        return false;
-    const KXComPtr<IUnknown> held = KXComPtr<IUnknown>::adopt(server);
-    const KXComPtr<IKXEditor> editor = held.query<IKXEditor>();
-    KXCptInfo component;
-    if (!editor || !CSlotFunc().getComponent(eventList(), basePath, cardKey, *component.record()))
-        return false;
-    tagKXOPENWND request{};
-    request.kind = DocGuid::Component;
-    if (!copyCptRecord(component.record(), reinterpret_cast<tagKXCPT*>(request.item.bytes)))
-        return false;
-    KXStrInfo where(basePath);
-    const HRESULT result = editor->Execute(&DocGuid::QueryCptForm, where.record(), LONG(kxOpenWndRecordSize), &request);
-    freeCptRecord(reinterpret_cast<tagKXCPT*>(request.item.bytes));
-    return SUCCEEDED(result) && request.flags == formExists;
 }
 
 // ---- the commands ---------------------------------------------------------------------------
@@ -227,9 +100,6 @@ void CTreeDeviceListView::execMenuCommand(int command, QStringList paths)
         {CTreeContext::NewAmp, &V::newDevicesCommand},
         {CTreeContext::Rename, &V::renameSelected},
         {CTreeContext::Renumber, &V::changeIdCommand},
-        {CTreeContext::CardColection, &V::selectCards},
-        {CTreeContext::Delete, &V::deleteSelected},
-        {CTreeContext::Remove, &V::removeSelected},
         {CTreeContext::Identify, &V::identifySelected},
         {CTreeContext::Properties, &V::openProperties},
         {CTreeContext::CopyAll, &V::copyAll},
@@ -241,16 +111,28 @@ void CTreeDeviceListView::execMenuCommand(int command, QStringList paths)
         {CTreeContext::ShowCardEditor, &V::openCardEditor},
         {CTreeContext::DeviceInformation, &V::deviceInformationCommand},
         {CTreeContext::Update, &V::updateCommand},
-        {CTreeContext::ShowUtility, &V::showUtility},
-        {CTreeContext::ShowSceneMng, &V::showSceneManager},
-        {CTreeContext::ShowAlrtSetup, &V::showAlertSetup},
         {CTreeContext::ShowAlrtLog, &V::showAlertLog},
-        {CTreeContext::ResetFaultOut, &V::resetFaultOutSelected},
         {CTreeContext::Move, &V::moveCommand},
+    };
+    using C = TreeDeviceCommands;
+    static const CommandRow commandRows[] = {
+        {CTreeContext::CardColection, &C::selectCards},
+        {CTreeContext::Delete, &C::deleteSelected},
+        {CTreeContext::Remove, &C::removeSelected},
+        {CTreeContext::ShowUtility, &C::showUtility},
+        {CTreeContext::ShowSceneMng, &C::showSceneManager},
+        {CTreeContext::ShowAlrtSetup, &C::showAlertSetup},
+        {CTreeContext::ResetFaultOut, &C::resetFaultOutSelected},
     };
     for (const MenuRow& row : rows) {
         if (row.code == command) {
             (this->*row.run)(paths);
+            return;
+        }
+    }
+    for (const CommandRow& row : commandRows) {
+        if (row.code == command) {
+            (commands.*row.run)(paths);
             return;
         }
     }
@@ -290,7 +172,7 @@ void CTreeDeviceListView::identifySelected(const QStringList& paths)
     const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(device) : nullptr;
     if (!entry || !entry->info() || !findItemByPath(paths.first()))
         return;
-    sendIdentify(device, wideToString(entry->info()->record()->desc), entry->iconFlag1() == 0, true);
+    display.sendIdentify(device, wideToString(entry->info()->record()->desc), entry->iconFlag1() == 0, true);
 }
 
 bool CTreeDeviceListView::copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item)
@@ -358,48 +240,6 @@ void CTreeDeviceListView::matchSelected(const QStringList& paths)
     const QString matched = matchDevice(device, item);
     if (!matched.isEmpty())
         applyMatch(matched, flag1, flag2, marked);
-}
-
-void CTreeDeviceListView::applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked)
-{
-    QTreeWidgetItem* item = itemOf(DeviceKind, deviceGuid);
-    CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
-    if (!item || !entry)
-        return;
-    entry->setIconFlag1(flag1);
-    entry->setIconFlag2(flag2);
-    if (iconManager())
-        item->setIcon(IdentifyColumn, QIcon(iconManager()->identifyPixmap(flag1 != 0, flag2 != 0)));
-    const QPixmap alert = iconManager() ? iconManager()->fixedPixmap(alertImage) : QPixmap();
-    for (const QString& text : marked) {
-        const quint16 number = quint16(firstPathPart(text).toUInt());
-        const QString modelName = lastPathPart(text);
-        if (number == 0) {
-            item->setIcon(AlertColumn, QIcon(alert));
-            CTreeAmp* own = entry->findAmp(menuNullGuid);
-            if (!own)
-                return;
-            own->setLogMark(1);
-        } else {
-            markAmpAlert(item, number, modelName, alert, entry);
-        }
-    }
-}
-
-void CTreeDeviceListView::markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName,
-                                       const QPixmap& alert, CTreeDevice* entry)
-{
-    for (int i = 0; i < deviceItem->childCount(); ++i) {
-        QTreeWidgetItem* child = deviceItem->child(i);
-        bool numeric = false;
-        const QString label = child->text(LabelColumn);
-        const uint shown = label.section(QLatin1Char(':'), 0, 0).toUInt(&numeric);
-        if (!numeric || shown != uint(number) - 1 || child->text(ModelColumn) != modelName)
-            continue;
-        child->setIcon(AlertColumn, QIcon(alert));
-        if (CTreeAmp* amp = entry->findAmp(removeFirstPathPart(child->text(PathColumn))))
-            amp->setLogMark(1);
-    }
 }
 
 void CTreeDeviceListView::openCardEditor(const QStringList& paths)

@@ -84,12 +84,12 @@ void cardRemoved(CTreeDeviceListView& view, const NotifyData& data)
 
 void alert(CTreeDeviceListView& view, const NotifyData& data)
 {
-    view.onAlert(data.path());
+    view.stateDisplay().onAlert(data.path());
 }
 
 void deviceStateChanged(CTreeDeviceListView& view, const NotifyData& data)
 {
-    view.onDeviceState(data.path(), int(firstWordOf(data)));
+    view.stateDisplay().onDeviceState(data.path(), int(firstWordOf(data)));
 }
 
 void result(CTreeDeviceListView& view, const NotifyData& data)
@@ -111,7 +111,7 @@ void openWindow(CTreeDeviceListView& view, const NotifyData& data)
 
 void identifyState(CTreeDeviceListView& view, const NotifyData& data)
 {
-    view.onIdentifyState(data.path(), firstWordOf(data) != 0);
+    view.stateDisplay().onIdentifyState(data.path(), firstWordOf(data) != 0);
 }
 
 struct NotifyRow {
@@ -144,7 +144,7 @@ bool CTreeDeviceListView::notify(int event, NotifyData* data)
     if (!data) {
         if (event != TreeEvent::Preferences)
             return false;
-        onPreferencesChanged();
+        display.onPreferencesChanged();
         return true;
     }
     for (const NotifyRow& row : notifyTable) {
@@ -229,7 +229,7 @@ void CTreeDeviceListView::onAmpInserted(const QString& path, const tagKXAMP& amp
 {
     if (QTreeWidgetItem* deviceItem = deviceItemOf(path)) {
         addAmpItem(deviceItem, amp);
-        updateAmpColors(firstPathPart(path));
+        display.updateAmpColors(firstPathPart(path));
     }
 }
 
@@ -241,7 +241,7 @@ bool CTreeDeviceListView::onAmpRemoved(const tagKXAMP& amp)
         return false;
     const QString deviceKey = lastPathPart(parent->text(PathColumn));
     removeItem(item);
-    updateAmpColors(deviceKey);
+    display.updateAmpColors(deviceKey);
     return true;
 }
 
@@ -253,7 +253,7 @@ bool CTreeDeviceListView::onAmpChanged(const tagKXAMP& amp)
     item->setText(LabelColumn, prefixedLabel(ulong(amp.no) - 1, wideToString(amp.label), false));
     if (!item->parent())
         return false;
-    updateAmpColors(lastPathPart(item->parent()->text(PathColumn)));
+    display.updateAmpColors(lastPathPart(item->parent()->text(PathColumn)));
     return true;
 }
 
@@ -273,7 +273,7 @@ void CTreeDeviceListView::onCardInserted(const QString& path)
     else
         newChildItem(deviceItem, QPixmap(), text, QString(), QString(),
                      QStringLiteral("%1/%2").arg(CardKind).arg(cardKey), false);
-    refreshDeviceImage(deviceItem, path);
+    display.refreshDeviceImage(deviceItem, path);
 }
 
 void CTreeDeviceListView::onCardRemoved(const QString& path)
@@ -284,64 +284,14 @@ void CTreeDeviceListView::onCardRemoved(const QString& path)
     QTreeWidgetItem* card = itemOf(CardKind, removeFirstPathPart(removeFirstPathPart(path)));
     if (card && card->parent() == deviceItem)
         removeItem(card);
-    refreshDeviceImage(deviceItem, path);
-}
-
-void CTreeDeviceListView::refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path)
-{
-    const QString devicePath = removeLastPathPart(removeLastPathPart(path));
-    KXStrInfo where(devicePath);
-    DWORD state = 0;
-    if (getDocRecord(eventList(), &DocGuid::DeviceStatus, where.record(), &state))
-        setItemPixmap(deviceItem, int(state), devicePath, LabelColumn);
-}
-
-bool CTreeDeviceListView::onAlert(const QString& path)
-{
-    QTreeWidgetItem* item = deviceOrAmpItemOf(path);
-    if (!item)
-        return false;
-    item->setIcon(AlertColumn, QIcon(fixedImage(CTreeIconManager::alertImage)));
-    return true;
-}
-
-void CTreeDeviceListView::onDeviceState(const QString& path, int state)
-{
-    QTreeWidgetItem* item = deviceOrAmpItemOf(path);
-    if (!item)
-        return;
-    if (firstPathPart(item->text(PathColumn)).toInt() == DeviceKind) {
-        const QString device = lastPathPart(item->text(PathColumn));
-        if (state != 0) {
-            restarts->deviceFound(device);
-        } else if (!restarts->expectedLoss(device)) {
-            // A device without a label is named by its ID, not left blank.
-            const QString label = item->text(LabelColumn);
-            raiseDeviceLost(device, label.trimmed().isEmpty() ? tr("ID %1").arg(item->text(DecimalIdColumn)) : label);
-        }
-    }
-    setItemPixmap(item, state, path, LabelColumn);
-}
-
-void CTreeDeviceListView::raiseDeviceLost(const QString& deviceGuid, const QString& label)
-{
-    if (!clientServices())
-        return;
-    const QString text = appendPath(appendPath(deviceGuid, notifyNullGuidText), label);
-    KXRESULT message{};
-    message.progress = 1;
-    message.message = toWideString(text);
-    message.guid = DocGuid::DeviceLost;
-    KXStrInfo where(text);
-    clientServices()->Notify(&DocGuid::Message, where.record(), int(kxResultRecordSize), &message);
-    CoTaskMemFree(message.message);
+    display.refreshDeviceImage(deviceItem, path);
 }
 
 void CTreeDeviceListView::onResult(const QString& path, const KXRESULT& result)
 {
     if (pasteDialog)
         pasteDialog->onSyncResult(path, result);
-    restarts->resultArrived(path, result.guid, DWORD(result.result));
+    display.restartWatch()->resultArrived(path, result.guid, DWORD(result.result));
     if (result.guid == DocGuid::Identify && result.result == 0) {
         const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(firstPathPart(path)) : nullptr;
         if (!entry || !iconManager())
@@ -386,52 +336,4 @@ void CTreeDeviceListView::revealItem(const QString& path)
         window()->raise();
     }
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-}
-
-void CTreeDeviceListView::onIdentifyState(const QString& path, bool on)
-{
-    QTreeWidgetItem* item = itemOf(DeviceKind, path);
-    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(path) : nullptr;
-    if (!item || !entry || !iconManager())
-        return;
-    item->setIcon(IdentifyColumn, QIcon(iconManager()->identifyPixmap(entry->iconFlag1() != 0, on)));
-}
-
-void CTreeDeviceListView::onPreferencesChanged()
-{
-    bool hex = false;
-    if (!readHexIdPreference(hex))
-        return;
-    applyIdDisplay(areaItem, hex);
-    applyIdDisplay(unmatchedItem, hex);
-}
-
-void CTreeDeviceListView::applyIdDisplay(QTreeWidgetItem* topItem, bool hex)
-{
-    if (!topItem)
-        return;
-    for (int i = 0; i < topItem->childCount(); ++i) {
-        QTreeWidgetItem* child = topItem->child(i);
-        if (firstPathPart(child->text(PathColumn)).toInt() != DeviceKind)
-            continue;
-        const QString decimal = child->text(DecimalIdColumn);
-        child->setText(IdColumn, hex ? toHexText(decimal.toUInt()) : decimal);
-        refreshAmpLabels(child);
-    }
-}
-
-void CTreeDeviceListView::refreshAmpLabels(QTreeWidgetItem* deviceItem)
-{
-    if (!deviceItem || !treeModel())
-        return;
-    const CTreeDevice* entry = treeModel()->findDevice(lastPathPart(deviceItem->text(PathColumn)));
-    for (int i = 0; i < deviceItem->childCount(); ++i) {
-        QTreeWidgetItem* child = deviceItem->child(i);
-        if (firstPathPart(child->text(PathColumn)).toInt() != AmpKind)
-            continue;
-        const CTreeAmp* amp = entry ? entry->findAmp(lastPathPart(child->text(PathColumn))) : nullptr;
-        if (amp && amp->info())
-            child->setText(LabelColumn, prefixedLabel(ulong(amp->info()->record()->no) - 1,
-                                                      wideToString(amp->info()->record()->label), false));
-    }
 }

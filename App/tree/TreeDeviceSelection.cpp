@@ -75,63 +75,7 @@ void CTreeDeviceListView::deselectGrandchildren(QTreeWidgetItem* parent)
     }
 }
 
-QString CTreeDeviceListView::deviceIdText(const QString& decimalId) const
-{
-    if (decimalId.isEmpty())
-        return decimalId;
-    bool hex = false;
-    return readHexIdPreference(hex) && hex ? toHexText(decimalId.toUInt()) : decimalId;
-}
-
 // ---- identify and alert ---------------------------------------------------------------------
-
-void CTreeDeviceListView::identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem*)
-{
-    if (deviceState(eventList(), appendPath(deviceGuid, selectionNullGuidText)) == 0)
-        return;
-    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
-    if (!entry || !entry->info())
-        return;
-    const bool on = entry->iconFlag1() != 0;
-    if (pressed == on)
-        return;
-    if (identifyPending) {
-        identifyPending = false;
-        return;
-    }
-    sendIdentify(deviceGuid, wideToString(entry->info()->record()->desc), !on, false);
-}
-
-bool CTreeDeviceListView::sendIdentify(const QString& deviceGuid, const QString& model, bool on, bool fromMenu)
-{
-    if (!translator())
-        return false;
-    BYTE value[4] = {BYTE(on ? 1 : 0), 0, 0, 0};
-    const GUID& command = model.contains(QLatin1String("RLQ")) ? DocGuid::IdentifyRLQ : DocGuid::Identify;
-    KXStrInfo where(deviceGuid);
-    if (FAILED(translator()->Request(&command, where.record(), int(sizeof value), value)))
-        return false;
-    if (!fromMenu && on)
-        identifyPending = true;
-    return true;
-}
-
-bool CTreeDeviceListView::clearAlert(const QString& path)
-{
-    QString documentPath;
-    if (!documentPathOf(path, documentPath))
-        return false;
-    QTreeWidgetItem* item = findItemByPath(path);
-    if (!item)
-        return false;
-    item->setIcon(AlertColumn, QIcon());
-    CTreeDevice* entry = treeModel() ? treeModel()->findDevice(firstPathPart(documentPath)) : nullptr;
-    CTreeAmp* amp = entry ? entry->findAmp(lastPathPart(documentPath)) : nullptr;
-    if (!amp)
-        return false;
-    amp->setLogMark(0);
-    return true;
-}
 
 bool CTreeDeviceListView::documentPathOf(const QString& path, QString& documentPath)
 {
@@ -152,42 +96,6 @@ bool CTreeDeviceListView::documentPathOf(const QString& path, QString& documentP
     default:
         return false;
     }
-}
-
-bool CTreeDeviceListView::updateItemIcons(QTreeWidgetItem* item, int state)
-{
-    if (!item)
-        return false;
-    if (state == 0) {
-        item->setIcon(IdentifyColumn, QIcon());
-        item->setIcon(AlertColumn, QIcon());
-    } else if (state == 1 && firstPathPart(item->text(PathColumn)).toInt() == DeviceKind) {
-        const CTreeDevice* entry =
-            treeModel() ? treeModel()->findDevice(lastPathPart(item->text(PathColumn))) : nullptr;
-        if (!entry || !iconManager())
-            return false;
-        item->setIcon(IdentifyColumn,
-                      QIcon(iconManager()->identifyPixmap(entry->iconFlag1() != 0, entry->iconFlag2() != 0)));
-    }
-    return true;
-}
-
-bool CTreeDeviceListView::updateAmpColors(const QString& deviceGuid)
-{
-    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
-    QTreeWidgetItem* deviceItem = itemOf(DeviceKind, deviceGuid);
-    if (!entry || !deviceItem)
-        return false;
-    QStringList marked;
-    entry->clashingAmps(marked);
-    for (int i = 0; i < deviceItem->childCount(); ++i) {
-        auto* child = dynamic_cast<CTreeListViewItem*>(deviceItem->child(i));
-        if (!child || firstPathPart(child->text(PathColumn)).toInt() != AmpKind)
-            continue;
-        child->setTextColor(marked.contains(lastPathPart(child->text(PathColumn))) ? Qt::red : Qt::black);
-    }
-    viewport()->update();
-    return true;
 }
 
 // ---- opening windows ------------------------------------------------------------------------
@@ -222,7 +130,7 @@ void CTreeDeviceListView::openItem(QTreeWidgetItem* item)
         QString basePath;
         if (!documentPathOf(parent->text(PathColumn), basePath))
             break;
-        if (componentHasEditorForm(basePath, removeFirstPathPart(path)))
+        if (menuChoice.componentHasEditorForm(basePath, removeFirstPathPart(path)))
             openComponent(basePath, removeFirstPathPart(path));
         break;
     }

@@ -2,7 +2,7 @@
 // document's data type, the event-list operation, the transaction and the
 // form of the record the member passes.
 
-#include "KXEditorMngCore.h"
+#include "EditorDocAccess.h"
 
 #include "EditorGuids.h"
 #include "KXRecords.h"
@@ -16,7 +16,7 @@
 #include <cstring>
 #include <optional>
 
-enum class CKXEditorMngCore::DocMember : int {
+enum class EditorDocAccess::DocMember : int {
     setPrm,
     getPrm,
     getElmExList,
@@ -107,7 +107,7 @@ enum class Extra {
 };
 
 struct DocAccessRow {
-    CKXEditorMngCore::DocMember member;
+    EditorDocAccess::DocMember member;
     GUID type;
     Op op;
     Tx tx;
@@ -115,7 +115,7 @@ struct DocAccessRow {
     Extra extra;
 };
 
-using M = CKXEditorMngCore::DocMember;
+using M = EditorDocAccess::DocMember;
 
 constexpr GUID ccPanelType = DocGuid::CCPanel;
 constexpr GUID scnType = DocGuid::Scene;
@@ -217,8 +217,8 @@ constexpr bool tableFollowsMembers()
 
 static_assert(tableFollowsMembers(), "the document access table lists the members in their order");
 
-bool CKXEditorMngCore::access(DocMember member, const QString& path, void* record, std::size_t size, int* index,
-                              bool ownTransaction, int* secondIndex)
+bool EditorDocAccess::access(DocMember member, const QString& path, void* record, std::size_t size, int* index,
+                             bool ownTransaction, int* secondIndex)
 {
     const DocAccessRow& row = docAccessTable[int(member)];
     const bool bracket = row.tx != Tx::Optional || ownTransaction;
@@ -271,355 +271,355 @@ bool CKXEditorMngCore::access(DocMember member, const QString& path, void* recor
     return ok;
 }
 
-void CKXEditorMngCore::setPrm(const QString& path, const tagKXPRM* prm, bool ownTransaction)
+void EditorDocAccess::setPrm(const QString& path, const tagKXPRM* prm, bool ownTransaction)
 {
     access(M::setPrm, path, const_cast<tagKXPRM*>(prm), sizeof *prm, nullptr, ownTransaction);
 }
 
-bool CKXEditorMngCore::getPrm(const QString& path, tagKXPRM* prm)
+bool EditorDocAccess::getPrm(const QString& path, tagKXPRM* prm)
 {
     return access(M::getPrm, path, prm, sizeof *prm);
 }
 
-bool CKXEditorMngCore::getElmExList(const QString& path, tagKXELM_EXS* list)
+bool EditorDocAccess::getElmExList(const QString& path, tagKXELM_EXS* list)
 {
     return access(M::getElmExList, path, list, sizeof *list);
 }
 
-void CKXEditorMngCore::setLibCptPreset(const QString& path, const tagKXCPT_PRESET* preset, bool ownTransaction)
+void EditorDocAccess::setLibCptPreset(const QString& path, const tagKXCPT_PRESET* preset, bool ownTransaction)
 {
     access(M::setLibCptPreset, path, const_cast<tagKXCPT_PRESET*>(preset), sizeof *preset, nullptr, ownTransaction);
 }
 
-bool CKXEditorMngCore::getDev(const QString& path, tagKXDEV* dev)
+bool EditorDocAccess::getDev(const QString& path, tagKXDEV* dev)
 {
     return access(M::getDev, path, dev, sizeof *dev);
 }
 
-bool CKXEditorMngCore::getAmp(const QString& path, tagKXAMP* amp)
+bool EditorDocAccess::getAmp(const QString& path, tagKXAMP* amp)
 {
     return access(M::getAmp, path, amp, sizeof *amp);
 }
 
-bool CKXEditorMngCore::getCCPanel(const QString& path, tagKXCCPANEL* panel)
+bool EditorDocAccess::getCCPanel(const QString& path, tagKXCCPANEL* panel)
 {
     return access(M::getCCPanel, path, panel, sizeof *panel);
 }
 
-bool CKXEditorMngCore::getCCPanelList(const QString& path, tagKXCCPANELS* list)
+bool EditorDocAccess::getCCPanelList(const QString& path, tagKXCCPANELS* list)
 {
     return access(M::getCCPanelList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::getUserCCPanel(const QString& path, tagKXCCPANEL* panel)
+bool EditorDocAccess::getUserCCPanel(const QString& path, tagKXCCPANEL* panel)
 {
     return access(M::getUserCCPanel, path, panel, sizeof *panel);
 }
 
-bool CKXEditorMngCore::getSolo(const QString& path, tagKXSOLO* solo)
+bool EditorDocAccess::getSolo(const QString& path, tagKXSOLO* solo)
 {
     return access(M::getSolo, path, solo, sizeof *solo);
 }
 
-bool CKXEditorMngCore::setSolo(const QString& path, const tagKXSOLO* solo)
+bool EditorDocAccess::setSolo(const QString& path, const tagKXSOLO* solo)
 {
     return access(M::setSolo, path, const_cast<tagKXSOLO*>(solo), sizeof *solo);
 }
 
-bool CKXEditorMngCore::setSoloItems(const QString& path, KXSoloItemData& items)
+bool EditorDocAccess::setSoloItems(const QString& path, KXSoloItemData& items)
 {
     return access(M::setSoloItems, path, items.list(), sizeof *items.list());
 }
 
-bool CKXEditorMngCore::getFs(const QString& path, DWORD* value)
+bool EditorDocAccess::getFs(const QString& path, DWORD* value)
 {
     return access(M::getFs, path, value, sizeof *value);
 }
 
-bool CKXEditorMngCore::createGpLink(const QString& path)
+bool EditorDocAccess::createGpLink(const QString& path)
 {
     return access(M::createGpLink, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::addGpLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+bool EditorDocAccess::addGpLinkItem(const QString& path, const tagKXLINK_ITEM* item)
 {
     return access(M::addGpLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
 }
 
-bool CKXEditorMngCore::setGpLinkOffset(const QString& path, const tagKXLINK_OFFSET* offset)
+bool EditorDocAccess::setGpLinkOffset(const QString& path, const tagKXLINK_OFFSET* offset)
 {
     return access(M::setGpLinkOffset, path, const_cast<tagKXLINK_OFFSET*>(offset), sizeof *offset);
 }
 
-bool CKXEditorMngCore::clearGpLink(const QString& path)
+bool EditorDocAccess::clearGpLink(const QString& path)
 {
     return access(M::clearGpLink, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::deleteGpLink(const QString& path)
+bool EditorDocAccess::deleteGpLink(const QString& path)
 {
     return access(M::deleteGpLink, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::getCurSceneNo(const QString& path, DWORD* value)
+bool EditorDocAccess::getCurSceneNo(const QString& path, DWORD* value)
 {
     return access(M::getCurSceneNo, path, value, sizeof *value);
 }
 
-bool CKXEditorMngCore::getGp(const QString& path, tagKXGP* gp)
+bool EditorDocAccess::getGp(const QString& path, tagKXGP* gp)
 {
     return access(M::getGp, path, gp, sizeof *gp);
 }
 
-bool CKXEditorMngCore::getAreaList(KXAreaData& list)
+bool EditorDocAccess::getAreaList(KXAreaData& list)
 {
     return access(M::getAreaList, QString(), list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getDevList(KXDevData& list)
+bool EditorDocAccess::getDevList(KXDevData& list)
 {
     return access(M::getDevList, QString(), list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getAmpList(const QString& path, KXAmpData& list)
+bool EditorDocAccess::getAmpList(const QString& path, KXAmpData& list)
 {
     return access(M::getAmpList, path, list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getScn(const QString& path, KXScnInfo& scn)
+bool EditorDocAccess::getScn(const QString& path, KXScnInfo& scn)
 {
     return access(M::getScn, path, scn.record(), sizeof *scn.record());
 }
 
-bool CKXEditorMngCore::getScnList(const QString& path, KXScnData& list)
+bool EditorDocAccess::getScnList(const QString& path, KXScnData& list)
 {
     return access(M::getScnList, path, list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getSLink(const QString& path, KXSLinkInfo& link)
+bool EditorDocAccess::getSLink(const QString& path, KXSLinkInfo& link)
 {
     return access(M::getSLink, path, link.record(), sizeof *link.record());
 }
 
-bool CKXEditorMngCore::getSLinkList(const QString& path, KXSLinkData& list)
+bool EditorDocAccess::getSLinkList(const QString& path, KXSLinkData& list)
 {
     return access(M::getSLinkList, path, list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getCur(const QString& path, tagKXCUR* cur)
+bool EditorDocAccess::getCur(const QString& path, tagKXCUR* cur)
 {
     return access(M::getCur, path, cur, sizeof *cur);
 }
 
-bool CKXEditorMngCore::getMemList(const QString& path, tagKXMEMS* list)
+bool EditorDocAccess::getMemList(const QString& path, tagKXMEMS* list)
 {
     return access(M::getMemList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::getCpts(const QString& path, KXCptData& list)
+bool EditorDocAccess::getCpts(const QString& path, KXCptData& list)
 {
     return access(M::getCpts, path, list.list(), sizeof *list.list());
 }
 
-bool CKXEditorMngCore::getCpt(const QString& path, KXCptInfo& cpt)
+bool EditorDocAccess::getCpt(const QString& path, KXCptInfo& cpt)
 {
     return access(M::getCpt, path, cpt.record(), sizeof *cpt.record());
 }
 
-bool CKXEditorMngCore::getItemLabel(const QString& path, KXStrInfo& label)
+bool EditorDocAccess::getItemLabel(const QString& path, KXStrInfo& label)
 {
     return access(M::getItemLabel, path, label.record(), sizeof *label.record());
 }
 
-bool CKXEditorMngCore::getElm(const QString& path, KXElmInfo& elm)
+bool EditorDocAccess::getElm(const QString& path, KXElmInfo& elm)
 {
     return access(M::getElm, path, elm.record(), sizeof *elm.record());
 }
 
-bool CKXEditorMngCore::getCptPreset(const QString& path, KXCptPresetInfo& preset)
+bool EditorDocAccess::getCptPreset(const QString& path, KXCptPresetInfo& preset)
 {
     return access(M::getCptPreset, path, preset.record(), sizeof *preset.record());
 }
 
-bool CKXEditorMngCore::setCptPreset(const QString& path, const KXCptPresetInfo& preset)
+bool EditorDocAccess::setCptPreset(const QString& path, const KXCptPresetInfo& preset)
 {
     return access(M::setCptPreset, path, const_cast<tagKXCPT_PRESET*>(preset.record()), sizeof *preset.record());
 }
 
-bool CKXEditorMngCore::cmpCptPreset(const QString& path, const tagKXCPT_PRESET* preset)
+bool EditorDocAccess::cmpCptPreset(const QString& path, const tagKXCPT_PRESET* preset)
 {
     tagKXCPT_PRESET copy = *preset;
     return access(M::cmpCptPreset, path, &copy, sizeof copy);
 }
 
-bool CKXEditorMngCore::insertLink(const QString& path, const tagKXLINK* link, int* index)
+bool EditorDocAccess::insertLink(const QString& path, const tagKXLINK* link, int* index)
 {
     return access(M::insertLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
 }
 
-bool CKXEditorMngCore::removeLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::removeLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::removeLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::getLink(const QString& path, tagKXLINK* link)
+bool EditorDocAccess::getLink(const QString& path, tagKXLINK* link)
 {
     return access(M::getLink, path, link, sizeof *link);
 }
 
-bool CKXEditorMngCore::getLinkList(const QString& path, tagKXLINKS* list)
+bool EditorDocAccess::getLinkList(const QString& path, tagKXLINKS* list)
 {
     return access(M::getLinkList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::setLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::setLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::setLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::insertLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+bool EditorDocAccess::insertLinkItem(const QString& path, const tagKXLINK_ITEM* item)
 {
     return access(M::insertLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
 }
 
-bool CKXEditorMngCore::removeLinkItem(const QString& path)
+bool EditorDocAccess::removeLinkItem(const QString& path)
 {
     return access(M::removeLinkItem, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::getLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+bool EditorDocAccess::getLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
 {
     return access(M::getLinkItemList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::insertPathLink(const QString& path, const tagKXLINK* link, int* index)
+bool EditorDocAccess::insertPathLink(const QString& path, const tagKXLINK* link, int* index)
 {
     return access(M::insertPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
 }
 
-bool CKXEditorMngCore::removePathLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::removePathLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::removePathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::getPathLinkList(const QString& path, tagKXLINKS* list)
+bool EditorDocAccess::getPathLinkList(const QString& path, tagKXLINKS* list)
 {
     return access(M::getPathLinkList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+bool EditorDocAccess::insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item)
 {
     return access(M::insertPathLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
 }
 
-bool CKXEditorMngCore::removePathLinkItem(const QString& path)
+bool EditorDocAccess::removePathLinkItem(const QString& path)
 {
     return access(M::removePathLinkItem, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+bool EditorDocAccess::getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
 {
     return access(M::getPathLinkItemList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::insertCLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
+bool EditorDocAccess::insertCLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
 {
     return access(M::insertCLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index, true, secondIndex);
 }
 
-bool CKXEditorMngCore::removeCLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::removeCLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::removeCLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::insertCptLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
+bool EditorDocAccess::insertCptLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
 {
     return access(M::insertCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index, true, secondIndex);
 }
 
-bool CKXEditorMngCore::removeCptLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::removeCptLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::removeCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::setCptLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::setCptLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::setCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::getCptLinkList(const QString& path, tagKXLINKS* list)
+bool EditorDocAccess::getCptLinkList(const QString& path, tagKXLINKS* list)
 {
     return access(M::getCptLinkList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::insertCptLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+bool EditorDocAccess::insertCptLinkItem(const QString& path, const tagKXLINK_ITEM* item)
 {
     return access(M::insertCptLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
 }
 
-bool CKXEditorMngCore::removeCptLinkItem(const QString& path)
+bool EditorDocAccess::removeCptLinkItem(const QString& path)
 {
     return access(M::removeCptLinkItem, path, nullptr, 0);
 }
 
-bool CKXEditorMngCore::setCptPathLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::setCptPathLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::setCptPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::getCptPathLinkList(const QString& path, tagKXLINKS* list)
+bool EditorDocAccess::getCptPathLinkList(const QString& path, tagKXLINKS* list)
 {
     return access(M::getCptPathLinkList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+bool EditorDocAccess::getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
 {
     return access(M::getCptPathLinkItemList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::getDevState(const QString& path, DWORD* state)
+bool EditorDocAccess::getDevState(const QString& path, DWORD* state)
 {
     return access(M::getDevState, path, state, sizeof *state);
 }
 
-bool CKXEditorMngCore::insertGpLink(const QString& path, const tagKXLINK* link, int* index)
+bool EditorDocAccess::insertGpLink(const QString& path, const tagKXLINK* link, int* index)
 {
     return access(M::insertGpLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
 }
 
-bool CKXEditorMngCore::getGpItemList(const QString& path, KXGpItemData& list)
+bool EditorDocAccess::getGpItemList(const QString& path, KXGpItemData& list)
 {
     return access(M::getGpItemList, path, list.list(), sizeof *list.list(), nullptr, false);
 }
 
-bool CKXEditorMngCore::getSubGroupList(const QString& path, KXGpData& list)
+bool EditorDocAccess::getSubGroupList(const QString& path, KXGpData& list)
 {
     return access(M::getSubGroupList, path, list.list(), sizeof *list.list(), nullptr, false);
 }
 
-bool CKXEditorMngCore::recallScene(const QString& path, const tagKXSCN* scn)
+bool EditorDocAccess::recallScene(const QString& path, const tagKXSCN* scn)
 {
     return access(M::recallScene, path, const_cast<tagKXSCN*>(scn), sizeof *scn, nullptr, false);
 }
 
-bool CKXEditorMngCore::storeScene(const QString& path, const tagKXSCN* scn)
+bool EditorDocAccess::storeScene(const QString& path, const tagKXSCN* scn)
 {
     return access(M::storeScene, path, const_cast<tagKXSCN*>(scn), sizeof *scn, nullptr, false);
 }
 
-bool CKXEditorMngCore::recallSceneLink(const QString& path, const tagKXSLINK* link)
+bool EditorDocAccess::recallSceneLink(const QString& path, const tagKXSLINK* link)
 {
     return access(M::recallSceneLink, path, const_cast<tagKXSLINK*>(link), sizeof *link, nullptr, false);
 }
 
-bool CKXEditorMngCore::setPathLink(const QString& path, const tagKXLINK* link)
+bool EditorDocAccess::setPathLink(const QString& path, const tagKXLINK* link)
 {
     return access(M::setPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
 // ---- other host calls -----------------------------------------------------------------------------
 
-bool CKXEditorMngCore::setCurAmp(const QString& path)
+bool EditorDocAccess::setCurAmp(const QString& path)
 {
     tagKXCUR cur{};
     bool ok = getDev(path, &cur.dev) && getAmp(path, &cur.amp);
@@ -631,7 +631,7 @@ bool CKXEditorMngCore::setCurAmp(const QString& path)
     return ok;
 }
 
-bool CKXEditorMngCore::startCalibration(const QString& path, bool option, bool start)
+bool EditorDocAccess::startCalibration(const QString& path, bool option, bool start)
 {
     KXStrInfo wide(path);
     DWORD value = option ? 0 : 1;
