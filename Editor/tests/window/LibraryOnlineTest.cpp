@@ -191,6 +191,16 @@ TEST_F(LibraryOnline, ALibraryRecalledAfterAChangePutsTheStoredValuesBackOnTheDe
         return presetWrites() > before;
     })) << "the recall sends the component to the device";
     EXPECT_EQ(devicePreset(), storedPreset) << "the device holds the stored values again";
+    // The window shows the recalled values once the document has told it,
+    // which may come after the device has taken them.
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            if (prmTextAt(memory, cases[i].id) != storedTexts[i])
+                return false;
+        }
+        return true;
+    })) << "the window shows the stored values again";
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(prmTextAt(memory, cases[i].id), storedTexts[i]) << i;
 }
