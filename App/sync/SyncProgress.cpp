@@ -235,7 +235,12 @@ void SynchronizationDlg::refreshStatusTexts()
             if (entry->syncStatus == SyncStatus::Pending) {
                 entry->row->setText(statusColumn, m_blink ? tr("Synchronizing") : blanks());
             } else {
-                entry->row->setText(statusColumn, tr("Offline"));
+                // A device whose operation failed keeps what its result
+                // showed: otherwise only the device that failed last would
+                // still say so once the operation ends, and which one that is
+                // depends on how long the others took.
+                if (!entry->warning)
+                    entry->row->setText(statusColumn, tr("Offline"));
                 if (canClose())
                     updateButtons();
             }

@@ -85,6 +85,30 @@ TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
     EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
 }
 
+// A device that failed keeps its error while the others still synchronise:
+// the blink of the pending devices does not make it look merely offline,
+// however long the last device takes.
+TEST_F(SyncProgress, AFailedDeviceKeepsItsErrorWhileTheOthersSynchronise)
+{
+    startOnline();
+    tellResult(deviceId(1), SyncResult::Error, 50, QStringLiteral("The device holds no current state."));
+    EXPECT_EQ(statusOf(1), "Synchronization Error");
+    tellResult(deviceId(2), 0, 100, QString());
+    for (int tick = 0; tick < 3; ++tick)
+        dialog->timeout();
+    EXPECT_EQ(statusOf(1), "Synchronization Error");
+    EXPECT_EQ(statusOf(2), "Online");
+    {
+        ModalAnswers answers({readWarnings()});
+        tellResult(deviceId(3), 0, 100, QString());
+        EXPECT_EQ(answers.seen, QStringList{"Tarnel"});
+    }
+    EXPECT_EQ(warned, QStringList{"Dev1|10.0.0.1|The device holds no current state."});
+    EXPECT_EQ(statusOf(1), "Synchronization Error");
+    EXPECT_EQ(statusOf(2), "Completed");
+    EXPECT_EQ(statusOf(3), "Completed");
+}
+
 // Wrong sizes, null records, unknown paths and other notifications change
 // nothing; only a known notification of the wrong size answers 1.
 TEST_F(SyncProgress, NotificationsItDoesNotTakeChangeNothing)

@@ -555,6 +555,9 @@ TEST_F(ProjectStoreRestoreTest, AnOpenThatFailsAfterTheProjectWasLetGoGivesThePr
         EXPECT_TRUE(modified());
         EXPECT_EQ(tree(workingSetup()).keys(), setupFiles);
         // Nothing of the failed open stays beside the working setup folder.
+        // The setup folder that the open of `a` above kept aside may still be
+        // going on its removal thread: that one is not the failed open's.
+        waitForOldCopies();
         EXPECT_EQ(QDir(workingFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{"Tarnel Setup"});
 
