@@ -431,18 +431,10 @@ TEST_F(JourneyDevicesWithoutState, TheSynchronisationFromThemFailsWithTheReason)
         QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
         EXPECT_TRUE(pump([&] { return !answers.seen.isEmpty() && dialog->canClose(); }))
             << qPrintable(answers.seen.join('|'));
-        // A failed device shows "Synchronization Error" until the status
-        // tick, which shows an offline device that is no longer pending as
-        // "Offline": whether a tick comes between the two failures depends
-        // on how far apart they arrive.
         QStringList statuses;
         for (int i = 0; i < dialog->listView->topLevelItemCount(); ++i)
             statuses << dialog->listView->topLevelItem(i)->text(3);
-        EXPECT_EQ(statuses.size(), devices.size());
-        EXPECT_TRUE(statuses.contains(QStringLiteral("Synchronization Error"))) << "the failure that ended it";
-        for (const QString& status : std::as_const(statuses))
-            EXPECT_TRUE(status == QStringLiteral("Synchronization Error") || status == QStringLiteral("Offline"))
-                << qPrintable(status);
+        EXPECT_EQ(statuses, QStringList(devices.size(), QStringLiteral("Synchronization Error")));
     });
     ASSERT_EQ(reasons.size(), devices.size());
     for (const QString& reason : std::as_const(reasons))
