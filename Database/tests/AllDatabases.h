@@ -13,19 +13,19 @@ extern const KXDatabaseModule kxDatabase_SpkProc, kxDatabase_SetupRLQ, kxDatabas
     kxDatabase_LM7Z, kxDatabase_NZ9_TS, kxDatabase_NZ40_RB, kxDatabase_NZ24_TS18, kxDatabase_LongDly,
     kxDatabase_GRx_Status, kxDatabase_QN, kxDatabase_GR2x, kxDatabase_NZ_Others, kxDatabase_XbarMix, kxDatabase_NZ40_PW,
     kxDatabase_NZ24_RB18, kxDatabase_Hy_Status, kxDatabase_NZ40_KL52, kxDatabase_DigIO, kxDatabase_SrcSel,
-    kxDatabase_GRxIn, kxDatabase_ChLabel, kxDatabase_SetupDevGRx;
+    kxDatabase_GRxIn, kxDatabase_ChLabel, kxDatabase_SetupDevGRx, kxDatabase_RLQ_Status, kxDatabase_QN_Status;
 
-inline const std::array<const KXDatabaseModule*, 29>& allDatabases()
+inline const std::array<const KXDatabaseModule*, 31>& allDatabases()
 {
-    static const std::array<const KXDatabaseModule*, 29> databases{
-        &kxDatabase_SpkProc,    &kxDatabase_SetupRLQ,  &kxDatabase_Oscillator, &kxDatabase_GRx,
-        &kxDatabase_GR6x,       &kxDatabase_H9y,       &kxDatabase_NZ40_VFF,   &kxDatabase_LM5306Z,
-        &kxDatabase_NZ40_RU,    &kxDatabase_RLQ,       &kxDatabase_LM7Z,       &kxDatabase_NZ9_TS,
-        &kxDatabase_NZ40_RB,    &kxDatabase_NZ24_TS18, &kxDatabase_LongDly,    &kxDatabase_GRx_Status,
-        &kxDatabase_QN,         &kxDatabase_GR2x,      &kxDatabase_NZ_Others,  &kxDatabase_XbarMix,
-        &kxDatabase_NZ40_PW,    &kxDatabase_NZ24_RB18, &kxDatabase_Hy_Status,  &kxDatabase_NZ40_KL52,
-        &kxDatabase_DigIO,      &kxDatabase_SrcSel,    &kxDatabase_GRxIn,      &kxDatabase_ChLabel,
-        &kxDatabase_SetupDevGRx};
+    static const std::array<const KXDatabaseModule*, 31> databases{
+        &kxDatabase_SpkProc,     &kxDatabase_SetupRLQ,   &kxDatabase_Oscillator, &kxDatabase_GRx,
+        &kxDatabase_GR6x,        &kxDatabase_H9y,        &kxDatabase_NZ40_VFF,   &kxDatabase_LM5306Z,
+        &kxDatabase_NZ40_RU,     &kxDatabase_RLQ,        &kxDatabase_LM7Z,       &kxDatabase_NZ9_TS,
+        &kxDatabase_NZ40_RB,     &kxDatabase_NZ24_TS18,  &kxDatabase_LongDly,    &kxDatabase_GRx_Status,
+        &kxDatabase_QN,          &kxDatabase_GR2x,       &kxDatabase_NZ_Others,  &kxDatabase_XbarMix,
+        &kxDatabase_NZ40_PW,     &kxDatabase_NZ24_RB18,  &kxDatabase_Hy_Status,  &kxDatabase_NZ40_KL52,
+        &kxDatabase_DigIO,       &kxDatabase_SrcSel,     &kxDatabase_GRxIn,      &kxDatabase_ChLabel,
+        &kxDatabase_SetupDevGRx, &kxDatabase_RLQ_Status, &kxDatabase_QN_Status};
     return databases;
 }
 

@@ -66,6 +66,8 @@ const DatabaseRow kDatabases[] = {
     {"ChLabel", "ChLabel", 0x0A000000, 6, 1, false, false},
     // The eleven documented elements and the unit's power sequence and GPI calibration.
     {"SetupDevGRx", "SetupDevGRx", 0x0A000000, 1, 13, false, false},
+    {"RLQ_Status", "RLQ_Status", 0x0A000000, 2, 3, false, false},
+    {"QN_Status", "QN_Status", 0x0A000000, 1, 3, false, false},
 };
 static_assert(std::size(kDatabases) == std::size(kTestDatabases));
 
@@ -121,6 +123,9 @@ QMap<QString, QList<ComponentRow>> expectedComponents()
     one("GRxIn", "GRxIn_6x2", "GRx DSP Input 6 Channel", 6, 2, 0, 6, 0, 0x3F, 2);
     // 108 documented bytes, then the power sequence (4) and the GPI calibration (16).
     one("SetupDevGRx", "SetupDevGRx_1x1", "Setup Information for GRx", 1, 0, 0, 0, 0, 0, 128);
+    one("RLQ_Status", "RLQ_Status_4x1", "RLQ Status  4 Channel", 4, 0, 0, 0, 0, 0, 48);
+    one("RLQ_Status", "RLQ_Status_8x1", "RLQ Status  8 Channel", 8, 0, 0, 0, 0, 0, 96);
+    one("QN_Status", "QN_Status_2x1", "QN Status", 2, 0, 0, 0, 0, 0, 24);
 
     for (int n = 1; n <= 6; ++n)
         m["SpkProc"].append({QStringLiteral("SpkProc_%1x1").arg(n), QStringLiteral("Speaker Processor  %1 Way").arg(n),
@@ -231,7 +236,7 @@ protected:
 TEST_F(DatabaseCatalogue, EveryDatabaseIsRegisteredAndAnswersWithItsCatalogue)
 {
     const QMap<QString, RegisteredDatabase> registered = registeredDatabases();
-    EXPECT_EQ(registered.size(), 29);
+    EXPECT_EQ(registered.size(), 31);
     const QMap<QString, QList<ComponentRow>> expected = expectedComponents();
 
     for (size_t d = 0; d < std::size(kDatabases); ++d) {
@@ -300,7 +305,7 @@ TEST_F(DatabaseCatalogue, RegistrationCanBeRepeatedAndUndone)
 
     ASSERT_EQ(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
     const QMap<QString, RegisteredDatabase> after = registeredDatabases();
-    EXPECT_EQ(after.size(), 28);
+    EXPECT_EQ(after.size(), before.size() - 1);
     EXPECT_FALSE(after.contains(QLatin1String(qn.clsid)));
     EXPECT_FALSE(classRegistered(qn.clsid));
     EXPECT_TRUE(classRegistered(kTestDatabases[0].clsid));

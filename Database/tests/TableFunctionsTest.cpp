@@ -1,6 +1,6 @@
 // The functions as every database's tables publish them: the function
 // attributes of the card and amplifier databases, and every formatter and
-// callback the 29 catalogues name, run over each parameter's range and each
+// callback the 31 catalogues name, run over each parameter's range and each
 // component's block.
 
 #include "AllDatabases.h"

@@ -37,6 +37,7 @@ METER_CLASSES = {
     'ThermalMeter': 'KXEThermalMeter',
     'FanSpeedMeter': 'KXEFanSpeedMeter',
     'LineVoltage': 'KXELineVoltMeter',
+    'SpeakerOutputVoltage': 'KXEOutputLevelMeter',
 }
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
 # The wide level meter's pictures: marks on the left (0) or the right (1) of
@@ -216,6 +217,10 @@ class Model:
                         limits = [self.thresholds.get((element.name, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
                         if element.name == 'LineVoltage':
                             parts = [address] + limits + [held]
+                        elif METER_CLASSES[element.name] == 'KXEOutputLevelMeter':
+                            # Its scale and marker come from the alert
+                            # threshold, which the switch beside it arms.
+                            parts = [address, limits[0], self.thresholds.get((element.name, x, y, 'Enable'), '')]
                         else:
                             parts = [address, held, limits[0]]
                         while parts and not parts[-1]:
@@ -518,14 +523,23 @@ def amp_view(model, channels):
         y += head[2][3] + g.FORM_MARGIN
     x = g.FORM_MARGIN
     strips_h = 0
-    for c in channels:
-        strip = Strip(model, c)
-        if not strip.widgets:
-            continue
-        widgets.append(('QGroupBox', f'frameCh{c + 1}', (x, y, strip.width, strip.height),
+    strips = [(c, s) for c, s in ((c, Strip(model, c)) for c in channels) if s.widgets]
+    # Strips that do not fit the screen side by side go in rows of as many
+    # each as the rows need, evenly.
+    total = sum(s.width + g.FORM_MARGIN for _, s in strips) + g.FORM_MARGIN
+    rows = -(-total // SCREEN_W) if strips else 1
+    per_row = -(-len(strips) // rows) if strips else 1
+    row_y, row_h = y, 0
+    for n, (c, strip) in enumerate(strips):
+        if n and n % per_row == 0:
+            x, row_y = g.FORM_MARGIN, row_y + row_h + g.FORM_MARGIN
+            row_h = 0
+        widgets.append(('QGroupBox', f'frameCh{c + 1}', (x, row_y, strip.width, strip.height),
                         [('title', 'string', channel_title(c))], strip.widgets))
         x += strip.width + g.FORM_MARGIN
-        strips_h = max(strips_h, strip.height)
+        row_h = max(row_h, strip.height)
+        strips_h = row_y + row_h - y
+    x = max([w[2][0] + w[2][2] + g.FORM_MARGIN for w in widgets if w[1].startswith('frameCh')] + [x])
     right = [f for f in (status_frame(model) if len(channels) > 1 else None,
                          rows_frame('frameSettings', 'Settings', model.shared, control_width,
                                     lambda i, cx, cy, w: control(i, cx, cy, w))[0] if model.shared else None) if f]

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-const TestDatabase kTestDatabases[29] = {
+const TestDatabase kTestDatabases[31] = {
     {"SpkProc", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}", "Components", "SpkProc"},
     {"SetupRLQ", "{64E2DB55-3BFC-414E-AE15-CC0E9FC6551E}", "Components", "SetupUVO"},
     {"Oscillator", "{FD5E14AE-D832-47CE-8641-9E6054370340}", "Components", "Oscillator"},
@@ -44,6 +44,8 @@ const TestDatabase kTestDatabases[29] = {
     {"GRxIn", "{0515DB71-8969-462B-9531-286DC0D89CF4}", "Components", "GRxIn"},
     {"ChLabel", "{8900CC5A-3FDD-4279-B742-C2060CC27C23}", "Components", "ChLabel"},
     {"SetupDevGRx", "{EAA6DBE1-39FD-4D14-9D50-1D218A0B539A}", "Components", "SetupDevGRx"},
+    {"RLQ_Status", "{491C3FD6-8943-43B0-8B67-F3B2C36FB724}", "Components", "RLQ_Status"},
+    {"QN_Status", "{09FAF0D9-37A1-48DE-AAEA-ABD41540C7E9}", "Components", "QN_Status"},
 };
 
 QString testLibraryPath(const char* name)

@@ -1,5 +1,5 @@
 #pragma once
-// The 29 component and card databases the build makes, as the tests and the
+// The 31 component and card databases the build makes, as the tests and the
 // memory engine's benchmark meet them, and their registration into a registry
 // of the caller's own. No test framework here: the benchmark links it too.
 
@@ -13,7 +13,7 @@ struct TestDatabase {
     const char* type; // the type name its records carry
 };
 
-extern const TestDatabase kTestDatabases[29];
+extern const TestDatabase kTestDatabases[31];
 
 // The library file of a server built into the build's library folder.
 QString testLibraryPath(const char* name);

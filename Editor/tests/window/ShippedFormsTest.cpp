@@ -211,7 +211,11 @@ bool isMeterAddress(const QString& address)
 struct Family {
     const char* model;
     int channels;
-    bool meters;  // the model reports level meters
+    // Per channel: the level meters (input and output), the gain-reduction
+    // meters and the speaker-output voltage meters the model reports.
+    int levelMeters;
+    int reductionMeters;
+    int voltageMeters;
 };
 
 void PrintTo(const Family& family, std::ostream* out)
@@ -234,12 +238,15 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     QSet<QString> meters;
     int levelMeters = 0;
     int reductionMeters = 0;
+    int voltageMeters = 0;
+    int bound = 0;
     int mutes = 0;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
         // A drawn meter lists its meter first, then its peak and thresholds.
         const QString address = control->property("namedAddress").toString().section('/', 0, 0);
         if (address.isEmpty())
             continue;
+        ++bound;
         SCOPED_TRACE(control->objectName().toStdString() + " " + address.toStdString());
         EXPECT_FALSE(control->toolTip().contains("Alert")) << "alert settings go to their own view";
         if (isMeterAddress(address)) {
@@ -248,6 +255,13 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
             meters.insert(address);
             levelMeters += control->inherits("KXEWideLevelMeter");
             reductionMeters += control->inherits("KXEGainReductionMeter");
+            if (control->inherits("KXEOutputLevelMeter")) {
+                ++voltageMeters;
+                // Its scale comes from the alert threshold, which is no meter.
+                const QStringList parts = control->property("namedAddress").toString().split('/');
+                ASSERT_EQ(parts.size(), 3);
+                EXPECT_FALSE(isMeterAddress(parts.at(1)));
+            }
             // The meter's block is a component of a memory of the model.
             const QString block = view->addressMap().value(address.split('_', Qt::SkipEmptyParts).at(0));
             KXCptInfo component;
@@ -277,8 +291,11 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         mutes += control->inherits("KXEButton") && control->property("offText").toString() == "MUTE";
     }
     EXPECT_EQ(mutes, family.channels) << "a mute button per channel";
-    EXPECT_EQ(levelMeters, family.meters ? 2 * family.channels : 0) << "input and output level per channel";
-    EXPECT_EQ(reductionMeters, family.meters ? family.channels : 0);
+    EXPECT_EQ(levelMeters, family.levelMeters * family.channels) << "input and output level per channel";
+    EXPECT_EQ(reductionMeters, family.reductionMeters * family.channels);
+    EXPECT_EQ(voltageMeters, family.voltageMeters * family.channels);
+    if (family.channels == 0)
+        EXPECT_EQ(bound, 0) << "a control unit holds no memory that a control could show";
     // The alert views open from the amplifier view, as component forms.
     for (QWidget* link : view->formWidget()->findChildren<QWidget*>()) {
         if (!link->inherits("KXELinkButton"))
@@ -309,10 +326,10 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
-                         ::testing::Values(Family{"GR2x", 2, true}, Family{"GR6x", 2, true}, Family{"GR8x", 2, true},
-                                           Family{"RLQ8", 8, false}, Family{"H9y", 2, true},
-                                           Family{"LM5306Z", 2, true}, Family{"QN500", 2, false},
-                                           Family{"WOP3", 0, false}),
+                         ::testing::Values(Family{"GR2x", 2, 2, 1, 0}, Family{"GR6x", 2, 2, 1, 0},
+                                           Family{"GR8x", 2, 2, 1, 0}, Family{"RLQ8", 8, 2, 1, 0},
+                                           Family{"H9y", 2, 2, 1, 0}, Family{"LM5306Z", 2, 2, 1, 0},
+                                           Family{"QN500", 2, 2, 0, 1}, Family{"WOP3", 0, 0, 0, 0}),
                          [](const auto& info) {
                              QString name = QString::fromLatin1(info.param.model);
                              return name.remove('-').toStdString();

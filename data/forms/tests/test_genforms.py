@@ -35,6 +35,17 @@ GRX = '''<?xml version="1.0" encoding="UTF-8"?>
 </DeviceDescription>
 '''
 
+# An amplifier whose speaker output alert threshold scales a status meter.
+QN = '''<?xml version="1.0" encoding="UTF-8"?>
+<DeviceDescription>
+ <Dev model="Z" ch="2" ui_type="4"/>
+ <Mems>
+  <Mem id="1" storage="scn" label="Amp"><Cpt type="built_in" db="QN" cpt="QN" label="Amp" uid="1"/></Mem>
+  <Mem id="2" storage="dev" alert="1" label="Status"><Cpt type="built_in" db="QN_Status" cpt="QN Status" label="Status" uid="1"/></Mem>
+ </Mems>
+</DeviceDescription>
+'''
+
 
 def prop(widget, name):
     for p in widget.findall('property'):
@@ -57,6 +68,8 @@ class Generator(unittest.TestCase):
             f.write(MODEL.format(model=model))
         with open(os.path.join(devices, 'Y'), 'w') as f:
             f.write(GRX)
+        with open(os.path.join(devices, 'Z'), 'w') as f:
+            f.write(QN)
         with open(os.path.join(devices, 'UIType3'), 'w') as f:
             f.write('<UIType><PrmType id="Output/0/0/Mute/0" address="1/3/0/0/1/0"/></UIType>')
         self.out = os.path.join(self.tmp.name, 'UI')
@@ -209,6 +222,20 @@ class Generator(unittest.TestCase):
         classes = {prop(w, 'toolTip'): w.get('class') for w in alerts.iter('widget') if prop(w, 'toolTip')}
         self.assertEqual(classes['Analog Input Voltage 2 Enable'], 'KXEButton', 'a switch is a button there too')
         self.assertEqual(classes['Output Signal Chain Tone Frequency Type'], 'KXEPullDownMenu')
+
+    def test_a_speaker_output_meter_takes_its_scale_from_the_alert_threshold_its_switch_arms(self):
+        self.generate()
+        widgets = list(self.form('Amp/Z.ui').find('widget').iter('widget'))
+        meters = {w.get('name'): (w.get('class'), prop(w, 'namedAddress')) for w in widgets
+                  if w.get('class', '').endswith('Meter')}
+        # Input level 0-1, output level 2-3, speaker output voltage 4-5; the
+        # threshold and its switch are the first element's of the amplifier.
+        self.assertEqual(meters['ch2_in'], ('KXEWideLevelMeter', '_1_-1_-1_-1_1_'))
+        self.assertEqual(meters['ch2_out'], ('KXEWideLevelMeter', '_1_-1_-1_-1_3_'))
+        voltage = sorted(a for c, a in meters.values() if c == 'KXEOutputLevelMeter')
+        self.assertEqual(voltage, ['_1_-1_-1_-1_4_/_0_1_0_0_1_/_0_1_0_0_2_', '_1_-1_-1_-1_5_/_0_1_1_0_1_/_0_1_1_0_2_'])
+        mutes = [prop(w, 'namedAddress') for w in widgets if prop(w, 'offText') == 'MUTE']
+        self.assertEqual(mutes, ['_0_3_0_0_1_', '_0_3_1_0_1_'])
 
     def test_a_simple_view_holds_its_controls_beside_their_frames_over_them(self):
         # The system view creator copies a simple view's own widgets into a
