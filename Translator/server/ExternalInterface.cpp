@@ -22,6 +22,10 @@
 namespace {
 
 constexpr int kPumpMs = 1;
+// The longest one pass of the pump routes for: registering a device that
+// answered a search takes milliseconds, and a whole network answers at once,
+// so a pass that took the whole burst would freeze the windows for as long.
+constexpr std::chrono::milliseconds kPumpSlice{5};
 
 HRESULT answer(bool ok)
 {
@@ -297,9 +301,9 @@ void ExternalInterface::pumpWoken()
 
 void ExternalInterface::drainReceiveQueue()
 {
-    // Every device on the network answers a search in one burst, which one
-    // drain takes, and each registration reads its model's description:
-    // read each model's once for the whole burst.
+    // Every device on the network answers a search in one burst, and each
+    // registration reads its model's description: read each model's once
+    // for the pass.
     const DevDescLoadScope descriptions;
-    m_queue.drainReceiveQueue();
+    m_queue.drainReceiveQueueFor(kPumpSlice);
 }

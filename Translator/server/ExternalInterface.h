@@ -63,7 +63,8 @@ public:
     [[nodiscard]] UdpReceiveQueue& receiveQueue() { return m_queue; }
     [[nodiscard]] const QString& localHardwareAddress() const { return m_localMac; }
 
-    // One pass of the pump: the datagrams queued since the last one.
+    // One pass of the pump: the datagrams queued since the last one, for at
+    // most a few milliseconds; the rest waits for the next pass.
     void drainReceiveQueue();
     // Any thread: the pump runs as soon as the event loop comes round,
     // unless a pass is under way or its 1 ms repeat is armed.
