@@ -114,7 +114,11 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + QByteArrayLiteral(".XXXXXX");
+    // Hidden until renamed: copies of the working folder leave hidden
+    // entries out, and one a killed program left goes with the folder at the
+    // next start.
+    const QFileInfo info(path);
+    QByteArray temporary = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;

@@ -268,11 +268,15 @@ void ExternalInterface::pump()
         killTimer(m_timer);
     m_timer = 0;
     m_pumping = true;
-    drainReceiveQueue();
+    const bool cutShort = drainReceiveQueue();
     m_pumping = false;
     // Measured from the end of one pass to the start of the next, and only
-    // while datagrams stay queued: an empty queue wakes the pump itself.
-    if (m_queue.queuedCount() > 0)
+    // while datagrams stay queued: an empty queue wakes the pump itself. The
+    // rest of a pass cut short goes on as soon as the windows have had their
+    // turn.
+    if (cutShort)
+        m_timer = startTimer(0);
+    else if (m_queue.queuedCount() > 0)
         m_timer = startTimer(kPumpMs);
 }
 
@@ -299,11 +303,11 @@ void ExternalInterface::pumpWoken()
     pump();
 }
 
-void ExternalInterface::drainReceiveQueue()
+bool ExternalInterface::drainReceiveQueue()
 {
     // Every device on the network answers a search in one burst, and each
     // registration reads its model's description: read each model's once
     // for the pass.
     const DevDescLoadScope descriptions;
-    m_queue.drainReceiveQueueFor(kPumpSlice);
+    return m_queue.drainReceiveQueueFor(kPumpSlice);
 }

@@ -64,8 +64,9 @@ public:
     [[nodiscard]] const QString& localHardwareAddress() const { return m_localMac; }
 
     // One pass of the pump: the datagrams queued since the last one, for at
-    // most a few milliseconds; the rest waits for the next pass.
-    void drainReceiveQueue();
+    // most a few milliseconds; the rest waits for the next pass. True when
+    // the pass left some of them for the next.
+    bool drainReceiveQueue();
     // Any thread: the pump runs as soon as the event loop comes round,
     // unless a pass is under way or its 1 ms repeat is armed.
     void wakePump();

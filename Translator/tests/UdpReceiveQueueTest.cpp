@@ -144,14 +144,14 @@ TEST_F(UdpReceiveQueueTest, ABudgetedDrainLeavesTheRestQueuedInOrder)
                               QStringLiteral("02:5A:00:00:00:03"), QStringLiteral("02:5A:00:00:00:04")};
     for (int i = 0; i < 3; ++i)
         deliver(device, identifyAnswer(macs[i]));
-    queue.drainReceiveQueueFor(std::chrono::nanoseconds(1));
+    EXPECT_TRUE(queue.drainReceiveQueueFor(std::chrono::nanoseconds(1)));
     ASSERT_EQ(manager.routed().size(), 1u);
     EXPECT_EQ(queue.queuedCount(), 2);
     deliver(device, identifyAnswer(macs[3]));
-    queue.drainReceiveQueueFor(std::chrono::nanoseconds(1));
+    EXPECT_TRUE(queue.drainReceiveQueueFor(std::chrono::nanoseconds(1)));
     EXPECT_EQ(queue.queuedCount(), 2);
     // A generous budget takes the rest in one pass.
-    queue.drainReceiveQueueFor(std::chrono::seconds(10));
+    EXPECT_FALSE(queue.drainReceiveQueueFor(std::chrono::seconds(10)));
     EXPECT_EQ(queue.queuedCount(), 0);
     const auto routed = manager.routed();
     ASSERT_EQ(routed.size(), 4u);

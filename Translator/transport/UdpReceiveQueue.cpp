@@ -192,18 +192,18 @@ void UdpReceiveQueue::drainReceiveQueue()
     drainReceiveQueueFor(std::chrono::nanoseconds::zero());
 }
 
-void UdpReceiveQueue::drainReceiveQueueFor(std::chrono::nanoseconds budget)
+bool UdpReceiveQueue::drainReceiveQueueFor(std::chrono::nanoseconds budget)
 {
     // A handler that pumps events must not start a second drain: it would
     // route later datagrams before the rest of this batch.
     if (m_draining)
-        return;
+        return false;
     m_draining = true;
     const auto drained = qScopeGuard([this] { m_draining = false; });
     // A wake that a drain already served finds the queue empty: that costs
     // no batch.
     if (queuedCount() == 0)
-        return;
+        return false;
     // Routed without the mutex: a handler may stop or restart the server,
     // which waits for the socket thread, and the socket thread waits for the
     // mutex to queue the next datagram.
@@ -221,7 +221,7 @@ void UdpReceiveQueue::drainReceiveQueueFor(std::chrono::nanoseconds budget)
             elapsed.nsecsElapsed() >= budget.count()) {
             QMutexLocker lock(&m_receiveMutex);
             m_queue.insert(m_queue.begin(), std::make_move_iterator(next), std::make_move_iterator(batch.end()));
-            return;
+            return true;
         }
         const UdpReceiveEvent& entry = *next;
         // Looked up afresh for each entry: a handler may have stopped the
@@ -241,6 +241,7 @@ void UdpReceiveQueue::drainReceiveQueueFor(std::chrono::nanoseconds budget)
         decode(*packets, *records, entry.address, entry.data, commands);
         routeCommands(entry.address, commands);
     }
+    return false;
 }
 
 void UdpReceiveQueue::tick()

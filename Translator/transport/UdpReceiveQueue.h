@@ -89,8 +89,9 @@ public:
     // drainReceiveQueue that returns once `budget` has passed (after at least
     // one datagram), the rest left queued in front of later ones for the next
     // pass, so that a burst of answers cannot hold the thread for its whole
-    // length. A zero budget drains everything, as drainReceiveQueue.
-    void drainReceiveQueueFor(std::chrono::nanoseconds budget);
+    // length. A zero budget drains everything, as drainReceiveQueue. True
+    // when the budget left some of the batch queued.
+    bool drainReceiveQueueFor(std::chrono::nanoseconds budget);
     // GUI thread, on the Translator manager's 200 ms housekeeping tick: both
     // decoder pairs drop the half-built records that timed out.
     void tick();
