@@ -17,15 +17,21 @@
 #include <QStringList>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
 constexpr int kPumpMs = 1;
-// The longest one pass of the pump routes for: registering a device that
+// How long one pass of the pump routes for: registering a device that
 // answered a search takes milliseconds, and a whole network answers at once,
 // so a pass that took the whole burst would freeze the windows for as long.
-constexpr std::chrono::milliseconds kPumpSlice{5};
+// Between two passes of a burst the windows show what the last one changed,
+// which takes longer the more devices there are: a pass takes as long as the
+// windows took before it, within these bounds, so that the burst gets at
+// least half of the thread and the windows still answer.
+constexpr qint64 kPumpSliceMinNs = 5'000'000;
+constexpr qint64 kPumpSliceMaxNs = 20'000'000;
 
 HRESULT answer(bool ok)
 {
@@ -307,7 +313,16 @@ bool ExternalInterface::drainReceiveQueue()
 {
     // Every device on the network answers a search in one burst, and each
     // registration reads its model's description: read each model's once
-    // for the pass.
-    const DevDescLoadScope descriptions;
-    return m_queue.drainReceiveQueueFor(kPumpSlice);
+    // for the whole burst, over the passes it takes.
+    qint64 slice = kPumpSliceMinNs;
+    if (m_burstDescriptions)
+        slice = std::clamp(m_burstClock.nsecsElapsed(), kPumpSliceMinNs, kPumpSliceMaxNs);
+    else
+        m_burstDescriptions.reset(new (std::nothrow) DevDescLoadScope);
+    const bool cutShort = m_queue.drainReceiveQueueFor(std::chrono::nanoseconds(slice));
+    if (cutShort)
+        m_burstClock.start();
+    else
+        m_burstDescriptions.reset();
+    return cutShort;
 }

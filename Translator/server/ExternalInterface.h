@@ -13,11 +13,13 @@
 #include <TransportPorts.h>
 #include <UdpReceiveQueue.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <memory>
 
+class DevDescLoadScope;
 class TickSource;
 class TranslatorManager;
 
@@ -104,5 +106,9 @@ private:
     int m_timer = 0;
     std::atomic<bool> m_wakePosted{false};
     bool m_pumping = false;
+    // Lives from the first pass of a burst to the one that empties it, so
+    // that its passes read each model's description once between them.
+    std::unique_ptr<DevDescLoadScope> m_burstDescriptions;
+    QElapsedTimer m_burstClock; // since the end of the burst's last pass
     bool m_replacePending = false;
 };
