@@ -13,6 +13,11 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString applicationFolder()
 {
@@ -103,6 +108,37 @@ bool replaceFileContent(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+}
+
+bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    const QByteArray target = QFile::encodeName(path);
+    // Hidden until renamed: copies of the working folder leave hidden
+    // entries out, and one a killed program left goes with the folder at the
+    // next start.
+    const QFileInfo info(path);
+    QByteArray temporary = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    // mkstemp gives 0600; a working file is made as any other file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? n : 0;
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
 }
 
 bool removeDirTree(const QString& path)

@@ -57,6 +57,13 @@ bool removeDirTree(const QString& path);
 // fails (a full disk, a file-size limit, a folder that cannot be written); the
 // old file is then left as it was, never truncated or half written.
 [[nodiscard]] bool replaceFileContent(const QString& path, const QByteArray& bytes);
+// replaceFileContent for a file of the working folder: the same temporary
+// file renamed over the old one, so that a reader, or the project's file
+// linked to the old one, never sees a part of the new bytes, but without
+// waiting for the disk. The working folder is no project: the save puts each
+// file of the project's copy on disk itself, and a program that is killed
+// leaves its written files to the system all the same.
+[[nodiscard]] bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).
 // False only for a null buffer with a non-zero length.

@@ -201,7 +201,7 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
         bytes = out;
     }
     const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
-    return replaceFileContent(path, content) ? S_OK : E_FAIL;
+    return replaceWorkingFileContent(path, content) ? S_OK : E_FAIL;
 }
 
 HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag, bool* absent)

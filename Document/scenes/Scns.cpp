@@ -181,13 +181,17 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
             return false;
         for (const QString& mem : std::as_const(m_sceneMems)) {
             const QString target = pathToIndexPath(events.get(), targetBase + mem);
-            if (copyPresetFile(id, presets + mem, target)) {
-                KXScnItemInfo item(mem.toUInt(), id);
-                if (FAILED(Insert(&DocGuid::SceneItem, key + QLatin1Char('/') + mem, item.record(), nullptr, nullptr)))
-                    return false;
-            } else {
+            if (!copyPresetFile(id, presets + mem, target)) {
+                // A scene the installation holds only in part is no scene of
+                // the amplifier; the model's other scenes still are.
                 Remove(&DocGuid::Scene, key, nullptr, nullptr);
+                if (startup == r->id)
+                    startup = GUID_NULL;
+                break;
             }
+            KXScnItemInfo item(mem.toUInt(), id);
+            if (FAILED(Insert(&DocGuid::SceneItem, key + QLatin1Char('/') + mem, item.record(), nullptr, nullptr)))
+                return false;
         }
     }
     for (const QString& mem : std::as_const(m_sceneMems))

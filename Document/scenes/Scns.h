@@ -42,7 +42,9 @@ public:
     // come from the amplifier's description, the scenes from its device's; each
     // scene's preset file of each scene memory is copied from
     // Devices/Presets/<ampDesc>/<memory> into the memory's folder. `startup`
-    // receives the startup scene's id (null when there is none). False when the
+    // receives the startup scene's id (null when there is none). A scene whose
+    // preset file is missing for any scene memory is left out, and the others
+    // are still entered. False when the
     // host lacks the document's interfaces or a scene cannot be entered.
     bool loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, GUID& startup);
 

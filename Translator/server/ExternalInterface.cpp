@@ -17,11 +17,21 @@
 #include <QStringList>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
 constexpr int kPumpMs = 1;
+// How long one pass of the pump routes for: registering a device that
+// answered a search takes milliseconds, and a whole network answers at once,
+// so a pass that took the whole burst would freeze the windows for as long.
+// Between two passes of a burst the windows show what the last one changed,
+// which takes longer the more devices there are: a pass takes as long as the
+// windows took before it, within these bounds, so that the burst gets at
+// least half of the thread and the windows still answer.
+constexpr qint64 kPumpSliceMinNs = 5'000'000;
+constexpr qint64 kPumpSliceMaxNs = 20'000'000;
 
 HRESULT answer(bool ok)
 {
@@ -264,11 +274,15 @@ void ExternalInterface::pump()
         killTimer(m_timer);
     m_timer = 0;
     m_pumping = true;
-    drainReceiveQueue();
+    const bool cutShort = drainReceiveQueue();
     m_pumping = false;
     // Measured from the end of one pass to the start of the next, and only
-    // while datagrams stay queued: an empty queue wakes the pump itself.
-    if (m_queue.queuedCount() > 0)
+    // while datagrams stay queued: an empty queue wakes the pump itself. The
+    // rest of a pass cut short goes on as soon as the windows have had their
+    // turn.
+    if (cutShort)
+        m_timer = startTimer(0);
+    else if (m_queue.queuedCount() > 0)
         m_timer = startTimer(kPumpMs);
 }
 
@@ -295,11 +309,20 @@ void ExternalInterface::pumpWoken()
     pump();
 }
 
-void ExternalInterface::drainReceiveQueue()
+bool ExternalInterface::drainReceiveQueue()
 {
-    // Every device on the network answers a search in one burst, which one
-    // drain takes, and each registration reads its model's description:
-    // read each model's once for the whole burst.
-    const DevDescLoadScope descriptions;
-    m_queue.drainReceiveQueue();
+    // Every device on the network answers a search in one burst, and each
+    // registration reads its model's description: read each model's once
+    // for the whole burst, over the passes it takes.
+    qint64 slice = kPumpSliceMinNs;
+    if (m_burstDescriptions)
+        slice = std::clamp(m_burstClock.nsecsElapsed(), kPumpSliceMinNs, kPumpSliceMaxNs);
+    else
+        m_burstDescriptions.reset(new (std::nothrow) DevDescLoadScope);
+    const bool cutShort = m_queue.drainReceiveQueueFor(std::chrono::nanoseconds(slice));
+    if (cutShort)
+        m_burstClock.start();
+    else
+        m_burstDescriptions.reset();
+    return cutShort;
 }

@@ -13,11 +13,13 @@
 #include <TransportPorts.h>
 #include <UdpReceiveQueue.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <memory>
 
+class DevDescLoadScope;
 class TickSource;
 class TranslatorManager;
 
@@ -63,8 +65,10 @@ public:
     [[nodiscard]] UdpReceiveQueue& receiveQueue() { return m_queue; }
     [[nodiscard]] const QString& localHardwareAddress() const { return m_localMac; }
 
-    // One pass of the pump: the datagrams queued since the last one.
-    void drainReceiveQueue();
+    // One pass of the pump: the datagrams queued since the last one, for at
+    // most a few milliseconds; the rest waits for the next pass. True when
+    // the pass left some of them for the next.
+    bool drainReceiveQueue();
     // Any thread: the pump runs as soon as the event loop comes round,
     // unless a pass is under way or its 1 ms repeat is armed.
     void wakePump();
@@ -102,5 +106,9 @@ private:
     int m_timer = 0;
     std::atomic<bool> m_wakePosted{false};
     bool m_pumping = false;
+    // Lives from the first pass of a burst to the one that empties it, so
+    // that its passes read each model's description once between them.
+    std::unique_ptr<DevDescLoadScope> m_burstDescriptions;
+    QElapsedTimer m_burstClock; // since the end of the burst's last pass
     bool m_replacePending = false;
 };

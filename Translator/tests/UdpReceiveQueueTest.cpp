@@ -135,6 +135,30 @@ TEST_F(UdpReceiveQueueTest, CommandsOfOneDatagramAreRoutedInOrder)
     EXPECT_EQ(routed[1].address, loopback(20));
 }
 
+// A pass with a budget routes at least one datagram and leaves the rest
+// queued ahead of what arrives meanwhile, so every answer of a burst is
+// routed once and in arrival order over the passes.
+TEST_F(UdpReceiveQueueTest, ABudgetedDrainLeavesTheRestQueuedInOrder)
+{
+    const QStringList macs = {QStringLiteral("02:5A:00:00:00:01"), QStringLiteral("02:5A:00:00:00:02"),
+                              QStringLiteral("02:5A:00:00:00:03"), QStringLiteral("02:5A:00:00:00:04")};
+    for (int i = 0; i < 3; ++i)
+        deliver(device, identifyAnswer(macs[i]));
+    EXPECT_TRUE(queue.drainReceiveQueueFor(std::chrono::nanoseconds(1)));
+    ASSERT_EQ(manager.routed().size(), 1u);
+    EXPECT_EQ(queue.queuedCount(), 2);
+    deliver(device, identifyAnswer(macs[3]));
+    EXPECT_TRUE(queue.drainReceiveQueueFor(std::chrono::nanoseconds(1)));
+    EXPECT_EQ(queue.queuedCount(), 2);
+    // A generous budget takes the rest in one pass.
+    EXPECT_FALSE(queue.drainReceiveQueueFor(std::chrono::seconds(10)));
+    EXPECT_EQ(queue.queuedCount(), 0);
+    const auto routed = manager.routed();
+    ASSERT_EQ(routed.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(routed[size_t(i)].key, frameKey(macs[i])) << i;
+}
+
 // Each decoder pair sees the whole stream of a sender: a frame in two
 // datagrams gives its command with the second.
 TEST_F(UdpReceiveQueueTest, FrameInTwoDatagramsGivesOneCommandInBothPairs)

@@ -8,6 +8,7 @@
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include <new>
@@ -188,16 +189,21 @@ void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray& bytes)
 
 void UdpReceiveQueue::drainReceiveQueue()
 {
+    drainReceiveQueueFor(std::chrono::nanoseconds::zero());
+}
+
+bool UdpReceiveQueue::drainReceiveQueueFor(std::chrono::nanoseconds budget)
+{
     // A handler that pumps events must not start a second drain: it would
     // route later datagrams before the rest of this batch.
     if (m_draining)
-        return;
+        return false;
     m_draining = true;
     const auto drained = qScopeGuard([this] { m_draining = false; });
     // A wake that a drain already served finds the queue empty: that costs
     // no batch.
     if (queuedCount() == 0)
-        return;
+        return false;
     // Routed without the mutex: a handler may stop or restart the server,
     // which waits for the socket thread, and the socket thread waits for the
     // mutex to queue the next datagram.
@@ -206,7 +212,18 @@ void UdpReceiveQueue::drainReceiveQueue()
         QMutexLocker lock(&m_receiveMutex);
         batch.swap(m_queue);
     }
-    for (const UdpReceiveEvent& entry : batch) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (auto next = batch.begin(); next != batch.end(); ++next) {
+        // At least one each pass, so that a slow handler still moves on; what
+        // is left goes back in front of whatever arrived meanwhile, in order.
+        if (budget > std::chrono::nanoseconds::zero() && next != batch.begin() &&
+            elapsed.nsecsElapsed() >= budget.count()) {
+            QMutexLocker lock(&m_receiveMutex);
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(next), std::make_move_iterator(batch.end()));
+            return true;
+        }
+        const UdpReceiveEvent& entry = *next;
         // Looked up afresh for each entry: a handler may have stopped the
         // server (no decoders: the rest can only go) or restarted it.
         UdpTrafficHandler* manager;
@@ -224,6 +241,7 @@ void UdpReceiveQueue::drainReceiveQueue()
         decode(*packets, *records, entry.address, entry.data, commands);
         routeCommands(entry.address, commands);
     }
+    return false;
 }
 
 void UdpReceiveQueue::tick()

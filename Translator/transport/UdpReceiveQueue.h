@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -85,6 +86,12 @@ public:
     // after a restart the new decoders take it. A drain started from inside
     // a handler returns at once.
     void drainReceiveQueue();
+    // drainReceiveQueue that returns once `budget` has passed (after at least
+    // one datagram), the rest left queued in front of later ones for the next
+    // pass, so that a burst of answers cannot hold the thread for its whole
+    // length. A zero budget drains everything, as drainReceiveQueue. True
+    // when the budget left some of the batch queued.
+    bool drainReceiveQueueFor(std::chrono::nanoseconds budget);
     // GUI thread, on the Translator manager's 200 ms housekeeping tick: both
     // decoder pairs drop the half-built records that timed out.
     void tick();

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -118,25 +119,42 @@ TEST(FolderFunctions, RemoveDirTreeNeverFollowsSymbolicLinks)
 
 TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data"));
-    writeTestFile(path, QByteArrayLiteral("old content"));
-    ASSERT_TRUE(replaceFileContent(path, QByteArrayLiteral("new content")));
-    EXPECT_EQ(folderTestBytes(path), "new content");
+    const struct {
+        const char* name;
+        bool (*replace)(const QString&, const QByteArray&);
+    } writers[] = {{"synced", replaceFileContent}, {"working", replaceWorkingFileContent}};
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data"));
+        writeTestFile(path, QByteArrayLiteral("old content"));
+        // A link made to the old file (as a save links unchanged files) keeps
+        // the old bytes: the new ones come in a file of their own.
+        const QString linked = dir.filePath(QStringLiteral("linked"));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(linked).constData()), 0);
+        ASSERT_TRUE(writer.replace(path, QByteArrayLiteral("new content")));
+        EXPECT_EQ(folderTestBytes(path), "new content");
+        EXPECT_EQ(folderTestBytes(linked), "old content");
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther) << "made as any other file";
+        ASSERT_TRUE(writer.replace(dir.filePath(QStringLiteral("fresh")), QByteArray()));
+        EXPECT_EQ(folderTestBytes(dir.filePath(QStringLiteral("fresh"))), "");
+        EXPECT_FALSE(writer.replace(dir.filePath(QStringLiteral("missing/data")), QByteArrayLiteral("x")));
 
-    // A file-size limit fails the write past its first bytes as a full disk
-    // would; set in a child, so that this process keeps writing.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            const bool replaced = withFileSizeLimit(
-                4, [&] { return replaceFileContent(path, QByteArrayLiteral("a longer content than the limit")); });
-            std::fprintf(stderr, "replaced %d\n", int(replaced));
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "replaced 0");
-    EXPECT_EQ(folderTestBytes(path), "new content");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data")});
+        // A file-size limit fails the write past its first bytes as a full disk
+        // would; set in a child, so that this process keeps writing.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                const bool replaced = withFileSizeLimit(
+                    4, [&] { return writer.replace(path, QByteArrayLiteral("a longer content than the limit")); });
+                std::fprintf(stderr, "replaced %d\n", int(replaced));
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "replaced 0");
+        EXPECT_EQ(folderTestBytes(path), "new content");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("data"), QStringLiteral("fresh"), QStringLiteral("linked")}));
+    }
 }
 
 TEST(FolderFunctions, ReverseBytes)

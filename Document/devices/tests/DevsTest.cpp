@@ -120,6 +120,23 @@ TEST_F(Devices, ANewDeviceHasItsCommonAmplifierMemoriesPresetScenesAndItsStartup
     EXPECT_EQ(firstWordOf(DocGuid::SamplingFrequency, device), 48000u);
 }
 
+TEST_F(Devices, AScenePresetMissingForOneMemoryDropsThatSceneAndKeepsTheOthers)
+{
+    makePresets();
+    // The startup scene comes first; its file of memory 1 is gone, that of
+    // memory 2 is there.
+    ASSERT_TRUE(QFile::remove(appDir + "/Devices/Presets/TestAmp/1/" + kStartupScene));
+    const QString amp = commonAmp(deviceId(1));
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    EXPECT_EQ(sceneIds(amp), QStringList{kSecondScene});
+    EXPECT_EQ(sceneItems(amp + "/" + kSecondScene),
+              (QStringList{QString("1=") + kSecondScene, QString("2=") + kSecondScene}));
+    // Nothing was recalled: the dropped startup scene is no current scene.
+    EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 1u);
+    KXScnInfo current;
+    EXPECT_EQ(devs().Get(&DocGuid::CurrentState, amp.toLower(), current.record()), E_FAIL);
+}
+
 TEST_F(Devices, WithoutPresetFilesADeviceHasNoScenesAndKeepsItsDefaults)
 {
     const QString amp = commonAmp(deviceId(1));
