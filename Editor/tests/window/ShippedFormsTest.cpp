@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QRegularExpression>
@@ -317,6 +318,84 @@ INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
                              QString name = QString::fromLatin1(info.param.model);
                              return name.remove('-').toStdString();
                          });
+
+// The knob's offset from the bottom of a vertical fader's travel: its
+// lower edge is the first bright row above the fader's foot.
+int knobOffset(QWidget* fader)
+{
+    const QImage image = fader->grab().toImage();
+    for (int along = 0; along < image.height(); ++along)
+        if (qGray(image.pixel(image.width() / 2, image.height() - 1 - along)) > 150)
+            return along;
+    return -1;
+}
+
+// A GR8x level (tenths of a decibel over -200 to 0 dB, -80.5 dB shown as
+// -INFINITY) moves along the gain law of a table ending at 0 dB: 0 dB at the
+// top, -10 dB at 116 and -40 dB at 42 parts of 146, -80 dB inside the law's
+// bottom row, so most of the travel shows values an operator uses.
+TEST_F(ShippedForms, AGr8xLevelFaderMovesAlongTheGainLaw)
+{
+    const QString amp = addAmp(QStringLiteral("GR8x"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QWidget* fader = nullptr;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>())
+        if (control->inherits("KXEFader") && control->toolTip().endsWith("Attenuation") && !fader)
+            fader = control;
+    ASSERT_NE(fader, nullptr);
+    const QStringList info = fader->property("prmInfo").toStringList();
+    ASSERT_GE(info.size(), 11);
+    EXPECT_EQ(info.mid(0, 3), (QStringList{"2", "-2000", "0"})) << "the documented range and unit stay";
+    EXPECT_EQ(fader->property("gainLawUnit").toInt(), 10);
+    const int span = fader->height() - fader->property("thumbSize").toSize().height();
+    struct Case {
+        int tenths;
+        int offset;
+    };
+    for (const Case& c : {Case{0, span}, Case{-100, span * 116 / 146}, Case{-400, span * 42 / 146},
+                          Case{-800, span * 79 * 12 / 17958}, Case{-2000, 0}}) {
+        SCOPED_TRACE(c.tenths);
+        const QString address = fader->property("namedAddress").toString();
+        fader->setProperty("valueString", QStringList{address, QString::number(c.tenths), QString(), info[9], info[10]});
+        EXPECT_EQ(knobOffset(fader), c.offset);
+    }
+}
+
+// The status meters of a GR8x offline: each thermal and the fan meter is set
+// up from its bound parameters and paints its scale's ticks (light grey) and
+// its unlit bar, not a black area.
+TEST_F(ShippedForms, AGr8xsThermalAndFanMetersPaintTheirScaleOffline)
+{
+    const QString amp = addAmp(QStringLiteral("GR8x"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QCoreApplication::processEvents();
+    int meters = 0;
+    for (QWidget* meter : view->formWidget()->findChildren<QWidget*>()) {
+        if (!meter->inherits("KXEThermalMeter") && !meter->inherits("KXEFanSpeedMeter"))
+            continue;
+        SCOPED_TRACE(meter->objectName().toStdString());
+        ++meters;
+        const QImage image = meter->grab().toImage();
+        int ticks = 0;
+        int unlit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                ticks += (image.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0;
+                unlit += (image.pixel(x, y) & 0xFFFFFF) == 0x292929;
+            }
+        EXPECT_GT(ticks, 0) << "the scale is drawn";
+        EXPECT_GT(unlit, 0) << "the bar is drawn";
+    }
+    EXPECT_EQ(meters, 3) << "two thermal meters and the fan meter";
+}
 
 // The simple view is the channel strip in small: per channel its level
 // fader, mute and level meters; two devices' views side by side show both
