@@ -246,10 +246,7 @@ def lamp_text(text):
     return ' '.join(text.split())
 
 
-def text_w(text):
-    """Pixels a text takes in the controls' font, capitals wider than the
-    rest, with room to spare: no text may clip."""
-    return int(sum(7.2 if ch.isupper() else 6.2 for ch in text)) + 10
+text_w = g.text_width
 
 
 def font():
