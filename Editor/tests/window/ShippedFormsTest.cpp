@@ -385,7 +385,8 @@ TEST_F(ShippedForms, AGr8xLevelFaderMovesAlongTheGainLaw)
                           Case{-800, span * 79 * 12 / 17958}, Case{-2000, 0}}) {
         SCOPED_TRACE(c.tenths);
         const QString address = fader->property("namedAddress").toString();
-        fader->setProperty("valueString", QStringList{address, QString::number(c.tenths), QString(), info[9], info[10]});
+        fader->setProperty("valueString",
+                           QStringList{address, QString::number(c.tenths), QString(), info[9], info[10]});
         EXPECT_EQ(knobOffset(fader), c.offset);
     }
 }

@@ -104,8 +104,8 @@ TEST(FaderLaws, ALevelInTenthsOfADecibelMovesAsTheGainTableFaderOfTheSameLevel)
         int tenths;
         int offset;
     };
-    for (const Case& c : {Case{0, kTestTravel}, Case{-100, kTestTravel * 116 / 146},
-                          Case{-400, kTestTravel * 42 / 146}, Case{-800, kTestTravel * 79 * 12 / 17958}}) {
+    for (const Case& c : {Case{0, kTestTravel}, Case{-100, kTestTravel * 116 / 146}, Case{-400, kTestTravel * 42 / 146},
+                          Case{-800, kTestTravel * 79 * 12 / 17958}}) {
         SCOPED_TRACE(c.tenths);
         FaderRig<> rig;
         rig.fader->setGainLawUnit(10);
