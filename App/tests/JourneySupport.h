@@ -698,9 +698,9 @@ protected:
         QString value;
         int knob = -1;
     };
-    // A level fader reads "-INFINITY" over the lower part of its travel: a
-    // knob that stands there is first raised, by the mouse as an operator
-    // would, to where a move shows in the fader's value.
+    // A level starts at its default, "-INFINITY", with the knob at the foot
+    // of the fader, where no move goes lower: it is first raised, by the
+    // mouse as an operator would, to where a move shows in the fader's value.
     void liftIntoShownValues(QWidget* fader, QLabel* value, int device = 0)
     {
         if (!value->text().contains(QLatin1String("INFINITY")))

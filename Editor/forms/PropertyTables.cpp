@@ -168,6 +168,7 @@ const std::vector<DefaultTable>& defaultTables()
              {nullptr, "thumbColor", colour(255, 255, 255)},
              {nullptr, "showScale", true},
              {nullptr, "fillBackground", true},
+             {nullptr, "gainLawUnit", 0},
              {"KXEFader", "lowerSignIndex", -1},
              {"KXEFader", "knobType", 0},
              {"KXEFader", "changeNamedAddress", false},

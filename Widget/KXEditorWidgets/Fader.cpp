@@ -131,6 +131,17 @@ void KXEBaseSlider::setFillBackground(bool fill)
     relayoutIfShown(true);
 }
 
+void KXEBaseSlider::setGainLawUnit(int unit)
+{
+    unit = std::max(0, unit);
+    if (unit == m_gainLawUnit)
+        return;
+    m_gainLawUnit = unit;
+    // The law moves the knob and changes the notches in any mode.
+    clearScaleCacheKey();
+    postLayoutRequest();
+}
+
 void KXEBaseSlider::widgetCategory(const QWidget* widget, int, bool* same)
 {
     if (same)
@@ -278,6 +289,8 @@ void KXEBaseSlider::calcKnobPosFromValue()
     int p = 0;
     if (prmFlags() & KXPrmFlag::GainTable) {
         tableValueToPos(&p, t.span);
+    } else if (levelLawApplies()) {
+        levelValueToPos(&p, t.span);
     } else if (prmFlags() & KXPrmFlag::LogFrequency) {
         logValueToPos(floatValue(), &p, t.span);
     } else if (!stepOfValue(&p, t.span)) {
@@ -320,6 +333,8 @@ bool KXEBaseSlider::calcValueFromMousePos(const QPoint& pos, KXPRM_VAL* value) c
         p = t.span - p;
     if (prmFlags() & KXPrmFlag::GainTable)
         return tablePosToValue(p, t.span, value);
+    if (levelLawApplies())
+        return levelPosToValue(p, t.span, value);
     if (prmFlags() & KXPrmFlag::LogFrequency)
         return logPosToValue(p, t.span, value);
     return prmValueAtStep(&p, t.span, value);

@@ -52,6 +52,7 @@ class KXEBaseSlider : public KXERangeControlWidget {
     Q_PROPERTY(QColor thumbColor READ knobColor WRITE setKnobColor)
     Q_PROPERTY(bool showScale READ isShownScale WRITE setShownScale)
     Q_PROPERTY(bool fillBackground READ isFillBackground WRITE setFillBackground)
+    Q_PROPERTY(int gainLawUnit READ gainLawUnit WRITE setGainLawUnit)
     Q_PROPERTY(QStringList convertWidgetList READ convertWidgetList DESIGNABLE false)
     Q_DISABLE_COPY(KXEBaseSlider)
 
@@ -76,6 +77,10 @@ public:
     [[nodiscard]] const QColor& knobColor() const { return m_knobColor; }
     [[nodiscard]] bool isShownScale() const { return m_showScale; }
     [[nodiscard]] bool isFillBackground() const { return m_fillBackground; }
+    // Hundredths of a decibel per unit of a 16-bit level whose catalogue
+    // range is not a gain table's (10 for tenths of a decibel); 0 keeps the
+    // range linear. See levelLawApplies.
+    [[nodiscard]] int gainLawUnit() const { return m_gainLawUnit; }
     [[nodiscard]] QStringList convertWidgetList() const;
 
     [[nodiscard]] bool isVertical() const { return m_direction == 0; }
@@ -94,6 +99,15 @@ public:
     bool tablePosToValue(int p, int span, KXPRM_VAL* value) const;
     bool logValueToPos(float value, int* p, int span) const;
     bool logPosToValue(int p, int span, KXPRM_VAL* value) const;
+    // The gain-table law for a level in gainLawUnit: the value is measured
+    // in hundredths of a decibel against the gain table of its maximum, and
+    // an offset gives back the nearest value of the line step, the bottom
+    // end the range minimum.
+    bool levelValueToPos(int* p, int span) const;
+    bool levelPosToValue(int p, int span, KXPRM_VAL* value) const;
+    // A 16-bit range without a law of its own whose maximum, in
+    // gainLawUnit, is a gain table's top (0 dB or +10 dB).
+    [[nodiscard]] bool levelLawApplies() const;
 
 public slots:
     virtual void setPropertyStatus(bool status);
@@ -106,6 +120,7 @@ public slots:
     virtual void setKnobColor(const QColor& colour);
     virtual void setShownScale(bool shown);
     virtual void setFillBackground(bool fill);
+    void setGainLawUnit(int unit);
     // *same (when given) becomes whether widget is of this widget's class.
     virtual void widgetCategory(const QWidget* widget, int unused, bool* same);
     void setPrmInfo(const QStringList& info) override;
@@ -188,7 +203,7 @@ protected:
     void setAttenuationScale(bool on) { m_attenuation = on; }
 
 private:
-    void makeTableNotchMap(NotchMap& map, const Travel& t) const;
+    void makeTableNotchMap(NotchMap& map, const Travel& t, bool lawA) const;
     void makeOrdinaryNotchMap(NotchMap& map, const Travel& t);
 
     int m_direction = 0;
@@ -212,6 +227,7 @@ private:
     QString m_scaleKey;
     NotchMap m_notchMap;
     bool m_attenuation = false;
+    int m_gainLawUnit = 0;
 };
 
 class KXEFader : public KXEBaseSlider {

@@ -5,6 +5,9 @@
 
 #include "StepTables.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -72,21 +75,62 @@ KXPRM_VAL floatVal(float f)
 
 } // namespace
 
+namespace {
+
+// The law's offset of a table index: from the first row whose start lies
+// below the index, p = span x ((i - start) x a + b) / d.
+int lawOffset(int index, int span, bool lawA)
+{
+    const LawRow* rows = lawA ? kLawA : kLawB;
+    const int count = lawA ? int(std::size(kLawA)) : int(std::size(kLawB));
+    for (int r = 0; r < count; ++r) {
+        if (rows[r].start < index)
+            return int(qint64(span) * ((index - rows[r].start) * rows[r].a + rows[r].b) / rows[r].d);
+    }
+    return 0;
+}
+
+int lawIndex(int p, int span, bool lawA)
+{
+    if (p >= span)
+        return KXWidgets::kGainTableSize - 1;
+    if (p <= 0)
+        return 0;
+    const int parts = lawA ? kLawAParts : kLawBParts;
+    const InverseRow* rows = lawA ? kInverseA : kInverseB;
+    const int count = lawA ? int(std::size(kInverseA)) : int(std::size(kInverseB));
+    const qint64 at = qint64(p) * parts;
+    for (int r = 0; r < count; ++r) {
+        const qint64 from = qint64(rows[r].start) * span;
+        if (at > from)
+            return int((at - from) * rows[r].n / (qint64(rows[r].m) * span)) + rows[r].i0;
+    }
+    return 0;
+}
+
+KXPRM_VAL int16Val(int v)
+{
+    KXPRM_VAL value{};
+    value.type = KXPrmType::Int16;
+    value.value.i16 = SHORT(v);
+    return value;
+}
+
+// A level in hundredths of a decibel, saturated: ranges far below the
+// tables' "off" entry still look their lowest value up.
+int hundredths(int value, int unit)
+{
+    return int(std::clamp<qint64>(qint64(value) * unit, SHRT_MIN * 100LL, SHRT_MAX * 100LL));
+}
+
+} // namespace
+
 bool KXEBaseSlider::tableValueToPos(int* p, int span) const
 {
     int index = 0;
     if (KXWidgets::lookupStepTable(&index, value(), minValue(), maxValue()) != S_OK)
         return false;
-    const bool lawA = maxValue() == kLawAMaximum;
-    const LawRow* rows = lawA ? kLawA : kLawB;
-    const int count = lawA ? int(std::size(kLawA)) : int(std::size(kLawB));
-    *p = 0;
-    for (int r = 0; r < count; ++r) {
-        if (rows[r].start < index) {
-            *p = int(qint64(span) * ((index - rows[r].start) * rows[r].a + rows[r].b) / rows[r].d);
-            break;
-        }
-    }
+    *p = lawOffset(index, span, maxValue() == kLawAMaximum);
     return true;
 }
 
@@ -94,29 +138,53 @@ bool KXEBaseSlider::tablePosToValue(int p, int span, KXPRM_VAL* value) const
 {
     if (p < 0 || span <= 0)
         return false;
-    const bool lawA = maxValue() == kLawAMaximum;
+    int tableValue = 0;
+    if (KXWidgets::stepTableValue(&tableValue, lawIndex(p, span, maxValue() == kLawAMaximum), minValue(), maxValue())
+        != S_OK)
+        return false;
+    *value = int16Val(tableValue);
+    return true;
+}
+
+bool KXEBaseSlider::levelLawApplies() const
+{
+    if (m_gainLawUnit <= 0 || valueType() != int(KXPrmType::Int16)
+        || (prmFlags() & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)))
+        return false;
+    const qint64 top = qint64(maxValue()) * m_gainLawUnit;
+    return top == 0 || top == kLawAMaximum;
+}
+
+bool KXEBaseSlider::levelValueToPos(int* p, int span) const
+{
+    const int top = hundredths(maxValue(), m_gainLawUnit);
     int index = 0;
-    if (p >= span) {
-        index = KXWidgets::kGainTableSize - 1;
-    } else if (p > 0) {
-        const int parts = lawA ? kLawAParts : kLawBParts;
-        const InverseRow* rows = lawA ? kInverseA : kInverseB;
-        const int count = lawA ? int(std::size(kInverseA)) : int(std::size(kInverseB));
-        const qint64 at = qint64(p) * parts;
-        for (int r = 0; r < count; ++r) {
-            const qint64 from = qint64(rows[r].start) * span;
-            if (at > from) {
-                index = int((at - from) * rows[r].n / (qint64(rows[r].m) * span)) + rows[r].i0;
-                break;
-            }
-        }
+    if (KXWidgets::lookupStepTable(&index, hundredths(value(), m_gainLawUnit), hundredths(minValue(), m_gainLawUnit),
+                                   top)
+        != S_OK)
+        return false;
+    *p = lawOffset(index, span, top == kLawAMaximum);
+    return true;
+}
+
+bool KXEBaseSlider::levelPosToValue(int p, int span, KXPRM_VAL* value) const
+{
+    if (p < 0 || span <= 0)
+        return false;
+    const int top = hundredths(maxValue(), m_gainLawUnit);
+    const int index = lawIndex(p, span, top == kLawAMaximum);
+    if (index == 0) {
+        // The tables' "off" entry: the range's own bottom, whatever the unit.
+        *value = int16Val(minValue());
+        return true;
     }
     int tableValue = 0;
-    if (KXWidgets::stepTableValue(&tableValue, index, minValue(), maxValue()) != S_OK)
+    if (KXWidgets::stepTableValue(&tableValue, index, hundredths(minValue(), m_gainLawUnit), top) != S_OK)
         return false;
-    *value = KXPRM_VAL{};
-    value->type = KXPrmType::Int16;
-    value->value.i16 = SHORT(tableValue);
+    // Nearest line step, half away from zero as the tables round.
+    const int step = std::max(1, lineStep());
+    const qint64 level = std::llround(double(tableValue) / m_gainLawUnit / step) * step;
+    *value = int16Val(int(std::clamp<qint64>(level, minValue(), maxValue())));
     return true;
 }
 
@@ -164,7 +232,9 @@ void KXEBaseSlider::makeNotchMap(NotchMap& map)
     map.clear();
     const Travel t = travel();
     if (prmFlags() & KXPrmFlag::GainTable) {
-        makeTableNotchMap(map, t);
+        makeTableNotchMap(map, t, maxValue() == kLawAMaximum);
+    } else if (levelLawApplies()) {
+        makeTableNotchMap(map, t, hundredths(maxValue(), m_gainLawUnit) == kLawAMaximum);
     } else if (prmFlags() & KXPrmFlag::LogFrequency) {
         int p = 0;
         for (const ScaleMark& mark : kFrequencyMarks) {
@@ -208,9 +278,8 @@ void KXEBaseSlider::makeOrdinaryNotchMap(NotchMap& map, const Travel& t)
     map.insert(isVertical() ? t.half : t.length - t.half, labelled(reversed ? minPrmValue() : maxPrmValue()));
 }
 
-void KXEBaseSlider::makeTableNotchMap(NotchMap& map, const Travel& t) const
+void KXEBaseSlider::makeTableNotchMap(NotchMap& map, const Travel& t, bool lawA) const
 {
-    const bool lawA = maxValue() == kLawAMaximum;
     const int parts = lawA ? kLawAParts : kLawBParts;
     auto keyOf = [&](int at) {
         const int fromMaximum = isVertical() ? at : parts - at;

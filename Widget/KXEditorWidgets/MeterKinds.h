@@ -13,7 +13,10 @@
 //
 // The single impedance, power, output-level, over-level and line-voltage
 // meters take the meter value's range from threshold 1: once address 1's
-// description arrives, address 0 gets the same range at its minimum.
+// description arrives, address 0 gets the same range at its minimum. The
+// thermal and fan-speed meters take it from their peak, address 1 too: a
+// meter address is no parameter, so nothing else describes it, and without
+// a description the meter is never set up and paints no scale.
 //
 // KXEGRMeter and KXEOutputLevelMeter2 are the two meters of their own: the
 // gain reduction as dots lit from the top, and the output level of
@@ -26,8 +29,9 @@
 
 // What a single meter adds to its kind: one amplifier bound through a plain
 // address control and, for the kinds that have no range of their own, the
-// meter value's range taken from threshold 1.
-enum class SingleMeterRange { Own, FromThreshold1 };
+// meter value's range taken from threshold 1 or from the held peak, the
+// measured value's twin (both address 1).
+enum class SingleMeterRange { Own, FromThreshold1, FromPeak };
 
 template <class Kind, SingleMeterRange Range>
 class KXESingleMeter : public Kind {
@@ -74,7 +78,7 @@ public:
     explicit KXEBaseThermalMeter(QWidget* parent = nullptr, const char* name = nullptr);
 };
 
-class KXEThermalMeter : public KXESingleMeter<KXEBaseThermalMeter, SingleMeterRange::Own> {
+class KXEThermalMeter : public KXESingleMeter<KXEBaseThermalMeter, SingleMeterRange::FromPeak> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEThermalMeter)
 
@@ -208,7 +212,7 @@ public:
     explicit KXEBaseFanSpeedMeter(QWidget* parent = nullptr, const char* name = nullptr);
 };
 
-class KXEFanSpeedMeter : public KXESingleMeter<KXEBaseFanSpeedMeter, SingleMeterRange::Own> {
+class KXEFanSpeedMeter : public KXESingleMeter<KXEBaseFanSpeedMeter, SingleMeterRange::FromPeak> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEFanSpeedMeter)
 

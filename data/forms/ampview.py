@@ -251,10 +251,7 @@ def lamp_text(text):
     return ' '.join(text.split())
 
 
-def text_w(text):
-    """Pixels a text takes in the controls' font, capitals wider than the
-    rest, with room to spare: no text may clip."""
-    return int(sum(7.2 if ch.isupper() else 6.2 for ch in text)) + 10
+text_w = g.text_width
 
 
 def font():
@@ -281,10 +278,27 @@ def button(item, text, rect, on_colour=LIT_GREEN):
             [])
 
 
+# Hundredths of a decibel per unit of a level: the amplifier databases'
+# decibel formatter reads tenths, a "dB" without a formatter whole decibels.
+LEVEL_UNITS = {'lcdTextDecibel': 10, None: 100}
+GAIN_TABLE_TOPS = (0, 1000)
+
+
+def gain_law_unit(p):
+    """The unit of a 16-bit level in decibels that ends where a fader gain
+    table ends, so that its fader moves along the gain law (fine steps near
+    the top, coarse near silence); 0 for any other parameter."""
+    unit = LEVEL_UNITS.get(p.format or None, 0) if p.unit == 'dB' else 0
+    return unit if p.type == 2 and p.maximum * unit in GAIN_TABLE_TOPS else 0
+
+
 def fader(item, rect):
-    return ('KXEFader', item.name, rect,
-            [('direction', 'number', 0), ('showScale', 'bool', 'false'), ('thumbSize', 'size', (rect[2] - 4, 14)),
-             ('namedAddress', 'string', item.address), ('toolTip', 'string', item.label)], [])
+    props = [('direction', 'number', 0), ('showScale', 'bool', 'false'), ('thumbSize', 'size', (rect[2] - 4, 14)),
+             ('namedAddress', 'string', item.address), ('toolTip', 'string', item.label)]
+    unit = gain_law_unit(item.param)
+    if unit:
+        props.append(('gainLawUnit', 'number', unit))
+    return ('KXEFader', item.name, rect, props, [])
 
 
 def control(item, x, y, width, text=None, stacked=False):

@@ -106,7 +106,7 @@ def box_width(p):
 
 
 def toggle_width(p, prefix=''):
-    return max([TOGGLE_W] + [text_width(t) for t in toggle_texts(p, prefix)])
+    return max([TOGGLE_W] + [g.text_width(t) for t in toggle_texts(p, prefix)])
 
 
 def control_width(kind, p):
@@ -479,7 +479,8 @@ class SignalPath:
                 # The switch's name says what its state is of.
                 prefix = g.words(p.name).replace('All ', '').replace(' Switch', '')
                 off, on = toggle_texts(p, prefix)
-                w = min(bw, toggle_width(p, prefix))
+                # As wide as its caption, into the gaps beside the button.
+                w = min(bw + PATH_GAP - 4, toggle_width(p, prefix))
                 widgets.append(('KXEButton', f'state{key}', (x + (bw - w) // 2, y + bh + g.GAP, w, g.ROW_H),
                                 [('namedAddress', 'string', address), ('offText', 'string', off),
                                  ('onText', 'string', on), g.font_prop(), ('toolTip', 'string', g.words(p.name))], []))

@@ -103,6 +103,12 @@ def label_width(text):
     return int(len(text) * CHAR_W) + 10
 
 
+def text_width(text):
+    """Pixels a text takes in the controls' font, capitals, digits and signs
+    wider than the rest, with room to spare: no caption may clip."""
+    return int(sum(7.5 if ch.isupper() else 7.0 if ch.isdigit() or ch in '&%#@' else 6.2 for ch in text)) + 10
+
+
 def font_prop():
     return ('font', 'font', f'<pointsize>{FONT_POINTS}</pointsize>')
 

@@ -187,6 +187,21 @@ TEST(PropertyTables, MarkWhatEachClassAlwaysSavesAndWhatDiffersFromItsDefaults)
          {"lowerSignIndex", "showScale", "notchNumber", "delayType", "namedAddress", "namedAddressList"},
          {"direction", "signIndexOffset", "changeNamedAddress"},
          false},
+        {"a level fader keeps the unit of its gain law",
+         [&plugins] {
+             QWidget* fader = plugins.make("KXEFader");
+             if (fader)
+                 fader->setProperty("gainLawUnit", 10);
+             return fader;
+         },
+         {"lowerSignIndex", "showScale", "notchNumber", "gainLawUnit"},
+         {},
+         false},
+        {"a plain fader has no gain law unit to keep",
+         [&plugins] { return plugins.make("KXEFader"); },
+         {"lowerSignIndex"},
+         {"gainLawUnit"},
+         false},
         {"a colour box with the palette's top line of 2",
          [&plugins] {
              QWidget* box = plugins.make("KXEColorBox");

@@ -11,8 +11,10 @@
 
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
@@ -35,6 +37,18 @@ QStringList shippedForms()
         forms << it.next();
     forms.sort();
     return forms;
+}
+
+// The models the installation describes.
+QStringList shippedModels()
+{
+    QStringList models;
+    for (const QString& name : QDir(shippedFolder() + "/Devices").entryList(QDir::Files)) {
+        QFile file(shippedFolder() + "/Devices/" + name);
+        if (file.open(QIODevice::ReadOnly) && file.read(200).contains("<DeviceDescription>"))
+            models << name;
+    }
+    return models;
 }
 
 void copyTree(const QString& from, const QString& to)
@@ -63,6 +77,22 @@ void expectUnclipped(QWidget* control)
         if (!words.isEmpty())
             EXPECT_LE(metrics.horizontalAdvance(words), control->width() - 4) << caption << " is clipped";
     }
+}
+
+// A window opens as wide as its form within the room the screen gives it:
+// a form that fits beside the vertical bar shows no sideways bar.
+void expectNoSidewaysBar(QWidget* window)
+{
+    auto* area = qobject_cast<QScrollArea*>(window);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->widget(), nullptr);
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (area->widget()->width() + bar > CWidgetMng::availableWindowSize().width())
+        return;
+    area->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+        << "form " << area->widget()->width() << " wide, viewport " << area->viewport()->width();
 }
 
 // What an operator reads of a window: every bound control lies in a titled
@@ -103,6 +133,7 @@ void expectReadable(CWidgetMng* view)
     // A screen of 1280 x 800 shows the form's whole width beside the
     // vertical bar; a taller form scrolls.
     EXPECT_LE(form->width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 1280);
+    expectNoSidewaysBar(window);
     window->ensureVisible(0, 0);
 }
 
@@ -175,12 +206,7 @@ TEST_F(ShippedForms, EveryFormBuildsThroughTheLoaderAndStockQUiLoader)
 
 TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
 {
-    QStringList models;
-    for (const QString& name : QDir(shippedFolder() + "/Devices").entryList(QDir::Files)) {
-        QFile file(shippedFolder() + "/Devices/" + name);
-        if (file.open(QIODevice::ReadOnly) && file.read(200).contains("<DeviceDescription>"))
-            models << name;
-    }
+    const QStringList models = shippedModels();
     ASSERT_GT(models.size(), 5);
     for (const QString& model : std::as_const(models)) {
         SCOPED_TRACE(model.toStdString());
@@ -335,6 +361,85 @@ INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
                              return name.remove('-').toStdString();
                          });
 
+// The knob's offset from the bottom of a vertical fader's travel: its
+// lower edge is the first bright row above the fader's foot.
+int knobOffset(QWidget* fader)
+{
+    const QImage image = fader->grab().toImage();
+    for (int along = 0; along < image.height(); ++along)
+        if (qGray(image.pixel(image.width() / 2, image.height() - 1 - along)) > 150)
+            return along;
+    return -1;
+}
+
+// A GR8x level (tenths of a decibel over -200 to 0 dB, -80.5 dB shown as
+// -INFINITY) moves along the gain law of a table ending at 0 dB: 0 dB at the
+// top, -10 dB at 116 and -40 dB at 42 parts of 146, -80 dB inside the law's
+// bottom row, so most of the travel shows values an operator uses.
+TEST_F(ShippedForms, AGr8xLevelFaderMovesAlongTheGainLaw)
+{
+    const QString amp = addAmp(QStringLiteral("GR8x"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QWidget* fader = nullptr;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>())
+        if (control->inherits("KXEFader") && control->toolTip().endsWith("Attenuation") && !fader)
+            fader = control;
+    ASSERT_NE(fader, nullptr);
+    const QStringList info = fader->property("prmInfo").toStringList();
+    ASSERT_GE(info.size(), 11);
+    EXPECT_EQ(info.mid(0, 3), (QStringList{"2", "-2000", "0"})) << "the documented range and unit stay";
+    EXPECT_EQ(fader->property("gainLawUnit").toInt(), 10);
+    const int span = fader->height() - fader->property("thumbSize").toSize().height();
+    struct Case {
+        int tenths;
+        int offset;
+    };
+    for (const Case& c : {Case{0, span}, Case{-100, span * 116 / 146}, Case{-400, span * 42 / 146},
+                          Case{-800, span * 79 * 12 / 17958}, Case{-2000, 0}}) {
+        SCOPED_TRACE(c.tenths);
+        const QString address = fader->property("namedAddress").toString();
+        fader->setProperty("valueString",
+                           QStringList{address, QString::number(c.tenths), QString(), info[9], info[10]});
+        EXPECT_EQ(knobOffset(fader), c.offset);
+    }
+}
+
+// The status meters of a GR8x offline: each thermal and the fan meter is set
+// up from its bound parameters and paints its scale's ticks (light grey) and
+// its unlit bar, not a black area.
+TEST_F(ShippedForms, AGr8xsThermalAndFanMetersPaintTheirScaleOffline)
+{
+    const QString amp = addAmp(QStringLiteral("GR8x"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->window()->show();
+    QCoreApplication::processEvents();
+    int meters = 0;
+    for (QWidget* meter : view->formWidget()->findChildren<QWidget*>()) {
+        if (!meter->inherits("KXEThermalMeter") && !meter->inherits("KXEFanSpeedMeter"))
+            continue;
+        SCOPED_TRACE(meter->objectName().toStdString());
+        ++meters;
+        const QImage image = meter->grab().toImage();
+        int ticks = 0;
+        int unlit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                ticks += (image.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0;
+                unlit += (image.pixel(x, y) & 0xFFFFFF) == 0x292929;
+            }
+        EXPECT_GT(ticks, 0) << "the scale is drawn";
+        EXPECT_GT(unlit, 0) << "the bar is drawn";
+    }
+    EXPECT_EQ(meters, 3) << "two thermal meters and the fan meter";
+}
+
 // The simple view is the channel strip in small: per channel its level
 // fader, mute and level meters; two devices' views side by side show both
 // devices' meters.
@@ -425,42 +530,53 @@ TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
     QCoreApplication::sendPostedEvents(mng, QEvent::MetaCall);
 }
 
-// Every component editor of a GR8x: each name and each value shows whole,
-// and nothing of the form lies under another control.
-TEST_F(ShippedForms, AGr8xsComponentEditorsShowEveryTextWhole)
+// Every component editor of every shipped model: each name, value and
+// caption shows whole, nothing of the form lies under another control, and
+// the window is as wide as its form.
+TEST_F(ShippedForms, EveryComponentEditorShowsEveryTextWhole)
 {
-    const QString amp = addAmp("GR8x");
-    ASSERT_FALSE(amp.isEmpty());
+    QSet<QString> forms;
     QStringList opened;
-    for (int memory = 1; memory <= 32; ++memory) {
-        for (int uid = 1; uid <= 8; ++uid) {
-            const QString path = QStringLiteral("%1/%2/%3").arg(amp).arg(memory).arg(uid);
-            KXCptInfo component;
-            if (!mng->getCpt(path, component))
-                continue;
-            SCOPED_TRACE(path.toStdString());
-            windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
-            CWidgetMng* editor = windows.back().get();
-            ASSERT_NE(editor->formWidget(), nullptr);
-            opened << wideToString(component.record()->dbName);
-            editor->window()->show();
-            for (QLabel* text : editor->formWidget()->findChildren<QLabel*>()) {
-                SCOPED_TRACE(text->objectName().toStdString());
-                EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << "no text is clipped";
-            }
-            for (auto* frame : editor->formWidget()->findChildren<QGroupBox*>()) {
-                const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-                for (int i = 0; i < controls.size(); ++i) {
-                    for (int j = i + 1; j < controls.size(); ++j)
-                        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                            << qPrintable(controls[i]->objectName() + " " + controls[j]->objectName());
+    for (const QString& model : shippedModels()) {
+        const QString amp = addAmp(model);
+        ASSERT_FALSE(amp.isEmpty()) << qPrintable(model);
+        for (int memory = 1; memory <= 32; ++memory) {
+            for (int uid = 1; uid <= 8; ++uid) {
+                const QString path = QStringLiteral("%1/%2/%3").arg(amp).arg(memory).arg(uid);
+                KXCptInfo component;
+                if (!mng->getCpt(path, component))
+                    continue;
+                // A component's form is its database's form of its name.
+                const QString form =
+                    wideToString(component.record()->dbName) + "/" + wideToString(component.record()->name);
+                if (forms.contains(form))
+                    continue;
+                forms.insert(form);
+                SCOPED_TRACE((model + " " + path).toStdString());
+                windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
+                CWidgetMng* editor = windows.back().get();
+                ASSERT_NE(editor->formWidget(), nullptr);
+                opened << wideToString(component.record()->dbName);
+                editor->window()->show();
+                for (QWidget* control : editor->formWidget()->findChildren<QWidget*>())
+                    expectUnclipped(control);
+                for (auto* frame : editor->formWidget()->findChildren<QGroupBox*>()) {
+                    const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                    for (int i = 0; i < controls.size(); ++i) {
+                        for (int j = i + 1; j < controls.size(); ++j)
+                            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                                << qPrintable(controls[i]->objectName() + " " + controls[j]->objectName());
+                    }
                 }
+                expectNoSidewaysBar(editor->window());
+                if (model == "GR8x")
+                    saveShot(editor->window(), "component-" + wideToString(component.record()->dbName));
+                windows.clear();
             }
-            saveShot(editor->window(), "component-" + wideToString(component.record()->dbName));
-            windows.clear();
         }
     }
-    EXPECT_TRUE(opened.contains("SpkProc") && opened.contains("LongDly") && opened.contains("XbarMix"))
+    EXPECT_TRUE(opened.contains("SpkProc") && opened.contains("LongDly") && opened.contains("XbarMix")
+                && opened.contains("RLQ"))
         << opened.join(',').toStdString();
 }
 
@@ -518,6 +634,7 @@ TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsCompon
     }
     EXPECT_GE(boxes, 6 * 4 + 1) << "type, frequency, gain and Q of six bands and the delay";
     editor->window()->show();
+    expectNoSidewaysBar(editor->window());
     saveShot(editor->window(), "speaker-processor");
 }
 
@@ -561,7 +678,33 @@ TEST_F(ShippedForms, TheSignalPathViewsButtonsOpenTheirComponentsEditors)
             states << state->objectName();
     }
     EXPECT_EQ(states, (QStringList{"state0", "state4"}));
+    expectNoSidewaysBar(view->window());
     saveShot(view->window(), "signal-path-GR8x");
+}
+
+// Every model's signal path view shows its buttons' and switches' texts
+// whole in a window as wide as the view.
+TEST_F(ShippedForms, EverySignalPathViewShowsItsTextsWhole)
+{
+    int views = 0;
+    for (const QString& model : shippedModels()) {
+        SCOPED_TRACE(model.toStdString());
+        const QString amp = addAmp(model);
+        ASSERT_FALSE(amp.isEmpty());
+        CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_SGPR);
+        ASSERT_NE(view, nullptr);
+        if (!view->formWidget()) {
+            windows.clear();
+            continue;
+        }
+        ++views;
+        view->window()->show();
+        for (QWidget* control : view->formWidget()->findChildren<QWidget*>())
+            expectUnclipped(control);
+        expectNoSidewaysBar(view->window());
+        windows.clear();
+    }
+    EXPECT_GT(views, 5);
 }
 
 } // namespace

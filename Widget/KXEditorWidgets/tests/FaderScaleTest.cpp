@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPalette>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -76,6 +77,92 @@ TEST(FaderLaws, TheTableLawPlacesIndexesAndFindsThemBack)
         ASSERT_TRUE(rig.fader->tablePosToValue(c.offset, kTestTravel, &back));
         EXPECT_EQ(back.type, KXPrmType::Int16);
         EXPECT_EQ(back.value.i16, tableValue(c.index, 1000));
+    }
+}
+
+// A level in tenths of a decibel as the amplifier databases hold it.
+QStringList tenthsInfo(int value, const char* maximum = "0")
+{
+    return prmInfoList(2, "-2000", maximum, "-805", "5", QString::number(value), 0);
+}
+
+TEST(FaderLaws, ALevelInTenthsOfADecibelMovesAsTheGainTableFaderOfTheSameLevel)
+{
+    for (const int tenths : {0, -5, -100, -155, -400, -700, -800, -805, -1380, -2000}) {
+        SCOPED_TRACE(tenths);
+        FaderRig<> table;
+        table.describe(prmInfoList(2, "-13801", "0", "0", "1", QString::number(std::max(tenths * 10, -13801)),
+                                   KXPrmFlag::GainTable));
+        FaderRig<> level;
+        level.fader->setGainLawUnit(10);
+        level.describe(tenthsInfo(tenths));
+        EXPECT_EQ(level.fader->knobRect().top(), table.fader->knobRect().top());
+    }
+    // Where the law puts 0, -10, -40 and -80 dB: 146, 116, 42 parts of 146
+    // and table index 79 of the coarse bottom row.
+    struct Case {
+        int tenths;
+        int offset;
+    };
+    for (const Case& c : {Case{0, kTestTravel}, Case{-100, kTestTravel * 116 / 146}, Case{-400, kTestTravel * 42 / 146},
+                          Case{-800, kTestTravel * 79 * 12 / 17958}}) {
+        SCOPED_TRACE(c.tenths);
+        FaderRig<> rig;
+        rig.fader->setGainLawUnit(10);
+        rig.describe(tenthsInfo(c.tenths));
+        EXPECT_EQ(rig.fader->knobRect().top(), kTestTravel - c.offset);
+    }
+}
+
+TEST(FaderLaws, ALevelLawOffsetGivesTheNearestLineStepAndTheBottomTheMinimum)
+{
+    FaderRig<> rig;
+    rig.fader->setGainLawUnit(10);
+    rig.describe(tenthsInfo(-805));
+    int last = -2001;
+    for (int p = 0; p <= kTestTravel; ++p) {
+        SCOPED_TRACE(p);
+        KXPRM_VAL v{};
+        ASSERT_TRUE(rig.fader->levelPosToValue(p, kTestTravel, &v));
+        ASSERT_EQ(v.type, KXPrmType::Int16);
+        const int tenths = v.value.i16;
+        EXPECT_EQ(tenths % 5, 0) << "a value of the line step";
+        EXPECT_GE(tenths, last) << "the law never turns back";
+        last = tenths;
+        // Above the bottom row the value's own offset is the pointer's.
+        if (p > kTestTravel / 10) {
+            FaderRig<> echo;
+            echo.fader->setGainLawUnit(10);
+            echo.describe(tenthsInfo(tenths));
+            EXPECT_NEAR(kTestTravel - echo.fader->knobRect().top(), p, 1);
+        }
+    }
+    KXPRM_VAL bottom{};
+    ASSERT_TRUE(rig.fader->levelPosToValue(0, kTestTravel, &bottom));
+    EXPECT_EQ(bottom.value.i16, -2000);
+    KXPRM_VAL top{};
+    ASSERT_TRUE(rig.fader->levelPosToValue(kTestTravel, kTestTravel, &top));
+    EXPECT_EQ(top.value.i16, 0);
+}
+
+TEST(FaderLaws, TheLevelLawLeavesRangesThatNoGainTableEndsLinear)
+{
+    struct Case {
+        const char* what;
+        QStringList info;
+        int unit;
+    };
+    const Case cases[] = {
+        {"no unit", tenthsInfo(-1000), 0},
+        {"a trim up to +18 dB", prmInfoList(2, "-1800", "1800", "0", "10", "0", 0), 10},
+        {"a 32-bit value", prmInfoList(3, "-2000", "0", "0", "5", "-1000", 0), 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaderRig<> rig;
+        rig.fader->setGainLawUnit(c.unit);
+        rig.describe(c.info);
+        EXPECT_EQ(rig.fader->knobRect().top(), kTestTravel / 2) << "the middle of the range, the middle of the travel";
     }
 }
 

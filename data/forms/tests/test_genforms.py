@@ -162,6 +162,7 @@ class Generator(unittest.TestCase):
             with self.subTest(channel=c + 1):
                 level = by_tip[f'Signal Processing {c + 1} ATT']
                 self.assertEqual((level.get('class'), prop(level, 'direction')), ('KXEFader', '0'), 'vertical')
+                self.assertEqual(prop(level, 'gainLawUnit'), '100', 'whole decibels along the gain law')
                 self.assertEqual(prop(level, 'namedAddress'), f'_0_5_{c}_0_1_')
                 value = children[level.get('name') + '_value']
                 self.assertEqual(prop(value, 'namedAddress'), prop(level, 'namedAddress'))
