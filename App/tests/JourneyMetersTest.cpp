@@ -45,14 +45,19 @@ bool takesCatalogueValues(QWidget* meter)
 }
 
 // Runs the program until every meter has shown at least `distinct` values
-// of its own; what each showed.
+// of its own; what each showed. What a meter shows before its first report
+// (no value, which a control may show as the bottom of its range) is left
+// out.
 QList<QSet<int>> watchMeters(const QList<QWidget*>& meters, int distinct)
 {
     QList<QSet<int>> shown(meters.size());
+    QList<int> unreported;
+    for (QWidget* meter : meters)
+        unreported << meterValueOf(meter);
     const auto enough = [&] {
         for (qsizetype m = 0; m < meters.size(); ++m) {
             const int value = meterValueOf(meters.at(m));
-            if (value != kNoMeterValue)
+            if (value != kNoMeterValue && value != unreported.at(m))
                 shown[m].insert(value);
         }
         return std::all_of(shown.cbegin(), shown.cend(), [&](const QSet<int>& s) { return s.size() >= distinct; });
