@@ -290,6 +290,20 @@ public:
         return m_process.write(line.toLatin1()) > 0;
     }
 
+    // Meter `meter` of a device's block (memory, component) reports value
+    // until released with "free": the standard-input command the README gives.
+    bool meter(int device, int memory, int component, int meter, const QString& value)
+    {
+        return m_process.write(QStringLiteral("meter %1 %2 %3 %4 %5\n")
+                                   .arg(device)
+                                   .arg(memory)
+                                   .arg(component)
+                                   .arg(meter)
+                                   .arg(value)
+                                   .toLatin1())
+               > 0;
+    }
+
     // A unit of a device raises (or clears) an alert with its own text, as
     // its monitoring does: the standard-input command the README gives. The
     // device reports and logs it only when its alert setup switches it on.
@@ -584,8 +598,8 @@ protected:
         const bool vertical = isVerticalFader(fader);
         const int length = vertical ? image.height() : image.width();
         for (int along = 0; along < length; ++along) {
-            const QRgb pixel =
-                vertical ? image.pixel(image.width() / 2, image.height() - 1 - along) : image.pixel(along, image.height() / 2);
+            const QRgb pixel = vertical ? image.pixel(image.width() / 2, image.height() - 1 - along)
+                                        : image.pixel(along, image.height() / 2);
             if (qGray(pixel) > 150)
                 return along;
         }

@@ -45,20 +45,15 @@ qint32 along(qint32 from, qint32 to, double fraction)
 
 bool simMeterKind(const QString& element, const QString& parameter, SimMeterKind& kind)
 {
-    const QString name = parameter.toLower();
-    if (!name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1String("_peakhold")))
+    if (parameter != QLatin1String("_Meter"))
         return false;
-    const auto names = [&](const char* word) { return name.contains(QLatin1String(word)); };
-    if (!name.endsWith(QLatin1String("meter")) && !names("level") && !names("reduction") && !names("thermal")
-        && !names("temperature"))
-        return false;
-    // The element often says what its "_Meter" measures.
-    const QString both = element.toLower() + QLatin1Char('/') + name;
-    if (both.contains(QLatin1String("reduction")))
+    // The element says what its "_Meter" measures.
+    const QString name = element.toLower();
+    if (name.contains(QLatin1String("reduction")))
         kind = SimMeterKind::GainReduction;
-    else if (both.contains(QLatin1String("thermal")) || both.contains(QLatin1String("temperature")))
+    else if (name.contains(QLatin1String("thermal")) || name.contains(QLatin1String("temperature")))
         kind = SimMeterKind::Thermal;
-    else if (both.contains(QLatin1String("level")))
+    else if (name.contains(QLatin1String("level")))
         kind = SimMeterKind::Level;
     else
         kind = SimMeterKind::Other;

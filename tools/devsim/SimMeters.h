@@ -1,11 +1,14 @@
 #pragma once
 // The meters a simulated device reports and how their values move. A meter
 // block is a component of one of the device's memories (the unit word of the
-// meter request: memory number, then the unit index) and its meters are the
-// component's meter parameters in address order (element, x, y, parameter,
-// index): meter m of a block is the m-th of them. Which parameters are
-// meters, and of what kind, comes from their names in the model's catalogue,
-// so a model reports whatever meters its databases give it.
+// meter request: memory number, then the unit index). Its meters are
+// numbered as the suite's forms bind them (see data/databases/README.md):
+// meter m is the m-th instance of an element that has a `_Meter` parameter,
+// elements in catalogue order and each element's instances channel by
+// channel, which is the address order of those `_Meter` parameters. Its
+// `_PeakHoldValue` is that meter's peak. What a meter measures comes from
+// its element's name in the model's catalogue, so a model reports whatever
+// meters its databases give it.
 //
 // Values move with the devices' clock alone, so that a test that steps the
 // clock sees the same values every run: each channel (the parameter's x) has
@@ -36,11 +39,10 @@ struct SimMeter {
     qint32 maximum = 0;
 };
 
-// The kind of meter a catalogue parameter is, by its element's and its own
-// name; false for a parameter that is no meter. Only internal parameters
-// (name starting with "_") report: those ending in "Meter" or naming a level,
-// a gain reduction or a temperature. A peak-hold value is no meter of its
-// own: the peak travels with its meter.
+// The kind of meter a catalogue parameter is, by its element's name; false
+// for a parameter that is no meter. Only a `_Meter` parameter is one: the
+// signal chains' detected levels and the peak-hold values are not (the peak
+// travels with its meter), so that the numbering stays the forms'.
 [[nodiscard]] bool simMeterKind(const QString& element, const QString& parameter, SimMeterKind& kind);
 
 class SimMeters {

@@ -116,7 +116,8 @@ void addMeters(IKXMemEngine& engine, quint8 memory, const QByteArray& file, SimM
     constexpr qsizetype kAddressSize = 18;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QByteArray& address = it.key();
-        if (address.size() != kAddressSize)
+        // One meter per element instance: an array's further entries are none.
+        if (address.size() != kAddressSize || bigEndianAt(address, 14, 4) != 0)
             continue;
         const quint32 component = bigEndianAt(address, 2, 4);
         tagKXPRM prm{};

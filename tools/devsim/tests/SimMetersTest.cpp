@@ -79,20 +79,21 @@ TEST(SimMeters, TellsMetersAndTheirKindByTheCatalogueNames)
     };
     const Case cases[] = {
         {"ThermalMeter", "_Meter", true, SimMeterKind::Thermal},
-        {"AnalogInputSignalChain", "_DetectedLevel", true, SimMeterKind::Level},
-        {"OutputSignalChain", "_HF_DetectedLevel", true, SimMeterKind::Level},
-        {"InputLevel", "_Meter", true, SimMeterKind::Level},
-        {"Limiter", "_GainReduction", true, SimMeterKind::GainReduction},
+        {"InputLevelMeter", "_Meter", true, SimMeterKind::Level},
+        {"OutputLevelMeter", "_Meter", true, SimMeterKind::Level},
         {"GainReductionMeter", "_Meter", true, SimMeterKind::GainReduction},
         {"LineVoltage", "_Meter", true, SimMeterKind::Other},
         {"FanSpeedMeter", "_Meter", true, SimMeterKind::Other},
-        // The peak travels with its meter; settings and other reports are no meters.
+        // Only a "_Meter" is a meter, as the forms number them: the peak
+        // travels with its meter, and the signal chains' detected levels,
+        // settings and other reports are none.
         {"ThermalMeter", "_PeakHoldValue", false, SimMeterKind::Other},
+        {"AnalogInputSignalChain", "_DetectedLevel", false, SimMeterKind::Other},
+        {"OutputSignalChain", "_HF_DetectedLevel", false, SimMeterKind::Other},
+        {"Limiter", "_GainReduction", false, SimMeterKind::Other},
         {"Output", "Mute", false, SimMeterKind::Other},
-        {"AnalogInputSignalChain", "BelowLowTH", false, SimMeterKind::Other},
         {"Input", "_MeterSelect", false, SimMeterKind::Other},
-        {"OutputSignalChain", "_HF_DetectedImp", false, SimMeterKind::Other},
-        {"Level", "HFreqLevel", false, SimMeterKind::Other},
+        {"InputLevelMeter", "_meter", false, SimMeterKind::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.element) + "/" + c.parameter);

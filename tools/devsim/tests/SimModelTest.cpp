@@ -8,6 +8,7 @@
 
 #include <ComRuntime.h>
 #include <DevDesc.h>
+#include <SafeXml.h>
 #include <GuidPath.h>
 #include <TestDatabases.h>
 #include <TestPaths.h>
@@ -20,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -341,7 +344,7 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         if (line.startsWith(skipped))
             reasons << line.mid(skipped.size());
     }
-    EXPECT_EQ(reasons, (QList<QByteArray>{"component 1 has meters 0 to 11", "memory 2 has no meters in component 9",
+    EXPECT_EQ(reasons, (QList<QByteArray>{"component 1 has meters 0 to 9", "memory 2 has no meters in component 9",
                                           "no such device", "the meter's range is 0 to 100",
                                           "expected: meter <device> <memory> <component> <meter> <value>|free, "
                                           "in decimal"}));
@@ -373,9 +376,10 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     }
 }
 
-// A model's meters are those its catalogue gives its memories: the status
-// memory of a GR8x reports its thermal meters and signal levels, which move
-// with the device's clock; one held at a value reports that value.
+// A model's meters are those its catalogue gives its memories, numbered as
+// the forms bind them: the status memory of a GR8x reports its thermal, fan,
+// line voltage and level meters, which move with the device's clock; one
+// held at a value reports that value.
 TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
 {
     // The memory engine and the databases are COM servers.
@@ -389,11 +393,8 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
     constexpr quint16 kStatusUnit = 0x0200;
     constexpr quint32 kStatusComponent = 1;
-    // The amplifier memory reports the detected levels of its calibration.
-    EXPECT_EQ(model.meters().blocks(),
-              (QList<QPair<quint16, quint32>>{{0x0100, kStatusComponent}, {kStatusUnit, kStatusComponent}}));
-    for (const SimMeter& meter : model.meters().meters(0x0100, kStatusComponent))
-        EXPECT_EQ(meter.kind, SimMeterKind::Level);
+    // The amplifier memory's detected levels are no meters.
+    EXPECT_EQ(model.meters().blocks(), (QList<QPair<quint16, quint32>>{{kStatusUnit, kStatusComponent}}));
     const QList<SimMeter> meters = model.meters().meters(kStatusUnit, kStatusComponent);
     struct Expected {
         SimMeterKind kind;
@@ -401,14 +402,14 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
         qint32 minimum;
         qint32 maximum;
     };
-    // In address order: the two thermal meters, the fan speed, the line
-    // voltage, the analog and slot input levels, then each output's
-    // high- and low-frequency levels.
+    // The two thermal meters, the fan speed, the line voltage, then each
+    // channel's input level, gain reduction and output level.
     const Expected expected[] = {
-        {SimMeterKind::Thermal, 0, 0, 100}, {SimMeterKind::Thermal, 1, 0, 100}, {SimMeterKind::Other, 0, 0, 100},
-        {SimMeterKind::Other, 0, 70, 270},  {SimMeterKind::Level, 0, -805, 0},  {SimMeterKind::Level, 1, -805, 0},
-        {SimMeterKind::Level, 0, -805, 0},  {SimMeterKind::Level, 1, -805, 0},  {SimMeterKind::Level, 0, 0, 100},
-        {SimMeterKind::Level, 0, 0, 100},   {SimMeterKind::Level, 1, 0, 100},   {SimMeterKind::Level, 1, 0, 100},
+        {SimMeterKind::Thermal, 0, 0, 100},        {SimMeterKind::Thermal, 1, 0, 100},
+        {SimMeterKind::Other, 0, 0, 100},          {SimMeterKind::Other, 0, 70, 270},
+        {SimMeterKind::Level, 0, -805, 0},         {SimMeterKind::Level, 1, -805, 0},
+        {SimMeterKind::GainReduction, 0, -300, 0}, {SimMeterKind::GainReduction, 1, -300, 0},
+        {SimMeterKind::Level, 0, -805, 0},         {SimMeterKind::Level, 1, -805, 0},
     };
     ASSERT_EQ(meters.size(), qsizetype(std::size(expected)));
     for (qsizetype m = 0; m < meters.size(); ++m) {
@@ -453,6 +454,72 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     EXPECT_NE(reports.at(0).at(kInputLevel + 1), reports.at(1).at(kInputLevel + 1)) << "the other levels move";
     EXPECT_NE(reports.at(0).at(0), reports.at(1).at(0)) << "and so does the heat";
     EXPECT_EQ(sim.deviations(), QStringList());
+}
+
+// The simulator's meters are the ones the shipped forms bind: for every
+// shipped model with an amplifier view, each meter control's address names a
+// meter of that block in the simulator's list, of the kind the control shows.
+TEST_F(SimModelTest, EveryMeterOfTheShippedAmplifierViewsIsOneTheSimulatorReports)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    struct Uninitialize {
+        ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    const QMap<QString, SimMeterKind> kinds = {
+        {QStringLiteral("KXEWideLevelMeter"), SimMeterKind::Level},
+        {QStringLiteral("KXEGainReductionMeter"), SimMeterKind::GainReduction},
+        {QStringLiteral("KXEThermalMeter"), SimMeterKind::Thermal},
+        {QStringLiteral("KXEFanSpeedMeter"), SimMeterKind::Other},
+        {QStringLiteral("KXELineVoltMeter"), SimMeterKind::Other},
+    };
+    // "_<key>_-1_-1_-1_<meter>_", the first of a drawn meter's addresses.
+    const QRegularExpression meterAddress(QStringLiteral("^_(\\d+)_-1_-1_-1_(\\d+)_(/|$)"));
+    int checked = 0;
+    for (const QString& model : shippedModels()) {
+        const QString form = shippedAppDir() + QStringLiteral("/UI/Amp/") + model + QStringLiteral(".ui");
+        if (!QFileInfo::exists(form))
+            continue;
+        SCOPED_TRACE(qPrintable(model));
+        QDomDocument ui;
+        QString error;
+        ASSERT_TRUE(readXmlFile(form, ui, &error)) << qPrintable(error);
+        // The window's address list: "<key>=<memory>/<component>" a line.
+        QMap<QString, QPair<quint16, quint32>> blocks;
+        for (const QString& line :
+             ui.documentElement().firstChildElement(QStringLiteral("comment")).text().split(QLatin1Char('\n'))) {
+            const QStringList sides = line.split(QLatin1Char('='));
+            const QStringList path = sides.value(1).split(QLatin1Char('/'));
+            if (sides.size() == 2 && path.size() == 2)
+                blocks.insert(sides[0], {quint16(path[0].toUInt() << 8), path[1].toUInt()});
+        }
+        SimModel sim;
+        ASSERT_TRUE(SimModel::load(model, sim, error)) << qPrintable(error);
+        ASSERT_TRUE(sim.loadCurrentState(error)) << qPrintable(error);
+        const QDomNodeList widgets = ui.elementsByTagName(QStringLiteral("widget"));
+        for (int w = 0; w < widgets.size(); ++w) {
+            const QDomElement widget = widgets.at(w).toElement();
+            const auto kind = kinds.constFind(widget.attribute(QStringLiteral("class")));
+            if (kind == kinds.cend())
+                continue;
+            QString address;
+            for (QDomElement p = widget.firstChildElement(QStringLiteral("property")); !p.isNull();
+                 p = p.nextSiblingElement(QStringLiteral("property"))) {
+                if (p.attribute(QStringLiteral("name")) == QLatin1String("namedAddress"))
+                    address = p.text().trimmed();
+            }
+            SCOPED_TRACE(qPrintable(widget.attribute(QStringLiteral("name")) + QLatin1Char(' ') + address));
+            const QRegularExpressionMatch match = meterAddress.match(address);
+            ASSERT_TRUE(match.hasMatch());
+            ASSERT_TRUE(blocks.contains(match.captured(1)));
+            const auto [unit, block] = blocks.value(match.captured(1));
+            const QList<SimMeter> meters = sim.meters().meters(unit, block);
+            const int m = match.captured(2).toInt();
+            ASSERT_LT(m, meters.size()) << "memory " << (unit >> 8) << " component " << block;
+            EXPECT_EQ(int(meters.at(m).kind), int(*kind)) << "the kind of meter " << m;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the shipped amplifier views have meters";
 }
 
 // Started by hand in a build, the program asks the databases that build

@@ -1,0 +1,194 @@
+// What the meters cost: the running program (its main window with the
+// document, the editor server and the Translator, all in this process) with
+// one simulated GR8x online on loopback, as the first journey takes it
+// online. Three phases of one run, each timed over the same window: the
+// device online with no window open (the baseline), its amplifier view open
+// with the meters on (the view's meter blocks streaming, its 50 ms tick
+// pushing the values to the controls), and the same view with the meters
+// switched off in File > Preferences... . devsim runs as a child process, so
+// its own time is not counted.
+//
+// Run by hand; ctest does not:
+//
+//   taskset -c 2,3 build/release/bin/app_meters_bench
+//
+// Counters (shares of one core, in per cent): idle_pct, view_pct (meters
+// on), view_off_pct (meters off); view_over_idle (view_pct - idle_pct, goal
+// at most 1) and meters (view_pct - view_off_pct); gui_ and other_ the same
+// for the main thread and for every other thread (the Translator's sockets,
+// sequences and meter manager, the document's workers).
+
+#include "JourneySupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kWindowMs = 10000;
+// The view's meters come in before its cost is taken.
+constexpr int kSettleMs = 2000;
+
+// Processor time so far, in seconds: the whole process and its main thread.
+struct Cpu {
+    double process = 0;
+    double gui = 0;
+};
+
+double taskSeconds(const QString& statPath)
+{
+    QFile file(statPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // Fields 14 and 15 (user and system time in ticks) follow the
+    // parenthesised name, which may hold blanks.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+Cpu cpuNow()
+{
+    Cpu cpu;
+    const QString self = QStringLiteral("/proc/self/task/%1/stat").arg(::getpid());
+    cpu.gui = taskSeconds(self);
+    cpu.process = taskSeconds(QStringLiteral("/proc/self/stat"));
+    return cpu;
+}
+
+struct Share {
+    double process = 0;
+    double gui = 0;
+};
+
+// Lets the program's event loop run for the window, as its own would; the
+// share of one core it took meanwhile.
+Share shareOver(int milliseconds)
+{
+    const Cpu before = cpuNow();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Cpu after = cpuNow();
+    const double seconds = double(wall.elapsed()) / 1000.0;
+    return {100.0 * (after.process - before.process) / seconds, 100.0 * (after.gui - before.gui) / seconds};
+}
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Outcome {
+    Share idle, view, viewOff;
+    bool ok = false;
+};
+
+class Rig : public JourneyTest {
+public:
+    using JourneyTest::SetUp;
+    using JourneyTest::TearDown;
+    void TestBody() override {}
+
+    // The meter display switched on or off in File > Preferences... .
+    void setMeters(bool on)
+    {
+        ModalScript script({expectDialog<QDialog>([&](QDialog* dialog) {
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxMeterEnable"));
+            ASSERT_TRUE(box);
+            if (box->isChecked() != on)
+                box->click();
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"));
+            ASSERT_TRUE(ok);
+            ok->click();
+        })});
+        window->actionPreference->trigger();
+    }
+
+    Outcome measure()
+    {
+        Outcome outcome;
+        startWithNewProject();
+        searchDevices();
+        QString device;
+        if (!pump([&] { return !(device = deviceWithId(1)).isEmpty() && statusOf(device) == 1; }))
+            return outcome;
+        goOnline({device}, false);
+        runFor(kSettleMs);
+        outcome.idle = shareOver(kWindowMs);
+        QPointer<QWidget> view = openEditor(device, Opening::ShowMenu);
+        if (!view)
+            return outcome;
+        runFor(kSettleMs);
+        outcome.view = shareOver(kWindowMs);
+        setMeters(false);
+        runFor(kSettleMs);
+        outcome.viewOff = shareOver(kWindowMs);
+        setMeters(true);
+        outcome.ok = true;
+        return outcome;
+    }
+};
+
+void metersOfOneView(benchmark::State& state)
+{
+    std::vector<Outcome> outcomes;
+    for (auto _ : state) {
+        Rig rig;
+        rig.SetUp();
+        if (::testing::Test::HasFatalFailure()) {
+            state.SkipWithError("the program or devsim did not start");
+            return;
+        }
+        const Outcome outcome = rig.measure();
+        rig.TearDown();
+        if (!outcome.ok) {
+            state.SkipWithError("the device did not get online with its view");
+            return;
+        }
+        state.SetIterationTime(kWindowMs / 1000.0);
+        outcomes.push_back(outcome);
+    }
+    const auto mean = [&](auto pick) {
+        double sum = 0;
+        for (const Outcome& o : outcomes)
+            sum += pick(o);
+        return outcomes.empty() ? -1 : sum / double(outcomes.size());
+    };
+    state.counters["idle_pct"] = mean([](const Outcome& o) { return o.idle.process; });
+    state.counters["view_pct"] = mean([](const Outcome& o) { return o.view.process; });
+    state.counters["view_off_pct"] = mean([](const Outcome& o) { return o.viewOff.process; });
+    state.counters["view_over_idle"] = mean([](const Outcome& o) { return o.view.process - o.idle.process; });
+    state.counters["meters"] = mean([](const Outcome& o) { return o.view.process - o.viewOff.process; });
+    state.counters["gui_meters"] = mean([](const Outcome& o) { return o.view.gui - o.viewOff.gui; });
+    state.counters["other_meters"] =
+        mean([](const Outcome& o) { return (o.view.process - o.view.gui) - (o.viewOff.process - o.viewOff.gui); });
+}
+
+BENCHMARK(metersOfOneView)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
