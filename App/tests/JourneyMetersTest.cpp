@@ -194,12 +194,7 @@ TEST_F(JourneyAmpView, ItsLampFollowsTheDeviceAndItsMuteReachesIt)
 // Two devices the search found, online, in a system view made with Tools >
 // System View Creator: every meter of the view moves, and a meter held at
 // each device shows in that device's cell.
-//
-// Disabled while the creator drops the cells' meters: CWidgetMng::
-// canBindWidget reads each address of a pasted control as a parameter, and
-// a meter address (_n_-1_-1_-1_m_) names none, so every meter of the copied
-// simple views is deleted as the panel is built.
-TEST_F(JourneyFoundDevices, DISABLED_ASystemViewOfTwoDevicesShowsBothDevicesMeters)
+TEST_F(JourneyFoundDevices, ASystemViewOfTwoDevicesShowsBothDevicesMeters)
 {
     ASSERT_NO_FATAL_FAILURE(startWithNewProject());
     searchDevices();

@@ -692,6 +692,10 @@ bool CWidgetMng::canBindWidget(QWidget* widget, const QString& namedAddress)
     for (const QString& address : addresses) {
         if (!m_addressMap.contains(addressSection(address, 1)))
             return false;
+        // A meter of one of this window's components has no parameter to
+        // read: the component is all it names.
+        if (WindowMeters::isMeterAddress(address))
+            continue;
         KXPrmInfo record;
         QString path;
         if (!readParameter(address, record.record(), &path)

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int kMeterTickMs = 50;
 
-// A meter address: its first five numbers read as "_n_-1_-1_-1_m_", whatever
-// follows them (a sixth number may).
-bool isMeterAddress(const QString& address)
-{
-    static const QRegularExpression pattern(QStringLiteral("^_(-?\\d+)_-1_-1_-1_(-?\\d+)_"));
-    return pattern.match(address).hasMatch();
-}
-
 int meterOf(int value)
 {
     return int(SHORT(value & 0xFFFF));
@@ -32,6 +24,12 @@ int peakOf(int value)
 }
 
 } // namespace
+
+bool WindowMeters::isMeterAddress(const QString& address)
+{
+    static const QRegularExpression pattern(QStringLiteral("^_(-?\\d+)_-1_-1_-1_(-?\\d+)_"));
+    return pattern.match(address).hasMatch();
+}
 
 WindowMeters::WindowMeters(CWidgetMng& window) : m_window(window) {}
 

@@ -31,6 +31,10 @@ constexpr int kNoMeterValue = int(0x80000000);
 class WindowMeters {
 public:
     explicit WindowMeters(CWidgetMng& window);
+    // A meter address: its first five numbers read as "_n_-1_-1_-1_m_",
+    // whatever follows them (a sixth number may). It names a meter of the
+    // component's block, not a parameter.
+    static bool isMeterAddress(const QString& address);
     WindowMeters(const WindowMeters&) = delete;
     WindowMeters& operator=(const WindowMeters&) = delete;
 
