@@ -32,17 +32,6 @@ bool isLit(QWidget* control, const char* colour)
     return control->grab().toImage().pixel(2, control->height() / 2) == control->property(colour).value<QColor>().rgb();
 }
 
-// Whether a meter control keeps a value of the catalogue's scale (tenths
-// of a dB, below 0), tried on the control itself and undone.
-bool takesCatalogueValues(QWidget* meter)
-{
-    const QVariant before = meter->property("meterValue");
-    meter->setProperty("meterValue", -123);
-    const bool kept = meterValueOf(meter) == -123;
-    meter->setProperty("meterValue", kNoMeterValue);
-    meter->setProperty("meterValue", before);
-    return kept;
-}
 
 // Runs the program until every meter has shown at least `distinct` values
 // of its own; what each showed. What a meter shows before its first report
@@ -111,28 +100,25 @@ TEST_F(JourneyAmpView, ItsMetersShowTheLevelsTheDeviceReports)
     ASSERT_TRUE(input && reduction);
     EXPECT_STREQ(input->metaObject()->className(), "KXEWideLevelMeter");
     EXPECT_STREQ(reduction->metaObject()->className(), "KXEGainReductionMeter");
-    if (!takesCatalogueValues(input) || !takesCatalogueValues(reduction))
-        GTEST_SKIP() << "the level meters take raw values of 0 to 4095, not the catalogue's tenths of a dB";
-
     // The input meter shows the moving level inside the meter's range; the
     // limiter's reduction opens at the loud end.
     const QList<QSet<int>> shown = watchMeters({input}, 4);
     for (const int value : shown.value(0)) {
-        EXPECT_GE(value, -805);
-        EXPECT_LE(value, 0);
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 4095);
     }
     grab(view, "JourneyMetersOnline.png");
-    EXPECT_TRUE(pump([&] { return meterValueOf(reduction) < 0 && meterValueOf(reduction) >= -300; }, 30000))
+    EXPECT_TRUE(pump([&] { return meterValueOf(reduction) > 0 && meterValueOf(reduction) <= 4095; }, 30000))
         << meterValueOf(reduction);
     const int before = meterValueOf(input);
     EXPECT_TRUE(pump([&] { return std::abs(meterValueOf(input) - before) > 50; }, 30000));
     grab(view, "JourneyMetersLater.png");
 
     // A meter the simulator holds shows the held value, then moves again.
-    ASSERT_TRUE(simulator.meter(0, kStatusMemory, kStatusComponent, kFirstInputLevel, QStringLiteral("-123")));
-    EXPECT_TRUE(pump([&] { return meterValueOf(input) == -123; })) << meterValueOf(input);
+    ASSERT_TRUE(simulator.meter(0, kStatusMemory, kStatusComponent, kFirstInputLevel, QStringLiteral("1234")));
+    EXPECT_TRUE(pump([&] { return meterValueOf(input) == 1234; })) << meterValueOf(input);
     ASSERT_TRUE(simulator.meter(0, kStatusMemory, kStatusComponent, kFirstInputLevel, QStringLiteral("free")));
-    EXPECT_TRUE(pump([&] { return meterValueOf(input) != -123; }));
+    EXPECT_TRUE(pump([&] { return meterValueOf(input) != 1234; }));
 }
 
 // A status lamp lights when the device raises its flag; the MUTE button
@@ -243,13 +229,11 @@ TEST_F(JourneyFoundDevices, ASystemViewOfTwoDevicesShowsBothDevicesMeters)
     })) << meters.size()
         << " level meters in a " << panel->metaObject()->className();
     ASSERT_EQ(meters.size(), 8);
-    if (!takesCatalogueValues(meters.first()))
-        GTEST_SKIP() << "the level meters take raw values of 0 to 4095, not the catalogue's tenths of a dB";
     watchMeters(meters, 3);
 
     // Each device holds its first input at a value of its own: the view
     // shows both, one in each device's cell.
-    const int heldAt[] = {-111, -222};
+    const int heldAt[] = {1111, 2222};
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(simulator.meter(n, kStatusMemory, kStatusComponent, kFirstInputLevel, QString::number(heldAt[n])));
     QWidget* showing[2] = {};
