@@ -407,9 +407,9 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     const Expected expected[] = {
         {SimMeterKind::Thermal, 0, 0, 100},        {SimMeterKind::Thermal, 1, 0, 100},
         {SimMeterKind::Other, 0, 0, 100},          {SimMeterKind::Other, 0, 70, 270},
-        {SimMeterKind::Level, 0, -805, 0},         {SimMeterKind::Level, 1, -805, 0},
-        {SimMeterKind::GainReduction, 0, -300, 0}, {SimMeterKind::GainReduction, 1, -300, 0},
-        {SimMeterKind::Level, 0, -805, 0},         {SimMeterKind::Level, 1, -805, 0},
+        {SimMeterKind::Level, 0, 0, 4095},         {SimMeterKind::Level, 1, 0, 4095},
+        {SimMeterKind::GainReduction, 0, 0, 4095}, {SimMeterKind::GainReduction, 1, 0, 4095},
+        {SimMeterKind::Level, 0, 0, 4095},         {SimMeterKind::Level, 1, 0, 4095},
     };
     ASSERT_EQ(meters.size(), qsizetype(std::size(expected)));
     for (qsizetype m = 0; m < meters.size(); ++m) {
@@ -424,7 +424,7 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     sim.addDevice(model.profile(0, 0x7F00000A));
     model.makeNew(sim, 0);
     constexpr int kInputLevel = 4;
-    ASSERT_TRUE(sim.holdMeter(0, 2, kStatusComponent, kInputLevel, -30, error)) << qPrintable(error);
+    ASSERT_TRUE(sim.holdMeter(0, 2, kStatusComponent, kInputLevel, 1234, error)) << qPrintable(error);
     QList<QList<QPair<quint16, quint16>>> reports;
     sim.editDevice(0, [&](SimDevice& d) {
         SimRecord request;
@@ -450,7 +450,7 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     ASSERT_EQ(reports.size(), 2);
     ASSERT_EQ(reports.at(0).size(), meters.size());
     for (const auto& report : std::as_const(reports))
-        EXPECT_EQ(report.at(kInputLevel), (QPair<quint16, quint16>(quint16(-30), quint16(-30))));
+        EXPECT_EQ(report.at(kInputLevel), (QPair<quint16, quint16>(quint16(1234), quint16(1234))));
     EXPECT_NE(reports.at(0).at(kInputLevel + 1), reports.at(1).at(kInputLevel + 1)) << "the other levels move";
     EXPECT_NE(reports.at(0).at(0), reports.at(1).at(0)) << "and so does the heat";
     EXPECT_EQ(sim.deviations(), QStringList());
