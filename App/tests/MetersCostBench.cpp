@@ -17,10 +17,15 @@
 // at most 1) and meters (view_pct - view_off_pct); gui_ and other_ the same
 // for the main thread and for every other thread (the Translator's sockets,
 // sequences and meter manager, the document's workers).
+//
+// metersOfASystemView does the same with 64 simulated devices online and,
+// in place of the amplifier view, a system view of all 64 made with Tools >
+// System View Creator (eight rows of eight cells; goal at most 5 over idle).
 
 #include "JourneySupport.h"
 
 #include <benchmark/benchmark.h>
+
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -100,6 +105,7 @@ struct Outcome {
 
 class Rig : public JourneyTest {
 public:
+    explicit Rig(int devices = 1) { simulatorCount = devices; }
     using JourneyTest::SetUp;
     using JourneyTest::TearDown;
     void TestBody() override {}
@@ -142,19 +148,93 @@ public:
         outcome.ok = true;
         return outcome;
     }
+
+    // The devices the simulator plays, each found and online.
+    QStringList foundDevices()
+    {
+        QStringList devices;
+        pump(
+            [&] {
+                devices.clear();
+                for (int id = 1; id <= simulatorCount; ++id) {
+                    const QString device = deviceWithId(id);
+                    if (device.isEmpty() || statusOf(device) != 1)
+                        return false;
+                    devices << device;
+                }
+                return true;
+            },
+            60000);
+        return devices.size() == simulatorCount ? devices : QStringList();
+    }
+
+    // A system view of every device, one cell each, made with Tools >
+    // System View Creator.
+    QWidget* systemView(int rows, int columns)
+    {
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        ModalScript script({expectDialog<KXPanelCreatorDlg>([&](KXPanelCreatorDlg* dialog) {
+            KXDevListView* list = dialog->listViewDevice;
+            dialog->spinBoxRows->setValue(rows);
+            dialog->spinBoxColumns->setValue(columns);
+            for (int n = 0; n < list->topLevelItemCount() && n < rows * columns; ++n) {
+                KXDevBox* cell = dialog->panelGrid->cell(n % columns, n / columns);
+                if (cell)
+                    dragIntoCell(list, list->topLevelItem(n), cell);
+            }
+            QTest::mouseClick(dialog->pushButtonCreate, Qt::LeftButton);
+        })});
+        window->actionSystemViewCreator->trigger();
+        QWidget* panel = nullptr;
+        pump(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
+                        && !top->findChildren<QWidget*>().isEmpty())
+                        panel = top;
+                }
+                return panel != nullptr;
+            },
+            60000);
+        return panel;
+    }
+
+    Outcome measureSystemView()
+    {
+        Outcome outcome;
+        startWithNewProject();
+        searchDevices();
+        const QStringList devices = foundDevices();
+        if (devices.isEmpty())
+            return outcome;
+        goOnline(devices, false);
+        runFor(kSettleMs);
+        outcome.idle = shareOver(kWindowMs);
+        QPointer<QWidget> panel = systemView(8, 8);
+        if (!panel)
+            return outcome;
+        runFor(kSettleMs);
+        outcome.view = shareOver(kWindowMs);
+        setMeters(false);
+        runFor(kSettleMs);
+        outcome.viewOff = shareOver(kWindowMs);
+        setMeters(true);
+        outcome.ok = true;
+        return outcome;
+    }
 };
 
-void metersOfOneView(benchmark::State& state)
+void metersOf(benchmark::State& state, int devices)
 {
     std::vector<Outcome> outcomes;
     for (auto _ : state) {
-        Rig rig;
+        Rig rig(devices);
         rig.SetUp();
         if (::testing::Test::HasFatalFailure()) {
             state.SkipWithError("the program or devsim did not start");
             return;
         }
-        const Outcome outcome = rig.measure();
+        const Outcome outcome = devices == 1 ? rig.measure() : rig.measureSystemView();
         rig.TearDown();
         if (!outcome.ok) {
             state.SkipWithError("the device did not get online with its view");
@@ -179,7 +259,18 @@ void metersOfOneView(benchmark::State& state)
         mean([](const Outcome& o) { return (o.view.process - o.view.gui) - (o.viewOff.process - o.viewOff.gui); });
 }
 
+void metersOfOneView(benchmark::State& state)
+{
+    metersOf(state, 1);
+}
+
+void metersOfASystemView(benchmark::State& state)
+{
+    metersOf(state, 64);
+}
+
 BENCHMARK(metersOfOneView)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(metersOfASystemView)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
