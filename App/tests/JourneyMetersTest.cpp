@@ -205,17 +205,8 @@ TEST_F(JourneyFoundDevices, ASystemViewOfTwoDevicesShowsBothDevicesMeters)
         window->actionSystemViewCreator->trigger();
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:System View Creator")});
     }
-    QWidget* panel = nullptr;
-    ASSERT_TRUE(pump(
-        [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
-                    && !top->findChildren<QWidget*>().isEmpty())
-                    panel = top;
-            }
-            return panel != nullptr;
-        },
-        10000));
+    QWidget* panel = newPanelWindow(before, 10000);
+    ASSERT_TRUE(panel);
     grab(panel, "JourneySystemViewMeters.png");
     // Each device's cell: an input and an output meter per channel.
     QList<QWidget*> meters;

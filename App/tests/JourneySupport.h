@@ -458,6 +458,25 @@ protected:
         }
     }
 
+    // The window that has come up since `before` was taken: shown, no dialog,
+    // holding widgets (a panel the System View Creator built); null when none
+    // came within the time.
+    QWidget* newPanelWindow(const QList<QWidget*>& before, int milliseconds)
+    {
+        QWidget* panel = nullptr;
+        pump(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
+                        && !top->findChildren<QWidget*>().isEmpty())
+                        panel = top;
+                }
+                return panel != nullptr;
+            },
+            milliseconds);
+        return panel;
+    }
+
     // Drags the row of the System View Creator's device list into the cell
     // of its grid: the window system's drag loop, as a drop onto the cell.
     static void dragIntoCell(QTreeWidget* list, QTreeWidgetItem* item, QWidget* cell)

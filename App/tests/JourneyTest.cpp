@@ -203,17 +203,7 @@ TEST_F(JourneyTest, ASystemViewOfTheDeviceOpensAsItsPanel)
         window->actionSystemViewCreator->trigger();
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:System View Creator")});
     }
-    QWidget* panel = nullptr;
-    EXPECT_TRUE(pump(
-        [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
-                    && !top->findChildren<QWidget*>().isEmpty())
-                    panel = top;
-            }
-            return panel != nullptr;
-        },
-        10000));
+    QWidget* panel = newPanelWindow(before, 10000);
     ASSERT_TRUE(panel);
     grab(panel, "JourneySystemViewPanel.png");
     KXCCPanelData panels;

@@ -34,6 +34,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -125,19 +126,16 @@ public:
         window->actionPreference->trigger();
     }
 
-    Outcome measure()
+    // The three phases with the devices online: no window, then the window
+    // `open` gives with the meters on, then the same with them off.
+    Outcome phases(const QStringList& devices, const std::function<QWidget*()>& open)
     {
         Outcome outcome;
-        startWithNewProject();
-        searchDevices();
-        QString device;
-        if (!pump([&] { return !(device = deviceWithId(1)).isEmpty() && statusOf(device) == 1; }))
-            return outcome;
-        goOnline({device}, false);
+        goOnline(devices, false);
         runFor(kSettleMs);
         outcome.idle = shareOver(kWindowMs);
-        QPointer<QWidget> view = openEditor(device, Opening::ShowMenu);
-        if (!view)
+        QPointer<QWidget> shown = open();
+        if (!shown)
             return outcome;
         runFor(kSettleMs);
         outcome.view = shareOver(kWindowMs);
@@ -185,42 +183,21 @@ public:
             QTest::mouseClick(dialog->pushButtonCreate, Qt::LeftButton);
         })});
         window->actionSystemViewCreator->trigger();
-        QWidget* panel = nullptr;
-        pump(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets()) {
-                    if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
-                        && !top->findChildren<QWidget*>().isEmpty())
-                        panel = top;
-                }
-                return panel != nullptr;
-            },
-            60000);
-        return panel;
+        return newPanelWindow(before, 60000);
     }
 
-    Outcome measureSystemView()
+    // One device with its amplifier view, or every device in a system view
+    // of eight rows of eight cells.
+    Outcome measure()
     {
-        Outcome outcome;
         startWithNewProject();
         searchDevices();
         const QStringList devices = foundDevices();
         if (devices.isEmpty())
-            return outcome;
-        goOnline(devices, false);
-        runFor(kSettleMs);
-        outcome.idle = shareOver(kWindowMs);
-        QPointer<QWidget> panel = systemView(8, 8);
-        if (!panel)
-            return outcome;
-        runFor(kSettleMs);
-        outcome.view = shareOver(kWindowMs);
-        setMeters(false);
-        runFor(kSettleMs);
-        outcome.viewOff = shareOver(kWindowMs);
-        setMeters(true);
-        outcome.ok = true;
-        return outcome;
+            return {};
+        if (devices.size() == 1)
+            return phases(devices, [&] { return openEditor(devices.first(), Opening::ShowMenu); });
+        return phases(devices, [&] { return systemView(8, 8); });
     }
 };
 
@@ -234,7 +211,7 @@ void metersOf(benchmark::State& state, int devices)
             state.SkipWithError("the program or devsim did not start");
             return;
         }
-        const Outcome outcome = devices == 1 ? rig.measure() : rig.measureSystemView();
+        const Outcome outcome = rig.measure();
         rig.TearDown();
         if (!outcome.ok) {
             state.SkipWithError("the device did not get online with its view");
