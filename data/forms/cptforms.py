@@ -40,9 +40,22 @@ SPEAKER_FORM_W = 720
 # The library strip's fixed size, placed right of the snapshot strip (which
 # ends at x 188) on the same line.
 LIBRARY_AREA = (196, 8, 173, 26)
+# The library name beside the library strip: the name of the library last
+# stored or recalled, which the editor fills in; its address names only the
+# component.
+LIBRARY_NAME = (LIBRARY_AREA[0] + LIBRARY_AREA[2] + 6, 11, 132, 20)
+COMPONENT_ONLY_ADDRESS = '_0_0_0_0_0_'
 # The graphs' fixed sizes: their pictures fix them.
 PEQ_GRAPH = (664, 102)
 LEVEL_GRAPH = (664, 146)
+PHASE_GRAPH = (670, 102)
+DYNAMICS_GRAPH = (131, 122)
+# The view buttons that switch the equaliser and the delay into the
+# crossover graphs beside them.
+VIEW_BUTTON = (56, 20)
+# A knob and the 11 pixels of its sign strip below it.
+KNOB = (44, 55)
+FS_TEXT_W = 96
 LEVEL_FORMATS = ('lcdTextLevel', 'lcdTextGain', 'lcdTextDecibel')
 DELAY_FORMATS = ('lcdTextDelay',)
 # The speaker processor's and the long delay's delay unit parameters: the
@@ -110,8 +123,10 @@ def toggle_width(p, prefix=''):
 
 
 def control_width(kind, p):
-    if kind == 'level':
+    if kind in ('level', 'fsfader'):
         return LEVEL_FADER_W + g.GAP + LEVEL_VALUE_W
+    if kind == 'delayfader':
+        return LEVEL_FADER_W
     return toggle_width(p) if kind == 'toggle' else box_width(p)
 
 
@@ -145,10 +160,16 @@ def controls(kind, name, address, p, x, y, subaddresses=''):
         return [('KXEButton', name, (x, y, toggle_width(p), g.ROW_H),
                  [('namedAddress', 'string', address), ('offText', 'string', off), ('onText', 'string', on),
                   g.font_prop(), ('toolTip', 'string', g.words(p.name))], [])]
-    if kind == 'level':
-        return [('KXEFader', name, (x, y, LEVEL_FADER_W, g.ROW_H),
-                 [('direction', 'number', 1), ('showScale', 'bool', 'false'), ('thumbSize', 'size', (12, g.ROW_H - 2)),
-                  ('namedAddress', 'string', address), ('toolTip', 'string', g.words(p.name))], []),
+    fader = [('direction', 'number', 1), ('showScale', 'bool', 'false'), ('thumbSize', 'size', (12, g.ROW_H - 2)),
+             ('namedAddress', 'string', address), ('toolTip', 'string', g.words(p.name))]
+    if kind == 'delayfader':
+        # Its scale follows the component's delay unit, as the delay box does.
+        return [('KXEDelayFader', name, (x, y, LEVEL_FADER_W, g.ROW_H),
+                 fader + ([('namedAddressList', 'string', subaddresses)] if subaddresses else []), [])]
+    if kind in ('level', 'fsfader'):
+        # A parameter whose text depends on the device's sampling rate gets
+        # the fader that keeps the rate.
+        return [('KXEFsFader' if kind == 'fsfader' else 'KXEFader', name, (x, y, LEVEL_FADER_W, g.ROW_H), fader, []),
                 ('KXEVariableText', f'{name}_value', (x + LEVEL_FADER_W + g.GAP, y, LEVEL_VALUE_W, g.ROW_H),
                  [('namedAddress', 'string', address), g.font_prop(), ('postposition', 'string', g.unit_of(p)),
                   ('alignment', 'set', 'Qt::AlignRight|Qt::AlignVCenter'),
@@ -359,10 +380,11 @@ def speaker_tables(cpt):
     t = Table(1, 'Input', [('Level', 'level')])
     t.add('', [cpt.cell('In', 'Level')])
     tables.append(t)
-    delay = Table(2, 'Delay', [('On', 'toggle'), ('Delay (ms)', 'delay')])
+    delay = Table(2, 'Delay', [('On', 'toggle'), ('Delay', 'delayfader'), ('Delay (ms)', 'delay')])
     delay.subaddresses = subaddresses
     for w in range(ways):
-        delay.add(f'Way {w + 1}' if ways > 1 else '', [cpt.cell('Delay', 'On', w), cpt.cell('Delay', 'Delay', w)])
+        delay.add(f'Way {w + 1}' if ways > 1 else '',
+                  [cpt.cell('Delay', 'On', w), cpt.cell('Delay', 'Delay', w), cpt.cell('Delay', 'Delay', w)])
     tables.append(delay)
     out = Table(3, 'Output', [('Level', 'level'), ('Mute', 'toggle')])
     for w in range(ways):
@@ -382,11 +404,32 @@ def speaker_tables(cpt):
                       cpt.relative('Band', 'LPFGc', w)]
         if ways > 1 and w < ways - 1:
             graph.append(cpt.relative('Center', 'Frequency', w))
+    # The phase graph's block: the same with the way's polarity after its
+    # mute.
+    phase = []
+    for w in range(ways):
+        phase += [cpt.relative('Out', 'Level', w), cpt.relative('Out', 'Mute', w), cpt.relative('Band', 'Polarity', w),
+                  cpt.relative('Band', 'HPFType', w), cpt.relative('Band', 'HPFFrequency', w),
+                  cpt.relative('Band', 'HPFGc', w)]
+        if ways == 1 or w < ways - 1:
+            phase += [cpt.relative('Band', 'LPFType', w), cpt.relative('Band', 'LPFFrequency', w),
+                      cpt.relative('Band', 'LPFGc', w)]
+        if ways > 1 and w < ways - 1:
+            phase.append(cpt.relative('Center', 'Frequency', w))
+    named = f'_{cpt.key}{graph[0]}'
     xover = Table(4, 'Crossover', [('Type', 'number'), ('Frequency (Hz)', 'number'), ('Gc (dB)', 'number'),
-                                   ('Polarity', 'toggle')], extra_height=LEVEL_GRAPH[1] + g.GAP)
-    xover.extra.append(('KXELevelGraph', 'levelGraph', (g.FRAME_MARGIN, g.FRAME_TOP) + LEVEL_GRAPH,
-                        [('namedAddress', 'string', f'_{cpt.key}{graph[0]}'),
-                         ('namedAddressList', 'string', ','.join(graph[1:]))], []))
+                                   ('Polarity', 'toggle')],
+                  extra_height=VIEW_BUTTON[1] + g.GAP + LEVEL_GRAPH[1] + g.GAP + PHASE_GRAPH[1] + g.GAP)
+    # The view buttons switch the graphs beside them that show their own
+    # address: both graphs start with the first way's level.
+    for i, cls in enumerate(('KXEViewPEQButton', 'KXEViewDelayButton')):
+        xover.extra.append((cls, f'view{cls[7:-6]}', (g.FRAME_MARGIN + i * (VIEW_BUTTON[0] + g.GAP), g.FRAME_TOP)
+                            + VIEW_BUTTON, [('namedAddress', 'string', named), g.font_prop()], []))
+    graph_y = g.FRAME_TOP + VIEW_BUTTON[1] + g.GAP
+    xover.extra.append(('KXELevelGraph', 'levelGraph', (g.FRAME_MARGIN, graph_y) + LEVEL_GRAPH,
+                        [('namedAddress', 'string', named), ('namedAddressList', 'string', ','.join(graph[1:]))], []))
+    xover.extra.append(('KXEPhaseGraph', 'phaseGraph', (g.FRAME_MARGIN, graph_y + LEVEL_GRAPH[1] + g.GAP) + PHASE_GRAPH,
+                        [('namedAddress', 'string', named), ('namedAddressList', 'string', ','.join(phase[1:]))], []))
     for w in range(ways):
         prefix = f'Way {w + 1} ' if ways > 1 else ''
         xover.add(prefix + 'High Pass', [cpt.cell('Band', 'HPFType', w), cpt.cell('Band', 'HPFFrequency', w),
@@ -404,11 +447,14 @@ def speaker_tables(cpt):
         graph = [cpt.relative('PEQ', name, w, b) for b in range(bands)
                  for name in ('Q', 'Frequency', 'Gain', 'Bypass', 'Type')]
         peq = Table(10 + w, way_title('Parametric EQ', w), [(f'Band {b + 1}', 'number') for b in range(bands)],
-                    extra_height=PEQ_GRAPH[1] + g.GAP + g.ROW_STEP)
-        peq.extra.append(('KXEPEQGraph', f'peqGraph{w}', (g.FRAME_MARGIN, g.FRAME_TOP) + PEQ_GRAPH,
-                          [('namedAddress', 'string', f'_{cpt.key}{graph[0]}'),
-                           ('namedAddressList', 'string', ','.join(graph[1:]))], []))
-        on_y = g.FRAME_TOP + PEQ_GRAPH[1] + g.GAP
+                    extra_height=PEQ_GRAPH[1] + g.GAP + PHASE_GRAPH[1] + g.GAP + g.ROW_STEP)
+        bands_props = [('namedAddress', 'string', f'_{cpt.key}{graph[0]}'),
+                       ('namedAddressList', 'string', ','.join(graph[1:]))]
+        peq.extra.append(('KXEPEQGraph', f'peqGraph{w}', (g.FRAME_MARGIN, g.FRAME_TOP) + PEQ_GRAPH, bands_props, []))
+        # The same bands' phase, read as the level graph reads them.
+        peq.extra.append(('KXEPEQPhaseGraph', f'peqPhaseGraph{w}',
+                          (g.FRAME_MARGIN, g.FRAME_TOP + PEQ_GRAPH[1] + g.GAP) + PHASE_GRAPH, bands_props, []))
+        on_y = g.FRAME_TOP + PEQ_GRAPH[1] + g.GAP + PHASE_GRAPH[1] + g.GAP
         peq.extra.append(label(f'peqOn{w}_label', 'EQ', (g.FRAME_MARGIN, on_y, label_width('EQ'), g.ROW_H)))
         on_p, on_address = cpt.cell('Out', 'PEQOn', w)
         peq.extra += controls('toggle', f'peqOn{w}', on_address, on_p, g.FRAME_MARGIN + label_width('EQ') + g.GAP,
@@ -419,12 +465,44 @@ def speaker_tables(cpt):
             peq.add(text, [cpt.cell('PEQ', name, w, b) + (kind,) for b in range(bands)])
         tables.append(peq)
 
-    lim = Table(20, 'Limiter', [(column_title(p), kind_of(p)) for _, p in shown_params(cpt.element('Limiter')[1])])
+    limiter = shown_params(cpt.element('Limiter')[1])
+    # The release time's text depends on the sampling rate.
+    kinds = ['fsfader' if p.name == 'Release' else kind_of(p) for _, p in limiter]
+    lim = Table(20, 'Limiter', [(column_title(p), k) for (_, p), k in zip(limiter, kinds)],
+                extra_height=ways * (DYNAMICS_GRAPH[1] + g.GAP))
     for w in range(ways):
-        lim.add(f'Way {w + 1}' if ways > 1 else '',
-                [cpt.cell('Limiter', p.name, w) for _, p in shown_params(cpt.element('Limiter')[1])])
+        lim.add(f'Way {w + 1}' if ways > 1 else '', [cpt.cell('Limiter', p.name, w) for _, p in limiter])
+        lim.extra += limiter_block(cpt, w, g.FRAME_TOP + w * (DYNAMICS_GRAPH[1] + g.GAP), ways)
     tables.append(lim)
     return tables
+
+
+# The limiter's knobs: a sign dial for the threshold, whose strip shows its
+# range's ends; a plain knob for the attack; a sampling-rate knob for the
+# release, whose times follow the rate.
+LIMITER_KNOBS = (('Threshold', 'KXESignDial'), ('Attack', 'KXEDial'), ('Release', 'KXEFsDial'))
+
+
+def limiter_block(cpt, w, y, ways):
+    """One way's limiter curve with its knobs, their names below them, and
+    the sampling rate its release times are shown at."""
+    title = f'Way {w + 1} ' if ways > 1 else ''
+    widgets = [('KXEDynamicsGraph', f'dynamicsGraph{w}', (g.FRAME_MARGIN, y) + DYNAMICS_GRAPH,
+                [('namedAddress', 'string', cpt.address('Limiter', 'Threshold', w)),
+                 ('graphType', 'enum', 'KXEDynamicsGraph::Limiter')], [])]
+    step = max(label_width(title + name) for name, _ in LIMITER_KNOBS)
+    x = g.FRAME_MARGIN + DYNAMICS_GRAPH[0] + 2 * CELL_GAP
+    for name, cls in LIMITER_KNOBS:
+        widgets.append((cls, f'knob{name}{w}', (x + (step - KNOB[0]) // 2, y) + KNOB,
+                        [('namedAddress', 'string', cpt.address('Limiter', name, w)),
+                         ('toolTip', 'string', title + name)], []))
+        widgets.append(label(f'knob{name}{w}_label', title + name, (x, y + KNOB[1] + g.GAP, step, g.ROW_H),
+                             'Qt::AlignHCenter|Qt::AlignVCenter'))
+        x += step + CELL_GAP
+    widgets.append(('KXEFsText', f'fsText{w}', (x, y + KNOB[1] + g.GAP, FS_TEXT_W, g.ROW_H),
+                    [('namedAddress', 'string', cpt.address('Limiter', 'Release', w)), g.font_prop(),
+                     ('alignment', 'set', 'Qt::AlignHCenter|Qt::AlignVCenter')], []))
+    return widgets
 
 
 def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index):
@@ -439,6 +517,8 @@ def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index):
     else:
         widgets, size = place(generic_tables(cpt), g.SNAP_AREA_BOTTOM + g.FORM_MARGIN)
     widgets.insert(0, ('KXELibraryArea', 'library', LIBRARY_AREA, [], []))
+    widgets.insert(1, ('KXELibraryFileName', 'libraryName', LIBRARY_NAME,
+                       [('namedAddress', 'string', COMPONENT_ONLY_ADDRESS), g.font_prop()], []))
     g.write_form(os.path.join(out, db_name, cpt_name + '.ui'), 'Cpt', [], size, widgets)
 
 

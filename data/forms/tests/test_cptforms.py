@@ -92,6 +92,11 @@ class ComponentForms(unittest.TestCase):
             top = self.top(path)
             addresses = []
             for w in top.iter('widget'):
+                # The library name is told its component's library by the
+                # editor: its address names the component alone.
+                if w.get('class') == 'KXELibraryFileName':
+                    self.assertEqual(prop(w, 'namedAddress'), '_0_0_0_0_0_')
+                    continue
                 for name in ('namedAddress', 'namedAddressList'):
                     addresses += [a for a in (prop(w, name) or '').split(',') if a]
             self.assertTrue(addresses, path)
@@ -103,7 +108,8 @@ class ComponentForms(unittest.TestCase):
         top = self.top(SPEAKER)
         bound = {}
         for w in top.iter('widget'):
-            if prop(w, 'namedAddress') and w.get('class') not in ('KXEPEQGraph', 'KXELevelGraph'):
+            if prop(w, 'namedAddress') and not w.get('class').endswith('Graph') \
+                    and w.get('class') != 'KXELibraryFileName':
                 bound.setdefault(self.parameter('SpkProc', 'Speaker Processor  1 Way', prop(w, 'namedAddress')),
                                  []).append(w.get('class'))
         for band in range(6):
@@ -112,29 +118,55 @@ class ComponentForms(unittest.TestCase):
                 with self.subTest(band=band, parameter=name):
                     self.assertIn(control, bound.get(('PEQ', name), []))
         self.assertEqual(len(bound[('PEQ', 'Frequency')]), 6)
-        self.assertEqual(bound[('Delay', 'Delay')], ['KXEDelayNumberBox'])
+        self.assertEqual(bound[('Delay', 'Delay')], ['KXEDelayFader', 'KXEDelayNumberBox'])
         for switch in (('Delay', 'On'), ('Band', 'Polarity'), ('Out', 'Mute'), ('Out', 'PEQOn'), ('Limiter', 'On')):
             self.assertEqual(bound[switch], ['KXEButton'], switch)
         self.assertIn('KXEFader', bound[('Out', 'Level')])
+        # The limiter's knobs, and the release's fader and rate, which follow
+        # the sampling rate its times are shown at.
+        self.assertIn('KXESignDial', bound[('Limiter', 'Threshold')])
+        self.assertIn('KXEDial', bound[('Limiter', 'Attack')])
+        self.assertEqual(sorted(bound[('Limiter', 'Release')]),
+                         ['KXEFsDial', 'KXEFsFader', 'KXEFsText', 'KXEVariableText'])
 
-        delay = [w for w in top.iter('widget') if w.get('class') == 'KXEDelayNumberBox'][0]
-        units = [self.parameter('SpkProc', 'Speaker Processor  1 Way', a)
-                 for a in prop(delay, 'namedAddressList').split(',')]
-        self.assertEqual(units, [('In', '_BaseTempo'), ('In', '_BaseFrame'), ('In', '_DelayScale')])
+        for cls in ('KXEDelayNumberBox', 'KXEDelayFader'):
+            delay = [w for w in top.iter('widget') if w.get('class') == cls][0]
+            units = [self.parameter('SpkProc', 'Speaker Processor  1 Way', a)
+                     for a in prop(delay, 'namedAddressList').split(',')]
+            self.assertEqual(units, [('In', '_BaseTempo'), ('In', '_BaseFrame'), ('In', '_DelayScale')], cls)
 
-        # The equaliser graph reads five parameters per band: Q, frequency,
-        # gain, off and type; the level graph one way's crossover.
-        peq = [w for w in top.iter('widget') if w.get('class') == 'KXEPEQGraph'][0]
-        listed = [prop(peq, 'namedAddress')] + prop(peq, 'namedAddressList').split(',')
-        names = [self.parameter('SpkProc', 'Speaker Processor  1 Way', a) for a in listed]
-        self.assertEqual(names[:5], [('PEQ', 'Q'), ('PEQ', 'Frequency'), ('PEQ', 'Gain'), ('PEQ', 'Bypass'),
-                                     ('PEQ', 'Type')])
-        self.assertEqual(len(names), 30)
-        self.assertEqual([a.split('_')[-3] for a in listed[::5]], [str(b) for b in range(6)], 'the band is y')
-        level = [w for w in top.iter('widget') if w.get('class') == 'KXELevelGraph'][0]
-        listed = [prop(level, 'namedAddress')] + prop(level, 'namedAddressList').split(',')
-        self.assertEqual([self.parameter('SpkProc', 'Speaker Processor  1 Way', a)[1] for a in listed],
-                         ['Level', 'Mute', 'HPFType', 'HPFFrequency', 'HPFGc', 'LPFType', 'LPFFrequency', 'LPFGc'])
+        # The equaliser graphs read five parameters per band: Q, frequency,
+        # gain, off and type, the phase graph of the equaliser the same; the
+        # level graph one way's crossover, the phase graph that with the
+        # way's polarity after its mute.
+        def listed(cls):
+            graph = [w for w in top.iter('widget') if w.get('class') == cls][0]
+            return [prop(graph, 'namedAddress')] + prop(graph, 'namedAddressList').split(',')
+
+        for cls in ('KXEPEQGraph', 'KXEPEQPhaseGraph'):
+            addresses = listed(cls)
+            names = [self.parameter('SpkProc', 'Speaker Processor  1 Way', a) for a in addresses]
+            self.assertEqual(names[:5], [('PEQ', 'Q'), ('PEQ', 'Frequency'), ('PEQ', 'Gain'), ('PEQ', 'Bypass'),
+                                         ('PEQ', 'Type')], cls)
+            self.assertEqual(len(names), 30)
+            self.assertEqual([a.split('_')[-3] for a in addresses[::5]], [str(b) for b in range(6)], 'the band is y')
+        crossover = ['Level', 'Mute', 'HPFType', 'HPFFrequency', 'HPFGc', 'LPFType', 'LPFFrequency', 'LPFGc']
+        self.assertEqual([self.parameter('SpkProc', 'Speaker Processor  1 Way', a)[1] for a in listed('KXELevelGraph')],
+                         crossover)
+        self.assertEqual([self.parameter('SpkProc', 'Speaker Processor  1 Way', a)[1] for a in listed('KXEPhaseGraph')],
+                         crossover[:2] + ['Polarity'] + crossover[2:])
+        # The view buttons switch the graphs that show their address, and
+        # sit in the same frame as the two crossover graphs.
+        frame = [f for f in top.iter('widget') if any(w.get('class') == 'KXEPhaseGraph' for w in f.findall('widget'))]
+        self.assertEqual(len(frame), 1)
+        inside = {w.get('class'): prop(w, 'namedAddress') for w in frame[0].findall('widget')}
+        for cls in ('KXEViewPEQButton', 'KXEViewDelayButton', 'KXELevelGraph'):
+            self.assertEqual(inside[cls], inside['KXEPhaseGraph'], cls)
+        # The limiter's curve shows its threshold.
+        dynamics = [w for w in top.iter('widget') if w.get('class') == 'KXEDynamicsGraph'][0]
+        self.assertEqual(self.parameter('SpkProc', 'Speaker Processor  1 Way', prop(dynamics, 'namedAddress')),
+                         ('Limiter', 'Threshold'))
+        self.assertEqual(prop(dynamics, 'graphType'), 'KXEDynamicsGraph::Limiter')
 
     def test_a_speaker_processor_of_several_ways_lists_each_ways_crossover_and_equaliser(self):
         # The level graph's crossover block: five parameters a way, three
@@ -155,6 +187,13 @@ class ComponentForms(unittest.TestCase):
                     self.assertEqual(names[8], ('Center', 'Frequency'))
                     self.assertEqual(names[-5:], [('Out', 'Level'), ('Out', 'Mute'), ('Band', 'HPFType'),
                                                   ('Band', 'HPFFrequency'), ('Band', 'HPFGc')])
+                    phase = [w for w in top.iter('widget') if w.get('class') == 'KXEPhaseGraph'][0]
+                    listed = [prop(phase, 'namedAddress')] + prop(phase, 'namedAddressList').split(',')
+                    self.assertEqual(len(listed), 10 * (ways - 1) + 6, 'the sizes the phase graph counts ways by')
+                    self.assertNotIn(None, [self.parameter('SpkProc', name, a) for a in listed])
+                    dynamics = [w for w in top.iter('widget') if w.get('class') == 'KXEDynamicsGraph']
+                    self.assertEqual([prop(g, 'namedAddress').split('_')[3] for g in dynamics],
+                                     [str(w) for w in range(ways)], 'one limiter curve a way')
                     peq = [w for w in top.iter('widget') if w.get('class') == 'KXEPEQGraph']
                     self.assertEqual(len(peq), ways)
                     self.assertEqual({prop(g, 'namedAddress').split('_')[3] for g in peq},
@@ -168,9 +207,12 @@ class ComponentForms(unittest.TestCase):
             library = [w for w in top.findall('widget') if w.get('class') == 'KXELibraryArea']
             self.assertEqual(len(library), 1, path)
             self.assertEqual(library[0].get('name'), 'library')
+            name = [w for w in top.findall('widget') if w.get('class') == 'KXELibraryFileName']
+            self.assertEqual(len(name), 1, path)
             # The editor puts its snapshot strip at (26, 8), 162 x 26.
-            placed = [(26, 8, 162, 26), rect(library[0])]
-            self.assertFalse(overlap(*placed))
+            placed = [(26, 8, 162, 26), rect(library[0]), rect(name[0])]
+            self.assertFalse(any(overlap(a, b) for i, a in enumerate(placed) for b in placed[i + 1:]))
+            self.assertLessEqual(rect(name[0])[0] - sum(rect(library[0])[::2]), 8, 'beside the library strip')
             for frame in [w for w in top.findall('widget') if w.get('class') == 'QGroupBox']:
                 r = rect(frame)
                 with self.subTest(path=path, frame=prop(frame, 'title')):
