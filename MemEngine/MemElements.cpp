@@ -84,7 +84,11 @@ std::int32_t rateSelector(DWORD rate)
     case 96000:
         return 5;
     default:
-        return 0;
+        // Until the device's rate is known (an amplifier tells only its
+        // second memory, and offline nothing does) the texts are those of
+        // 48 kHz, the rate the sampling-rate controls assume too; no
+        // selector would leave the release times without a text.
+        return 3;
     }
 }
 

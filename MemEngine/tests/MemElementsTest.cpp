@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -246,16 +247,21 @@ TEST_F(MemElements, ReadsFillWhatTheRequestWordAsks)
         freePrmRecord(&prm);
     }
 
-    // The release time's text depends on the sampling rate the memory was given.
+    // The release time's text depends on the sampling rate the memory was
+    // given; before any, it is that of 48 kHz.
     const KXPRM_ID release{1, kLimiter, 0, 0, kLimiterRelease, 0, 0};
-    tagKXPRM unknownRate = readAsking(engine.get(), release, 0x30);
-    EXPECT_EQ(text(unknownRate.vals[5]), QString());
-    freePrmRecord(&unknownRate);
-    DWORD rate[54] = {48000};
-    ASSERT_EQ(engine->set(&KXMEM_SAMPLE_RATE, rate), S_OK);
-    tagKXPRM at48k = readAsking(engine.get(), release, 0x30);
-    EXPECT_FALSE(text(at48k.vals[5]).isEmpty());
-    freePrmRecord(&at48k);
+    const auto releaseText = [&engine, &release]() {
+        tagKXPRM record = readAsking(engine.get(), release, 0x30);
+        const QString shown = text(record.vals[5]);
+        freePrmRecord(&record);
+        return shown;
+    };
+    EXPECT_EQ(releaseText(), QStringLiteral("80m")) << "the default step 14 at 48 kHz";
+    for (const auto& [hz, shown] : {std::pair{96000u, "40m"}, std::pair{44100u, "87m"}, std::pair{48000u, "80m"}}) {
+        DWORD rate[54] = {hz};
+        ASSERT_EQ(engine->set(&KXMEM_SAMPLE_RATE, rate), S_OK);
+        EXPECT_EQ(releaseText(), QLatin1String(shown)) << hz;
+    }
 
     // The attribute word's access fields are stored by a write that asks for
     // them, without touching the value, and read back with 256.

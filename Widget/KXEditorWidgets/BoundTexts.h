@@ -77,7 +77,9 @@ private:
 
 class KXEFsText : public KXEParameterText {
     Q_OBJECT
-    Q_PROPERTY(int fs READ fs DESIGNABLE false)
+    // Writable: the editor window tells every control with an "fs" property
+    // its device's rate through it.
+    Q_PROPERTY(int fs READ fs WRITE setFsType DESIGNABLE false)
     Q_DISABLE_COPY(KXEFsText)
 
 public:

@@ -617,9 +617,36 @@ TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsCompon
         }
     }
     // Six bands of five parameters; one way's crossover and the equaliser
-    // block the level graph adds for it.
+    // block the level graph adds for it, the phase graph that with the way's
+    // polarity and its delay; the limiter's curve its threshold.
     EXPECT_EQ(sizes.value("KXEPEQGraph"), 30);
+    EXPECT_EQ(sizes.value("KXEPEQPhaseGraph"), 30);
     EXPECT_EQ(sizes.value("KXELevelGraph"), 8 + 31);
+    EXPECT_EQ(sizes.value("KXEPhaseGraph"), 9 + 31 + 2);
+    EXPECT_EQ(sizes.value("KXEDynamicsGraph"), 1);
+
+    // The knobs and faders name parameters of the component.
+    for (const char* cls : {"KXESignDial", "KXEDial", "KXEFsDial", "KXEFsFader", "KXEDelayFader"}) {
+        const QList<QWidget*> found = editor->formWidget()->findChildren<QWidget*>();
+        const auto control = std::find_if(found.begin(), found.end(), [cls](QWidget* w) {
+            return QLatin1String(w->metaObject()->className()) == QLatin1String(cls);
+        });
+        ASSERT_NE(control, found.end()) << cls;
+        QList<int> n;
+        ASSERT_TRUE(scanAddress((*control)->property("namedAddress").toString(), 5, &n)) << cls;
+        KXPrmInfo record;
+        record.record()->id = {2, WORD(n[1]), WORD(n[2]), WORD(n[3]), WORD(n[4]), 0, 0};
+        record.record()->select = ParameterFlag::ReadAll;
+        EXPECT_TRUE(mng->getPrm(memory, record.record())) << cls;
+    }
+    // The release time shows its text at the rate the controls beside it
+    // name; before, it had none until a rate was told.
+    auto* release = editor->formWidget()->findChild<QLabel*>("t20_r0_c2_value");
+    ASSERT_NE(release, nullptr);
+    EXPECT_EQ(release->text().trimmed(), QStringLiteral("80m"));
+    auto* rate = editor->formWidget()->findChild<QLabel*>("fsText0");
+    ASSERT_NE(rate, nullptr);
+    EXPECT_TRUE(rate->inherits("KXEFsText"));
 
     int boxes = 0;
     for (QWidget* box : editor->formWidget()->findChildren<QWidget*>()) {
