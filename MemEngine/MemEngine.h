@@ -158,7 +158,8 @@ private:
     mutable MemComponent* m_lastComponent = nullptr;
     MemLinks m_links{m_cpts};
     DWORD m_sampleRate = 0;
-    std::int32_t m_rateSelector = 0; // the formatters' code of m_sampleRate, asked on every read
+    // The formatters' code of m_sampleRate, asked on every read.
+    std::int32_t m_rateSelector = MemElements::rateSelector(0);
     std::vector<MemStringEntry> m_names;
     std::vector<MemStringEntry> m_minimums;
     MemStore m_store;
