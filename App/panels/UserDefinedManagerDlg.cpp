@@ -92,9 +92,9 @@ bool UserDefinedManagerDlg::setup(IUnknown* host)
 void UserDefinedManagerDlg::disableDialog()
 {
     m_editable = false;
-    for (QWidget* control : std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete,
-                                                            pushButtonRename, pushButtonView, pushButtonChannelView,
-                                                            pushButtonOK})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete, pushButtonRename,
+                                         pushButtonView, pushButtonChannelView, pushButtonOK})
         control->setEnabled(false);
 }
 

@@ -231,10 +231,14 @@ void expectGroupControlsBound(QWidget* view)
         QList<int> meters;
     };
     const Control controls[] = {
-        {"KXERelativeFader", 1, {}},          {"KXERelativeStepButton", 1, {}},
-        {"KXERelativeNumberBox", 1, {}},      {"KXEGroupToggleButton", 1, {}},
-        {"KXEValueText", 1, {}},              {"KXEGroupAlert", 2, {}},
-        {"KXEGroupLamp", 2, {}},              {"KXEGroupThermalMeter", 2, {0, 1}},
+        {"KXERelativeFader", 1, {}},
+        {"KXERelativeStepButton", 1, {}},
+        {"KXERelativeNumberBox", 1, {}},
+        {"KXEGroupToggleButton", 1, {}},
+        {"KXEValueText", 1, {}},
+        {"KXEGroupAlert", 2, {}},
+        {"KXEGroupLamp", 2, {}},
+        {"KXEGroupThermalMeter", 2, {0, 1}},
         {"KXEGroupOutputLevelMeter", 2, {8, 9}},
     };
     const QList<QWidget*> all = view->findChildren<QWidget*>();
@@ -326,8 +330,9 @@ TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
         const char* frame;
         const char* picture;
     };
-    const View views[] = {{&UserDefinedManagerDlg::pushButtonView, "Group", "JourneyGroupView.png"},
-                          {&UserDefinedManagerDlg::pushButtonChannelView, "Channel Group", "JourneyChannelGroupView.png"}};
+    const View views[] = {
+        {&UserDefinedManagerDlg::pushButtonView, "Group", "JourneyGroupView.png"},
+        {&UserDefinedManagerDlg::pushButtonChannelView, "Channel Group", "JourneyChannelGroupView.png"}};
     for (const View& shown : views) {
         SCOPED_TRACE(shown.frame);
         const QList<QWidget*> before = QApplication::topLevelWidgets();
@@ -379,6 +384,24 @@ protected:
     }
 };
 
+namespace {
+
+// The ID the project holds of each device, in the order given.
+QList<int> idsOf(IKXEventList* list, const QStringList& devices)
+{
+    QList<int> ids;
+    const QList<DocumentDevice> held = documentDevices(list);
+    for (const QString& device : devices) {
+        for (const DocumentDevice& d : held) {
+            if (guidToString(d.id) == device)
+                ids << d.no;
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
 TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
 {
     ASSERT_NO_FATAL_FAILURE(startWithNewProject());
@@ -391,6 +414,7 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
         labels << labelOf(device);
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Rack 1"), QStringLiteral("Rack 2")}))
         << "the synchronisation from the devices keeps the labels they hold";
+    EXPECT_EQ(idsOf(window->eventList.get(), devices), (QList<int>{1, 2})) << "and the IDs they hold";
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
@@ -412,6 +436,7 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     QCoreApplication::processEvents();
     EXPECT_EQ(knobLeftOf(fader), devicesKnob) << "the synchronisation from the devices kept the device's value";
     EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
+    EXPECT_EQ(idsOf(window->eventList.get(), devices), (QList<int>{1, 2}));
     goOffline(devices);
 
     {
