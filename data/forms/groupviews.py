@@ -133,12 +133,13 @@ class GroupView:
                 colour = MUTED_RED if t.param == 'Mute' else LIT_GREEN
                 # Each switch has a link of its own; the level's is 0.
                 index = self.switches.index(t) + 1
-                widgets.append(('KXEGroupToggleButton', f'toggle{index}', (x_control, y, TOGGLE_W, g.ROW_H),
+                toggle_w = max(TOGGLE_W, g.text_width(words))
+                widgets.append(('KXEGroupToggleButton', f'toggle{index}', (x_control, y, toggle_w, g.ROW_H),
                                 [('templateNamedID', 'string', t.id), ('parameterType', 'number', 3),
                                  ('widgetIndex', 'number', index), g.font_prop(), ('offText', 'string', words),
                                  ('onText', 'string', words), ('mixText', 'string', 'MIX'),
                                  ('onButtonColor', 'color', colour), ('toolTip', 'string', t.id)], []))
-                right = max(right, x_control + TOGGLE_W)
+                right = max(right, x_control + toggle_w)
             else:
                 widgets.append(value(f'text{i}', t.id, 0, (x_value, y, g.VALUE_W, g.ROW_H)))
         group_size = (right + m, top + (len(rows) + 1) * step + m)
@@ -158,8 +159,9 @@ class GroupView:
                 w, h = METER_W, METER_H
                 props = [('templateNamedID', 'string', templates), ('toolTip', 'string', templates)]
             status.append((cls, f'status{n}', (x, top + g.ROW_H + g.GAP, w, h), props, []))
-            status.append(text(f'status{n}_label', caption, (x, top, max(w, g.label_width(caption)), g.ROW_H)))
-            x += max(w, g.label_width(caption)) + g.GAP
+            caption_w = max(w, g.text_width(caption))
+            status.append(text(f'status{n}_label', caption, (x, top, caption_w, g.ROW_H)))
+            x += caption_w + g.GAP
         status_size = (x - g.GAP + m, top + g.ROW_H + g.GAP + METER_H + m) if status else (0, 0)
         return widgets, group_size, status, status_size
 
