@@ -36,10 +36,10 @@ inline constexpr GUID ComponentInterface = DocGuid::DeviceDescription;
 // The main program's window request that asks it to go online or offline.
 inline constexpr GUID OnlineRequest = DocGuid::OnlineRequest;
 
-// Window kinds of a window request that only the editor opens: an
-// amplifier's channel window ("AmpCh") and a group's ("GpCh").
+// Window kinds of a window request: an amplifier's channel window ("AmpCh"),
+// which only the editor opens, and a group's ("GpCh").
 inline constexpr GUID AmpChannelWindow = kxGuid("{A11D94DC-5769-4515-8F71-6FF286EF5DDD}");
-inline constexpr GUID GroupChannelWindow = kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}");
+inline constexpr GUID GroupChannelWindow = DocGuid::GroupChannelWindow;
 
 // Translator commands.
 inline constexpr GUID StartMeters = DocGuid::StartMeters;

@@ -142,6 +142,8 @@ inline constexpr GUID SignalPathWindow = kxGuid("{5D364E32-2F90-451C-BEDC-EF5310
 inline constexpr GUID PropertiesWindow = kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}");
 inline constexpr GUID EventLogWindow = kxGuid("{65D9F09C-20CA-48ED-9399-3A6B1413F0A9}");
 inline constexpr GUID ParameterLinkWindow = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+// A group's channel view, which the group manager opens beside its group view.
+inline constexpr GUID GroupChannelWindow = kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}");
 // The tree window's own kind: it brings the tree window to the top.
 inline constexpr GUID TreeWindow = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
 // The window request that asks the main program to go online or offline.

@@ -38,6 +38,7 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
 {
     setUpForm(QSize(320, 323));
     pushButtonView->setEnabled(false);
+    pushButtonChannelView->setEnabled(false);
     tableUserDefine->setRowCount(slotCount);
     for (int row = 0; row < slotCount; ++row)
         tableUserDefine->setItem(row, 0, new QTableWidgetItem(emptySlotText));
@@ -54,6 +55,7 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
     connect(pushButtonDelete, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonDelete_clicked);
     connect(pushButtonRename, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonRename_clicked);
     connect(pushButtonView, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonView_clicked);
+    connect(pushButtonChannelView, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonChannelView_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonCancel_clicked);
 }
@@ -90,8 +92,9 @@ bool UserDefinedManagerDlg::setup(IUnknown* host)
 void UserDefinedManagerDlg::disableDialog()
 {
     m_editable = false;
-    for (QWidget* control : std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete,
-                                                            pushButtonRename, pushButtonView, pushButtonOK})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete, pushButtonRename,
+                                         pushButtonView, pushButtonChannelView, pushButtonOK})
         control->setEnabled(false);
 }
 
@@ -133,8 +136,10 @@ QString UserDefinedManagerDlg::slotName(int slot) const
 void UserDefinedManagerDlg::updateButtons(int row)
 {
     // Looking at a group needs no right to change it.
-    if (tableUserDefine->isEnabled())
+    if (tableUserDefine->isEnabled()) {
         pushButtonView->setEnabled(documentGroupAt(row) != nullptr);
+        pushButtonChannelView->setEnabled(pushButtonView->isEnabled());
+    }
     if (!m_editable || row < 0 || row >= slotCount)
         return;
     const bool held = m_slots[std::size_t(row)] != nullptr;
@@ -274,6 +279,16 @@ void UserDefinedManagerDlg::pushButtonRename_clicked()
 
 void UserDefinedManagerDlg::pushButtonView_clicked()
 {
+    requestGroupWindow(DocGuid::Group);
+}
+
+void UserDefinedManagerDlg::pushButtonChannelView_clicked()
+{
+    requestGroupWindow(DocGuid::GroupChannelWindow);
+}
+
+void UserDefinedManagerDlg::requestGroupWindow(const GUID& kind)
+{
     const tagKXGP* loaded = documentGroupAt(tableUserDefine->currentRow());
     if (!loaded || !m_clientServices)
         return;
@@ -284,7 +299,7 @@ void UserDefinedManagerDlg::pushButtonView_clicked()
     if (!getDocRecord(m_eventList.get(), &DocGuid::Group, path.record(), group.record()))
         return;
     tagKXOPENWND request{};
-    request.kind = DocGuid::Group;
+    request.kind = kind;
     request.flags = 1;
     std::memcpy(request.item.bytes, group.record(), sizeof(tagKXGP));
     m_clientServices->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request);

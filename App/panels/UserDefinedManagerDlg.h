@@ -6,9 +6,10 @@
 // insertions, renames), each stopping silently at its first failed write.
 // Groups of other numbers (the area's "System" and "Function" groups among
 // them) are not the dialog's: they are neither shown nor touched. Names are
-// at most 18 bytes of Windows-1252, the devices' encoding. View asks the
-// editor server for the group view of a group the document holds already (a
-// group added in this opening has no record for the view to read before OK).
+// at most 18 bytes of Windows-1252, the devices' encoding. View and Channel
+// View ask the editor server for the group view or the channel group view of
+// a group the document holds already (a group added in this opening has no
+// record for the view to read before OK).
 // Its layout is the form UserDefinedManagerDlg.ui. GUI thread.
 
 #include "KXData.h"
@@ -55,6 +56,8 @@ public slots:
     // Broadcasts the window request for the current row's group view: the
     // editor server opens it, or raises the one open.
     virtual void pushButtonView_clicked();
+    // The same for the group's channel view.
+    virtual void pushButtonChannelView_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
 
@@ -74,6 +77,8 @@ private:
     void updateButtons(int row);
     // The loaded group the row's slot still holds, null for none.
     [[nodiscard]] const tagKXGP* documentGroupAt(int row) const;
+    // Broadcasts the window request of that kind for the current row's group.
+    void requestGroupWindow(const GUID& kind);
     // The text's fault as the warning to show, or empty when it may be a name.
     [[nodiscard]] static QString nameFault(const QString& text);
     void setRowText(int row, const QString& text);

@@ -18,6 +18,7 @@
 
 #include "UserDefinedManagerDlg.h"
 
+#include <QGroupBox>
 #include <QHostAddress>
 
 namespace {
@@ -213,10 +214,77 @@ TEST_F(JourneyTest, ASystemViewOfTheDeviceOpensAsItsPanel)
     EXPECT_EQ(wideToString(panels.items()[0].label), QStringLiteral("System View 1"));
 }
 
+namespace {
+
+// The group controls of a view of a group whose one member is a whole GR8x:
+// each takes its addresses from its templates through the member, so that
+// one list is bound, with an address of each channel where the control
+// stands for both. A parameter's controls hear its description (the toggle
+// buttons and relative controls are enabled, the value texts show the
+// member's value); a meter is bound to the meter the member reports for
+// that channel (GRx_Status numbers thermal 0 and 1, output level 8 and 9).
+void expectGroupControlsBound(QWidget* view)
+{
+    struct Control {
+        const char* className;
+        int addresses;
+        QList<int> meters;
+    };
+    const Control controls[] = {
+        {"KXERelativeFader", 1, {}},
+        {"KXERelativeStepButton", 1, {}},
+        {"KXERelativeNumberBox", 1, {}},
+        {"KXEGroupToggleButton", 1, {}},
+        {"KXEValueText", 1, {}},
+        {"KXEGroupAlert", 2, {}},
+        {"KXEGroupLamp", 2, {}},
+        {"KXEGroupThermalMeter", 2, {0, 1}},
+        {"KXEGroupOutputLevelMeter", 2, {8, 9}},
+    };
+    const QList<QWidget*> all = view->findChildren<QWidget*>();
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.className);
+        int found = 0;
+        for (QWidget* w : all) {
+            if (qstrcmp(w->metaObject()->className(), control.className) != 0)
+                continue;
+            ++found;
+            const QStringList bound = w->property("templateNamedAddressList").toStringList();
+            ASSERT_EQ(bound.size(), 1) << "the one member's list";
+            const QStringList addresses = bound.first().split(QLatin1Char(','));
+            EXPECT_EQ(addresses.size(), control.addresses) << qPrintable(bound.first());
+            if (!control.meters.isEmpty()) {
+                QList<int> meters;
+                for (const QString& address : addresses) {
+                    const QStringList numbers = address.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+                    ASSERT_EQ(numbers.size(), 5) << qPrintable(address);
+                    EXPECT_EQ(numbers.mid(1, 3), QStringList(3, QStringLiteral("-1"))) << qPrintable(address);
+                    meters.append(numbers.last().toInt());
+                }
+                EXPECT_EQ(meters, control.meters);
+            } else if (qstrcmp(control.className, "KXEValueText") == 0) {
+                const QString text = w->property("shownText").toString();
+                EXPECT_FALSE(text.isEmpty() || text == QLatin1String("-")) << qPrintable(w->objectName());
+            } else if (control.addresses == 1) {
+                EXPECT_TRUE(w->isEnabled()) << qPrintable(w->objectName());
+            }
+        }
+        EXPECT_GT(found, 0);
+    }
+    // The name control shows the names of a system or function group's
+    // levels; a user-defined group names none of its own (its name is the
+    // caption's), so it keeps the form's text.
+    const QLabel* name = view->findChild<QLabel*>(QStringLiteral("groupName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(qstrcmp(name->metaObject()->className(), "KXEGroupName"), 0);
+}
+
+} // namespace
+
 // A group made in the User Defined Group Manager of the System menu, given
 // the device by the project (no window adds members), opens its view from the
-// manager: the shipped group form of the device's ui type, its relative
-// number box bound to the member's parameter through the group's link.
+// manager: the shipped group form of the device's ui type and its channel
+// form, their group controls bound to the member's parameters and meters.
 TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
 {
     ASSERT_NO_FATAL_FAILURE(startWithNewProject());
@@ -258,42 +326,51 @@ TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
     ASSERT_TRUE(
         insertDocRecord(window->eventList.get(), &DocGuid::GroupMember, memberPath.record(), member.record(), nullptr));
 
-    const QList<QWidget*> before = QApplication::topLevelWidgets();
-    {
-        ModalScript script({expectDialog<UserDefinedManagerDlg>([&](UserDefinedManagerDlg* dialog) {
-            dialog->tableUserDefine->setCurrentCell(0, 0);
-            ASSERT_TRUE(dialog->pushButtonView->isEnabled());
-            QTest::mouseClick(dialog->pushButtonView, Qt::LeftButton);
-            grab(dialog, "JourneyGroupManager.png");
-            QTest::mouseClick(dialog->pushButtonCancel, Qt::LeftButton);
-        })});
-        window->actionUserDefinedManager->trigger();
-        EXPECT_EQ(script.seen.size(), 1);
-    }
-    QWidget* view = nullptr;
-    QWidget* box = nullptr;
-    EXPECT_TRUE(pump(
-        [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (!top->isVisible() || before.contains(top))
-                    continue;
-                for (QWidget* w : top->findChildren<QWidget*>()) {
-                    if (qstrcmp(w->metaObject()->className(), "KXERelativeNumberBox") == 0) {
-                        view = top;
-                        box = w;
+    // Each of the manager's view buttons opens its view of the group: the
+    // group view, then the channel group view, each a window of its own.
+    struct View {
+        QPushButton* UserDefinedManagerDlg::*button;
+        const char* frame;
+        const char* picture;
+    };
+    const View views[] = {
+        {&UserDefinedManagerDlg::pushButtonView, "Group", "JourneyGroupView.png"},
+        {&UserDefinedManagerDlg::pushButtonChannelView, "Channel Group", "JourneyChannelGroupView.png"}};
+    for (const View& shown : views) {
+        SCOPED_TRACE(shown.frame);
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        {
+            ModalScript script({expectDialog<UserDefinedManagerDlg>([&](UserDefinedManagerDlg* dialog) {
+                dialog->tableUserDefine->setCurrentCell(0, 0);
+                QPushButton* button = dialog->*shown.button;
+                ASSERT_TRUE(button->isEnabled());
+                QTest::mouseClick(button, Qt::LeftButton);
+                if (shown.button == &UserDefinedManagerDlg::pushButtonView)
+                    grab(dialog, "JourneyGroupManager.png");
+                QTest::mouseClick(dialog->pushButtonCancel, Qt::LeftButton);
+            })});
+            window->actionUserDefinedManager->trigger();
+            EXPECT_EQ(script.seen.size(), 1);
+        }
+        QWidget* view = nullptr;
+        EXPECT_TRUE(pump(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (!top->isVisible() || before.contains(top))
+                        continue;
+                    for (const QGroupBox* frame : top->findChildren<QGroupBox*>()) {
+                        if (frame->title() == QLatin1String(shown.frame))
+                            view = top;
                     }
                 }
-            }
-            return box != nullptr;
-        },
-        10000));
-    ASSERT_TRUE(view && box);
-    EXPECT_EQ(view->windowTitle(), QStringLiteral("Group Detail - User Defined 1"));
-    const QStringList bound = box->property("templateNamedAddressList").toStringList();
-    ASSERT_EQ(bound.size(), 1) << "the one member's parameter";
-    EXPECT_FALSE(bound.first().isEmpty());
-    EXPECT_TRUE(box->property("linkID").isValid());
-    grab(view, "JourneyGroupView.png");
+                return view != nullptr;
+            },
+            10000));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("Group Detail - User Defined 1"));
+        ASSERT_NO_FATAL_FAILURE(expectGroupControlsBound(view));
+        grab(view, shown.picture);
+    }
 }
 
 // Devices the project does not hold yet: found by the search, they go
@@ -310,6 +387,24 @@ protected:
     }
 };
 
+namespace {
+
+// The ID the project holds of each device, in the order given.
+QList<int> idsOf(IKXEventList* list, const QStringList& devices)
+{
+    QList<int> ids;
+    const QList<DocumentDevice> held = documentDevices(list);
+    for (const QString& device : devices) {
+        for (const DocumentDevice& d : held) {
+            if (guidToString(d.id) == device)
+                ids << d.no;
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
 TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
 {
     ASSERT_NO_FATAL_FAILURE(startWithNewProject());
@@ -322,6 +417,7 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
         labels << labelOf(device);
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Rack 1"), QStringLiteral("Rack 2")}))
         << "the synchronisation from the devices keeps the labels they hold";
+    EXPECT_EQ(idsOf(window->eventList.get(), devices), (QList<int>{1, 2})) << "and the IDs they hold";
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
@@ -343,6 +439,7 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     QCoreApplication::processEvents();
     EXPECT_EQ(knobLeftOf(fader), devicesKnob) << "the synchronisation from the devices kept the device's value";
     EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
+    EXPECT_EQ(idsOf(window->eventList.get(), devices), (QList<int>{1, 2}));
     goOffline(devices);
 
     {

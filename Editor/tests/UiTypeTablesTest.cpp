@@ -99,7 +99,11 @@ TEST(UiTypeTables, TheShippedDescriptionsGiveTheEditorEveryName)
             SCOPED_TRACE(it.key().toStdString());
             ASSERT_TRUE(tables.lookupPrmType(uiType, it.key(), address, channel));
             EXPECT_EQ(address, it.value());
-            EXPECT_EQ(channel, QStringLiteral("0"));
+            // A channel's entry is its channel's instance (a meter names the
+            // channel by its number alone); the others stand for any channel.
+            if (channel != QLatin1String("0") && !address.contains(QLatin1String("/-1/"))) {
+                EXPECT_EQ(address.section(QLatin1Char('/'), 3, 3).toInt(), channel.toInt() - 1);
+            }
         }
     }
 }

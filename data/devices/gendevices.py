@@ -424,6 +424,63 @@ def ui_address(at, catalogue, where):
     return db, mem, uid, f'{mem}/{uid}/{e}/0/0/{p}/{index}'
 
 
+# Meters a form shows of one element, as the forms cap an element's instances.
+METER_INSTANCES_MAX = 16
+
+
+def meter_number(db, element, instance, where):
+    """The number of a status meter inside its component's meter block: the
+    meters are the instances of the elements that have a `_Meter`, elements in
+    table order (the first of a name), instances channel by channel. Every
+    component of the database must number it alike, since a UI description
+    names the database, not the component."""
+    numbers = set()
+    for index in range(len(db.components)):
+        number, found, seen = 0, None, set()
+        for e in db.elements:
+            if e.name.startswith('_') or e.name in seen:
+                continue
+            seen.add(e.name)
+            if not any(p.name == '_Meter' for p in e.params):
+                continue
+            per_channel, channels = e.instances[index]
+            count = min(per_channel * channels, METER_INSTANCES_MAX)
+            if e.name == element and instance < count:
+                found = number + instance
+            number += count
+        numbers.add(found)
+    if None in numbers:
+        raise SourceError(f'{where}: no meter "{element}" {instance}')
+    if len(numbers) != 1:
+        raise SourceError(f'{where}: the components number meter "{element}" {instance} differently')
+    return numbers.pop()
+
+
+def ui_meter_address(meter, catalogue, where):
+    """meter=<database>:<mem>:<uid>:<element>:<instance> of a UI description's
+    "PrmType": the memory, the component and the meter address of that
+    instance, whose element, x and y are -1."""
+    parts = meter.split(':')
+    if len(parts) != 5 or not all(part.isdigit() for part in (parts[1], parts[2], parts[4])):
+        raise SourceError(f'{where}: meter= takes <database>:<mem>:<uid>:<element>:<instance>')
+    db, mem, uid, element, instance = parts
+    number = meter_number(catalogue.database(db, where), element, int(instance), where)
+    return db, mem, uid, f'{mem}/{uid}/-1/-1/-1/{number}'
+
+
+def ui_instance(address, x, db, where):
+    """The address of the element's instance x (its channel, from 0) in place
+    of the first; every component of the database must have it."""
+    if x is None:
+        return address
+    parts = address.split('/')
+    element = db.elements[int(parts[2]) - 1]
+    if not x.isdigit() or any(int(x) >= channels for _, channels in element.instances):
+        raise SourceError(f'{where}: "{element.name}" has no instance x={x}')
+    parts[3] = x
+    return '/'.join(parts)
+
+
 UI_NAME = re.compile(r'UIType(\d+)')
 
 
@@ -449,12 +506,17 @@ def auxiliary_xml(name, attrs, body, models, catalogue, templates, ui_models):
     for keyword, words, where in expand(body, templates, {}):
         stmt = Statement(keyword, split_attrs(words, where), where)
         at = dict(stmt.attrs).get('at')
-        if at is not None and keyword == 'PrmType':
-            db, mem, uid, address = ui_address(at, catalogue, where)
+        meter = dict(stmt.attrs).get('meter')
+        if (at is not None or meter is not None) and keyword == 'PrmType':
+            if meter is not None:
+                db, mem, uid, address = ui_meter_address(meter, catalogue, where)
+            else:
+                db, mem, uid, address = ui_address(at, catalogue, where)
+                address = ui_instance(address, dict(stmt.attrs).get('x'), catalogue.database(db, where), where)
             for model, mems in ui_models.get(ui_type.group(1) if ui_type else '', []):
                 if mems.get(mem, {}).get(uid) != db:
                     raise SourceError(f'{where}: memory {mem} of {model} has no "{db}" component {uid}')
-            stmt.attrs = [(k, v) for k, v in stmt.attrs if k != 'at'] + [('address', address)]
+            stmt.attrs = [(k, v) for k, v in stmt.attrs if k not in ('at', 'meter', 'x')] + [('address', address)]
         elif at is not None:
             parts = at.split(':')
             if len(parts) != 3 or '.' not in parts[2]:

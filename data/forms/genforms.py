@@ -10,7 +10,7 @@ component catalogue (data/databases): for every model its amplifier view
 which the system view creator copies into panels: its controls lie beside
 their frames) and the alert views they open, which ampview.py lays out as
 channel strips; its signal path ("SignalPath"); one group view pair per ui type
-("Gp"); and one form per component a description names ("<database>/<name>").
+("Gp", which groupviews.py lays out); and one form per component a description names ("<database>/<name>").
 In the signal path and the component forms every control is bound by named
 address, named by a label that gives the
 parameter's element, instance and name as words, and followed by its value as
@@ -321,54 +321,6 @@ def models(devices):
             yield root
 
 
-def ui_type_names(devices):
-    tables = {}
-    for name in sorted(os.listdir(devices)):
-        if not name.lower().startswith('uitype') or not name[6:].isdigit():
-            continue
-        root = ET.parse(os.path.join(devices, name)).getroot()
-        tables[int(name[6:])] = [t.get('id') for t in root.iter('PrmType') if t.get('id')]
-    return tables
-
-
-class GroupForm:
-    """A group view: per named parameter of the ui type its name and the
-    members' value; the first also gets a step button on its group link and
-    the relative number box that shows the offset applied and takes one
-    typed."""
-
-    def __init__(self, name, names):
-        self.name = name
-        self.names = names[:8]
-
-    def write(self, path):
-        label_w = max([label_width(template_words(t)) for t in self.names] or [60])
-        children = []
-        for i, template in enumerate(self.names):
-            y = FRAME_TOP + i * ROW_STEP
-            kind = 2 if i == 0 else 0
-            children.append(('KXEParameterText', f'text{i}_label', (FRAME_MARGIN, y, label_w, ROW_H),
-                             [('text', 'string', template_words(template)), font_prop(),
-                              ('alignment', 'set', 'Qt::AlignLeft|Qt::AlignVCenter'),
-                              ('fillBackground', 'bool', 'true'), ('fillColor', 'color', LABEL_FILL)], []))
-            x = FRAME_MARGIN + label_w + GAP
-            children.append(('KXEValueText', f'text{i}', (x, y, VALUE_W, ROW_H),
-                             [('templateNamedID', 'string', template), ('parameterType', 'number', kind),
-                              ('toolTip', 'string', template)], []))
-            if i == 0:
-                children.append(('KXERelativeStepButton', 'up0', (x + VALUE_W + GAP, y, ROW_H, ROW_H),
-                                 [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
-                                  ('stepValue', 'number', 1)], []))
-                children.append(('KXERelativeNumberBox', 'offset0', (x + VALUE_W + GAP + ROW_H + GAP, y, VALUE_W, ROW_H),
-                                 [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
-                                  ('step', 'string', '1')], []))
-        width = FRAME_MARGIN * 2 + label_w + GAP + VALUE_W + GAP + ROW_H + GAP + VALUE_W
-        height = FRAME_TOP + max(len(self.names), 1) * ROW_STEP + FRAME_MARGIN
-        frame = ('QGroupBox', 'frame0', (FORM_MARGIN, FORM_MARGIN, width, height), [('title', 'string', 'Group')],
-                 children)
-        write_form(path, self.name, [], (width + 2 * FORM_MARGIN, height + 2 * FORM_MARGIN), [frame])
-
-
 def template_words(template):
     """"Output/0/0/Attenuation/0" as "Output Attenuation"."""
     return ' '.join(words(part) for part in template.split('/') if part and not part.isdigit())
@@ -380,6 +332,7 @@ def generate(devices, catalogue_folder, templates, out):
         shutil.rmtree(out)
     os.makedirs(out)
     import ampview  # noqa: E402  (it builds on the helpers above)
+    import groupviews  # noqa: E402  (the same)
     written_components = set()
     written_alerts = set()
     ui_types = set()
@@ -408,11 +361,7 @@ def generate(devices, catalogue_folder, templates, out):
         signal.write(os.path.join(out, 'SignalPath', model + '.ui'))
         # The amplifier, channel, simple and alert views.
         ampview.write_views(catalogue, root, out, written_alerts)
-    names = ui_type_names(devices)
-    for ui_type in sorted(ui_types | set(names)):
-        for suffix in ('', '_1'):
-            GroupForm(f'Gp{ui_type}{suffix}', names.get(ui_type, [])).write(
-                os.path.join(out, 'Gp', f'{ui_type}{suffix}.ui'))
+    groupviews.write_group_views(devices, ui_types, out)
     for folder, _, files in os.walk(templates):
         for name in files:
             if name.endswith('.ui'):

@@ -150,10 +150,13 @@ public:
     // value a parameter change could not carry.
     [[nodiscard]] bool changeAtDevice(const QByteArray& address, quint16 typeWord, const QByteArray& value,
                                       SimRecord& message, QString& error);
-    // A value the device holds before any change, for its reads.
+    // A value the device holds before any change, for its reads: its
+    // current file holds it too, so that a read of the whole memory (the
+    // synchronisation's) answers it as a read of the one parameter does.
     void setParameterValue(const QByteArray& address, quint16 typeWord, const QByteArray& value)
     {
         m_parameters.insert(address, {typeWord, value});
+        keepInCurrentFile(address, typeWord, value);
     }
     [[nodiscard]] const SimSync& sync() const { return m_sync; }
     // The meter blocks the device streams, each until its duration runs out

@@ -176,6 +176,7 @@ bool SimModel::load(const QString& model, SimModel& out, QString& error)
     out.m_version = version;
     out.m_cards = slotCards(desc);
     out.m_labelAddress = mainUnitAddress(desc, QStringLiteral("devSetupLabel"));
+    out.m_idAddress = mainUnitAddress(desc, QStringLiteral("devSetupId"));
     unsigned int count = 0;
     QString startup;
     MyScnToAttrs scenes;
@@ -265,13 +266,25 @@ void SimModel::makeNew(DeviceSimulator& simulator, int device) const
     });
     simulator.setScenes(device, m_presets);
     simulator.setTextFlag(device, "CURSCNNO[0]", QByteArray(1, char(m_startupScene)));
+    // The setup memory holds the label and the ID the device answers with.
+    QString label;
+    QString id;
+    for (const auto& [name, value] : simulator.profile(device).identity) {
+        if (name == QLatin1String("DLABEL"))
+            label = value;
+        else if (name == QLatin1String("DEVID"))
+            id = value;
+    }
     if (!m_labelAddress.isEmpty()) {
-        QString label;
-        for (const auto& [name, value] : simulator.profile(device).identity) {
-            if (name == QLatin1String("DLABEL"))
-                label = value;
-        }
         constexpr quint16 kTextWord = 0x0301;
         simulator.setParameterValue(device, m_labelAddress, kTextWord, encodeWindows1252(label) + '\0');
+    }
+    bool numbered = false;
+    const uint number = id.toUInt(&numbered);
+    if (!m_idAddress.isEmpty() && numbered && number <= 0xFFFF) {
+        constexpr quint16 kUnsigned16Word = 0x0102;
+        QByteArray bigEndian;
+        bigEndian.append(char(number >> 8)).append(char(number & 0xFF));
+        simulator.setParameterValue(device, m_idAddress, kUnsigned16Word, bigEndian);
     }
 }

@@ -60,6 +60,7 @@ private:
     // The wire address of the unit label's parameter (unit word and the six
     // identifier words); empty when the description names none.
     QByteArray m_labelAddress;
+    QByteArray m_idAddress;
     QString m_name;
     QString m_version;
     QList<QPair<int, QString>> m_cards;

@@ -144,12 +144,16 @@ TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
             QMap<QString, QString> entries;
             EXPECT_TRUE(UIDesc().load(path, entries));
             EXPECT_FALSE(entries.isEmpty());
-            // The memory, then the parameter address.
+            // The memory, then the parameter address, or the component and
+            // the number of one of its meters (element, x and y -1).
+            static const QRegularExpression meter(QStringLiteral("^\\d+/\\d+/-1/-1/-1/\\d+$"));
             for (const QString& address : std::as_const(entries)) {
                 QString mem;
                 QString prm;
                 KXPRM_ID id{};
-                EXPECT_TRUE(splitPath(1, address, mem, prm) && stringToPrmId(&id, prm)) << address.toStdString();
+                EXPECT_TRUE(meter.match(address).hasMatch()
+                            || (splitPath(1, address, mem, prm) && stringToPrmId(&id, prm)))
+                    << address.toStdString();
             }
             break;
         }
@@ -423,6 +427,13 @@ TEST_F(ShippedDevices, EveryNameOfAUiDescriptionIsAParameterOfEveryModelOfItsTyp
             QString mem;
             QString address;
             ASSERT_TRUE(splitPath(1, it.value(), mem, address));
+            // A meter's entry names a component of the model that reports it.
+            if (address.contains(QLatin1String("/-1/-1/-1/"))) {
+                KXCptInfo component;
+                const QString path = device + "/" + kxNullGuidText + "/" + mem + "/" + firstPathPart(address);
+                EXPECT_EQ(devs().Get(&DocGuid::Component, path.toLower(), component.record()), S_OK);
+                continue;
+            }
             KXPrmInfo prm;
             ASSERT_TRUE(stringToPrmId(&prm.record()->id, address));
             prm.record()->select = 0x10;

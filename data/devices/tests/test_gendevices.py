@@ -47,6 +47,20 @@ file CptLock1 root=CptLock
       Prm at=RLQ:1:SignalProcessing.ATT
 '''
 
+# A status component whose meters and channels a UI description names.
+STATUS = '''
+model M3 chosen
+  Dev version=V1.0 type=Master ch=2 ui_type=2 series=GRx
+  Mem id=2 storage=dev role=0 alert=1 linkmax=0 label="Amp Status" safe=0
+    Cpt type=built_in db=GRx_Status cpt="GRx Status" label=Status library=0 link=0 uid=1
+file UIType2 root=UIType
+  UIDesc
+    PrmTypes
+{ui}      PrmType id=Protect2 at=GRx_Status:2:1:Protection.Protecting x=1 ch=2
+      PrmType id=Out2 meter=GRx_Status:2:1:OutputLevelMeter:1 ch=2
+      PrmType id=Temp1 meter=GRx_Status:2:1:ThermalMeter:0
+'''
+
 
 def generate(source):
     _folders.append(tempfile.TemporaryDirectory())
@@ -86,6 +100,34 @@ class Generator(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(out, 'Presets', 'M1', '16')))
         # A model without GPI outputs has no default output table.
         self.assertFalse(os.path.exists(os.path.join(out, 'M1_GPI-OUT.PLT')))
+
+    def test_a_ui_description_names_status_meters_and_channels(self):
+        out, _ = generate(STATUS.format(ui=''))
+        self.assertEqual([(t.get('id'), t.get('address'), t.get('ch'))
+                          for t in ET.parse(os.path.join(out, 'UIType2')).getroot().iter('PrmType')],
+                         [('Protect2', '2/1/10/1/0/1/0', '2'),
+                          # Thermal 0 and 1, fan speed 2, line voltage 3, then
+                          # two of each level meter: input, reduction, output.
+                          ('Out2', '2/1/-1/-1/-1/9', '2'), ('Temp1', '2/1/-1/-1/-1/0', None)])
+
+    def test_a_ui_meter_or_channel_that_no_component_has_is_refused(self):
+        cases = [
+            ('a meter past the instances', STATUS.format(ui='  PrmType id=x meter=GRx_Status:2:1:ThermalMeter:2\n'),
+             'no meter "ThermalMeter" 2'),
+            ('an element without meters', STATUS.format(ui='  PrmType id=x meter=GRx_Status:2:1:Protection:0\n'),
+             'no meter "Protection"'),
+            ('a channel past the instances',
+             STATUS.format(ui='  PrmType id=x at=GRx_Status:2:1:Protection.Protecting x=2\n'), 'no instance x=2'),
+            ('a meter that the components number apart',
+             STATUS.replace('db=GRx_Status cpt="GRx Status"', 'db=RLQ_Status cpt="RLQ Status  4 Channel"')
+             .format(ui='  PrmType id=x meter=RLQ_Status:2:1:OutputLevelMeter:0\n').split('  PrmType id=Protect2')[0]
+             + '  PrmType id=x meter=RLQ_Status:2:1:OutputLevelMeter:0\n', 'number meter "OutputLevelMeter" 0 differently'),
+        ]
+        for name, source, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(gendevices.SourceError) as raised:
+                    generate(source)
+                self.assertIn(message, str(raised.exception))
 
     def test_writes_the_default_gpi_output_table_of_every_output_port(self):
         out, _ = generate('model M2 chosen\n  Dev version=V1.0 type=Master ch=0\n  GPI inputs=1 outputs=2\n')

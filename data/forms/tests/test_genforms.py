@@ -279,12 +279,33 @@ class Generator(unittest.TestCase):
 
     def test_a_group_view_binds_the_ui_types_parameters_by_template_name(self):
         self.generate()
-        names = [p.find('string').text for p in self.form('Gp/3.ui').iter('property')
-                 if p.get('name') == 'templateNamedID']
-        self.assertEqual(set(names), {'Output/0/0/Mute/0'})
-        classes = [w.get('class') for w in self.form('Gp/3.ui').iter('widget')]
-        self.assertIn('KXERelativeStepButton', classes)
-        self.assertIn('KXERelativeNumberBox', classes)
+        with open(os.path.join(self.tmp.name, 'Devices', 'UIType3'), 'w') as f:
+            f.write('<UIType><PrmType id="Output/0/0/Mute/0" address="1/3/0/0/1/0"/>'
+                    '<PrmType id="Output/0/0/Attenuation/0" address="1/3/0/0/2/0"/>'
+                    '<PrmType id="Lock/0/0/MuteType/0" address="17/1/4/0/0/2/0"/>'
+                    '<PrmType id="Protection/0/0/Protecting/0" ch="1" address="2/1/10/0/0/1/0"/>'
+                    '<PrmType id="Protection/1/0/Protecting/0" ch="2" address="2/1/10/1/0/1/0"/>'
+                    '<PrmType id="ThermalMeter/0/0/_Meter/0" ch="1" address="2/1/-1/-1/-1/0"/>'
+                    '<PrmType id="ThermalMeter/1/0/_Meter/0" ch="2" address="2/1/-1/-1/-1/1"/></UIType>')
+        genforms.generate(os.path.join(self.tmp.name, 'Devices'), CATALOGUE, TEMPLATES, self.out)
+        for path in ('Gp/3.ui', 'Gp/3_1.ui'):
+            bound = {}
+            for w in self.form(path).iter('widget'):
+                if prop(w, 'templateNamedID'):
+                    bound.setdefault(w.get('class'), set()).add(prop(w, 'templateNamedID'))
+            with self.subTest(path=path):
+                level = {'Output/0/0/Attenuation/0'}
+                self.assertEqual(bound.pop('KXERelativeFader'), level)
+                self.assertEqual(bound.pop('KXERelativeStepButton'), level)
+                self.assertEqual(bound.pop('KXERelativeNumberBox'), level)
+                self.assertEqual(bound.pop('KXEGroupToggleButton'), {'Output/0/0/Mute/0'})
+                self.assertEqual(bound.pop('KXEValueText'), level | {'Output/0/0/Mute/0'},
+                                 'the unit setup is no group view\'s')
+                # A status control takes each channel's parameter of its element.
+                self.assertEqual(bound.pop('KXEGroupAlert'), {'Protection/0/0/Protecting/0,Protection/1/0/Protecting/0'})
+                self.assertEqual(bound.pop('KXEGroupThermalMeter'), {'ThermalMeter/0/0/_Meter/0,ThermalMeter/1/0/_Meter/0'})
+                self.assertEqual(bound, {})
+                self.assertIn('KXEGroupName', [w.get('class') for w in self.form(path).iter('widget')])
 
     def test_a_model_that_is_no_plain_name_is_refused(self):
         with self.assertRaises(SystemExit):

@@ -4,6 +4,7 @@
 // shipped model is refused with a message, by the library and the program.
 
 #include <DeviceSimulator.h>
+#include <SimCurrentFile.h>
 #include <SimModel.h>
 
 #include <ComRuntime.h>
@@ -454,6 +455,52 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
     EXPECT_NE(reports.at(0).at(kInputLevel + 1), reports.at(1).at(kInputLevel + 1)) << "the other levels move";
     EXPECT_NE(reports.at(0).at(0), reports.at(1).at(0)) << "and so does the heat";
     EXPECT_EQ(sim.deviations(), QStringList());
+}
+
+// A new device's setup memory holds the label and the ID it was started with
+// (1, 2, ...), in its current file as in its answers to single reads: the
+// synchronisation from the devices reads the whole file, and a device
+// answers its own ID.
+TEST_F(SimModelTest, ANewDevicesSetupMemoryHoldsItsLabelAndItsId)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    struct Uninitialize {
+        ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    for (const char* name : {"GR8x", "RLQ8"}) {
+        SCOPED_TRACE(name);
+        SimModel model;
+        QString error;
+        ASSERT_TRUE(SimModel::load(QString::fromLatin1(name), model, error)) << qPrintable(error);
+        ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
+        DeviceSimulator sim;
+        for (int n = 0; n < 2; ++n) {
+            sim.addDevice(model.profile(n, 0x7F00000A + quint32(n)));
+            model.makeNew(sim, n);
+            sim.editDevice(n, [n](SimDevice& d) {
+                constexpr quint16 kUnsigned16Word = 0x0102;
+                const QByteArray id = QByteArray(1, '\0') + char(n + 1);
+                const QByteArray label = QStringLiteral("Rack %1").arg(n + 1).toLatin1() + '\0';
+                bool idHeld = false;
+                bool labelHeld = false;
+                const auto& values = d.parameterValues();
+                for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                    const bool isId = it.value() == QPair<quint16, QByteArray>(kUnsigned16Word, id);
+                    const bool isLabel = it.value().second == label;
+                    if (!isId && !isLabel)
+                        continue;
+                    idHeld = idHeld || isId;
+                    labelHeld = labelHeld || isLabel;
+                    QMap<QByteArray, QPair<quint16, QByteArray>> inFile;
+                    const quint16 unit = quint16((quint8(it.key().at(0)) << 8) | quint8(it.key().at(1)));
+                    ASSERT_TRUE(simCurrentValues(d.file(simCurrentFilePath(it.key())), unit, inFile));
+                    EXPECT_EQ(inFile.value(it.key()), it.value()) << "the current file holds what a read answers";
+                }
+                EXPECT_TRUE(idHeld);
+                EXPECT_TRUE(labelHeld);
+            });
+        }
+    }
 }
 
 // The simulator's meters are the ones the shipped forms bind: for every
