@@ -13,6 +13,7 @@
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
 #include "TreeModel.h"
+#include "TreeRowIndex.h"
 #include "TreeQueries.h"
 #include "UpdateGuard.h"
 
@@ -41,7 +42,8 @@ bool shiftOrControlHeld()
 
 CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* icons, TreeDragInfo* dragInfo,
                                          QWidget* parent, const char* name)
-    : CTreeListView(model, icons, parent, name), moves(*this, dragInfo)
+    : CTreeListView(model, icons, parent, name), moves(*this, dragInfo),
+      rowIndex(std::make_shared<TreeRowIndex>(PathColumn))
 {
     setColumnCount(PathColumn + 1);
     QStringList titles;
@@ -98,6 +100,7 @@ CTreeDeviceListView::~CTreeDeviceListView()
 void CTreeDeviceListView::buildTree()
 {
     clear();
+    rowIndex->reset();
     areaItem = nullptr;
     unmatchedItem = nullptr;
     clearAnchor();
@@ -225,9 +228,10 @@ QTreeWidgetItem* CTreeDeviceListView::addCardItem(QTreeWidgetItem* deviceItem, c
 QTreeWidgetItem* CTreeDeviceListView::newTopItem(const QPixmap& image, const QString& label, const QString& id,
                                                  const QString& modelName, const QString& path)
 {
-    auto* item = new CTreeListViewItem(this, label, display.deviceIdText(id), modelName);
+    auto* item = new IndexedTreeRow(rowIndex, this, label, display.deviceIdText(id), modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
+    rowIndex->add(item);
     item->setIcon(LabelColumn, QIcon(image));
     item->setExpanded(true);
     return item;
@@ -239,9 +243,10 @@ QTreeWidgetItem* CTreeDeviceListView::newChildItem(QTreeWidgetItem* parent, cons
 {
     if (!parent)
         return nullptr;
-    auto* item = new CTreeListViewItem(parent, label, display.deviceIdText(id), modelName);
+    auto* item = new IndexedTreeRow(rowIndex, parent, label, display.deviceIdText(id), modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
+    rowIndex->add(item);
     if (!image.isNull())
         item->setIcon(LabelColumn, QIcon(image));
     item->setExpanded(open);
@@ -257,6 +262,8 @@ QPixmap CTreeDeviceListView::fixedImage(int key) const
 
 QTreeWidgetItem* CTreeDeviceListView::findItemByPath(QString path)
 {
+    if (rowIndex->covers(path))
+        return rowIndex->find(path);
     const QList<QTreeWidgetItem*> found =
         findItems(path, Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, PathColumn);
     return found.isEmpty() ? nullptr : found.first();

@@ -42,11 +42,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class CRestartWatch;
 class CTreeContext;
 class CTreeDevice;
 class FittedColumns;
 class QContextMenuEvent;
+class TreeRowIndex;
 class QDropEvent;
 class QMimeData;
 class PasteDlg;
@@ -299,4 +302,7 @@ private:
     TreeDeviceStateDisplay display{*this};
     // Owned by the view.
     FittedColumns* columns = nullptr;
+    // Every row is made as an IndexedTreeRow of this index (newTopItem,
+    // newChildItem), so findItemByPath walks the tree only for cards.
+    std::shared_ptr<TreeRowIndex> rowIndex;
 };

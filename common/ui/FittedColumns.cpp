@@ -4,7 +4,15 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// More rows than this in one change are measured by the fit of every row.
+constexpr int widenedRowsMost = 64;
+
+} // namespace
 
 FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
     : QObject(view), m_view(view), m_least(std::move(leastWidths))
@@ -13,20 +21,30 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &FittedColumns::fitIfShown);
 
+    // Rows that come or grow widen their columns at once; every change is
+    // followed by a fit of every row, which also narrows them.
     if (QAbstractItemModel* model = view->model()) {
-        connect(model, &QAbstractItemModel::rowsInserted, this, &FittedColumns::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &FittedColumns::widenBy);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedColumns::schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, &FittedColumns::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    if (topLeft.isValid() && bottomRight.isValid())
+                        widenBy(topLeft.parent(), topLeft.row(), bottomRight.row());
+                    else
+                        schedule();
+                });
         connect(model, &QAbstractItemModel::modelReset, this, &FittedColumns::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &FittedColumns::schedule);
     }
-    connect(view, &QTreeView::expanded, this, &FittedColumns::schedule);
+    connect(view, &QTreeView::expanded, this, &FittedColumns::widenByOpened);
     connect(view, &QTreeView::collapsed, this, &FittedColumns::schedule);
 
     QHeaderView* header = view->header();
     connect(header, &QHeaderView::sectionResized, this, &FittedColumns::sectionResized);
+    // The user asks for this fit: it comes at once.
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) {
         m_user.remove(column);
+        m_sinceFull.invalidate();
         schedule();
     });
     // A drag of a section's edge is the user's: the header tells it by the
@@ -40,6 +58,9 @@ void FittedColumns::fitNow()
 {
     m_timer.stop();
     m_pending = false;
+    m_fullDue = false;
+    m_widening.clear();
+    m_sinceFull.start();
     QHeaderView* header = m_view->header();
     m_fitting = true;
     for (int column = 0; column < header->count(); ++column) {
@@ -59,10 +80,87 @@ void FittedColumns::fitNow()
 
 void FittedColumns::fitIfShown()
 {
-    if (m_view->isVisible())
-        fitNow();
-    else
+    if (!m_view->isVisible()) {
+        m_widening.clear();
+        m_fullDue = false;
         m_pending = true;
+        return;
+    }
+    const qint64 wait = m_sinceFull.isValid() ? fullFitGapMs - m_sinceFull.elapsed() : 0;
+    if (m_fullDue && wait <= 0) {
+        fitNow();
+        return;
+    }
+    widenNow();
+    if (m_fullDue)
+        m_timer.start(int(wait));
+}
+
+void FittedColumns::widenBy(const QModelIndex& parent, int first, int last)
+{
+    schedule();
+    if (last - first >= widenedRowsMost || m_widening.size() > widenedRowsMost) {
+        m_widening.clear();
+        return;
+    }
+    const QAbstractItemModel* model = m_view->model();
+    for (int row = first; row <= last; ++row)
+        m_widening << QPersistentModelIndex(model->index(row, 0, parent));
+    m_timer.start(0);
+}
+
+void FittedColumns::widenByOpened(const QModelIndex& index)
+{
+    const int rows = m_view->model()->rowCount(index);
+    if (rows > 0)
+        widenBy(index, 0, rows - 1);
+    else
+        schedule();
+}
+
+void FittedColumns::widenNow()
+{
+    const QList<QPersistentModelIndex> rows = std::exchange(m_widening, {});
+    QHeaderView* header = m_view->header();
+    m_fitting = true;
+    for (const QPersistentModelIndex& row : rows) {
+        if (!row.isValid() || !isShownRow(row))
+            continue;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || m_user.contains(column))
+                continue;
+            const int width = widthOf(row.sibling(row.row(), column));
+            if (width > header->sectionSize(column))
+                header->resizeSection(column, width);
+        }
+    }
+    m_fitting = false;
+}
+
+// A row counts once every row above it is open, as in the fit of every row.
+bool FittedColumns::isShownRow(const QModelIndex& index) const
+{
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
+        if (!m_view->isExpanded(above))
+            return false;
+    }
+    return !m_view->isRowHidden(index.row(), index.parent());
+}
+
+// What the view's own measure of a column gives the row: the cell's size
+// hint, and in the tree's column the indentation of its level.
+int FittedColumns::widthOf(const QModelIndex& index) const
+{
+    const QAbstractItemView* rows = m_view;
+    int width = rows->sizeHintForIndex(index).width();
+    const int treeColumn = m_view->treePosition() < 0 ? m_view->header()->logicalIndex(0) : m_view->treePosition();
+    if (index.column() == treeColumn) {
+        int level = m_view->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+            ++level;
+        width += level * m_view->indentation();
+    }
+    return width;
 }
 
 QMap<int, int> FittedColumns::userWidths() const
@@ -97,7 +195,11 @@ bool FittedColumns::eventFilter(QObject* watched, QEvent* event)
 
 void FittedColumns::schedule()
 {
-    m_timer.start();
+    m_fullDue = true;
+    if (m_timer.isActive())
+        return;
+    const qint64 wait = m_sinceFull.isValid() ? fullFitGapMs - m_sinceFull.elapsed() : 0;
+    m_timer.start(int(std::max<qint64>(wait, 0)));
 }
 
 void FittedColumns::sectionResized(int column, int, int newWidth)

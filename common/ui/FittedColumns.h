@@ -10,12 +10,18 @@
 // The fit runs from the event loop, once for any number of changes, and not
 // at all while the view is hidden: a hidden view fits once when it shows.
 // Measuring every row is the costly part, and a window that stays hidden
-// through a thousand changes needs none of them. Owned by the view (its
+// through a thousand changes needs none of them. While rows keep coming (a
+// discovery, a synchronisation's progress), the rows added, changed or opened
+// widen their columns at the next turn of the event loop, measured alone, and
+// the fit of every row follows at most every fullFitGapMs, so that the
+// columns end as a fit of every row leaves them. Owned by the view (its
 // parent); GUI thread.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QTimer>
 
 class QTreeView;
@@ -24,14 +30,18 @@ class FittedColumns : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(FittedColumns)
 public:
+    // The least time between two fits of every row while changes come.
+    static constexpr int fullFitGapMs = 200;
+
     // leastWidths[c] is column c's least width; columns beyond the list have
     // none. The view must have its model already.
     FittedColumns(QTreeView* view, QList<int> leastWidths);
 
     // Fits every column the user has not sized, at once, shown or not.
     void fitNow();
-    // Fits from the event loop, once however often it is called before; a
-    // hidden view fits when it shows.
+    // Fits from the event loop, once however often it is called before, and
+    // no sooner than fullFitGapMs after the last fit; a hidden view fits when
+    // it shows.
     void schedule();
     // The columns the user has sized, with their widths.
     [[nodiscard]] QMap<int, int> userWidths() const;
@@ -40,7 +50,8 @@ public:
     void setUserWidth(int column, int width);
 
 signals:
-    // After each fit, done or deferred ones alike.
+    // After each fit of every row, done or deferred ones alike (not after
+    // the widening by the rows that changed).
     void fitted();
 
 protected:
@@ -48,6 +59,12 @@ protected:
 
 private:
     void fitIfShown();
+    // The rows first..last under parent widen their columns at the next turn.
+    void widenBy(const QModelIndex& parent, int first, int last);
+    void widenByOpened(const QModelIndex& index);
+    void widenNow();
+    [[nodiscard]] bool isShownRow(const QModelIndex& index) const;
+    [[nodiscard]] int widthOf(const QModelIndex& index) const;
     void sectionResized(int column, int oldWidth, int newWidth);
 
     QTreeView* m_view;
@@ -58,4 +75,8 @@ private:
     bool m_dragging = false;
     // A fit fell due while the view was hidden.
     bool m_pending = false;
+    // A fit of every row is due once the gap since the last one has passed.
+    bool m_fullDue = false;
+    QElapsedTimer m_sinceFull;
+    QList<QPersistentModelIndex> m_widening;
 };
