@@ -16,6 +16,7 @@ stand in one strip per channel, the strips side by side.
 
 import os
 
+import cptforms
 import genforms as g
 import gentables
 
@@ -49,6 +50,9 @@ LAMP_H = 16
 STATUS_LAMP_ROWS = 8
 BUTTON_H = 22
 MENU_W = 96
+# A choice among this many named values or fewer is a row of radio buttons,
+# one per value, which shows every choice at once.
+RADIO_CHOICES = 3
 # The control column of the alert view: a fader and its value, a button or a
 # menu.
 ALERT_CONTROL_W = 170
@@ -71,6 +75,16 @@ def is_switch(p):
 def is_choice(p):
     """A number that names one of a few values: its formatter writes words."""
     return bool(p.format) and p.format not in g.FORMATTER_UNITS and p.maximum - p.minimum <= 31
+
+
+def radio_texts(p, list_texts):
+    """The texts of a choice among a few named values, one per value from
+    its minimum, or None for a choice a menu shows."""
+    count = p.maximum - p.minimum + 1
+    texts = list_texts.get(p.format, [])
+    if is_switch(p) or not is_choice(p) or p.minimum != 0 or count > RADIO_CHOICES or len(texts) < count:
+        return None
+    return texts[:count]
 
 
 def alert_element(element):
@@ -125,6 +139,10 @@ class Model:
         # The alert settings by element name, instance and parameter name:
         # a status meter shows its thresholds.
         self.thresholds = {}
+        # The power sequencer's state, which makes the power button blink
+        # while a sequence runs.
+        self.sequencer_state = None
+        self.list_texts = cptforms.list_texts(catalogue.folder)
         # Memory 3 is the signal path, which has a view of its own that a
         # button of the amplifier view opens.
         self.signal_path = any(mem.get('id') == SIGNAL_PATH_MEMORY for mem in root.iter('Mem'))
@@ -145,6 +163,17 @@ class Model:
                 if found:
                     self.comment.append(f'{key}={relative}')
                     key += 1
+        # The attenuation link of a two-channel amplifier links the two
+        # channels' levels: its button is bound to the switch and both.
+        if self.channels == 2 and all(c in self.level for c in range(2)):
+            for item in self.shared:
+                if item.element.name == 'AttenuationLink' and item.param.name == 'Link':
+                    item.linked = [self.level[0].address, self.level[1].address]
+        for item in self.strip_items() + self.shared:
+            item.choices = radio_texts(item.param, self.list_texts)
+
+    def strip_items(self):
+        return [i for c in range(self.channels) for i in self.strip[c]]
 
     def instances(self, db, index, element):
         per_channel, channels = gentables.parse_instances(element.instances_text, len(db.components),
@@ -233,6 +262,8 @@ class Model:
                         continue
                     item = Item(key, e_number, element, p_number, p, x, y, instances)
                     found = True
+                    if element.name == 'PowerSequencer' and p.name == 'Execution' and len(instances) == 1:
+                        self.sequencer_state = item.address
                     if not is_switch(p):
                         self.status_texts.append(item)
                     elif channel is not None:
@@ -278,6 +309,36 @@ def button(item, text, rect, on_colour=LIT_GREEN):
             [])
 
 
+def radio_width(text):
+    return text_w(text) + 12
+
+
+def radios_width(texts):
+    return sum(radio_width(t) for t in texts) + g.GAP * (len(texts) - 1)
+
+
+def radios(item, x, y):
+    """One radio button per value of a choice, side by side: each lights
+    while its value is the parameter's and sets it when pressed."""
+    widgets = []
+    for value, text in enumerate(item.choices):
+        w = radio_width(text)
+        widgets.append(('KXERadioButton', f'{item.name}_v{value}', (x, y, w, BUTTON_H),
+                        [('namedAddress', 'string', item.address), font(), ('activeValue', 'string', str(value)),
+                         ('offText', 'string', text), ('onText', 'string', text),
+                         ('toolTip', 'string', f'{item.label}: {text}')], []))
+        x += w + g.GAP
+    return widgets
+
+
+def att_link_button(item, text, rect):
+    """The link of the two channels' levels: lit while linked; linking
+    asks whether to align the levels or keep their difference."""
+    return ('KXEAttLinkButton', item.name, rect,
+            [('namedAddress', 'string', '/'.join([item.address] + item.linked)), font(),
+             ('offText', 'string', text), ('onText', 'string', text), ('toolTip', 'string', item.label)], [])
+
+
 # Hundredths of a decibel per unit of a level: the amplifier databases'
 # decibel formatter reads tenths, a "dB" without a formatter whole decibels.
 LEVEL_UNITS = {'lcdTextDecibel': 10, None: 100}
@@ -307,9 +368,15 @@ def control(item, x, y, width, text=None, stacked=False):
     stacked."""
     p = item.param
     text = text or item.short or item.label
+    if getattr(item, 'linked', None):
+        return [att_link_button(item, text.upper(), (x, y, width, BUTTON_H))], BUTTON_H
     if is_switch(p):
         return [button(item, text.upper(), (x, y, width, BUTTON_H))], BUTTON_H
     label_w = text_w(text)
+    if getattr(item, 'choices', None):
+        rx, ry = (x, y + ROW) if stacked else (x + label_w + g.GAP, y)
+        return [label(f'{item.name}_label', text, (x, y, label_w, ROW))] + radios(item, rx, ry), \
+            (ROW + BUTTON_H if stacked else BUTTON_H)
     cls = 'KXEPullDownMenu' if is_choice(p) else 'KXENumberBox'
     w = MENU_W if cls == 'KXEPullDownMenu' else NUMBER_W
     props = [('namedAddress', 'string', item.address), font(), ('toolTip', 'string', item.label)]
@@ -323,8 +390,11 @@ def control(item, x, y, width, text=None, stacked=False):
 
 def control_width(item, text=None, stacked=False):
     text = text or item.short or item.label
-    if is_switch(item.param):
+    if is_switch(item.param) or getattr(item, 'linked', None):
         return text_w(text.upper()) + 16
+    if getattr(item, 'choices', None):
+        row = radios_width(item.choices)
+        return max(text_w(text), row) if stacked else text_w(text) + g.GAP + row
     w = MENU_W if is_choice(item.param) else NUMBER_W
     return max(text_w(text), w) if stacked else text_w(text) + g.GAP + w
 
@@ -497,41 +567,83 @@ def alert_form_name(cpt_name):
     return f'{cpt_name} Alert'
 
 
-def head_frame(model):
-    """Power and the buttons that open the alert views."""
+# The amplifier's name and the scene it last recalled, which the window
+# fills in for the amplifier it shows.
+AMP_NAME_W = 180
+SCENE_NAME_W = 240
+
+
+def power_button(model, item, rect):
+    """Power: a button that lights while on and, where the amplifier runs a
+    power sequence, blinks while the sequence runs; it switches both ways."""
+    text = item.label.upper()
+    if not model.sequencer_state:
+        return button(item, text, rect)
+    return ('KXEBlinkButton', item.name, rect,
+            [('namedAddress', 'string', f'{item.address}/{model.sequencer_state}'), font(),
+             ('offText', 'string', text), ('onText', 'string', text), ('onButtonColor', 'color', LIT_GREEN),
+             ('direction', 'number', 2), ('toolTip', 'string', item.label)], [])
+
+
+def name_text(cls, name, rect):
+    return (cls, name, rect,
+            [('alignment', 'set', 'Qt::AlignLeft|Qt::AlignVCenter'), ('fillBackground', 'bool', 'true'),
+             ('fillColor', 'color', g.LABEL_FILL)], [])
+
+
+def head_frame(model, names):
+    """The amplifier's name and scene above power, the buttons that open
+    its signal path and property windows, and those of the alert views."""
     children = []
+    top = g.FRAME_TOP + ROW + g.GAP
     x = g.FRAME_MARGIN
     for item in model.power:
         w = text_w(item.label.upper()) + 16
-        children.append(button(item, item.label.upper(), (x, g.FRAME_TOP, w, BUTTON_H)))
+        children.append(power_button(model, item, (x, top, w, BUTTON_H)))
         x += w + g.GAP
     if model.signal_path:
         text = 'SIGNAL PATH'
         w = text_w(text) + 16
-        children.append(('KXESignalPathButton', 'signalPath', (x, g.FRAME_TOP, w, BUTTON_H),
+        children.append(('KXESignalPathButton', 'signalPath', (x, top, w, BUTTON_H),
                          [font(), ('offText', 'string', text), ('onText', 'string', text)], []))
+        x += w + g.GAP
+    if model.channels:
+        text = 'PROPERTIES'
+        w = text_w(text) + 16
+        children.append(('KXEDevicePropertyButton', 'deviceProperty', (x, top, w, BUTTON_H),
+                         [font(), ('offText', 'string', text), ('onText', 'string', text),
+                          ('toolTip', 'string', f'Properties of the {model.model}')], []))
         x += w + g.GAP
     for n, (relative, _, cpt_name, title, _) in enumerate(model.alerts):
         text = f'{title.upper()} ALERTS'
         w = text_w(text) + 16
-        children.append(('KXELinkButton', f'alerts{n}', (x, g.FRAME_TOP, w, BUTTON_H),
+        children.append(('KXELinkButton', f'alerts{n}', (x, top, w, BUTTON_H),
                          [font(), ('offText', 'string', text), ('onText', 'string', text),
                           ('layoutFileName', 'string', f'{relative}/{alert_form_name(cpt_name)}'),
                           ('toolTip', 'string', f'Alert settings of {title}')], []))
         x += w + g.GAP
     if not children:
         return None
-    return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + g.FRAME_MARGIN, g.FRAME_TOP + BUTTON_H + g.FRAME_MARGIN),
+    m = g.FRAME_MARGIN
+    if not names:
+        return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + m, top + BUTTON_H + m),
+                [('title', 'string', model.model)], [at(c, c[2][0], c[2][1] - ROW - g.GAP) for c in children])
+    children.append(name_text('KXEAmpName', 'ampName', (m, g.FRAME_TOP, AMP_NAME_W, ROW)))
+    children.append(name_text('KXESceneName', 'sceneName', (m + AMP_NAME_W + g.GAP, g.FRAME_TOP, SCENE_NAME_W, ROW)))
+    x = max(x, m + AMP_NAME_W + g.GAP + SCENE_NAME_W + g.GAP)
+    return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + m, top + BUTTON_H + m),
             [('title', 'string', model.model)], children)
 
 
-def amp_view(model, channels):
+def amp_view(model, channels, names=True):
     """The frames of the amplifier view (or of one channel's view) placed:
     the head, the strips side by side, then status and settings beside them
     where the screen is wide enough, else below."""
     widgets = []
     y = g.FORM_MARGIN
-    head = head_frame(model)
+    # The window fills in the amplifier's name and scene on its own view,
+    # not on a channel's.
+    head = head_frame(model, names)
     if head:
         widgets.append(at(head, g.FORM_MARGIN, y))
         y += head[2][3] + g.FORM_MARGIN
@@ -649,7 +761,7 @@ def write_views(catalogue, root, out, written_alerts):
     widgets, size = amp_view(model, list(range(model.channels)))
     g.write_form(os.path.join(out, 'Amp', name + '.ui'), name, model.comment, size, widgets)
     for c in range(model.channels):
-        widgets, size = amp_view(model, [c])
+        widgets, size = amp_view(model, [c], names=False)
         g.write_form(os.path.join(out, 'AmpCh', f'{name}_{c + 1}.ui'), f'{name}_{c + 1}', model.comment, size,
                      widgets)
     widgets, size = simple_view(model)
