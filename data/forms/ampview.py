@@ -39,7 +39,16 @@ METER_CLASSES = {
     'FanSpeedMeter': 'KXEFanSpeedMeter',
     'LineVoltage': 'KXELineVoltMeter',
     'SpeakerOutputVoltage': 'KXEOutputLevelMeter',
+    'SpeakerOutputPowerMeter': 'KXEPowerMeter',
+    'SpeakerOutputImpMeter': 'KXEImpedanceMeter',
 }
+# The meters drawn against the alert settings of another element, by the
+# order their addresses take: the meter, then these parameters.
+THRESHOLD_METERS = {
+    'SpeakerOutputPowerMeter': ('SpeakerOutputPower', ('AlertMaxTH', 'Enable')),
+    'SpeakerOutputImpMeter': ('SpeakerOutputImp', ('AlertMaxTH', 'AlertMinTH', 'Enable')),
+}
+METER_CAPTIONS = {'SpeakerOutputPowerMeter': 'Power', 'SpeakerOutputImpMeter': 'Load'}
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
 # The wide level meter's pictures: marks on the left (0) or the right (1) of
 # the bar, 45 x 125 and 48 x 125; 10 is the small one, 20 x 122.
@@ -142,6 +151,7 @@ class Model:
         # The power sequencer's state, which makes the power button blink
         # while a sequence runs.
         self.sequencer_state = None
+        self.pending_meters = []  # (element name, x, y, instance label, meter address, peak address)
         self.list_texts = cptforms.list_texts(catalogue.folder)
         # Memory 3 is the signal path, which has a view of its own that a
         # button of the amplifier view opens.
@@ -163,6 +173,9 @@ class Model:
                 if found:
                     self.comment.append(f'{key}={relative}')
                     key += 1
+        # A memory later than the status may hold a meter's thresholds.
+        for pending in self.pending_meters:
+            self.add_status_meter(*pending)
         # The attenuation link of a two-channel amplifier links the two
         # channels' levels: its button is bound to the switch and both.
         if self.channels == 2 and all(c in self.level for c in range(2)):
@@ -225,6 +238,31 @@ class Model:
             self.alerts.append((relative, db_name, cpt_name, title, alerts))
         return found
 
+    def add_status_meter(self, element, x, y, instance, address, held):
+        """A drawn meter of the status frame: it takes its peak and
+        thresholds as further addresses, which give it its scale."""
+        limits = [self.thresholds.get((element, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
+        if element in THRESHOLD_METERS:
+            # Its range and scale are its first threshold's, so without
+            # them it would draw nothing.
+            alerts, names = THRESHOLD_METERS[element]
+            parts = [address] + [self.thresholds.get((alerts, x, y, n), '') for n in names]
+            if not all(parts):
+                return
+        elif element == 'LineVoltage':
+            parts = [address] + limits + [held]
+        elif METER_CLASSES[element] == 'KXEOutputLevelMeter':
+            # Its scale and marker come from the alert threshold, which the
+            # switch beside it arms.
+            parts = [address, limits[0], self.thresholds.get((element, x, y, 'Enable'), '')]
+        else:
+            parts = [address, held, limits[0]]
+        while parts and not parts[-1]:
+            parts.pop()
+        if all(parts):
+            address = '/'.join(parts)
+        self.status_meters.append((element, instance, address))
+
     def add_status(self, key, db, index):
         found = False
         meter = 0
@@ -240,23 +278,9 @@ class Model:
                     if channel is not None and element.name in STRIP_METERS:
                         self.meters[channel][element.name] = address
                     elif element.name in METER_CLASSES:
-                        # A drawn meter takes its peak and thresholds as
-                        # further addresses, which give it its scale.
                         held = f'_{key}_{e_number}_{x}_{y}_{peak[0]}_' if peak else ''
-                        limits = [self.thresholds.get((element.name, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
-                        if element.name == 'LineVoltage':
-                            parts = [address] + limits + [held]
-                        elif METER_CLASSES[element.name] == 'KXEOutputLevelMeter':
-                            # Its scale and marker come from the alert
-                            # threshold, which the switch beside it arms.
-                            parts = [address, limits[0], self.thresholds.get((element.name, x, y, 'Enable'), '')]
-                        else:
-                            parts = [address, held, limits[0]]
-                        while parts and not parts[-1]:
-                            parts.pop()
-                        if all(parts):
-                            address = '/'.join(parts)
-                        self.status_meters.append((element.name, g.instance_text(instances, x, y), address))
+                        self.pending_meters.append((element.name, x, y, g.instance_text(instances, x, y), address,
+                                                    held))
                 for p_number, p in enumerate(element.params, 1):
                     if p.name.startswith('_') or p.type == TEXT_TYPE or p.array or element.name == 'Output':
                         continue
@@ -531,7 +555,8 @@ def status_frame(model):
     x, top = g.FRAME_MARGIN, g.FRAME_TOP
     bottom = top
     for n, (element, instance, address) in enumerate(model.status_meters):
-        caption = ' '.join(g.words(element.replace('Meter', '')).split() + ([instance] if instance else []))
+        caption = ' '.join(g.words(METER_CAPTIONS.get(element, element.replace('Meter', ''))).split()
+                           + ([instance] if instance else []))
         w = max(44, text_w(caption))
         children.append(meter(METER_CLASSES[element], f'status_meter{n}', address, (x, top, w, 110)))
         children[-1][3].append(('showScale', 'bool', 'true'))
