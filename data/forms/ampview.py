@@ -50,9 +50,12 @@ THRESHOLD_METERS = {
 }
 METER_CAPTIONS = {'SpeakerOutputPowerMeter': 'Power', 'SpeakerOutputImpMeter': 'Load'}
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
-# The wide level meter's pictures: marks on the left (0) or the right (1) of
-# the bar, 45 x 125 and 48 x 125; 10 is the small one, 20 x 122.
-WIDE_LEFT, WIDE_RIGHT, WIDE_SMALL = 0, 1, 10
+# The wide level meter's scale types (0 is none): marks on the left (1) or
+# the right (2) of the bar, 45 x 125 and 48 x 125; 11 is the small one,
+# 20 x 122. A meter is never smaller than its picture, so a rectangle
+# smaller than that would spread the meter under its neighbours.
+WIDE_LEFT, WIDE_RIGHT, WIDE_SMALL = 1, 2, 11
+WIDE_SMALL_SIZE = (20, 122)
 
 ROW = 20
 LAMP_H = 16
@@ -463,11 +466,11 @@ class Strip:
         meters = model.meters[c]
         level, mute = model.level.get(c), model.mute.get(c)
         top = g.FRAME_TOP
-        bar_h = 100 if small else 125
+        bar_h = WIDE_SMALL_SIZE[1] if small else 125
         x = m
         columns = []  # (x, width, caption)
         if 'InputLevelMeter' in meters:
-            w = 20 if small else 48
+            w = WIDE_SMALL_SIZE[0] if small else 48
             self.widgets.append(meter('KXEWideLevelMeter', f'ch{c + 1}_in', meters['InputLevelMeter'],
                                       (x, top, w, bar_h), WIDE_SMALL if small else WIDE_RIGHT))
             columns.append((x, w, 'IN'))
@@ -484,7 +487,7 @@ class Strip:
             columns.append((x, 15, 'GR'))
             x += 15 + g.GAP
         if 'OutputLevelMeter' in meters:
-            w = 20 if small else 48
+            w = WIDE_SMALL_SIZE[0] if small else 48
             self.widgets.append(meter('KXEWideLevelMeter', f'ch{c + 1}_out', meters['OutputLevelMeter'],
                                       (x, top, w, bar_h), WIDE_SMALL if small else WIDE_RIGHT))
             columns.append((x, w, 'OUT'))
@@ -722,7 +725,45 @@ def simple_view(model):
                     for cls, name, (cx, cy, w, h), props, inner in strip.widgets]
         x += strip.width + g.FORM_MARGIN
         height = max(height, y + strip.height + g.FORM_MARGIN)
+    # The device's buttons go under its strips, as wide as they are, so
+    # that a system view's cells grow no wider.
+    device = device_buttons(model, g.FORM_MARGIN, height, x - 2 * g.FORM_MARGIN)
+    if device:
+        widgets += device
+        height += device[0][2][3] + g.FORM_MARGIN
     return widgets, (max(x, 200), height)
+
+
+def device_buttons(model, x, y, width):
+    """The buttons of a system view's cell that open the device's own
+    view and its property window: side by side where they fit the width,
+    else one above the other. A panel opens them for the amplifier of the
+    button's address, so they take a meter of the amplifier's, which they
+    only name: a button shows no value."""
+    meters = [m for c in range(model.channels) for m in model.meters[c].values()]
+    if not meters:
+        return []
+    texts = (('KXEDeviceDetailButton', 'deviceDetail', 'DEVICE DETAIL'),
+             ('KXEDevicePropertyButton', 'deviceProperty', 'PROPERTIES'))
+    m = g.FRAME_MARGIN
+    widths = [text_w(text) + 16 for _, _, text in texts]
+    side = sum(widths) + g.GAP + 2 * m <= width
+    if not side:
+        widths = [max(widths)] * len(widths)
+    inner_h = BUTTON_H if side else len(texts) * BUTTON_H + g.GAP
+    widgets = [('QGroupBox', 'frameDevice', (x, y, max(width, max(widths) + 2 * m), g.FRAME_TOP + inner_h + m),
+                [('title', 'string', model.model)], [])]
+    bx, by = x + m, y + g.FRAME_TOP
+    for (cls, name, text), w in zip(texts, widths):
+        widgets.append((cls, name, (bx, by, w, BUTTON_H),
+                        [('namedAddress', 'string', meters[0]), font(), ('offText', 'string', text),
+                         ('onText', 'string', text), ('toolTip', 'string', f'{text.title()} of the {model.model}')],
+                        []))
+        if side:
+            bx += w + g.GAP
+        else:
+            by += BUTTON_H + g.GAP
+    return widgets
 
 
 def alert_row(item, x, y, label_w):
