@@ -49,6 +49,10 @@ THRESHOLD_METERS = {
     'SpeakerOutputImpMeter': ('SpeakerOutputImp', ('AlertMaxTH', 'AlertMinTH', 'Enable')),
 }
 METER_CAPTIONS = {'SpeakerOutputPowerMeter': 'Power', 'SpeakerOutputImpMeter': 'Load'}
+# Meters whose scale writes longer numbers ("2.65k", "250") than the
+# narrowest meter has room for beside its bar.
+METER_MIN_W = {'KXEPowerMeter': 64, 'KXEImpedanceMeter': 56}
+STATUS_METER_W = 44
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
 # The wide level meter's scale types (0 is none): marks on the left (1) or
 # the right (2) of the bar, 45 x 125 and 48 x 125; 11 is the small one,
@@ -560,7 +564,7 @@ def status_frame(model):
     for n, (element, instance, address) in enumerate(model.status_meters):
         caption = ' '.join(g.words(METER_CAPTIONS.get(element, element.replace('Meter', ''))).split()
                            + ([instance] if instance else []))
-        w = max(44, text_w(caption))
+        w = max(METER_MIN_W.get(METER_CLASSES[element], STATUS_METER_W), text_w(caption))
         children.append(meter(METER_CLASSES[element], f'status_meter{n}', address, (x, top, w, 110)))
         children[-1][3].append(('showScale', 'bool', 'true'))
         children.append(label(f'status_meter{n}_caption', caption, (x, top + 110 + g.GAP, w, ROW),

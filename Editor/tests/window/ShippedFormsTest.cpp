@@ -426,8 +426,10 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
                              + lastPathPart(target) + ".ui";
         EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
     }
+    // The meters set themselves up from their thresholds' descriptors.
+    QCoreApplication::processEvents();
+    saveShot(view->formWidget(), "amp-family-" + model);
     if (model == "GR8x") {
-        QCoreApplication::processEvents();
         saveShot(view->formWidget(), "amp-grx-view");
         windows.push_back(
             std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
