@@ -257,7 +257,8 @@ TEST_F(JourneyFoundDevices, ASystemViewOfTwoDevicesShowsBothDevicesMeters)
         QTest::mouseClick(detail, Qt::LeftButton, Qt::NoModifier, detail->rect().center());
         QWidget* view = newPanelWindow(shown, 10000);
         ASSERT_TRUE(view);
-        EXPECT_TRUE(view->windowTitle().startsWith(QLatin1String("Device Detail - "))) << qPrintable(view->windowTitle());
+        EXPECT_TRUE(view->windowTitle().startsWith(QLatin1String("Device Detail - ")))
+            << qPrintable(view->windowTitle());
         QWidget* name = view->findChild<QWidget*>(QStringLiteral("ampName"));
         ASSERT_TRUE(name);
         opened << name->property("devID").toString();

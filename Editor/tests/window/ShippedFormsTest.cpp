@@ -241,7 +241,8 @@ bool resolves(CKXEditorMngCore* mng, CWidgetMng* view, const QString& address)
     if (component.count('/') != 3)
         return false;
     KXPrmInfo record;
-    record.record()->id = {WORD(lastPathPart(component).toUInt()), WORD(n[1]), WORD(n[2]), WORD(n[3]), WORD(n[4]), 0, 0};
+    record.record()->id = {
+        WORD(lastPathPart(component).toUInt()), WORD(n[1]), WORD(n[2]), WORD(n[3]), WORD(n[4]), 0, 0};
     record.record()->select = ParameterFlag::ReadAll;
     return mng->getPrm(pathHead(3, component), record.record());
 }
