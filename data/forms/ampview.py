@@ -15,6 +15,7 @@ stand in one strip per channel, the strips side by side.
 """
 
 import os
+import re
 
 import cptforms
 import genforms as g
@@ -53,6 +54,19 @@ METER_CAPTIONS = {'SpeakerOutputPowerMeter': 'Power', 'SpeakerOutputImpMeter': '
 # narrowest meter has room for beside its bar.
 METER_MIN_W = {'KXEPowerMeter': 64, 'KXEImpedanceMeter': 56}
 STATUS_METER_W = 44
+# A speaker-output meter shows volts or dBu as the project's meter point of
+# its series group says (the preferences' meter-unit tabs), and so does the
+# unit text under it: the group by status database.
+SPEAKER_OUT_GROUPS = {'QN_Status': 2}
+SHARED_GUIDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'common', 'SharedGuids.h')
+
+
+def shared_guids(name):
+    """The GUID texts of an array of common/SharedGuids.h, in order."""
+    with open(SHARED_GUIDS, encoding='utf-8') as f:
+        text = f.read()
+    found = re.search(r'\b' + re.escape(name) + r'\[\]\s*=\s*\{(.*?)\};', text, re.S)
+    return re.findall(r'"(\{[0-9A-Fa-f-]+\})"', found.group(1)) if found else []
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
 # The wide level meter's scale types (0 is none): marks on the left (1) or
 # the right (2) of the bar, 45 x 125 and 48 x 125; 11 is the small one,
@@ -158,6 +172,7 @@ class Model:
         # The power sequencer's state, which makes the power button blink
         # while a sequence runs.
         self.sequencer_state = None
+        self.speaker_out_point = None
         self.pending_meters = []  # (element name, x, y, instance label, meter address, peak address)
         self.list_texts = cptforms.list_texts(catalogue.folder)
         # Memory 3 is the signal path, which has a view of its own that a
@@ -174,6 +189,9 @@ class Model:
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
                 title = cpt.get('label', cpt_name)
                 if status:
+                    group = SPEAKER_OUT_GROUPS.get(db_name)
+                    if group is not None:
+                        self.speaker_out_point = shared_guids('SpeakerOutMeterPoint')[group]
                     found = self.add_status(key, db, index)
                 else:
                     found = self.add_control(key, db, index, relative, db_name, cpt_name, title)
@@ -569,8 +587,15 @@ def status_frame(model):
         children[-1][3].append(('showScale', 'bool', 'true'))
         children.append(label(f'status_meter{n}_caption', caption, (x, top + 110 + g.GAP, w, ROW),
                               'Qt::AlignHCenter|Qt::AlignVCenter'))
+        below = top + 110 + g.GAP + ROW + g.GAP
+        if element == 'SpeakerOutputVoltage' and model.speaker_out_point:
+            children[-2][3].append(('meterType', 'string', model.speaker_out_point))
+            children.append(('KXEUnitText', f'status_meter{n}_unit', (x, below, w, ROW),
+                             [('meterType', 'string', model.speaker_out_point), font(),
+                              ('alignment', 'set', 'Qt::AlignHCenter|Qt::AlignVCenter')], []))
+            below += ROW + g.GAP
         x += w + g.GAP
-        bottom = top + 110 + g.GAP + ROW + g.GAP
+        bottom = max(bottom, below)
     width = x - g.GAP - g.FRAME_MARGIN
     y = bottom
     # The amplifier's own lamps in columns of a few each.

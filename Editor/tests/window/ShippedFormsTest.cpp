@@ -460,6 +460,43 @@ INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
                              return name.remove('-').toStdString();
                          });
 
+// A QN500's speaker-output meters and the unit texts under them show volts
+// or dBu as the project's meter point of its series group says.
+TEST_F(ShippedForms, AQn500sSpeakerOutputMetersFollowTheirSeriesMeterPoint)
+{
+    const QString amp = addAmp(QStringLiteral("QN500"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    QList<QWidget*> meters;
+    QList<QLabel*> units;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
+        if (control->inherits("KXEOutputLevelMeter"))
+            meters << control;
+        if (control->inherits("KXEUnitText"))
+            units << qobject_cast<QLabel*>(control);
+    }
+    ASSERT_EQ(meters.size(), 2);
+    ASSERT_EQ(units.size(), 2);
+    for (const DWORD point : {DWORD(1), DWORD(0)}) {
+        SCOPED_TRACE(point);
+        tagKXPREFERENCE pref{};
+        pref.kind = DocGuid::SpeakerOutMeterPoint[2];
+        pref.value.type = KXPrmType::UInt32;
+        pref.value.value.u32 = point;
+        tagKXPREFERENCES prefs{1, &pref};
+        ASSERT_EQ(mng->notify(&DocGuid::MeterPreferences, DocPath(QString()).record(), int(kxPrefRecordSize), &prefs),
+                  S_OK);
+        QCoreApplication::sendPostedEvents();
+        view->refreshUnitTypes();
+        for (QWidget* meter : std::as_const(meters))
+            EXPECT_EQ(meter->property("unitType").toInt(), int(point)) << "0 volts, 1 decibels";
+        for (QLabel* unit : std::as_const(units))
+            EXPECT_EQ(unit->text(), point == 1 ? QStringLiteral("dBu") : QStringLiteral("V"));
+    }
+}
+
 // The knob's offset from the bottom of a vertical fader's travel: its
 // lower edge is the first bright row above the fader's foot.
 int knobOffset(QWidget* fader)
