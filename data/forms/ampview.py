@@ -83,6 +83,8 @@ MENU_W = 96
 # A choice among this many named values or fewer is a row of radio buttons,
 # one per value, which shows every choice at once.
 RADIO_CHOICES = 3
+# The step buttons' marks: one triangle down or up.
+STEP_DOWN, STEP_UP = 0, 1
 # The control column of the alert view: a fader and its value, a button or a
 # menu.
 ALERT_CONTROL_W = 170
@@ -532,6 +534,18 @@ class Strip:
             width = max(width, vx + self.value_w - m)
         if columns or level:
             y += ROW + g.GAP
+        if level and not small:
+            # A step down and a step up of the level under its value, for
+            # the fine trim a fader's travel is too coarse for.
+            step_w = (self.value_w - g.GAP) // 2
+            for n, (mark, step) in enumerate(((STEP_DOWN, -1), (STEP_UP, 1))):
+                self.widgets.append(('KXEStepButton', f'{level.name}_step{"up" if step > 0 else "down"}',
+                                     (vx + n * (step_w + g.GAP), y, step_w, BUTTON_H),
+                                     [('namedAddress', 'string', level.address), ('stepValue', 'number', step),
+                                      ('markType', 'number', mark),
+                                      ('toolTip', 'string', f'{level.label} {"up" if step > 0 else "down"} a step')],
+                                     []))
+            y += BUTTON_H + g.GAP
         rows = []
         if mute:
             rows.append((lambda wx, wy, ww, item=mute: ([button(item, 'MUTE', (wx, wy, ww, BUTTON_H), MUTED_RED)],

@@ -297,6 +297,7 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     QStringList attLinks;
     int blinkingPower = 0;
     QMap<QString, QSet<int>> radioValues;
+    QMap<QString, QList<int>> steps;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
         // A drawn meter lists its meter first, then its peak and thresholds.
         const QString address = control->property("namedAddress").toString().section('/', 0, 0);
@@ -370,10 +371,13 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
             EXPECT_TRUE(control->inherits("KXEPullDownMenu") || control->inherits("KXERadioButton"))
                 << "a choice is a menu";
         else
-            EXPECT_TRUE(control->inherits("KXEFader") || control->inherits("KXENumberBox"));
+            EXPECT_TRUE(control->inherits("KXEFader") || control->inherits("KXENumberBox")
+                        || control->inherits("KXEStepButton"));
         mutes += control->inherits("KXEButton") && control->property("offText").toString() == "MUTE";
         if (control->inherits("KXEFader") && control->parentWidget()->objectName().startsWith("frameCh"))
             levels << address;
+        if (control->inherits("KXEStepButton"))
+            steps[address] << control->property("stepValue").toInt();
         if (control->inherits("KXERadioButton")) {
             const int value = control->property("activeValue").toString().toInt();
             EXPECT_GE(value, info.at(1).toInt());
@@ -387,6 +391,10 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         EXPECT_EQ(it.value().size(), 1 + *high - *low) << qPrintable(it.key());
         EXPECT_EQ(*low, 0) << qPrintable(it.key());
     }
+    // Each channel's level trims a step down and a step up.
+    EXPECT_EQ(steps.keys(), [&] { QStringList sorted = levels; sorted.sort(); return sorted; }());
+    for (const QList<int>& trims : std::as_const(steps))
+        EXPECT_EQ(trims, (QList<int>{-1, 1}));
     EXPECT_EQ(powerMeters, family.powerMeters * family.channels);
     EXPECT_EQ(impedanceMeters, family.impedanceMeters * family.channels);
     EXPECT_EQ(blinkingPower, family.blinkingPower ? 1 : 0);
