@@ -67,6 +67,8 @@ def shared_guids(name):
         text = f.read()
     found = re.search(r'\b' + re.escape(name) + r'\[\]\s*=\s*\{(.*?)\};', text, re.S)
     return re.findall(r'"(\{[0-9A-Fa-f-]+\})"', found.group(1)) if found else []
+
+
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
 # The wide level meter's scale types (0 is none): marks on the left (1) or
 # the right (2) of the bar, 45 x 125 and 48 x 125; 11 is the small one,
