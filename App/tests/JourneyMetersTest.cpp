@@ -242,4 +242,26 @@ TEST_F(JourneyFoundDevices, ASystemViewOfTwoDevicesShowsBothDevicesMeters)
     EXPECT_NE(showing[0]->property("namedAddress"), showing[1]->property("namedAddress"))
         << "each cell's meter is bound to its own device";
     grab(panel, "JourneySystemViewMeters.png");
+
+    // Each cell's DEVICE DETAIL opens the amplifier view of its own device,
+    // which names that amplifier.
+    QList<QWidget*> details;
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (w->inherits("KXEDeviceDetailButton"))
+            details << w;
+    }
+    ASSERT_EQ(details.size(), 2);
+    QStringList opened;
+    for (QWidget* detail : std::as_const(details)) {
+        const QList<QWidget*> shown = QApplication::topLevelWidgets();
+        QTest::mouseClick(detail, Qt::LeftButton, Qt::NoModifier, detail->rect().center());
+        QWidget* view = newPanelWindow(shown, 10000);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->windowTitle().startsWith(QLatin1String("Device Detail - ")))
+            << qPrintable(view->windowTitle());
+        QWidget* name = view->findChild<QWidget*>(QStringLiteral("ampName"));
+        ASSERT_TRUE(name);
+        opened << name->property("devID").toString();
+    }
+    EXPECT_NE(opened.value(0), opened.value(1)) << "each cell opens its own device's view";
 }

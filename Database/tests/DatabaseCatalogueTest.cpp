@@ -51,14 +51,14 @@ const DatabaseRow kDatabases[] = {
     {"NZ40_RB", "NZ40_RB", 0x1E000000, 1, 2, false, true},
     {"NZ24_TS18", "NZ24_TS18", 0x1E000000, 1, 2, false, true},
     {"LongDly", "LongDly", 0x1E000000, 8, 2, true, false},
-    {"GRx_Status", "GRx_Status", 0x0A000100, 1, 25, false, false},
+    {"GRx_Status", "GRx_Status", 0x0A000100, 1, 27, false, false},
     {"QN", "QN", 0x0A000000, 1, 4, false, false},
     {"GR2x", "GR2x", 0x0A000000, 1, 14, false, true},
     {"NZ_Others", "NZ_Others", 0x1E000000, 1, 2, false, true},
     {"XbarMix", "XbarMix", 0x1E000000, 32, 3, true, true},
     {"NZ40_PW", "NZ40_PW", 0x1E000000, 1, 2, false, true},
     {"NZ24_RB18", "NZ24_RB18", 0x1E000000, 1, 2, false, true},
-    {"Hy_Status", "Hy_Status", 0x0A000100, 1, 11, false, false},
+    {"Hy_Status", "Hy_Status", 0x0A000100, 1, 13, false, false},
     {"NZ40_KL52", "NZ40_KL52", 0x1E000000, 1, 2, false, true},
     {"DigIO", "DigIO", 0x1E000000, 1, 2, false, true},
     {"SrcSel", "SrcSel", 0x1E000000, 8, 1, true, false},
@@ -110,13 +110,13 @@ QMap<QString, QList<ComponentRow>> expectedComponents()
     one("NZ9_TS", "NZ9_TS_1x1", "VORNU Card  NZ9-TS", 1, 0, 0, 4, 0, 0, 4);
     one("NZ40_RB", "NZ40_RB_1x1", "VORNU Card  NZ40-RB", 1, 0, 16, 16, 0xFFFF, 0xFFFF, 5);
     one("NZ24_TS18", "NZ24_TS18_1x1", "VORNU Card  NZ24-TS18", 1, 0, 0, 8, 0, 0, 4);
-    one("GRx_Status", "GRx_Status_2x1", "GRx Status", 2, 0, 0, 0, 0, 0, 136);
+    one("GRx_Status", "GRx_Status_2x1", "GRx Status", 2, 0, 0, 0, 0, 0, 152);
     one("QN", "QN_2x1", "QN", 2, 0, 0, 0, 0, 0, 11);
     one("GR2x", "GR2x_2x1", "GR2x", 2, 0, 0, 0, 0, 0, 107);
     one("NZ_Others", "NZ_Others_1x1", "VORNU Card  Others", 1, 0, 16, 16, 0xFFFF, 0xFFFF, 5);
     one("NZ40_PW", "NZ40_PW_1x1", "VORNU Card  NZ40-PW", 1, 0, 16, 16, 0xFFFF, 0xFFFF, 4);
     one("NZ24_RB18", "NZ24_RB18_1x1", "VORNU Card  NZ24-RB18", 1, 0, 8, 8, 0xFF, 0xFF, 5);
-    one("Hy_Status", "Hy_Status_2x1", "Hy Status", 2, 0, 0, 0, 0, 0, 50);
+    one("Hy_Status", "Hy_Status_2x1", "Hy Status", 2, 0, 0, 0, 0, 0, 66);
     one("NZ40_KL52", "NZ40_KL52_1x1", "VORNU Card  NZ40-KL52", 1, 0, 16, 16, 0xFFFF, 0xFFFF, 4);
     one("DigIO", "DigIO_1x1", "Dig-IO", 1, 0, 2, 2, 3, 3, 4);
     one("GRxIn", "GRxIn_16x1", "GRx Digital Input 16 Channel", 16, 1, 0, 16, 0, 0xFFFF, 2);

@@ -15,7 +15,9 @@ stand in one strip per channel, the strips side by side.
 """
 
 import os
+import re
 
+import cptforms
 import genforms as g
 import gentables
 
@@ -38,17 +40,53 @@ METER_CLASSES = {
     'FanSpeedMeter': 'KXEFanSpeedMeter',
     'LineVoltage': 'KXELineVoltMeter',
     'SpeakerOutputVoltage': 'KXEOutputLevelMeter',
+    'SpeakerOutputPowerMeter': 'KXEPowerMeter',
+    'SpeakerOutputImpMeter': 'KXEImpedanceMeter',
 }
+# The meters drawn against the alert settings of another element, by the
+# order their addresses take: the meter, then these parameters.
+THRESHOLD_METERS = {
+    'SpeakerOutputPowerMeter': ('SpeakerOutputPower', ('AlertMaxTH', 'Enable')),
+    'SpeakerOutputImpMeter': ('SpeakerOutputImp', ('AlertMaxTH', 'AlertMinTH', 'Enable')),
+}
+METER_CAPTIONS = {'SpeakerOutputPowerMeter': 'Power', 'SpeakerOutputImpMeter': 'Load'}
+# Meters whose scale writes longer numbers ("2.65k", "250") than the
+# narrowest meter has room for beside its bar.
+METER_MIN_W = {'KXEPowerMeter': 64, 'KXEImpedanceMeter': 56}
+STATUS_METER_W = 44
+# A speaker-output meter shows volts or dBu as the project's meter point of
+# its series group says (the preferences' meter-unit tabs), and so does the
+# unit text under it: the group by status database.
+SPEAKER_OUT_GROUPS = {'QN_Status': 2}
+SHARED_GUIDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'common', 'SharedGuids.h')
+
+
+def shared_guids(name):
+    """The GUID texts of an array of common/SharedGuids.h, in order."""
+    with open(SHARED_GUIDS, encoding='utf-8') as f:
+        text = f.read()
+    found = re.search(r'\b' + re.escape(name) + r'\[\]\s*=\s*\{(.*?)\};', text, re.S)
+    return re.findall(r'"(\{[0-9A-Fa-f-]+\})"', found.group(1)) if found else []
+
+
 STRIP_METERS = ('InputLevelMeter', 'GainReductionMeter', 'OutputLevelMeter')
-# The wide level meter's pictures: marks on the left (0) or the right (1) of
-# the bar, 45 x 125 and 48 x 125; 10 is the small one, 20 x 122.
-WIDE_LEFT, WIDE_RIGHT, WIDE_SMALL = 0, 1, 10
+# The wide level meter's scale types (0 is none): marks on the left (1) or
+# the right (2) of the bar, 45 x 125 and 48 x 125; 11 is the small one,
+# 20 x 122. A meter is never smaller than its picture, so a rectangle
+# smaller than that would spread the meter under its neighbours.
+WIDE_LEFT, WIDE_RIGHT, WIDE_SMALL = 1, 2, 11
+WIDE_SMALL_SIZE = (20, 122)
 
 ROW = 20
 LAMP_H = 16
 STATUS_LAMP_ROWS = 8
 BUTTON_H = 22
 MENU_W = 96
+# A choice among this many named values or fewer is a row of radio buttons,
+# one per value, which shows every choice at once.
+RADIO_CHOICES = 3
+# The step buttons' marks: one triangle down or up.
+STEP_DOWN, STEP_UP = 0, 1
 # The control column of the alert view: a fader and its value, a button or a
 # menu.
 ALERT_CONTROL_W = 170
@@ -71,6 +109,16 @@ def is_switch(p):
 def is_choice(p):
     """A number that names one of a few values: its formatter writes words."""
     return bool(p.format) and p.format not in g.FORMATTER_UNITS and p.maximum - p.minimum <= 31
+
+
+def radio_texts(p, list_texts):
+    """The texts of a choice among a few named values, one per value from
+    its minimum, or None for a choice a menu shows."""
+    count = p.maximum - p.minimum + 1
+    texts = list_texts.get(p.format, [])
+    if is_switch(p) or not is_choice(p) or p.minimum != 0 or count > RADIO_CHOICES or len(texts) < count:
+        return None
+    return texts[:count]
 
 
 def alert_element(element):
@@ -125,6 +173,12 @@ class Model:
         # The alert settings by element name, instance and parameter name:
         # a status meter shows its thresholds.
         self.thresholds = {}
+        # The power sequencer's state, which makes the power button blink
+        # while a sequence runs.
+        self.sequencer_state = None
+        self.speaker_out_point = None
+        self.pending_meters = []  # (element name, x, y, instance label, meter address, peak address)
+        self.list_texts = cptforms.list_texts(catalogue.folder)
         # Memory 3 is the signal path, which has a view of its own that a
         # button of the amplifier view opens.
         self.signal_path = any(mem.get('id') == SIGNAL_PATH_MEMORY for mem in root.iter('Mem'))
@@ -139,12 +193,29 @@ class Model:
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
                 title = cpt.get('label', cpt_name)
                 if status:
+                    group = SPEAKER_OUT_GROUPS.get(db_name)
+                    if group is not None:
+                        self.speaker_out_point = shared_guids('SpeakerOutMeterPoint')[group]
                     found = self.add_status(key, db, index)
                 else:
                     found = self.add_control(key, db, index, relative, db_name, cpt_name, title)
                 if found:
                     self.comment.append(f'{key}={relative}')
                     key += 1
+        # A memory later than the status may hold a meter's thresholds.
+        for pending in self.pending_meters:
+            self.add_status_meter(*pending)
+        # The attenuation link of a two-channel amplifier links the two
+        # channels' levels: its button is bound to the switch and both.
+        if self.channels == 2 and all(c in self.level for c in range(2)):
+            for item in self.shared:
+                if item.element.name == 'AttenuationLink' and item.param.name == 'Link':
+                    item.linked = [self.level[0].address, self.level[1].address]
+        for item in self.strip_items() + self.shared:
+            item.choices = radio_texts(item.param, self.list_texts)
+
+    def strip_items(self):
+        return [i for c in range(self.channels) for i in self.strip[c]]
 
     def instances(self, db, index, element):
         per_channel, channels = gentables.parse_instances(element.instances_text, len(db.components),
@@ -196,6 +267,31 @@ class Model:
             self.alerts.append((relative, db_name, cpt_name, title, alerts))
         return found
 
+    def add_status_meter(self, element, x, y, instance, address, held):
+        """A drawn meter of the status frame: it takes its peak and
+        thresholds as further addresses, which give it its scale."""
+        limits = [self.thresholds.get((element, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
+        if element in THRESHOLD_METERS:
+            # Its range and scale are its first threshold's, so without
+            # them it would draw nothing.
+            alerts, names = THRESHOLD_METERS[element]
+            parts = [address] + [self.thresholds.get((alerts, x, y, n), '') for n in names]
+            if not all(parts):
+                return
+        elif element == 'LineVoltage':
+            parts = [address] + limits + [held]
+        elif METER_CLASSES[element] == 'KXEOutputLevelMeter':
+            # Its scale and marker come from the alert threshold, which the
+            # switch beside it arms.
+            parts = [address, limits[0], self.thresholds.get((element, x, y, 'Enable'), '')]
+        else:
+            parts = [address, held, limits[0]]
+        while parts and not parts[-1]:
+            parts.pop()
+        if all(parts):
+            address = '/'.join(parts)
+        self.status_meters.append((element, instance, address))
+
     def add_status(self, key, db, index):
         found = False
         meter = 0
@@ -211,28 +307,16 @@ class Model:
                     if channel is not None and element.name in STRIP_METERS:
                         self.meters[channel][element.name] = address
                     elif element.name in METER_CLASSES:
-                        # A drawn meter takes its peak and thresholds as
-                        # further addresses, which give it its scale.
                         held = f'_{key}_{e_number}_{x}_{y}_{peak[0]}_' if peak else ''
-                        limits = [self.thresholds.get((element.name, x, y, n), '') for n in ('AlertMaxTH', 'AlertMinTH')]
-                        if element.name == 'LineVoltage':
-                            parts = [address] + limits + [held]
-                        elif METER_CLASSES[element.name] == 'KXEOutputLevelMeter':
-                            # Its scale and marker come from the alert
-                            # threshold, which the switch beside it arms.
-                            parts = [address, limits[0], self.thresholds.get((element.name, x, y, 'Enable'), '')]
-                        else:
-                            parts = [address, held, limits[0]]
-                        while parts and not parts[-1]:
-                            parts.pop()
-                        if all(parts):
-                            address = '/'.join(parts)
-                        self.status_meters.append((element.name, g.instance_text(instances, x, y), address))
+                        self.pending_meters.append((element.name, x, y, g.instance_text(instances, x, y), address,
+                                                    held))
                 for p_number, p in enumerate(element.params, 1):
                     if p.name.startswith('_') or p.type == TEXT_TYPE or p.array or element.name == 'Output':
                         continue
                     item = Item(key, e_number, element, p_number, p, x, y, instances)
                     found = True
+                    if element.name == 'PowerSequencer' and p.name == 'Execution' and len(instances) == 1:
+                        self.sequencer_state = item.address
                     if not is_switch(p):
                         self.status_texts.append(item)
                     elif channel is not None:
@@ -278,6 +362,36 @@ def button(item, text, rect, on_colour=LIT_GREEN):
             [])
 
 
+def radio_width(text):
+    return text_w(text) + 12
+
+
+def radios_width(texts):
+    return sum(radio_width(t) for t in texts) + g.GAP * (len(texts) - 1)
+
+
+def radios(item, x, y):
+    """One radio button per value of a choice, side by side: each lights
+    while its value is the parameter's and sets it when pressed."""
+    widgets = []
+    for value, text in enumerate(item.choices):
+        w = radio_width(text)
+        widgets.append(('KXERadioButton', f'{item.name}_v{value}', (x, y, w, BUTTON_H),
+                        [('namedAddress', 'string', item.address), font(), ('activeValue', 'string', str(value)),
+                         ('offText', 'string', text), ('onText', 'string', text),
+                         ('toolTip', 'string', f'{item.label}: {text}')], []))
+        x += w + g.GAP
+    return widgets
+
+
+def att_link_button(item, text, rect):
+    """The link of the two channels' levels: lit while linked; linking
+    asks whether to align the levels or keep their difference."""
+    return ('KXEAttLinkButton', item.name, rect,
+            [('namedAddress', 'string', '/'.join([item.address] + item.linked)), font(),
+             ('offText', 'string', text), ('onText', 'string', text), ('toolTip', 'string', item.label)], [])
+
+
 # Hundredths of a decibel per unit of a level: the amplifier databases'
 # decibel formatter reads tenths, a "dB" without a formatter whole decibels.
 LEVEL_UNITS = {'lcdTextDecibel': 10, None: 100}
@@ -307,9 +421,15 @@ def control(item, x, y, width, text=None, stacked=False):
     stacked."""
     p = item.param
     text = text or item.short or item.label
+    if getattr(item, 'linked', None):
+        return [att_link_button(item, text.upper(), (x, y, width, BUTTON_H))], BUTTON_H
     if is_switch(p):
         return [button(item, text.upper(), (x, y, width, BUTTON_H))], BUTTON_H
     label_w = text_w(text)
+    if getattr(item, 'choices', None):
+        rx, ry = (x, y + ROW) if stacked else (x + label_w + g.GAP, y)
+        return [label(f'{item.name}_label', text, (x, y, label_w, ROW))] + radios(item, rx, ry), \
+            (ROW + BUTTON_H if stacked else BUTTON_H)
     cls = 'KXEPullDownMenu' if is_choice(p) else 'KXENumberBox'
     w = MENU_W if cls == 'KXEPullDownMenu' else NUMBER_W
     props = [('namedAddress', 'string', item.address), font(), ('toolTip', 'string', item.label)]
@@ -323,8 +443,11 @@ def control(item, x, y, width, text=None, stacked=False):
 
 def control_width(item, text=None, stacked=False):
     text = text or item.short or item.label
-    if is_switch(item.param):
+    if is_switch(item.param) or getattr(item, 'linked', None):
         return text_w(text.upper()) + 16
+    if getattr(item, 'choices', None):
+        row = radios_width(item.choices)
+        return max(text_w(text), row) if stacked else text_w(text) + g.GAP + row
     w = MENU_W if is_choice(item.param) else NUMBER_W
     return max(text_w(text), w) if stacked else text_w(text) + g.GAP + w
 
@@ -369,11 +492,11 @@ class Strip:
         meters = model.meters[c]
         level, mute = model.level.get(c), model.mute.get(c)
         top = g.FRAME_TOP
-        bar_h = 100 if small else 125
+        bar_h = WIDE_SMALL_SIZE[1] if small else 125
         x = m
         columns = []  # (x, width, caption)
         if 'InputLevelMeter' in meters:
-            w = 20 if small else 48
+            w = WIDE_SMALL_SIZE[0] if small else 48
             self.widgets.append(meter('KXEWideLevelMeter', f'ch{c + 1}_in', meters['InputLevelMeter'],
                                       (x, top, w, bar_h), WIDE_SMALL if small else WIDE_RIGHT))
             columns.append((x, w, 'IN'))
@@ -390,7 +513,7 @@ class Strip:
             columns.append((x, 15, 'GR'))
             x += 15 + g.GAP
         if 'OutputLevelMeter' in meters:
-            w = 20 if small else 48
+            w = WIDE_SMALL_SIZE[0] if small else 48
             self.widgets.append(meter('KXEWideLevelMeter', f'ch{c + 1}_out', meters['OutputLevelMeter'],
                                       (x, top, w, bar_h), WIDE_SMALL if small else WIDE_RIGHT))
             columns.append((x, w, 'OUT'))
@@ -413,6 +536,18 @@ class Strip:
             width = max(width, vx + self.value_w - m)
         if columns or level:
             y += ROW + g.GAP
+        if level and not small:
+            # A step down and a step up of the level under its value, for
+            # the fine trim a fader's travel is too coarse for.
+            step_w = (self.value_w - g.GAP) // 2
+            for n, (mark, step) in enumerate(((STEP_DOWN, -1), (STEP_UP, 1))):
+                self.widgets.append(('KXEStepButton', f'{level.name}_step{"up" if step > 0 else "down"}',
+                                     (vx + n * (step_w + g.GAP), y, step_w, BUTTON_H),
+                                     [('namedAddress', 'string', level.address), ('stepValue', 'number', step),
+                                      ('markType', 'number', mark),
+                                      ('toolTip', 'string', f'{level.label} {"up" if step > 0 else "down"} a step')],
+                                     []))
+            y += BUTTON_H + g.GAP
         rows = []
         if mute:
             rows.append((lambda wx, wy, ww, item=mute: ([button(item, 'MUTE', (wx, wy, ww, BUTTON_H), MUTED_RED)],
@@ -461,14 +596,22 @@ def status_frame(model):
     x, top = g.FRAME_MARGIN, g.FRAME_TOP
     bottom = top
     for n, (element, instance, address) in enumerate(model.status_meters):
-        caption = ' '.join(g.words(element.replace('Meter', '')).split() + ([instance] if instance else []))
-        w = max(44, text_w(caption))
+        caption = ' '.join(g.words(METER_CAPTIONS.get(element, element.replace('Meter', ''))).split()
+                           + ([instance] if instance else []))
+        w = max(METER_MIN_W.get(METER_CLASSES[element], STATUS_METER_W), text_w(caption))
         children.append(meter(METER_CLASSES[element], f'status_meter{n}', address, (x, top, w, 110)))
         children[-1][3].append(('showScale', 'bool', 'true'))
         children.append(label(f'status_meter{n}_caption', caption, (x, top + 110 + g.GAP, w, ROW),
                               'Qt::AlignHCenter|Qt::AlignVCenter'))
+        below = top + 110 + g.GAP + ROW + g.GAP
+        if element == 'SpeakerOutputVoltage' and model.speaker_out_point:
+            children[-2][3].append(('meterType', 'string', model.speaker_out_point))
+            children.append(('KXEUnitText', f'status_meter{n}_unit', (x, below, w, ROW),
+                             [('meterType', 'string', model.speaker_out_point), font(),
+                              ('alignment', 'set', 'Qt::AlignHCenter|Qt::AlignVCenter')], []))
+            below += ROW + g.GAP
         x += w + g.GAP
-        bottom = top + 110 + g.GAP + ROW + g.GAP
+        bottom = max(bottom, below)
     width = x - g.GAP - g.FRAME_MARGIN
     y = bottom
     # The amplifier's own lamps in columns of a few each.
@@ -497,41 +640,83 @@ def alert_form_name(cpt_name):
     return f'{cpt_name} Alert'
 
 
-def head_frame(model):
-    """Power and the buttons that open the alert views."""
+# The amplifier's name and the scene it last recalled, which the window
+# fills in for the amplifier it shows.
+AMP_NAME_W = 180
+SCENE_NAME_W = 240
+
+
+def power_button(model, item, rect):
+    """Power: a button that lights while on and, where the amplifier runs a
+    power sequence, blinks while the sequence runs; it switches both ways."""
+    text = item.label.upper()
+    if not model.sequencer_state:
+        return button(item, text, rect)
+    return ('KXEBlinkButton', item.name, rect,
+            [('namedAddress', 'string', f'{item.address}/{model.sequencer_state}'), font(),
+             ('offText', 'string', text), ('onText', 'string', text), ('onButtonColor', 'color', LIT_GREEN),
+             ('direction', 'number', 2), ('toolTip', 'string', item.label)], [])
+
+
+def name_text(cls, name, rect):
+    return (cls, name, rect,
+            [('alignment', 'set', 'Qt::AlignLeft|Qt::AlignVCenter'), ('fillBackground', 'bool', 'true'),
+             ('fillColor', 'color', g.LABEL_FILL)], [])
+
+
+def head_frame(model, names):
+    """The amplifier's name and scene above power, the buttons that open
+    its signal path and property windows, and those of the alert views."""
     children = []
+    top = g.FRAME_TOP + ROW + g.GAP
     x = g.FRAME_MARGIN
     for item in model.power:
         w = text_w(item.label.upper()) + 16
-        children.append(button(item, item.label.upper(), (x, g.FRAME_TOP, w, BUTTON_H)))
+        children.append(power_button(model, item, (x, top, w, BUTTON_H)))
         x += w + g.GAP
     if model.signal_path:
         text = 'SIGNAL PATH'
         w = text_w(text) + 16
-        children.append(('KXESignalPathButton', 'signalPath', (x, g.FRAME_TOP, w, BUTTON_H),
+        children.append(('KXESignalPathButton', 'signalPath', (x, top, w, BUTTON_H),
                          [font(), ('offText', 'string', text), ('onText', 'string', text)], []))
+        x += w + g.GAP
+    if model.channels:
+        text = 'PROPERTIES'
+        w = text_w(text) + 16
+        children.append(('KXEDevicePropertyButton', 'deviceProperty', (x, top, w, BUTTON_H),
+                         [font(), ('offText', 'string', text), ('onText', 'string', text),
+                          ('toolTip', 'string', f'Properties of the {model.model}')], []))
         x += w + g.GAP
     for n, (relative, _, cpt_name, title, _) in enumerate(model.alerts):
         text = f'{title.upper()} ALERTS'
         w = text_w(text) + 16
-        children.append(('KXELinkButton', f'alerts{n}', (x, g.FRAME_TOP, w, BUTTON_H),
+        children.append(('KXELinkButton', f'alerts{n}', (x, top, w, BUTTON_H),
                          [font(), ('offText', 'string', text), ('onText', 'string', text),
                           ('layoutFileName', 'string', f'{relative}/{alert_form_name(cpt_name)}'),
                           ('toolTip', 'string', f'Alert settings of {title}')], []))
         x += w + g.GAP
     if not children:
         return None
-    return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + g.FRAME_MARGIN, g.FRAME_TOP + BUTTON_H + g.FRAME_MARGIN),
+    m = g.FRAME_MARGIN
+    if not names:
+        return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + m, top + BUTTON_H + m),
+                [('title', 'string', model.model)], [at(c, c[2][0], c[2][1] - ROW - g.GAP) for c in children])
+    children.append(name_text('KXEAmpName', 'ampName', (m, g.FRAME_TOP, AMP_NAME_W, ROW)))
+    children.append(name_text('KXESceneName', 'sceneName', (m + AMP_NAME_W + g.GAP, g.FRAME_TOP, SCENE_NAME_W, ROW)))
+    x = max(x, m + AMP_NAME_W + g.GAP + SCENE_NAME_W + g.GAP)
+    return ('QGroupBox', 'frameAmp', (0, 0, x - g.GAP + m, top + BUTTON_H + m),
             [('title', 'string', model.model)], children)
 
 
-def amp_view(model, channels):
+def amp_view(model, channels, names=True):
     """The frames of the amplifier view (or of one channel's view) placed:
     the head, the strips side by side, then status and settings beside them
     where the screen is wide enough, else below."""
     widgets = []
     y = g.FORM_MARGIN
-    head = head_frame(model)
+    # The window fills in the amplifier's name and scene on its own view,
+    # not on a channel's.
+    head = head_frame(model, names)
     if head:
         widgets.append(at(head, g.FORM_MARGIN, y))
         y += head[2][3] + g.FORM_MARGIN
@@ -585,7 +770,45 @@ def simple_view(model):
                     for cls, name, (cx, cy, w, h), props, inner in strip.widgets]
         x += strip.width + g.FORM_MARGIN
         height = max(height, y + strip.height + g.FORM_MARGIN)
+    # The device's buttons go under its strips, as wide as they are, so
+    # that a system view's cells grow no wider.
+    device = device_buttons(model, g.FORM_MARGIN, height, x - 2 * g.FORM_MARGIN)
+    if device:
+        widgets += device
+        height += device[0][2][3] + g.FORM_MARGIN
     return widgets, (max(x, 200), height)
+
+
+def device_buttons(model, x, y, width):
+    """The buttons of a system view's cell that open the device's own
+    view and its property window: side by side where they fit the width,
+    else one above the other. A panel opens them for the amplifier of the
+    button's address, so they take a meter of the amplifier's, which they
+    only name: a button shows no value."""
+    meters = [m for c in range(model.channels) for m in model.meters[c].values()]
+    if not meters:
+        return []
+    texts = (('KXEDeviceDetailButton', 'deviceDetail', 'DEVICE DETAIL'),
+             ('KXEDevicePropertyButton', 'deviceProperty', 'PROPERTIES'))
+    m = g.FRAME_MARGIN
+    widths = [text_w(text) + 16 for _, _, text in texts]
+    side = sum(widths) + g.GAP + 2 * m <= width
+    if not side:
+        widths = [max(widths)] * len(widths)
+    inner_h = BUTTON_H if side else len(texts) * BUTTON_H + g.GAP
+    widgets = [('QGroupBox', 'frameDevice', (x, y, max(width, max(widths) + 2 * m), g.FRAME_TOP + inner_h + m),
+                [('title', 'string', model.model)], [])]
+    bx, by = x + m, y + g.FRAME_TOP
+    for (cls, name, text), w in zip(texts, widths):
+        widgets.append((cls, name, (bx, by, w, BUTTON_H),
+                        [('namedAddress', 'string', meters[0]), font(), ('offText', 'string', text),
+                         ('onText', 'string', text), ('toolTip', 'string', f'{text.title()} of the {model.model}')],
+                        []))
+        if side:
+            bx += w + g.GAP
+        else:
+            by += BUTTON_H + g.GAP
+    return widgets
 
 
 def alert_row(item, x, y, label_w):
@@ -649,7 +872,7 @@ def write_views(catalogue, root, out, written_alerts):
     widgets, size = amp_view(model, list(range(model.channels)))
     g.write_form(os.path.join(out, 'Amp', name + '.ui'), name, model.comment, size, widgets)
     for c in range(model.channels):
-        widgets, size = amp_view(model, [c])
+        widgets, size = amp_view(model, [c], names=False)
         g.write_form(os.path.join(out, 'AmpCh', f'{name}_{c + 1}.ui'), f'{name}_{c + 1}', model.comment, size,
                      widgets)
     widgets, size = simple_view(model)

@@ -230,6 +230,23 @@ bool isMeterAddress(const QString& address)
     return n.size() == 5 && n[1] == "-1" && n[2] == "-1" && n[3] == "-1";
 }
 
+// A parameter address names a parameter of the component its key maps to in
+// the window's address list.
+bool resolves(CKXEditorMngCore* mng, CWidgetMng* view, const QString& address)
+{
+    QList<int> n;
+    if (!scanAddress(address, 5, &n) || isMeterAddress(address))
+        return false;
+    const QString component = view->addressMap().value(QString::number(n[0]));
+    if (component.count('/') != 3)
+        return false;
+    KXPrmInfo record;
+    record.record()->id = {
+        WORD(lastPathPart(component).toUInt()), WORD(n[1]), WORD(n[2]), WORD(n[3]), WORD(n[4]), 0, 0};
+    record.record()->select = ParameterFlag::ReadAll;
+    return mng->getPrm(pathHead(3, component), record.record());
+}
+
 // The controls an operator works with, by what their parameter is: a meter
 // shows a meter of a memory the model holds, an on/off parameter is a button
 // or lamp that lights, a choice among named values a menu, and no alert
@@ -242,6 +259,13 @@ struct Family {
     int levelMeters;
     int reductionMeters;
     int voltageMeters;
+    // Per channel: the output power and load impedance meters.
+    int powerMeters;
+    int impedanceMeters;
+    // The link of the two channels' levels, and the power button that
+    // blinks while the power sequence runs.
+    bool attLink;
+    bool blinkingPower;
 };
 
 void PrintTo(const Family& family, std::ostream* out)
@@ -265,13 +289,37 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     int levelMeters = 0;
     int reductionMeters = 0;
     int voltageMeters = 0;
+    int powerMeters = 0;
+    int impedanceMeters = 0;
     int bound = 0;
     int mutes = 0;
+    QStringList levels;
+    QStringList attLinks;
+    int blinkingPower = 0;
+    QMap<QString, QSet<int>> radioValues;
+    QMap<QString, QList<int>> steps;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
         // A drawn meter lists its meter first, then its peak and thresholds.
         const QString address = control->property("namedAddress").toString().section('/', 0, 0);
         if (address.isEmpty())
             continue;
+        if (control->inherits("KXEMultiAddrButton")) {
+            // Each of its addresses is a parameter of the amplifier.
+            SCOPED_TRACE(control->objectName().toStdString());
+            const QStringList parts = control->property("namedAddress").toString().split('/');
+            for (const QString& part : parts)
+                EXPECT_TRUE(resolves(mng, view, part)) << qPrintable(part);
+            if (control->inherits("KXEAttLinkButton")) {
+                EXPECT_EQ(parts.size(), 3) << "the link switch and the two levels";
+                attLinks << parts.mid(1);
+            }
+            if (control->inherits("KXEBlinkButton")) {
+                EXPECT_EQ(parts.size(), 2) << "the power switch and the sequencer's state";
+                EXPECT_EQ(control->property("direction").toInt(), 2) << "it switches both ways";
+                ++blinkingPower;
+            }
+            continue;
+        }
         ++bound;
         SCOPED_TRACE(control->objectName().toStdString() + " " + address.toStdString());
         EXPECT_FALSE(control->toolTip().contains("Alert")) << "alert settings go to their own view";
@@ -281,6 +329,16 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
             meters.insert(address);
             levelMeters += control->inherits("KXEWideLevelMeter");
             reductionMeters += control->inherits("KXEGainReductionMeter");
+            // Power and impedance meters take their range and scale from
+            // their thresholds, which are parameters; the last arms them.
+            const QStringList parts = control->property("namedAddress").toString().split('/');
+            if (control->inherits("KXEPowerMeter") || control->inherits("KXEImpedanceMeter")) {
+                powerMeters += control->inherits("KXEPowerMeter");
+                impedanceMeters += control->inherits("KXEImpedanceMeter");
+                EXPECT_EQ(parts.size(), control->inherits("KXEPowerMeter") ? 3 : 4);
+                for (const QString& part : parts.mid(1))
+                    EXPECT_TRUE(resolves(mng, view, part)) << qPrintable(part);
+            }
             if (control->inherits("KXEOutputLevelMeter")) {
                 ++voltageMeters;
                 // Its scale comes from the alert threshold, which is no meter.
@@ -313,8 +371,51 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
             EXPECT_TRUE(control->inherits("KXEPullDownMenu") || control->inherits("KXERadioButton"))
                 << "a choice is a menu";
         else
-            EXPECT_TRUE(control->inherits("KXEFader") || control->inherits("KXENumberBox"));
+            EXPECT_TRUE(control->inherits("KXEFader") || control->inherits("KXENumberBox")
+                        || control->inherits("KXEStepButton"));
         mutes += control->inherits("KXEButton") && control->property("offText").toString() == "MUTE";
+        if (control->inherits("KXEFader") && control->parentWidget()->objectName().startsWith("frameCh"))
+            levels << address;
+        if (control->inherits("KXEStepButton"))
+            steps[address] << control->property("stepValue").toInt();
+        if (control->inherits("KXERadioButton")) {
+            const int value = control->property("activeValue").toString().toInt();
+            EXPECT_GE(value, info.at(1).toInt());
+            EXPECT_LE(value, info.at(2).toInt());
+            radioValues[address].insert(value);
+        }
+    }
+    // A row of radio buttons offers every value of its parameter.
+    for (auto it = radioValues.cbegin(); it != radioValues.cend(); ++it) {
+        const auto [low, high] = std::minmax_element(it.value().cbegin(), it.value().cend());
+        EXPECT_EQ(it.value().size(), 1 + *high - *low) << qPrintable(it.key());
+        EXPECT_EQ(*low, 0) << qPrintable(it.key());
+    }
+    // Each channel's level trims a step down and a step up.
+    EXPECT_EQ(steps.keys(), [&] { QStringList sorted = levels; sorted.sort(); return sorted; }());
+    for (const QList<int>& trims : std::as_const(steps))
+        EXPECT_EQ(trims, (QList<int>{-1, 1}));
+    EXPECT_EQ(powerMeters, family.powerMeters * family.channels);
+    EXPECT_EQ(impedanceMeters, family.impedanceMeters * family.channels);
+    EXPECT_EQ(blinkingPower, family.blinkingPower ? 1 : 0);
+    if (family.attLink)
+        EXPECT_EQ(attLinks, levels.mid(0, 2)) << "the link joins the two channels' level faders";
+    else
+        EXPECT_TRUE(attLinks.isEmpty());
+    // The window names the amplifier and its last scene, and opens its
+    // property window; a control unit's view has none of them.
+    const int shown = family.channels > 0 ? 1 : 0;
+    for (const char* cls : {"KXEAmpName", "KXESceneName", "KXEDevicePropertyButton"}) {
+        const QList<QWidget*> all = view->formWidget()->findChildren<QWidget*>();
+        EXPECT_EQ(std::count_if(all.cbegin(), all.cend(), [cls](QWidget* w) { return w->inherits(cls); }), shown)
+            << cls;
+    }
+    if (family.channels > 0) {
+        // Filled in for the amplifier the window shows.
+        auto* name = view->formWidget()->findChild<QWidget*>("ampName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->property("devID").toString(), firstPathPart(amp));
+        EXPECT_EQ(name->property("ampID").toString(), lastPathPart(amp));
     }
     EXPECT_EQ(mutes, family.channels) << "a mute button per channel";
     EXPECT_EQ(levelMeters, family.levelMeters * family.channels) << "input and output level per channel";
@@ -334,8 +435,10 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
                              + lastPathPart(target) + ".ui";
         EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
     }
+    // The meters set themselves up from their thresholds' descriptors.
+    QCoreApplication::processEvents();
+    saveShot(view->formWidget(), "amp-family-" + model);
     if (model == "GR8x") {
-        QCoreApplication::processEvents();
         saveShot(view->formWidget(), "amp-grx-view");
         windows.push_back(
             std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
@@ -352,14 +455,55 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
-                         ::testing::Values(Family{"GR2x", 2, 2, 1, 0}, Family{"GR6x", 2, 2, 1, 0},
-                                           Family{"GR8x", 2, 2, 1, 0}, Family{"RLQ8", 8, 2, 1, 0},
-                                           Family{"H9y", 2, 2, 1, 0}, Family{"LM5306Z", 2, 2, 1, 0},
-                                           Family{"QN500", 2, 2, 0, 1}, Family{"WOP3", 0, 0, 0, 0}),
+                         ::testing::Values(Family{"GR2x", 2, 2, 1, 0, 1, 1, true, true},
+                                           Family{"GR6x", 2, 2, 1, 0, 1, 1, true, true},
+                                           Family{"GR8x", 2, 2, 1, 0, 1, 1, true, true},
+                                           Family{"RLQ8", 8, 2, 1, 0, 0, 0, false, false},
+                                           Family{"H9y", 2, 2, 1, 0, 1, 1, true, true},
+                                           Family{"LM5306Z", 2, 2, 1, 0, 1, 1, true, true},
+                                           Family{"QN500", 2, 2, 0, 1, 0, 0, false, false},
+                                           Family{"WOP3", 0, 0, 0, 0, 0, 0, false, false}),
                          [](const auto& info) {
                              QString name = QString::fromLatin1(info.param.model);
                              return name.remove('-').toStdString();
                          });
+
+// A QN500's speaker-output meters and the unit texts under them show volts
+// or dBu as the project's meter point of its series group says.
+TEST_F(ShippedForms, AQn500sSpeakerOutputMetersFollowTheirSeriesMeterPoint)
+{
+    const QString amp = addAmp(QStringLiteral("QN500"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    QList<QWidget*> meters;
+    QList<QLabel*> units;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
+        if (control->inherits("KXEOutputLevelMeter"))
+            meters << control;
+        if (control->inherits("KXEUnitText"))
+            units << qobject_cast<QLabel*>(control);
+    }
+    ASSERT_EQ(meters.size(), 2);
+    ASSERT_EQ(units.size(), 2);
+    for (const DWORD point : {DWORD(1), DWORD(0)}) {
+        SCOPED_TRACE(point);
+        tagKXPREFERENCE pref{};
+        pref.kind = DocGuid::SpeakerOutMeterPoint[2];
+        pref.value.type = KXPrmType::UInt32;
+        pref.value.value.u32 = point;
+        tagKXPREFERENCES prefs{1, &pref};
+        ASSERT_EQ(mng->notify(&DocGuid::MeterPreferences, DocPath(QString()).record(), int(kxPrefRecordSize), &prefs),
+                  S_OK);
+        QCoreApplication::sendPostedEvents();
+        view->refreshUnitTypes();
+        for (QWidget* meter : std::as_const(meters))
+            EXPECT_EQ(meter->property("unitType").toInt(), int(point)) << "0 volts, 1 decibels";
+        for (QLabel* unit : std::as_const(units))
+            EXPECT_EQ(unit->text(), point == 1 ? QStringLiteral("dBu") : QStringLiteral("V"));
+    }
+}
 
 // The knob's offset from the bottom of a vertical fader's travel: its
 // lower edge is the first bright row above the fader's foot.
@@ -452,8 +596,15 @@ TEST_F(ShippedForms, TheSimpleViewIsEachChannelsStripInSmall)
     ASSERT_NE(view->formWidget(), nullptr);
     EXPECT_TRUE(view->formFile().endsWith("/UI/AmpSimple/Standard/GR8x.ui"));
     int faders = 0, mutes = 0, meters = 0;
+    QList<QWidget*> controls;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
         expectUnclipped(control);
+        if (!control->inherits("QGroupBox") && control->parentWidget() == view->formWidget())
+            controls << control;
+        // The cell opens its device's view and property window for the
+        // amplifier its meter names.
+        if (control->inherits("KXEDeviceDetailButton") || control->inherits("KXEDevicePropertyButton"))
+            EXPECT_TRUE(isMeterAddress(control->property("namedAddress").toString()));
         faders += control->inherits("KXEFader");
         mutes += control->inherits("KXEButton");
         meters += control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
@@ -463,6 +614,14 @@ TEST_F(ShippedForms, TheSimpleViewIsEachChannelsStripInSmall)
     EXPECT_EQ(faders, 2);
     EXPECT_EQ(mutes, 2);
     EXPECT_EQ(meters, 4);
+    EXPECT_NE(view->formWidget()->findChild<QWidget*>("deviceDetail"), nullptr);
+    EXPECT_NE(view->formWidget()->findChild<QWidget*>("deviceProperty"), nullptr);
+    // A meter grows to its picture's size: a rectangle smaller than that
+    // spreads it under the fader beside it.
+    for (qsizetype a = 0; a < controls.size(); ++a)
+        for (qsizetype b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                << qPrintable(controls[a]->objectName()) << " and " << qPrintable(controls[b]->objectName());
     saveShot(view->formWidget(), "amp-grx-simple");
 }
 

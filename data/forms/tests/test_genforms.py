@@ -35,6 +35,11 @@ GRX = '''<?xml version="1.0" encoding="UTF-8"?>
 </DeviceDescription>
 '''
 
+# The same with the memory of its output power and impedance alert
+# settings after its status.
+GRX_LIMITS = GRX.replace(' </Mems>', '''  <Mem id="5" storage="scn" label="Limiter"><Cpt type="built_in" db="GR6x" cpt="GR6x" label="Limiter" uid="1"/></Mem>
+ </Mems>''').replace('model="Y"', 'model="W"')
+
 # An amplifier whose speaker output alert threshold scales a status meter.
 QN = '''<?xml version="1.0" encoding="UTF-8"?>
 <DeviceDescription>
@@ -70,6 +75,8 @@ class Generator(unittest.TestCase):
             f.write(GRX)
         with open(os.path.join(devices, 'Z'), 'w') as f:
             f.write(QN)
+        with open(os.path.join(devices, 'W'), 'w') as f:
+            f.write(GRX_LIMITS)
         with open(os.path.join(devices, 'UIType3'), 'w') as f:
             f.write('<UIType><PrmType id="Output/0/0/Mute/0" address="1/3/0/0/1/0"/></UIType>')
         self.out = os.path.join(self.tmp.name, 'UI')
@@ -171,7 +178,14 @@ class Generator(unittest.TestCase):
                 mute = by_tip[f'Signal Processing {c + 1} Mute']
                 self.assertEqual((mute.get('class'), prop(mute, 'offText')), ('KXEButton', 'MUTE'))
                 self.assertEqual(by_tip[f'Signal Processing {c + 1} Polarity'].get('class'), 'KXEButton')
-                self.assertEqual(by_tip[f'HPF {c + 1}'].get('class'), 'KXEPullDownMenu', 'a choice is a menu')
+                # A choice of three is a row of radio buttons, one a value.
+                radios = [by_tip[f'HPF {c + 1}: {t}'] for t in ('OFF', 'H40', 'H80')]
+                self.assertEqual({w.get('class') for w in radios}, {'KXERadioButton'})
+                self.assertEqual([prop(w, 'activeValue') for w in radios], ['0', '1', '2'])
+                self.assertEqual({prop(w, 'namedAddress') for w in radios}, {prop(radios[0], 'namedAddress')})
+                for left, right in zip(radios, radios[1:]):
+                    self.assertLessEqual(rect(left)[0] + rect(left)[2], rect(right)[0])
+                self.assertLessEqual(rect(radios[-1])[0] + rect(radios[-1])[2], rect(strip)[2])
                 self.assertEqual(by_tip[f'Signal Processing {c + 1} Digital ATT'].get('class'), 'KXENumberBox')
         power = [w for w in top.iter('widget') if prop(w, 'toolTip') == 'Power Standby']
         self.assertEqual([w.get('class') for w in power], ['KXEButton'])
@@ -209,8 +223,23 @@ class Generator(unittest.TestCase):
         tips = [prop(w, 'toolTip') or '' for w in widgets]
         self.assertFalse([t for t in tips if 'Alert' in t and not t.startswith('Alert settings')],
                          'no alert setting leads the view')
-        self.assertIn('Input Redundant Mode',
-                      [prop(w, 'toolTip') for w in widgets if w.get('class') == 'KXEPullDownMenu'])
+        self.assertEqual([prop(w, 'offText') for w in widgets if w.get('class') == 'KXERadioButton'
+                          and prop(w, 'toolTip').startswith('Input Redundant Mode:')], ['OFF', 'Backup', 'Override'])
+        # Power blinks while the power sequence runs; the level link joins
+        # both channels' levels.
+        classes = {prop(w, 'toolTip'): (w.get('class'), prop(w, 'namedAddress')) for w in widgets}
+        self.assertEqual(classes['Power Switch'], ('KXEBlinkButton', '_0_10_0_0_1_/_1_22_0_0_1_'))
+        self.assertEqual(classes['Attenuation Link'], ('KXEAttLinkButton', '_0_12_0_0_1_/_0_11_0_0_2_/_0_11_1_0_2_'))
+        # The window fills in the amplifier's name and last scene on its
+        # own view only; both views open its property window.
+        for path, named in (('Amp/Y.ui', True), ('AmpCh/Y_1.ui', False)):
+            with self.subTest(view=path):
+                found = {w.get('class') for w in self.form(path).iter('widget')}
+                self.assertEqual({'KXEAmpName', 'KXESceneName'} <= found, named)
+                self.assertIn('KXEDevicePropertyButton', found)
+        # Power and impedance meters need their thresholds, which this
+        # model's memories lack.
+        self.assertFalse({'KXEPowerMeter', 'KXEImpedanceMeter'} & {c for c, _ in meters.values()})
         links = [prop(w, 'layoutFileName') for w in widgets if w.get('class') == 'KXELinkButton']
         self.assertEqual(links, ['1/1/GRx Alert'])
         alerts = self.form('GRx/GRx Alert.ui').find('widget')
@@ -238,13 +267,31 @@ class Generator(unittest.TestCase):
         mutes = [prop(w, 'namedAddress') for w in widgets if prop(w, 'offText') == 'MUTE']
         self.assertEqual(mutes, ['_0_3_0_0_1_', '_0_3_1_0_1_'])
 
+    def test_power_and_impedance_meters_take_the_thresholds_a_later_memory_holds(self):
+        self.generate()
+        widgets = list(self.form('Amp/W.ui').find('widget').iter('widget'))
+        meters = sorted((w.get('class'), prop(w, 'namedAddress')) for w in widgets
+                        if w.get('class') in ('KXEPowerMeter', 'KXEImpedanceMeter'))
+        # Meters 10-11 and 12-13 of the status block, drawn against the
+        # limiter memory's (key 2) maximum, then minimum, and their switch.
+        self.assertEqual(meters, [('KXEImpedanceMeter', '_1_-1_-1_-1_12_/_2_8_0_0_1_/_2_8_0_0_2_/_2_8_0_0_3_'),
+                                  ('KXEImpedanceMeter', '_1_-1_-1_-1_13_/_2_8_1_0_1_/_2_8_1_0_2_/_2_8_1_0_3_'),
+                                  ('KXEPowerMeter', '_1_-1_-1_-1_10_/_2_6_0_0_1_/_2_6_0_0_2_'),
+                                  ('KXEPowerMeter', '_1_-1_-1_-1_11_/_2_6_1_0_1_/_2_6_1_0_2_')])
+
     def test_a_simple_view_holds_its_controls_beside_their_frames_over_them(self):
         # The system view creator copies a simple view's own widgets into a
         # panel, never what they hold.
         self.generate()
         top = self.form('AmpSimple/Standard/Y.ui').find('widget')
         widgets = top.findall('widget')
-        self.assertEqual([w.get('class') for w in widgets if w.get('class') == 'QGroupBox'], ['QGroupBox'] * 2)
+        self.assertEqual([w.get('name') for w in widgets if w.get('class') == 'QGroupBox'],
+                         ['frameCh1', 'frameCh2', 'frameDevice'])
+        # A panel opens the device's windows for the amplifier its buttons'
+        # address names.
+        buttons = {w.get('class'): prop(w, 'namedAddress') for w in widgets if 'Device' in w.get('class')}
+        self.assertEqual(buttons, {'KXEDeviceDetailButton': '_1_-1_-1_-1_4_',
+                                   'KXEDevicePropertyButton': '_1_-1_-1_-1_4_'})
         self.assertEqual(len([w for w in top.iter('widget') if w.get('class') == 'KXEFader']), 2)
         self.assertEqual(len([w for w in widgets if w.get('class') == 'KXEWideLevelMeter']), 4)
         frame = None

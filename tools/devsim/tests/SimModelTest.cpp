@@ -345,7 +345,7 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
         if (line.startsWith(skipped))
             reasons << line.mid(skipped.size());
     }
-    EXPECT_EQ(reasons, (QList<QByteArray>{"component 1 has meters 0 to 9", "memory 2 has no meters in component 9",
+    EXPECT_EQ(reasons, (QList<QByteArray>{"component 1 has meters 0 to 13", "memory 2 has no meters in component 9",
                                           "no such device", "the meter's range is 0 to 100",
                                           "expected: meter <device> <memory> <component> <meter> <value>|free, "
                                           "in decimal"}));
@@ -404,13 +404,16 @@ TEST_F(SimModelTest, AModelReportsTheMetersOfItsCatalogue)
         qint32 maximum;
     };
     // The two thermal meters, the fan speed, the line voltage, then each
-    // channel's input level, gain reduction and output level.
+    // channel's input level, gain reduction and output level, output power
+    // and load impedance.
     const Expected expected[] = {
         {SimMeterKind::Thermal, 0, 0, 100},        {SimMeterKind::Thermal, 1, 0, 100},
         {SimMeterKind::Other, 0, 0, 100},          {SimMeterKind::Other, 0, 70, 270},
         {SimMeterKind::Level, 0, 0, 4095},         {SimMeterKind::Level, 1, 0, 4095},
         {SimMeterKind::GainReduction, 0, 0, 4095}, {SimMeterKind::GainReduction, 1, 0, 4095},
         {SimMeterKind::Level, 0, 0, 4095},         {SimMeterKind::Level, 1, 0, 4095},
+        {SimMeterKind::Other, 0, 0, 8400},         {SimMeterKind::Other, 1, 0, 8400},
+        {SimMeterKind::Other, 0, 0, 2500},         {SimMeterKind::Other, 1, 0, 2500},
     };
     ASSERT_EQ(meters.size(), qsizetype(std::size(expected)));
     for (qsizetype m = 0; m < meters.size(); ++m) {
@@ -518,6 +521,8 @@ TEST_F(SimModelTest, EveryMeterOfTheShippedAmplifierViewsIsOneTheSimulatorReport
         {QStringLiteral("KXEThermalMeter"), SimMeterKind::Thermal},
         {QStringLiteral("KXEFanSpeedMeter"), SimMeterKind::Other},
         {QStringLiteral("KXELineVoltMeter"), SimMeterKind::Other},
+        {QStringLiteral("KXEPowerMeter"), SimMeterKind::Other},
+        {QStringLiteral("KXEImpedanceMeter"), SimMeterKind::Other},
     };
     // "_<key>_-1_-1_-1_<meter>_", the first of a drawn meter's addresses.
     const QRegularExpression meterAddress(QStringLiteral("^_(\\d+)_-1_-1_-1_(\\d+)_(/|$)"));
