@@ -122,8 +122,8 @@ KXDoc::~KXDoc()
 void KXDoc::prepareWorkingFolder()
 {
     // A crashed earlier run may have left a project's working data behind.
-    // The setup folder's own folder stays, not removed and made again: on a
-    // disk that discards what is freed, that pair cost the start several
+    // An empty setup folder is left as it is, not removed and made again: on
+    // a disk that discards what is freed, that pair cost the start several
     // milliseconds.
     QDir().mkdir(m_workingFolder);
     clearWorkingFolder(m_workingFolder, m_workingFolder + QLatin1String(setupFolderName));
