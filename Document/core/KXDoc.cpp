@@ -16,6 +16,7 @@
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "RecordRoutines.h"
+#include "SetupFolderCopy.h"
 #include "Trace.h"
 #include "TreeRemoval.h"
 
@@ -29,22 +30,29 @@ namespace {
 constexpr char workingFolderName[] = "{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}";
 constexpr char setupFolderName[] = "Tarnel Setup";
 
-// Empties a folder and keeps it, and keeps the real folder named `keep` in it
-// as well, emptied. Symbolic links are removed, never followed, so nothing
-// outside the folder can be deleted through one.
-void clearFolder(const QString& folder, const QString& keep = QString())
+// Empties the working folder and keeps it. Its setup folder is emptied in
+// place, its folders kept aside for the next open's copy (retireSetupFolder),
+// and those spare folders stay. Symbolic links are removed, never followed,
+// so nothing outside the folder can be deleted through one.
+void clearWorkingFolder(const QString& folder, const QString& setup)
 {
     const QDir dir(folder);
+    const QString spare = QFileInfo(spareFoldersOf(setup)).fileName();
+    const QString setupName = QFileInfo(setup).fileName();
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const bool realFolder = entry.isDir() && !entry.isSymLink();
-        if (realFolder && !keep.isEmpty() && entry.fileName() == keep)
-            clearFolder(entry.filePath());
-        else if (realFolder)
+        if (realFolder && entry.fileName() == setupName) {
+            if (!retireSetupFolder(setup))
+                qCWarning(lcDoc).noquote() << "the working setup folder" << setup << "cannot be emptied";
+        } else if (realFolder && entry.fileName() == spare) {
+            continue;
+        } else if (realFolder) {
             QDir(entry.filePath()).removeRecursively();
-        else
+        } else {
             QFile::remove(entry.filePath());
+        }
     }
 }
 
@@ -114,11 +122,11 @@ KXDoc::~KXDoc()
 void KXDoc::prepareWorkingFolder()
 {
     // A crashed earlier run may have left a project's working data behind.
-    // The setup folder every start leaves is emptied in place, not removed
-    // and made again: on a disk that discards what is freed, that pair cost
-    // the start several milliseconds.
+    // An empty setup folder is left as it is, not removed and made again: on
+    // a disk that discards what is freed, that pair cost the start several
+    // milliseconds.
     QDir().mkdir(m_workingFolder);
-    clearFolder(m_workingFolder, QLatin1String(setupFolderName));
+    clearWorkingFolder(m_workingFolder, m_workingFolder + QLatin1String(setupFolderName));
     QDir().mkdir(workingSetupFolder());
 }
 

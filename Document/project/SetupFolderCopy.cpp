@@ -184,6 +184,45 @@ bool removeTree(const QString& path)
     return emptied && ::rmdir(name.constData()) == 0;
 }
 
+QString spareFoldersOf(const QString& setup)
+{
+    const QFileInfo place(QDir::cleanPath(setup));
+    return place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".spare");
+}
+
+bool retireSetupFolder(const QString& setup)
+{
+    using namespace SetupFolderOps;
+    const QByteArray name = QFile::encodeName(setup);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    std::vector<LevelEntry> entries;
+    {
+        const OpenFd top(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!top.valid() || !listLevel(top.get(), entries, Hidden::Listed))
+            return false;
+        if (entries.empty())
+            return true;
+        // Only what holds no file is kept: nothing of the project it held.
+        if (!scrubBelow(top.get(), Sharing::WideLevel)) {
+            removeBelow(top.get(), Sharing::WideLevel);
+            return false;
+        }
+    }
+    const QByteArray spare = QFile::encodeName(spareFoldersOf(setup));
+    // An empty folder left in its place and the kept ones moved aside: a
+    // rename onto the spare folders would need them empty.
+    if (!removeTree(QFile::decodeName(spare)) || ::rename(name.constData(), spare.constData()) != 0
+        || ::mkdir(name.constData(), status.st_mode & 07777) != 0) {
+        if (removeTree(setup))
+            ::mkdir(name.constData(), status.st_mode & 07777);
+        return false;
+    }
+    ::chmod(name.constData(), status.st_mode & 07777);
+    return true;
+}
+
 bool syncFolderEntries(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -422,6 +461,8 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
         QFile::encodeName(place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(name.data()))
         return nullptr;
+    // The spare folders take the fresh folder's place; the copy fills them.
+    ::rename(QFile::encodeName(spareFoldersOf(destination)).constData(), name.constData());
     folders->staging = QFile::decodeName(name);
     folders->to = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     // It takes the destination's place with the destination's own mode.
@@ -443,7 +484,7 @@ std::unique_ptr<StagedSetupCopy> StagedSetupCopy::start(const QString& source, c
                      wideLevelShared = &shared;
                      bool copied = true;
                      try {
-                         copyLevel(folders->to, folders->from);
+                         fillLevel(folders->to, folders->from);
                      } catch (Dir::Except) {
                          copied = false;
                      }

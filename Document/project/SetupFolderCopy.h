@@ -124,6 +124,16 @@ bool syncFolder(const QString& destination, const QString& source);
 // permission bits of the regular file `source` (not a link), copied inside
 // the kernel and not synced; a failure removes what was written.
 bool copyNewFile(const QString& source, const QString& target);
+// Where the working setup folder `setup` keeps its spare folders: a hidden
+// folder beside it, which clearing the working folder leaves, holding only
+// folders.
+[[nodiscard]] QString spareFoldersOf(const QString& setup);
+// Empties the working setup folder `setup` for the next project: its files
+// go, its folders are kept out of sight as its spare folders (replacing
+// older ones) for the next open's copy to take, and `setup` is left empty.
+// False when something cannot be removed; what is left is then removed as
+// removeTree does, and `setup` is empty all the same where it can be.
+bool retireSetupFolder(const QString& setup);
 // How many pairs of equal files this thread remembers, so that they need not
 // be read again while both stay unchanged.
 [[nodiscard]] qsizetype rememberedEqualPairs();
@@ -189,8 +199,9 @@ private:
 
 // An open's copy of the project's setup folder, started before the open knows
 // it will go ahead: when the working setup folder is empty, as after a new
-// project, the copy is made on a thread of its own into a fresh hidden folder
-// beside it, while the project file is parsed and checked. The open lands it
+// project, the copy is made on a thread of its own into a hidden folder
+// beside it (its spare folders, retireSetupFolder, where there are any),
+// while the project file is parsed and checked. The open lands it
 // once it goes ahead; a copy that is not landed is called off and removed.
 class StagedSetupCopy {
 public:

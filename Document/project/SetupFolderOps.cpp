@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -360,19 +361,85 @@ void copyEntry(int to, int from, const LevelEntry& entry)
 
 thread_local std::atomic<bool>* wideLevelShared = nullptr;
 
+bool removeEntryAt(int folder, const LevelEntry& entry, Sharing sharing);
+
+namespace {
+
+// `copy` for every entry of one level, the first wide level of a tree shared
+// between threads, each of which may be called off as this one may.
+void copyEntries(const std::vector<LevelEntry>& entries, const std::function<void(const LevelEntry&)>& copy)
+{
+    const std::atomic<bool>* calledOff = copyCalledOff;
+    if (wideLevelShared && copiedByThreads(*wideLevelShared, entries, [&](const LevelEntry& entry) {
+            copyCalledOff = calledOff;
+            copy(entry);
+        }))
+        return;
+    for (const LevelEntry& entry : entries)
+        copy(entry);
+}
+
+} // namespace
+
 void copyLevel(int to, int from)
 {
     std::vector<LevelEntry> entries;
     if (!listLevel(from, entries))
         throw Dir::Failed;
-    const std::atomic<bool>* calledOff = copyCalledOff;
-    if (wideLevelShared && copiedByThreads(*wideLevelShared, entries, [&](const LevelEntry& entry) {
-            copyCalledOff = calledOff;
-            copyEntry(to, from, entry);
-        }))
+    copyEntries(entries, [&](const LevelEntry& entry) { copyEntry(to, from, entry); });
+}
+
+void fillLevel(int to, int from)
+{
+    std::vector<LevelEntry> wanted;
+    std::vector<LevelEntry> held;
+    if (!listLevel(from, wanted) || !listLevel(to, held, Hidden::Listed))
+        throw Dir::Failed;
+    if (held.empty()) {
+        copyEntries(wanted, [&](const LevelEntry& entry) { copyEntry(to, from, entry); });
         return;
-    for (const LevelEntry& entry : entries)
-        copyEntry(to, from, entry);
+    }
+    // The folders held and not yet taken; anything else held goes.
+    QSet<QByteArray> spare;
+    for (const LevelEntry& entry : held) {
+        if (entry.kind == LevelEntry::Kind::Folder)
+            spare.insert(entry.name);
+        else if (::unlinkat(to, entry.name.constData(), 0) != 0)
+            throw Dir::Failed;
+    }
+    std::vector<bool> reused(wanted.size(), false);
+    for (size_t i = 0; i < wanted.size(); ++i)
+        reused[i] = wanted[i].kind == LevelEntry::Kind::Folder && spare.remove(wanted[i].name);
+    auto next = held.cbegin();
+    for (size_t i = 0; i < wanted.size() && !spare.isEmpty(); ++i) {
+        if (wanted[i].kind != LevelEntry::Kind::Folder || reused[i])
+            continue;
+        while (next->kind != LevelEntry::Kind::Folder || !spare.contains(next->name))
+            ++next;
+        spare.remove(next->name);
+        if (::renameat(to, next->name.constData(), to, wanted[i].name.constData()) != 0)
+            throw Dir::Failed;
+        reused[i] = true;
+    }
+    // What no folder of the source took, before a file of the same name is linked.
+    for (const LevelEntry& entry : held) {
+        if (spare.contains(entry.name) && !removeEntryAt(to, entry, Sharing::None))
+            throw Dir::Failed;
+    }
+    copyEntries(wanted, [&](const LevelEntry& entry) {
+        const size_t at = size_t(&entry - wanted.data());
+        if (!reused[at]) {
+            copyEntry(to, from, entry);
+            return;
+        }
+        if (copyCalledOff && copyCalledOff->load(std::memory_order_relaxed))
+            throw Dir::Failed;
+        const OpenFd source = openFolderAt(from, entry.name.constData());
+        const OpenFd target = openFolderAt(to, entry.name.constData());
+        if (!source.valid() || !target.valid())
+            throw Dir::Failed;
+        fillLevel(target.get(), source.get());
+    });
 }
 
 QString childPath(const QString& folder, const QByteArray& name)
@@ -450,6 +517,27 @@ bool removeBelow(int folder, Sharing sharing)
     for (const LevelEntry& entry : entries)
         removed = removeEntryAt(folder, entry, sharing) && removed;
     return removed;
+}
+
+bool scrubBelow(int folder, Sharing sharing)
+{
+    std::vector<LevelEntry> entries;
+    if (!listLevel(folder, entries, Hidden::Listed))
+        return false;
+    const auto scrub = [folder](const LevelEntry& entry) {
+        const char* name = entry.name.constData();
+        if (entry.kind != LevelEntry::Kind::Folder)
+            return ::unlinkat(folder, name, 0) == 0;
+        const OpenFd below = openFolderAt(folder, name);
+        return below.valid() && scrubBelow(below.get(), Sharing::None);
+    };
+    // Files of the working copy that only it holds free their blocks.
+    if (sharing == Sharing::WideLevel && countFolders(entries) >= manyFolders)
+        return shareOut(entries.size(), removalThreads, [&](size_t at) { return scrub(entries[at]); });
+    bool scrubbed = true;
+    for (const LevelEntry& entry : entries)
+        scrubbed = scrub(entry) && scrubbed;
+    return scrubbed;
 }
 
 QString firstUncopiableBelow(int folder, const QString& path, QString& why)

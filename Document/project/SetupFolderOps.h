@@ -130,6 +130,15 @@ extern thread_local std::atomic<bool>* wideLevelShared;
 void copyLevel(int to, int from);
 QString childPath(const QString& folder, const QByteArray& name);
 
+// The content of the open folder `from` into the open folder `to`, which
+// holds only folders (a spare tree of an earlier copy, or nothing): a folder
+// it holds is taken for one of the same name, else renamed to one that is
+// missing, and only what is still missing then is made; folders left over
+// go. Folders come from the file system's search for a free inode, which
+// skips every inode freed in the last while, so reusing them spares that
+// search right after the last copy's folders were let go.
+void fillLevel(int to, int from);
+
 // Brings the folder `to` (at `toPath`) level with `from` (at `fromPath`).
 void syncLevel(int to, int from, const QString& toPath, const QString& fromPath);
 
@@ -138,6 +147,10 @@ enum class Sharing { None, WideLevel };
 // Everything below the open folder, hidden entries too; links are removed,
 // never followed. Goes on past what cannot be removed.
 bool removeBelow(int folder, Sharing sharing = Sharing::None);
+
+// Everything below the open folder but its folders, hidden entries too;
+// links are removed, never followed. False when something cannot be removed.
+bool scrubBelow(int folder, Sharing sharing = Sharing::None);
 
 // What the copy would stop at, looked for before the open lets the previous
 // project go.

@@ -13,6 +13,7 @@
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -166,8 +167,12 @@ TEST_F(DocServer, EmptiesTheWorkingFolderLeftByAnEarlierRunWithoutFollowingLinks
     const auto entries = [](const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    EXPECT_EQ(entries(working), QStringList{"Tarnel Setup"});
+    // The setup folder's folders stay aside for the next open, without a file.
+    EXPECT_EQ(entries(working), (QStringList{".Tarnel Setup.spare", "Tarnel Setup"}));
     EXPECT_EQ(entries(working + "/Tarnel Setup"), QStringList{});
+    EXPECT_EQ(entries(working + "/.Tarnel Setup.spare/Devs"), QStringList{"{A}"});
+    QDirIterator below(working, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(below.hasNext()) << below.next().toStdString();
     EXPECT_TRUE(QFile::exists(outside + "/keep.dat"));
 
     tagKXSTR folder{nullptr};

@@ -783,6 +783,31 @@ TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetu
     EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
 }
 
+// A new project leaves no file of the project before anywhere in the
+// working folder, hidden or not, and an empty setup folder; the next open
+// takes the folders kept aside and leaves only what it opened.
+TEST_F(ProjectStoreTest, ANewProjectKeepsNoFileOfTheOneBeforeAndTheNextOpenReusesItsFolders)
+{
+    buildProject();
+    const QString a = folder("Reused");
+    ASSERT_EQ(save(a), S_OK);
+    const QMap<QString, QByteArray> saved = setupCopyFiles(a);
+    ASSERT_EQ(open(a), S_OK);
+    const QString devices = workingSetup() + "Devs";
+    const ino_t folderBefore = inodeOf(devices);
+    ASSERT_NE(folderBefore, ino_t(0));
+
+    ASSERT_EQ(open(QString()), S_OK);
+    EXPECT_TRUE(tree(docObject->workingFolder()).isEmpty());
+    EXPECT_TRUE(QDir(workingSetup()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(tree(workingSetup()), saved);
+    EXPECT_EQ(tree(docObject->workingFolder()).size(), saved.size());
+    EXPECT_EQ(inodeOf(devices), folderBefore);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+}
+
 // The open gives the working folder second names of the saved files instead
 // of copies, so no writer may write into a working file in place: each puts
 // a new file in its place, and the saved project keeps its bytes until the

@@ -615,6 +615,59 @@ TEST_F(SetupFolders, AStagedCopyTakesTheEmptyFoldersPlaceOnlyWhenLanded)
     EXPECT_EQ(filesBelow("work/setup"), copied);
 }
 
+// A retired setup folder keeps only its folders, out of sight; the next
+// staged copy takes them by name, renames others to what it lacks, makes
+// the rest, and removes what is left over before a file of the same name
+// comes in. Either way the copy equals its source and nothing else stays.
+TEST_F(SetupFolders, AStagedCopyReusesTheFoldersARetiredSetupKept)
+{
+    put("work/setup/Devs/1/1/current", "a1");
+    put("work/setup/Devs/2/1/current", "a2");
+    put("work/setup/Devs/2/SCHEDULER/.part", "hidden");
+    put("work/setup/Devs/3/name", "a3");
+    put("outside.dat", "outside");
+    ASSERT_TRUE(QFile::link(path("outside.dat"), path("work/setup/Devs/1/link")));
+    put("work/setup/top.dat", "top");
+    const ino_t kept = inodeOf(path("work/setup/Devs/2"));
+
+    ASSERT_TRUE(retireSetupFolder(path("work/setup")));
+    EXPECT_TRUE(entries("work/setup").isEmpty());
+    EXPECT_EQ(entries("work"), (QStringList{".setup.spare", "setup"}));
+    EXPECT_TRUE(filesBelow("work/.setup.spare").isEmpty());
+    EXPECT_EQ(contentOf("outside.dat"), "outside");
+    EXPECT_EQ(inodeOf(path("work/.setup.spare/Devs/2")), kept);
+    // Nothing to keep: the spare folders stay as they are.
+    ASSERT_TRUE(retireSetupFolder(path("work/setup")));
+    EXPECT_EQ(inodeOf(path("work/.setup.spare/Devs/2")), kept);
+
+    struct Case {
+        const char* what;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"more folders than kept, a file named as a kept folder",
+         {"Devs/2/1/current", "Devs/3", "Devs/7/1/current", "Devs/7/2/current", "Devs/8/SCHEDULER/s", "Devs/9/n"}},
+        {"fewer folders than kept, a file named as a leftover", {"Devs/2/1/current", "Devs/7", "top.dat/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(removeTree(path("project")));
+        for (const QString& file : c.files)
+            put("project/" + file, file.toUtf8());
+        {
+            std::unique_ptr<StagedSetupCopy> staged = StagedSetupCopy::start(path("project"), path("work/setup"));
+            ASSERT_TRUE(staged);
+            EXPECT_TRUE(staged->land()->finish());
+        }
+        EXPECT_EQ(entries("work"), QStringList{"setup"});
+        EXPECT_TRUE(sameTree(path("work/setup"), path("project")));
+        EXPECT_EQ(filesBelow("work/setup"), c.files);
+        EXPECT_EQ(inodeOf(path("work/setup/Devs/2")), kept);
+        ASSERT_TRUE(retireSetupFolder(path("work/setup")));
+        EXPECT_TRUE(filesBelow("work").isEmpty());
+    }
+}
+
 // A level of many folders is shared between threads: all of it lands, and
 // an entry that no copy takes fails the staged copy as it fails one made by
 // one thread, leaving nothing staged behind.
