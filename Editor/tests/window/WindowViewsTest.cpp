@@ -267,7 +267,7 @@ TEST_F(WindowViews, AGroupViewsBandFollowsItsMembersLevelsAndItsMeterTypeIsKeptB
     EXPECT_NEAR(lowerRows.first() - rowsOf(picture, lower).value(0), moved, 1) << "and the lower one with it";
 
     // The menu, pressed, offers Min and Max: Min has the meter show the
-    // lower gain, a shorter bar than the higher's.
+    // lower gain in place of the higher.
     EXPECT_EQ(meter->property("levelType").toInt(), 1);
     const QImage highest = meter->grab().toImage();
     QTest::mousePress(menu, Qt::LeftButton, Qt::NoModifier, menu->rect().center());
@@ -281,6 +281,7 @@ TEST_F(WindowViews, AGroupViewsBandFollowsItsMembersLevelsAndItsMeterTypeIsKeptB
     EXPECT_EQ(meter->property("levelType").toInt(), 0);
     const QImage lowest = meter->grab().toImage();
     EXPECT_NE(lowest, highest) << "the meter shows another member";
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
     view->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/group-view-band.png");
 
     // Closed and opened again, the view's menu and meter keep the choice.
