@@ -232,6 +232,7 @@ void expectGroupControlsBound(QWidget* view)
     };
     const Control controls[] = {
         {"KXERelativeFader", 1, {}},
+        {"KXEValueGraph", 1, {}},
         {"KXERelativeStepButton", 1, {}},
         {"KXERelativeNumberBox", 1, {}},
         {"KXEGroupToggleButton", 1, {}},
@@ -271,6 +272,21 @@ void expectGroupControlsBound(QWidget* view)
         }
         EXPECT_GT(found, 0);
     }
+    // The meter type menu knows the group, as its group meters beside it do,
+    // so that its choice reaches them and is remembered for the group.
+    const QWidget* menu = nullptr;
+    const QWidget* meter = nullptr;
+    for (const QWidget* w : all) {
+        if (qstrcmp(w->metaObject()->className(), "KXEMeterTypeMenu") == 0)
+            menu = w;
+        else if (qstrcmp(w->metaObject()->className(), "KXEGroupThermalMeter") == 0)
+            meter = w;
+    }
+    ASSERT_TRUE(menu && meter);
+    EXPECT_EQ(menu->parentWidget(), meter->parentWidget());
+    EXPECT_FALSE(menu->property("groupID").toString().isEmpty());
+    EXPECT_EQ(menu->property("groupID"), meter->property("groupID"));
+    EXPECT_EQ(menu->property("widgetIndex"), meter->property("widgetIndex"));
     // The name control shows the names of a system or function group's
     // levels; a user-defined group names none of its own (its name is the
     // caption's), so it keeps the form's text.

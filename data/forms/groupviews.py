@@ -5,15 +5,18 @@ UIType<n> description) in its templateNamedID, and the editor binds it to that
 parameter of every member of the group.
 
   - the group's name;
-  - the level as the members' value, a relative fader, a step button and the
-    relative number box, all on one offset link (widget index 0);
+  - the level as the members' value, a relative fader, the band from the
+    lowest to the highest member's level, a step button and the relative
+    number box, all on one offset link (widget index 0);
   - each switch (power, standby, mute) as the members' value and a group
     toggle button on a link of its own;
   - the ui type's other amplifier parameters as the members' values;
   - the members' status: protection as a group alert, the clip limiter as a
     group lamp, the thermal and output level meters as group meters. Each
     takes every channel's parameter type of its element, so that a channel
-    group member brings the channel it names and a whole amplifier all.
+    group member brings the channel it names and a whole amplifier all;
+  - beside the group meters the menu that has them show the members'
+    highest or lowest value.
 
 The unit setup's parameter types (memory 17) belong to the utility dialogs,
 not to a group view.
@@ -39,6 +42,9 @@ METER_W, METER_H = 44, 110
 LAMP_W = 60
 TOGGLE_W = 60
 RELATIVE_FADER_W = 120
+VALUE_GRAPH_W = 12
+METER_TYPE_W = 36
+METER_TYPE_CAPTION = 'SHOW'
 MUTED_RED = (186, 60, 60)
 LIT_GREEN = (60, 150, 90)
 
@@ -80,6 +86,31 @@ def value(name, template, kind, rect):
              ('toolTip', 'string', template)], [])
 
 
+def value_graph(template, x, y):
+    """The band between the members' lowest and highest level, on the level's
+    offset link: the graph has no widget index of its own, so the editor
+    gives it link 0 as it does the relative fader."""
+    return ('KXEValueGraph', 'band0', (x, y, VALUE_GRAPH_W, g.ROW_H),
+            [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
+             ('toolTip', 'string', template)], [])
+
+
+def add_meter_type_menu(status, x, top):
+    """Appends the meter type menu and its caption to the status controls at
+    x when they hold a group meter; returns the next free x. The menu sets
+    the level type of the meters beside it in its frame whose widget index
+    is its own (the meters keep the default 0), and the editor gives it the
+    group's ID, which with the index keys its remembered choice."""
+    if not any(cls.startswith('KXEGroup') and cls.endswith('Meter') for cls, *_ in status):
+        return x
+    status.append(('KXEMeterTypeMenu', 'meterType0', (x, top + g.ROW_H + g.GAP, METER_TYPE_W, g.ROW_H),
+                   [('widgetIndex', 'number', 0),
+                    ('toolTip', 'string', "The group meters show the members' highest or lowest value")], []))
+    caption_w = max(METER_TYPE_W, g.text_width(METER_TYPE_CAPTION))
+    status.append(text('meterType0_label', METER_TYPE_CAPTION, (x, top, caption_w, g.ROW_H)))
+    return x + caption_w + g.GAP
+
+
 class GroupView:
     def __init__(self, name, prm_types, channel):
         self.name = name
@@ -119,6 +150,8 @@ class GroupView:
                                  ('showScale', 'bool', 'false'), ('thumbSize', 'size', (12, g.ROW_H - 2)),
                                  ('toolTip', 'string', t.id)], []))
                 x += RELATIVE_FADER_W + g.GAP
+                widgets.append(value_graph(t.id, x, y))
+                x += VALUE_GRAPH_W + g.GAP
                 widgets.append(('KXERelativeStepButton', 'up0', (x, y, g.ROW_H, g.ROW_H),
                                 [('templateNamedID', 'string', t.id), ('parameterType', 'number', 2),
                                  ('stepValue', 'number', 1)], []))
@@ -162,6 +195,7 @@ class GroupView:
             caption_w = max(w, g.text_width(caption))
             status.append(text(f'status{n}_label', caption, (x, top, caption_w, g.ROW_H)))
             x += caption_w + g.GAP
+        x = add_meter_type_menu(status, x, top)
         status_size = (x - g.GAP + m, top + g.ROW_H + g.GAP + METER_H + m) if status else (0, 0)
         return widgets, group_size, status, status_size
 

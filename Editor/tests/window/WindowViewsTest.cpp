@@ -8,6 +8,7 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +36,37 @@ const char* const kGroupForm = R"(<?xml version="1.0" encoding="UTF-8"?>
    <property name="stepValue"><number>2</number></property>
    <property name="templateNamedID"><string>gain</string></property>
    <property name="parameterType"><number>2</number></property>
+  </widget>
+ </widget>
+</ui>
+)";
+
+// The level band and the meter type menu of a group view: a value graph
+// and a step button over "gain", and a group meter over the gains beside the
+// menu that chooses whether it shows their highest or lowest.
+const char* const kBandForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>GroupView</class>
+ <widget class="QWidget" name="GroupView">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>140</height></rect></property>
+  <widget class="KXEValueGraph" name="gainBand">
+   <property name="geometry"><rect><x>10</x><y>10</y><width>12</width><height>105</height></rect></property>
+   <property name="templateNamedID"><string>gain</string></property>
+   <property name="parameterType"><number>2</number></property>
+  </widget>
+  <widget class="KXERelativeStepButton" name="gainUp">
+   <property name="geometry"><rect><x>30</x><y>10</y><width>20</width><height>20</height></rect></property>
+   <property name="stepValue"><number>20</number></property>
+   <property name="templateNamedID"><string>gain</string></property>
+   <property name="parameterType"><number>2</number></property>
+  </widget>
+  <widget class="KXEGroupThermalMeter" name="gainMeter">
+   <property name="geometry"><rect><x>60</x><y>10</y><width>44</width><height>110</height></rect></property>
+   <property name="templateNamedID"><string>gain</string></property>
+  </widget>
+  <widget class="KXEMeterTypeMenu" name="meterType">
+   <property name="geometry"><rect><x>110</x><y>10</y><width>36</width><height>20</height></rect></property>
+   <property name="widgetIndex"><number>0</number></property>
   </widget>
  </widget>
 </ui>
@@ -176,6 +208,97 @@ TEST_F(WindowViews, AGroupViewBindsItsTemplateControlsToEveryMemberThroughOneGro
     ASSERT_NE(third->formWidget(), nullptr);
     EXPECT_EQ(control<QWidget>(third, "gainUp")->property("linkID").toInt(), link)
         << "the last release removed the link, so its number is taken anew";
+}
+
+namespace {
+
+// The rows of a value graph's picture where its middle column has the colour.
+QList<int> rowsOf(const QImage& picture, const QColor& colour)
+{
+    QList<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixelColor(picture.width() / 2, y) == colour)
+            rows << y;
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(WindowViews, AGroupViewsBandFollowsItsMembersLevelsAndItsMeterTypeIsKeptBetweenOpenings)
+{
+    writeFile(dir.filePath("app") + "/UI/Gp/2.ui", kBandForm);
+    setGain(kFormDev1, "-20");
+    setGain(kFormDev2, "-60");
+    insertGroup();
+    CWidgetMng* view = openGroup();
+    ASSERT_NE(view->formWidget(), nullptr);
+    QWidget* band = control<QWidget>(view, "gainBand");
+    QWidget* up = control<QWidget>(view, "gainUp");
+    QWidget* meter = control<QWidget>(view, "gainMeter");
+    QWidget* menu = control<QWidget>(view, "meterType");
+    ASSERT_TRUE(band && up && meter && menu);
+    EXPECT_EQ(band->property("linkID").toInt(), up->property("linkID").toInt()) << "the band is on the level's link";
+    EXPECT_EQ(band->property("templateNamedAddressList").toStringList(), (QStringList{"_0_5_0_0_1_", "_1_5_0_0_1_"}));
+    EXPECT_EQ(menu->property("groupID").toString(), meter->property("groupID").toString());
+    EXPECT_FALSE(menu->property("groupID").toString().isEmpty()) << "the view tells the menu its group";
+    view->window()->show();
+    // Meters set themselves up from the event loop.
+    QCoreApplication::processEvents();
+
+    // The upper line at the higher gain, the lower one at the lower gain,
+    // the band between; a step of the group moves both lines up by as much.
+    const QColor upper = band->property("upperColor").value<QColor>();
+    const QColor lower = band->property("lowerColor").value<QColor>();
+    const QColor section = band->property("sectionColor").value<QColor>();
+    QImage picture = band->grab().toImage();
+    const QList<int> upperRows = rowsOf(picture, upper);
+    const QList<int> lowerRows = rowsOf(picture, lower);
+    ASSERT_EQ(upperRows.size(), 1);
+    ASSERT_EQ(lowerRows.size(), 1);
+    EXPECT_LT(upperRows.first() + 1, lowerRows.first()) << "two members apart draw a band";
+    EXPECT_EQ(rowsOf(picture, section).size(), lowerRows.first() - upperRows.first() - 1);
+    QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    ASSERT_NE(gainOf(kFormDev1), "-20");
+    picture = band->grab().toImage();
+    const int moved = upperRows.first() - rowsOf(picture, upper).value(0);
+    EXPECT_GT(moved, 0) << "the higher member's line rose";
+    // Each line's row is truncated on its own.
+    EXPECT_NEAR(lowerRows.first() - rowsOf(picture, lower).value(0), moved, 1) << "and the lower one with it";
+
+    // The menu, pressed, offers Min and Max: Min has the meter show the
+    // lower gain in place of the higher.
+    EXPECT_EQ(meter->property("levelType").toInt(), 1);
+    const QImage highest = meter->grab().toImage();
+    QTest::mousePress(menu, Qt::LeftButton, Qt::NoModifier, menu->rect().center());
+    auto* popup = menu->findChild<QMenu*>();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_EQ(popup->actions().at(0)->text(), "Min");
+    popup->actions().at(0)->trigger();
+    popup->hide();
+    QTest::mouseRelease(menu, Qt::LeftButton, Qt::NoModifier, menu->rect().center());
+    EXPECT_EQ(meter->property("levelType").toInt(), 0);
+    const QImage lowest = meter->grab().toImage();
+    EXPECT_NE(lowest, highest) << "the meter shows another member";
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    view->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/group-view-band.png");
+
+    // Closed and opened again, the view's menu and meter keep the choice.
+    view->closeWindow();
+    windows.clear();
+    QCoreApplication::processEvents();
+    QFile settings(dir.filePath("app") + "/UI/file.xml");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "the choice went to the settings file";
+    EXPECT_TRUE(settings.readAll().contains("KXEMeterTypeMenu"));
+    CWidgetMng* again = openGroup();
+    ASSERT_NE(again->formWidget(), nullptr);
+    QWidget* meterAgain = control<QWidget>(again, "gainMeter");
+    ASSERT_TRUE(meterAgain);
+    EXPECT_EQ(meterAgain->property("levelType").toInt(), 0);
+    again->window()->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meterAgain->grab().toImage(), lowest);
 }
 
 TEST_F(WindowViews, AGroupOfMixedUiTypesTakesTheFormOfType4ElseTheLowest)

@@ -343,6 +343,7 @@ class Generator(unittest.TestCase):
             with self.subTest(path=path):
                 level = {'Output/0/0/Attenuation/0'}
                 self.assertEqual(bound.pop('KXERelativeFader'), level)
+                self.assertEqual(bound.pop('KXEValueGraph'), level)
                 self.assertEqual(bound.pop('KXERelativeStepButton'), level)
                 self.assertEqual(bound.pop('KXERelativeNumberBox'), level)
                 self.assertEqual(bound.pop('KXEGroupToggleButton'), {'Output/0/0/Mute/0'})
@@ -353,6 +354,17 @@ class Generator(unittest.TestCase):
                 self.assertEqual(bound.pop('KXEGroupThermalMeter'), {'ThermalMeter/0/0/_Meter/0,ThermalMeter/1/0/_Meter/0'})
                 self.assertEqual(bound, {})
                 self.assertIn('KXEGroupName', [w.get('class') for w in self.form(path).iter('widget')])
+                # The meter type menu reaches the meters among its siblings
+                # whose widget index is its own.
+                for frame in self.form(path).iter('widget'):
+                    menus = [w for w in frame.findall('widget') if w.get('class') == 'KXEMeterTypeMenu']
+                    if menus:
+                        break
+                self.assertEqual(len(menus), 1)
+                meters = [w for w in frame.findall('widget') if w.get('class') == 'KXEGroupThermalMeter']
+                self.assertEqual(len(meters), 1, 'the menu stands beside the group meter')
+                self.assertEqual(int(prop(menus[0], 'widgetIndex')), int(prop(meters[0], 'widgetIndex') or 0))
+                self.assertFalse(prop(menus[0], 'templateNamedID'), 'the menu is bound to no address')
 
     def test_a_model_that_is_no_plain_name_is_refused(self):
         with self.assertRaises(SystemExit):
