@@ -19,6 +19,8 @@
 #include "UserDefinedManagerDlg.h"
 
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHostAddress>
 
 namespace {
@@ -218,31 +220,34 @@ namespace {
 
 // The group controls of a view of a group whose one member is a whole GR8x:
 // each takes its addresses from its templates through the member, so that
-// one list is bound, with an address of each channel where the control
-// stands for both. A parameter's controls hear its description (the toggle
-// buttons and relative controls are enabled, the value texts show the
-// member's value); a meter is bound to the meter the member reports for
-// that channel (GRx_Status numbers thermal 0 and 1, output level 8 and 9).
+// one list is bound, with an address of each template it names: a whole
+// amplifier brings every channel's parameter of a control that names one per
+// channel (the mute of channel A and of channel B), and the amplifier's one
+// parameter where there is one (the power switch). A parameter's controls
+// hear its description (the toggle buttons and relative controls are
+// enabled, the value texts show the member's value); a meter is bound to the
+// meter the member reports for that channel (GRx_Status numbers thermal 0
+// and 1, output level 8 and 9).
 void expectGroupControlsBound(QWidget* view)
 {
     struct Control {
         const char* className;
-        int addresses;
         QList<int> meters;
     };
     const Control controls[] = {
-        {"KXERelativeFader", 1, {}},
-        {"KXEValueGraph", 1, {}},
-        {"KXERelativeStepButton", 1, {}},
-        {"KXERelativeNumberBox", 1, {}},
-        {"KXEGroupToggleButton", 1, {}},
-        {"KXEValueText", 1, {}},
-        {"KXEGroupAlert", 2, {}},
-        {"KXEGroupLamp", 2, {}},
-        {"KXEGroupThermalMeter", 2, {0, 1}},
-        {"KXEGroupOutputLevelMeter", 2, {8, 9}},
+        {"KXERelativeFader", {}},
+        {"KXEValueGraph", {}},
+        {"KXERelativeStepButton", {}},
+        {"KXERelativeNumberBox", {}},
+        {"KXEGroupToggleButton", {}},
+        {"KXEValueText", {}},
+        {"KXEGroupAlert", {}},
+        {"KXEGroupLamp", {}},
+        {"KXEGroupThermalMeter", {0, 1}},
+        {"KXEGroupOutputLevelMeter", {8, 9}},
     };
     const QList<QWidget*> all = view->findChildren<QWidget*>();
+    bool muteSeen = false;
     for (const Control& control : controls) {
         SCOPED_TRACE(control.className);
         int found = 0;
@@ -250,10 +255,19 @@ void expectGroupControlsBound(QWidget* view)
             if (qstrcmp(w->metaObject()->className(), control.className) != 0)
                 continue;
             ++found;
+            const QStringList templates = w->property("templateNamedID").toString().split(QLatin1Char(','));
             const QStringList bound = w->property("templateNamedAddressList").toStringList();
             ASSERT_EQ(bound.size(), 1) << "the one member's list";
             const QStringList addresses = bound.first().split(QLatin1Char(','));
-            EXPECT_EQ(addresses.size(), control.addresses) << qPrintable(bound.first());
+            EXPECT_EQ(addresses.size(), templates.size()) << qPrintable(bound.first());
+            if (qstrcmp(control.className, "KXEGroupToggleButton") == 0
+                && templates.first().contains(QLatin1String("/Mute/"))) {
+                muteSeen = true;
+                QList<int> channels;
+                for (const QString& address : addresses)
+                    channels.append(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(2).toInt());
+                EXPECT_EQ(channels, (QList<int>{0, 1})) << "the mute of each channel: " << qPrintable(bound.first());
+            }
             if (!control.meters.isEmpty()) {
                 QList<int> meters;
                 for (const QString& address : addresses) {
@@ -266,12 +280,13 @@ void expectGroupControlsBound(QWidget* view)
             } else if (qstrcmp(control.className, "KXEValueText") == 0) {
                 const QString text = w->property("shownText").toString();
                 EXPECT_FALSE(text.isEmpty() || text == QLatin1String("-")) << qPrintable(w->objectName());
-            } else if (control.addresses == 1) {
+            } else if (w->property("parameterType").toInt() != 0) {
                 EXPECT_TRUE(w->isEnabled()) << qPrintable(w->objectName());
             }
         }
         EXPECT_GT(found, 0);
     }
+    EXPECT_TRUE(muteSeen);
     // The meter type menu knows the group, as its group meters beside it do,
     // so that its choice reaches them and is remembered for the group.
     const QWidget* menu = nullptr;
@@ -385,6 +400,13 @@ TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
         ASSERT_TRUE(view);
         EXPECT_EQ(view->windowTitle(), QStringLiteral("Group Detail - User Defined 1"));
         ASSERT_NO_FATAL_FAILURE(expectGroupControlsBound(view));
+        // The view fits the screen: the window shows the whole form, with
+        // no scroll bar in either direction.
+        auto* area = qobject_cast<QScrollArea*>(view);
+        ASSERT_TRUE(area && area->widget());
+        EXPECT_EQ(area->viewport()->size(), area->widget()->size());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
         grab(view, shown.picture);
     }
 }

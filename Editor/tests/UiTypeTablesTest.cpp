@@ -108,6 +108,43 @@ TEST(UiTypeTables, TheShippedDescriptionsGiveTheEditorEveryName)
     }
 }
 
+// The channel parameters a group view sets are named once per channel, so
+// that a member that is one channel of an amplifier binds its own channel's
+// parameter and not channel A's; the RLQ series names the four channels all
+// its models have.
+TEST(UiTypeTables, TheShippedChannelParametersOfTheGroupViewsAreNamedPerChannel)
+{
+    UiTypeTables tables;
+    tables.scanUiTypeFiles(QString::fromUtf8(TARNEL_EDITOR_SHIPPED_APPDIR) + QStringLiteral("/Devices"));
+    const struct Case {
+        int uiType;
+        const char* id;
+        int channels;
+    } cases[] = {
+        {1, "Output/%1/0/Mute/0", 2},          {1, "Output/%1/0/Attenuation/0", 2},
+        {2, "Output/%1/0/Mute/0", 2},          {2, "Output/%1/0/Attenuation/0", 2},
+        {3, "Output/%1/0/Mute/0", 2},          {3, "Output/%1/0/Attenuation/0", 2},
+        {4, "Output/%1/0/Mute/0", 2},          {5, "SignalProcessing/%1/0/Mute/0", 4},
+        {5, "SignalProcessing/%1/0/ATT/0", 4},
+    };
+    for (const Case& c : cases) {
+        QString first;
+        for (int x = 0; x < c.channels; ++x) {
+            const QString id = QString::fromLatin1(c.id).arg(x);
+            SCOPED_TRACE(QStringLiteral("%1 of ui type %2").arg(id).arg(c.uiType).toStdString());
+            QString address;
+            QString channel;
+            ASSERT_TRUE(tables.lookupPrmType(c.uiType, id, address, channel));
+            EXPECT_EQ(channel, QString::number(x + 1));
+            EXPECT_EQ(address.section(QLatin1Char('/'), 3, 3).toInt(), x) << "the channel's instance";
+            if (x == 0)
+                first = address;
+            EXPECT_EQ(address.section(QLatin1Char('/'), 0, 2), first.section(QLatin1Char('/'), 0, 2));
+            EXPECT_EQ(address.section(QLatin1Char('/'), 4), first.section(QLatin1Char('/'), 4));
+        }
+    }
+}
+
 // A file nested past what a description holds gives no table.
 TEST(UiTypeTables, AFileBeyondTheLimitsOfADescriptionGivesNoTable)
 {

@@ -227,8 +227,13 @@ void ParameterWrites::writeByTypeNames(const QString& names, const QString& valu
             const QString cptPath = appendPath(amp, component);
             QStringList parts = tail.split(QLatin1Char('/'));
             // A name for no channel in particular stands for every channel
-            // of its element: each one the component holds is set.
-            if (channel != QLatin1String("0") || parts.size() < 2 || parts[1] != QLatin1String("0")) {
+            // of its element: each one the component holds is set. So does
+            // the name of an element's first channel where the ui type names
+            // each channel apart (as the group views bind them), since a
+            // total button sets its parameter on the whole amplifier and no
+            // one ui type can name every channel of the models it serves.
+            const bool everyChannel = channel == QLatin1String("0") || channel == QLatin1String("1");
+            if (!everyChannel || parts.size() < 2 || parts[1] != QLatin1String("0")) {
                 writeParameterText(cptPath, tail, text);
                 continue;
             }

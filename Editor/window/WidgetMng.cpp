@@ -26,6 +26,7 @@
 #include "WidgetFactory.h"
 #include "WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
@@ -313,9 +314,16 @@ bool CWidgetMng::loadForm(const QString& file)
     // The form keeps its own size: a window smaller than the form scrolls
     // to every control instead of squeezing the form to the window.
     m_window->setWidgetResizable(false);
-    m_window->setWidget(form);
     m_window->setMinimumSize(200, 50);
+    // Sized and laid out before it takes the form: a scroll area that is not
+    // shown yet keeps the viewport of its first size, takes its scroll ranges
+    // from that, and decides its bars from those ranges when it opens, so a
+    // form wider than that first size would open with a sideways bar in a
+    // window as wide as the form.
     fitWindowToForm();
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_window, &layout);
+    m_window->setWidget(form);
 
     computeWindowKey();
     WindowGeometry stored;

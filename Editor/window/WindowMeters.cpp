@@ -3,8 +3,15 @@
 #include "EditorLog.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
+#include "KXData.h"
+#include "KXInfo.h"
 #include "NamedAddress.h"
+#include "RangeValue.h"
 #include "WidgetMng.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -130,6 +137,9 @@ void WindowMeters::meterTick()
             } else if (!display) {
                 widget->setProperty("meterValue", kNoMeterValue);
                 widget->setProperty("peakValue", kNoMeterValue);
+            } else if (CWidgetMng::hasTemplateNamedID(widget)) {
+                widget->setProperty("meterValue", groupMeterValue(address, meterOf(value)));
+                widget->setProperty("peakValue", peakHold ? groupMeterValue(address, peakOf(value)) : kNoMeterValue);
             } else {
                 widget->setProperty("meterValue", meterOf(value));
                 widget->setProperty("peakValue", peakHold ? peakOf(value) : kNoMeterValue);
@@ -178,6 +188,69 @@ void WindowMeters::applyMeterPreference()
     CKXEditorMngCore* const core = m_window.core();
     if (core && !core->editMode())
         emit m_window.setMeterEnabled(core->meterFlag());
+}
+
+int WindowMeters::groupMeterValue(const QString& address, int value)
+{
+    if (value == kNoMeterValue || !isMeterAddress(address))
+        return value;
+    const int key = addressNumber(address, 1);
+    const QString component = m_window.addressMap().value(QString::number(key));
+    if (component.isEmpty())
+        return value;
+    auto ranges = m_meterRanges.find(component);
+    if (ranges == m_meterRanges.end())
+        ranges = m_meterRanges.insert(component, readMeterRanges(key));
+    const int number = addressNumber(address, 5);
+    if (number < 0 || number >= ranges->size())
+        return value;
+    const auto [minimum, maximum] = ranges->at(number);
+    const long long span = (long long)maximum - minimum;
+    if (span <= 0)
+        return value;
+    const long long shifted = std::clamp<long long>((long long)value - minimum, 0, span);
+    return int((shifted * kGroupMeterTop + span / 2) / span);
+}
+
+QList<QPair<int, int>> WindowMeters::readMeterRanges(int key) const
+{
+    QList<QPair<int, int>> ranges;
+    CKXEditorMngCore* const core = m_window.core();
+    const QString component = m_window.addressMap().value(QString::number(key));
+    KXElmExData elements;
+    if (!core || component.isEmpty() || !core->getElmExList(component, elements.list()))
+        return ranges;
+    // The element list names every element but lists only the parameters a
+    // user sets; a `_Meter` is none, so each element's parameters are read
+    // one by one until the element has no more.
+    constexpr int kParametersMax = 256;
+    QSet<QString> seen;
+    for (ULONG n = 0; elements.items() && n < elements.count(); ++n) {
+        const tagKXELM& element = elements.items()[n].elm;
+        const QString name = wideToString(element.name);
+        if (name.startsWith(QLatin1Char('_')) || seen.contains(name))
+            continue;
+        seen.insert(name);
+        for (int p = 1; p <= kParametersMax; ++p) {
+            KXPrmInfo read;
+            QString path;
+            const QString address = QStringLiteral("_%1_%2_0_0_%3_").arg(key).arg(element.elm).arg(p);
+            if (!m_window.addressToPrm(address, read.record(), &path))
+                break;
+            read.record()->select = ParameterFlag::ReadAll;
+            if (!core->getPrm(path, read.record()))
+                break;
+            const KXPRM_VAL& label = read.record()->vals[kxPrmNameSlot];
+            if (label.type != KXPrmType::Text || wideToString(label.value.str) != QLatin1String("_Meter"))
+                continue;
+            const QPair<int, int> range{KXWidgets::intOf(read.record()->vals[kxPrmMinSlot]),
+                                        KXWidgets::intOf(read.record()->vals[kxPrmMaxSlot])};
+            for (int i = 0; i < int(element.rows) * int(element.cols); ++i)
+                ranges.append(range);
+            break;
+        }
+    }
+    return ranges;
 }
 
 QMap<QString, MeterState> WindowMeters::meterTable() const

@@ -11,8 +11,10 @@
 
 #include "EditorWindow.h"
 
+#include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 
 class CWidgetMng;
@@ -27,6 +29,8 @@ struct MeterState {
 
 // What a meter control shows for no value.
 constexpr int kNoMeterValue = int(0x80000000);
+// The range a group meter fixes for every member's meter value.
+constexpr int kGroupMeterTop = 1024;
 
 class WindowMeters {
 public:
@@ -52,12 +56,26 @@ public:
     [[nodiscard]] bool isTimerRunning() const { return m_meterTimer != -1; }
     [[nodiscard]] QMap<QString, MeterState> meterTable() const;
 
+    // A member's meter value in a group meter's range: mapped from the range
+    // the meter's own description gives (its `_Meter` parameter) onto
+    // 0..kGroupMeterTop, since a group meter reads every value in that range
+    // whatever its members report. A value of a meter without a description,
+    // and no value, stay as they are.
+    [[nodiscard]] int groupMeterValue(const QString& address, int value);
+
 private:
     void requestMeterBlock(int key, bool on);
+    // The (minimum, maximum) of each meter of the component's block, by meter
+    // number: the instances of the elements that have a `_Meter` parameter,
+    // elements in table order (the first of a name), each element's
+    // instances channel by channel, as the forms number them.
+    [[nodiscard]] QList<QPair<int, int>> readMeterRanges(int key) const;
 
     CWidgetMng& m_window;
     QMap<QString, MeterState> m_meterMap;
     int m_meterTimer = -1;
     int m_meterRequested = 0;
     mutable QMutex m_meterLock;
+    // By component path, read once: a block's meters do not change.
+    QMap<QString, QList<QPair<int, int>>> m_meterRanges;
 };

@@ -11,6 +11,9 @@ parameter of every member of the group.
   - each switch (power, standby, mute) as the members' value and a group
     toggle button on a link of its own;
   - the ui type's other amplifier parameters as the members' values;
+  - a parameter the ui type names per channel (an entry for each instance of
+    its element) is one row whose controls take every channel's entry, as the
+    status controls below do.
   - the members' status: protection as a group alert, the clip limiter as a
     group lamp, the thermal and output level meters as group meters. Each
     takes every channel's parameter type of its element, so that a channel
@@ -111,19 +114,48 @@ def add_meter_type_menu(status, x, top):
     return x + caption_w + g.GAP
 
 
+class Row:
+    """One parameter of the amplifier: the ui type's entries of every
+    channel of its element, in file order."""
+
+    def __init__(self, first):
+        self.types = [first]
+        self.element, self.param = first.element, first.param
+        self.is_meter = first.is_meter
+
+    @property
+    def id(self):
+        return self.types[0].id
+
+    @property
+    def templates(self):
+        return ','.join(t.id for t in self.types)
+
+
+def rows_of(prm_types):
+    rows = {}
+    for t in prm_types:
+        key = (t.element, t.param)
+        if key in rows:
+            rows[key].types.append(t)
+        else:
+            rows[key] = Row(t)
+    return list(rows.values())
+
+
 class GroupView:
     def __init__(self, name, prm_types, channel):
         self.name = name
         self.channel = channel
         shown = [t for t in prm_types if t.memory != SETUP_MEMORY]
-        self.level = next((t for t in shown if t.param in LEVEL_NAMES and not t.is_meter), None)
-        self.switches = [t for t in shown if t.param in SWITCH_NAMES]
         status = {e for e, _, _ in STATUS_CLASSES}
         self.status = [(cls, caption, [t.id for t in shown if t.element == e])
                        for e, cls, caption in STATUS_CLASSES]
         self.status = [s for s in self.status if s[2]]
-        self.others = [t for t in shown if t is not self.level and t not in self.switches
-                       and t.element not in status]
+        rows = rows_of([t for t in shown if t.element not in status])
+        self.level = next((r for r in rows if r.param in LEVEL_NAMES and not r.is_meter), None)
+        self.switches = [r for r in rows if r.param in SWITCH_NAMES]
+        self.others = [r for r in rows if r is not self.level and r not in self.switches]
 
     def controls(self):
         """The group frame's rows and the status frame's controls, each
@@ -142,39 +174,39 @@ class GroupView:
             y = top + i * step
             widgets.append(text(f'text{i}_label', g.template_words(t.id), (m, y, label_w, g.ROW_H)))
             if t is self.level:
-                widgets.append(value(f'text{i}', t.id, 2, (x_value, y, g.VALUE_W, g.ROW_H)))
+                widgets.append(value(f'text{i}', t.templates, 2, (x_value, y, g.VALUE_W, g.ROW_H)))
                 x = x_control
                 widgets.append(('KXERelativeFader', 'level0', (x, y, RELATIVE_FADER_W, g.ROW_H),
-                                [('templateNamedID', 'string', t.id), ('parameterType', 'number', 2),
+                                [('templateNamedID', 'string', t.templates), ('parameterType', 'number', 2),
                                  ('widgetIndex', 'number', 0), ('direction', 'number', 1),
                                  ('showScale', 'bool', 'false'), ('thumbSize', 'size', (12, g.ROW_H - 2)),
-                                 ('toolTip', 'string', t.id)], []))
+                                 ('toolTip', 'string', t.templates)], []))
                 x += RELATIVE_FADER_W + g.GAP
-                widgets.append(value_graph(t.id, x, y))
+                widgets.append(value_graph(t.templates, x, y))
                 x += VALUE_GRAPH_W + g.GAP
                 widgets.append(('KXERelativeStepButton', 'up0', (x, y, g.ROW_H, g.ROW_H),
-                                [('templateNamedID', 'string', t.id), ('parameterType', 'number', 2),
+                                [('templateNamedID', 'string', t.templates), ('parameterType', 'number', 2),
                                  ('stepValue', 'number', 1)], []))
                 x += g.ROW_H + g.GAP
                 widgets.append(('KXERelativeNumberBox', 'offset0', (x, y, g.VALUE_W, g.ROW_H),
-                                [('templateNamedID', 'string', t.id), ('parameterType', 'number', 2),
+                                [('templateNamedID', 'string', t.templates), ('parameterType', 'number', 2),
                                  ('step', 'string', '1')], []))
                 right = max(right, x + g.VALUE_W)
             elif t in self.switches:
-                widgets.append(value(f'text{i}', t.id, 0, (x_value, y, g.VALUE_W, g.ROW_H)))
+                widgets.append(value(f'text{i}', t.templates, 0, (x_value, y, g.VALUE_W, g.ROW_H)))
                 words = g.words(t.param).upper()
                 colour = MUTED_RED if t.param == 'Mute' else LIT_GREEN
                 # Each switch has a link of its own; the level's is 0.
                 index = self.switches.index(t) + 1
                 toggle_w = max(TOGGLE_W, g.text_width(words))
                 widgets.append(('KXEGroupToggleButton', f'toggle{index}', (x_control, y, toggle_w, g.ROW_H),
-                                [('templateNamedID', 'string', t.id), ('parameterType', 'number', 3),
+                                [('templateNamedID', 'string', t.templates), ('parameterType', 'number', 3),
                                  ('widgetIndex', 'number', index), g.font_prop(), ('offText', 'string', words),
                                  ('onText', 'string', words), ('mixText', 'string', 'MIX'),
-                                 ('onButtonColor', 'color', colour), ('toolTip', 'string', t.id)], []))
+                                 ('onButtonColor', 'color', colour), ('toolTip', 'string', t.templates)], []))
                 right = max(right, x_control + toggle_w)
             else:
-                widgets.append(value(f'text{i}', t.id, 0, (x_value, y, g.VALUE_W, g.ROW_H)))
+                widgets.append(value(f'text{i}', t.templates, 0, (x_value, y, g.VALUE_W, g.ROW_H)))
         group_size = (right + m, top + (len(rows) + 1) * step + m)
         status = []
         x = m

@@ -138,4 +138,89 @@ TEST_F(WindowMeters, AMeterBoundWithASixthNumberTakesTheReportOfItsMeter)
     EXPECT_EQ(six->meters.last(), 33);
 }
 
+// A device whose memory 2 holds the shipped GRx status: thermal meters 0 and
+// 1 (0..100 %), fan speed 2, line voltage 3 (70..270 V), input level 4 and
+// 5, gain reduction 6 and 7, output level 8 and 9 (codes 0..4095).
+const char* const kStatusDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
+<DeviceDescription>
+ <Dev model="TestStatus" version="V1.0" type="Slave" ch="2" ui_type="1" series="GRx"/>
+ <Mems>
+  <Mem id="2" storage="dev" role="0" alert="1" linkmax="0" label="Amp Status" safe="0">
+   <Cpt type="built_in" db="GRx_Status" cpt="GRx Status" label="Status" library="0" link="0" uid="1"/>
+  </Mem>
+ </Mems>
+</DeviceDescription>
+)";
+
+class GroupMeterValues : public WindowMeters {
+protected:
+    void SetUp() override
+    {
+        WindowMeters::SetUp();
+        if (HasFatalFailure())
+            return;
+        writeFile(dir.filePath("app/Devices/TestStatus"), kStatusDescription);
+        KXDevInfo device;
+        stringToGuid(kStatusDev, device.record()->id);
+        device.setLabel(QStringLiteral("Status"));
+        device.record()->desc = toWideString(QStringLiteral("TestStatus"));
+        ASSERT_EQ(insertInWrite(DocGuid::Device, kStatusDev, device.record(), sizeof(tagKXDEV)), S_OK);
+        panel->setTemplateTable("2=" + ampOf(kFormDev1) + "/1/7\r\n3=" + ampOf(kStatusDev) + "/2/1");
+    }
+    // A meter of the status block; a group's when it names a template.
+    MeterProbe* meterAt(int number, bool group)
+    {
+        auto* probe = new MeterProbe(panel->formWidget());
+        probe->namedAddress = QStringLiteral("_3_-1_-1_-1_%1_").arg(number);
+        panel->setupWidget(probe);
+        if (group)
+            probe->setProperty("templateNamedID", QStringLiteral("Status/0/0/_Meter/0"));
+        panel->registerNamedAddress(probe->namedAddress, probe);
+        return probe;
+    }
+    QString block() const { return ampOf(kStatusDev) + "/2/1"; }
+
+    static inline const QString kStatusDev = QStringLiteral("{D0000000-0000-4000-8000-0000000000A1}");
+};
+
+// A group meter reads every value in 0..1024: each member's value reaches it
+// mapped from its meter's own range, whatever the kind; a single meter of the
+// same meter keeps the device's code.
+TEST_F(GroupMeterValues, AGroupMeterTakesEachMeterMappedFromItsOwnRange)
+{
+    struct Case {
+        const char* what;
+        int number;
+        short value;
+        int shown;
+    };
+    const Case cases[] = {
+        {"thermal at its top", 1, 100, 1024},
+        {"thermal at half", 0, 50, 512},
+        {"line voltage from its minimum", 3, 170, 512},
+        {"line voltage below its range", 3, 20, 0},
+        {"output level code at its top", 9, 4095, 1024},
+        {"output level code at a quarter", 8, 1024, 256},
+    };
+    QList<MeterProbe*> group;
+    for (const Case& c : cases)
+        group.append(meterAt(c.number, true));
+    MeterProbe* single = meterAt(9, false);
+    MeterProbe* outside = meterAt(12, true);
+    showPanel();
+    ASSERT_TRUE(mng->setPrefFlag2(true));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        report(block(), {{WORD(cases[i].number), cases[i].value, cases[i].value}, {12, 77, 77}});
+        panel->meterTick();
+        ASSERT_FALSE(group[i]->meters.isEmpty());
+        EXPECT_EQ(group[i]->meters.last(), cases[i].shown);
+        EXPECT_EQ(group[i]->peaks.last(), cases[i].shown) << "the held peak in the same range";
+    }
+    ASSERT_FALSE(single->meters.isEmpty());
+    EXPECT_EQ(single->meters.last(), 4095);
+    ASSERT_FALSE(outside->meters.isEmpty());
+    EXPECT_EQ(outside->meters.last(), 77) << "a meter the block does not describe is left as it is";
+}
+
 } // namespace

@@ -327,7 +327,8 @@ class Generator(unittest.TestCase):
     def test_a_group_view_binds_the_ui_types_parameters_by_template_name(self):
         self.generate()
         with open(os.path.join(self.tmp.name, 'Devices', 'UIType3'), 'w') as f:
-            f.write('<UIType><PrmType id="Output/0/0/Mute/0" address="1/3/0/0/1/0"/>'
+            f.write('<UIType><PrmType id="Output/0/0/Mute/0" ch="1" address="1/3/0/0/1/0"/>'
+                    '<PrmType id="Output/1/0/Mute/0" ch="2" address="1/3/1/0/1/0"/>'
                     '<PrmType id="Output/0/0/Attenuation/0" address="1/3/0/0/2/0"/>'
                     '<PrmType id="Lock/0/0/MuteType/0" address="17/1/4/0/0/2/0"/>'
                     '<PrmType id="Protection/0/0/Protecting/0" ch="1" address="2/1/10/0/0/1/0"/>'
@@ -346,9 +347,11 @@ class Generator(unittest.TestCase):
                 self.assertEqual(bound.pop('KXEValueGraph'), level)
                 self.assertEqual(bound.pop('KXERelativeStepButton'), level)
                 self.assertEqual(bound.pop('KXERelativeNumberBox'), level)
-                self.assertEqual(bound.pop('KXEGroupToggleButton'), {'Output/0/0/Mute/0'})
-                self.assertEqual(bound.pop('KXEValueText'), level | {'Output/0/0/Mute/0'},
-                                 'the unit setup is no group view\'s')
+                # A parameter named per channel is one row that takes every
+                # channel's entry.
+                mute = {'Output/0/0/Mute/0,Output/1/0/Mute/0'}
+                self.assertEqual(bound.pop('KXEGroupToggleButton'), mute)
+                self.assertEqual(bound.pop('KXEValueText'), level | mute, 'the unit setup is no group view\'s')
                 # A status control takes each channel's parameter of its element.
                 self.assertEqual(bound.pop('KXEGroupAlert'), {'Protection/0/0/Protecting/0,Protection/1/0/Protecting/0'})
                 self.assertEqual(bound.pop('KXEGroupThermalMeter'), {'ThermalMeter/0/0/_Meter/0,ThermalMeter/1/0/_Meter/0'})
