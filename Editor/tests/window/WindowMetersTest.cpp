@@ -140,7 +140,8 @@ TEST_F(WindowMeters, AMeterBoundWithASixthNumberTakesTheReportOfItsMeter)
 
 // A device whose memory 2 holds the shipped GRx status: thermal meters 0 and
 // 1 (0..100 %), fan speed 2, line voltage 3 (70..270 V), input level 4 and
-// 5, gain reduction 6 and 7, output level 8 and 9 (codes 0..4095).
+// 5, gain reduction 6 and 7, output level 8 and 9 (codes 0..4095), output
+// power 10 and 11, load impedance 12 and 13; it describes no meter 14.
 const char* const kStatusDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
 <DeviceDescription>
  <Dev model="TestStatus" version="V1.0" type="Slave" ch="2" ui_type="1" series="GRx"/>
@@ -206,12 +207,12 @@ TEST_F(GroupMeterValues, AGroupMeterTakesEachMeterMappedFromItsOwnRange)
     for (const Case& c : cases)
         group.append(meterAt(c.number, true));
     MeterProbe* single = meterAt(9, false);
-    MeterProbe* outside = meterAt(12, true);
+    MeterProbe* outside = meterAt(14, true);
     showPanel();
     ASSERT_TRUE(mng->setPrefFlag2(true));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].what);
-        report(block(), {{WORD(cases[i].number), cases[i].value, cases[i].value}, {12, 77, 77}});
+        report(block(), {{WORD(cases[i].number), cases[i].value, cases[i].value}, {14, 77, 77}});
         panel->meterTick();
         ASSERT_FALSE(group[i]->meters.isEmpty());
         EXPECT_EQ(group[i]->meters.last(), cases[i].shown);
