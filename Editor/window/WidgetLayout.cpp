@@ -10,6 +10,7 @@
 #include "KXInfo.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "PropertyMng.h"
 #include "SnapMng.h"
 #include "UiWriter.h"
 
@@ -115,9 +116,30 @@ void CWidgetMng::refreshUnitTypes()
             DWORD value = 0;
             if (!key.isEmpty() && stringToGuid(key, kind) && m_core->preferenceValue(kind, value))
                 widget->setProperty("unitType", int(value));
+            else if (key.isEmpty() && showsSpeakerOutput(widget, kind) && m_core->preferenceValue(kind, value))
+                widget->setProperty("unitType", int(value));
         }
     }
     emit setPeakHold(m_core->peakHold());
+}
+
+bool CWidgetMng::showsSpeakerOutput(const QWidget* widget, GUID& kind) const
+{
+    // An output level meter shows an amplifier's speaker output. A form
+    // that names no preference for it still shows it in the unit the user
+    // chose for the series of the amplifier it is bound to.
+    if (!widget->inherits("KXEBaseOutputLevelMeter") && !widget->inherits("KXEBaseOverLevelMeter"))
+        return false;
+    const int key = addressNumber(namedAddressOf(widget), 1);
+    const QString amp = pathHead(2, m_addressMap.value(QString::number(key)));
+    KXAmpInfo record;
+    if (key == -1 || amp.isEmpty() || !m_core->getAmp(amp, record.record()))
+        return false;
+    const GUID* preference = CPropertyMng::speakerOutputUnitKey(wideToString(record.record()->desc));
+    if (!preference)
+        return false;
+    kind = *preference;
+    return true;
 }
 
 void CWidgetMng::componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset)

@@ -402,6 +402,9 @@ public:
 
     // ---- control services ---------------------------------------------------------------------
     void refreshUnitTypes() override;
+    // The speaker output unit preference of the amplifier an output level
+    // meter is bound to.
+    bool showsSpeakerOutput(const QWidget* widget, GUID& kind) const;
     void componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset);
     void updateLibraryNames(const QString& path, const QString& name, bool given) override;
     void showAreaControls();

@@ -11,9 +11,12 @@
 
 #include "EditorWindow.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QString>
+
+#include <vector>
 
 class CWidgetMng;
 
@@ -53,10 +56,30 @@ public:
     [[nodiscard]] QMap<QString, MeterState> meterTable() const;
 
 private:
+    // One meter address the window shows, with its state.
+    struct Entry {
+        QString address;
+        MeterState state;
+    };
+
     void requestMeterBlock(int key, bool on);
+    // The window's key of a block path as reports name it (in any case);
+    // -1 when the window shows none of it.
+    int keyOfBlock(const QString& path);
 
     CWidgetMng& m_window;
-    QMap<QString, MeterState> m_meterMap;
+    // Reports come for every block of every device a system view shows,
+    // twenty times a second each: they find their meters by number, not by
+    // building and comparing address texts.
+    std::vector<Entry> m_entries;
+    // (window key << 32 | meter number) -> index into m_entries.
+    QHash<quint64, int> m_byMeter;
+    // The entries changed since the last tick, each once.
+    std::vector<int> m_changed;
+    // Report path -> window key (-1: none), while the window's address map
+    // is still the one kept here.
+    QHash<QString, int> m_blockKeys;
+    QMap<QString, QString> m_mapSeen;
     int m_meterTimer = -1;
     int m_meterRequested = 0;
     mutable QMutex m_meterLock;

@@ -112,6 +112,27 @@ PropFamily CPropertyMng::familyOf(const QString& model)
     return PropFamily::None;
 }
 
+const GUID* CPropertyMng::speakerOutputUnitKey(const QString& model)
+{
+    // The series groups of the preferences dialog's "Meter Unit" page.
+    switch (familyOf(model)) {
+    case PropFamily::GRx:
+        return &DocGuid::SpeakerOutMeterPoint[0];
+    case PropFamily::Hy:
+    case PropFamily::LMZ:
+        return &DocGuid::SpeakerOutMeterPoint[1];
+    case PropFamily::DW:
+    case PropFamily::FJ:
+    case PropFamily::QN:
+        return &DocGuid::SpeakerOutMeterPoint[2];
+    case PropFamily::RLQ:
+        return &DocGuid::SpeakerOutMeterPoint[3];
+    case PropFamily::None:
+        break;
+    }
+    return nullptr;
+}
+
 RlqModel CPropertyMng::rlqModelOf(const QString& model)
 {
     // The fifth character names the output variant; the shipped model texts

@@ -80,6 +80,9 @@ public:
 
     // The family whose dialog a model text gets.
     [[nodiscard]] static PropFamily familyOf(const QString& model);
+    // The project preference of the speaker output unit (0 volts, 1 dBu) of
+    // the model's series group; null for a model of no family.
+    [[nodiscard]] static const GUID* speakerOutputUnitKey(const QString& model);
     // The fourth and fifth characters as digits (0 when missing or not a
     // digit) and whether the text ends with "-D".
     [[nodiscard]] static RlqModel rlqModelOf(const QString& model);

@@ -361,6 +361,53 @@ INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
                              return name.remove('-').toStdString();
                          });
 
+// A speaker output voltage meter reads in the unit the user chose for the
+// amplifier's series on the preferences' "Meter Unit" page (1 dBu by
+// default), though its form names no preference; another series' choice
+// leaves it alone.
+TEST_F(ShippedForms, ASpeakerOutputMeterShowsTheUnitChosenForItsSeries)
+{
+    const QString amp = addAmp(QStringLiteral("QN500"));
+    ASSERT_FALSE(amp.isEmpty());
+    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->formWidget(), nullptr);
+    QList<QWidget*> voltage;
+    for (QWidget* control : view->formWidget()->findChildren<QWidget*>())
+        if (control->inherits("KXEOutputLevelMeter"))
+            voltage << control;
+    ASSERT_EQ(voltage.size(), 2);
+    const auto choose = [&](const GUID& kind, DWORD unit) {
+        auto* item = static_cast<tagKXPREFERENCE*>(CoTaskMemAlloc(sizeof(tagKXPREFERENCE)));
+        *item = tagKXPREFERENCE{};
+        item->kind = kind;
+        item->value.type = KXPrmType::UInt32;
+        item->value.value.u32 = unit;
+        KXRecordList<tagKXPREFERENCE> list{1, item};
+        KXStrInfo path{QString()};
+        EXPECT_EQ(mng->notify(&DocGuid::MeterPreferences, path.record(), int(kxPrefRecordSize), &list), S_OK);
+        CoTaskMemFree(item);
+    };
+    const struct {
+        const char* what;
+        const GUID& kind;
+        DWORD unit;
+        int shown;
+    } steps[] = {
+        {"volts for the DW, FJ and QN series", DocGuid::SpeakerOutMeterPoint[2], 0, 0},
+        {"the GRx series' choice", DocGuid::SpeakerOutMeterPoint[0], 1, 0},
+        {"dBu again", DocGuid::SpeakerOutMeterPoint[2], 1, 1},
+    };
+    for (QWidget* meter : voltage)
+        EXPECT_EQ(meter->property("unitType").toInt(), 1) << "the default of the series' preference";
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        choose(step.kind, step.unit);
+        for (QWidget* meter : voltage)
+            EXPECT_EQ(meter->property("unitType").toInt(), step.shown);
+    }
+}
+
 // The knob's offset from the bottom of a vertical fader's travel: its
 // lower edge is the first bright row above the fader's foot.
 int knobOffset(QWidget* fader)
