@@ -172,6 +172,7 @@ HRESULT EditorNotificationDispatch::forwardDeviceState(const QString& path, int,
     }
     m_mng.propertyManager()->deviceStateChanged(path, int(state));
     m_mng.linkManager()->deviceStateChanged(int(state));
+    m_mng.retryMeters(path, state);
     return S_OK;
 }
 

@@ -231,8 +231,14 @@ public:
 
     // ---- shared meters and group links ----------------------------------------------------------
     // The Translator polls a meter while at least one window shows it.
+    // A start the Translator refuses (it has no device manager before the
+    // program first goes online) is kept and asked again when a device of
+    // its path becomes active (retryMeters).
     void meterSubscribe(const QString& cptPath, int meter, bool on);
     [[nodiscard]] int meterCount(const QString& cptPath, int meter) const;
+    // A device state reached the editor: the refused starts under `path`
+    // are asked again while the state is an active one.
+    void retryMeters(const QString& path, DWORD state);
     // One document link per group and widget index, whatever the number of
     // controls that drive it; the last release removes it (event 1077).
     bool acquireGpLink(const QString& path, int n, const tagKXLINK* link, int* index, bool* existed);
@@ -323,6 +329,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    bool sendMeterCommand(const QString& cptPath, int meter, bool on);
     void readPreferences();
     // The role part of the current state, into a zeroed record.
     bool readRolePart(tagKXCUR* cur);
@@ -363,6 +370,8 @@ private:
     EditorNotifiedState& m_kept;
     // "<component path>/<meter>" -> the windows that show it.
     QMap<QString, int> m_meterCounts;
+    // The shown meters whose start the Translator refused, by component path.
+    QMap<QString, QList<int>> m_meterRefused;
     // "<path>/<n>" -> "<document index>/<users>".
     QMap<QString, QString> m_gpLinkUses;
     bool m_gridOn = true;

@@ -60,17 +60,57 @@ void CKXEditorMngCore::meterSubscribe(const QString& cptPath, int meter, bool on
         if (--found.value() != 0)
             return;
     }
+    QList<int>& refused = m_meterRefused[cptPath];
+    if (!on && refused.removeAll(meter) > 0) {
+        // Never started, so there is nothing to stop.
+        if (refused.isEmpty())
+            m_meterRefused.remove(cptPath);
+        return;
+    }
+    const bool sent = sendMeterCommand(cptPath, meter, on);
+    if (on && !sent && !refused.contains(meter))
+        refused.append(meter);
+    if (refused.isEmpty())
+        m_meterRefused.remove(cptPath);
+}
+
+bool CKXEditorMngCore::sendMeterCommand(const QString& cptPath, int meter, bool on)
+{
     KXCptData request;
     auto* record = static_cast<tagKXCPT*>(CoTaskMemAlloc(sizeof(tagKXCPT)));
     if (!record)
-        return;
+        return false;
     std::memset(static_cast<void*>(record), 0, sizeof(tagKXCPT));
     record->number = DWORD(meter);
     request.list()->count = 1;
     request.list()->items = record;
     KXStrInfo path(cptPath);
-    m_server->transQuery(on ? EditorGuid::StartMeters : EditorGuid::StopMeters, path.record(), int(kxCptRecordSize),
-                         request.list());
+    return m_server->transQuery(on ? EditorGuid::StartMeters : EditorGuid::StopMeters, path.record(),
+                                int(kxCptRecordSize), request.list());
+}
+
+void CKXEditorMngCore::retryMeters(const QString& path, DWORD state)
+{
+    if (!isActive(state) || m_meterRefused.isEmpty())
+        return;
+    const QString head = path + QLatin1Char('/');
+    for (auto it = m_meterRefused.begin(); it != m_meterRefused.end();) {
+        if (it.key().startsWith(head, Qt::CaseInsensitive)) {
+            // Each kept start is asked once more; what is refused again
+            // stays for the next device state.
+            const QString cptPath = it.key();
+            QList<int> still;
+            for (int meter : std::as_const(it.value())) {
+                if (!sendMeterCommand(cptPath, meter, true))
+                    still.append(meter);
+            }
+            it.value() = still;
+        }
+        if (it.value().isEmpty())
+            it = m_meterRefused.erase(it);
+        else
+            ++it;
+    }
 }
 
 int CKXEditorMngCore::meterCount(const QString& cptPath, int meter) const

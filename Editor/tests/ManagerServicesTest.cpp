@@ -123,6 +123,45 @@ TEST_F(ManagerServices, OneMeterIsPolledOnceHoweverManyWindowsShowIt)
     EXPECT_EQ(translator.calls[0], startPoll + QStringLiteral(" %1 1").arg(kxCptRecordSize));
 }
 
+// Before the program is first online the Translator has no device manager
+// and refuses every start: a view opened then must still get its meters.
+TEST_F(ManagerServices, AMeterTheTranslatorRefusedStartsWhenItsDeviceBecomesActive)
+{
+    ASSERT_EQ(start(), S_OK);
+    const QString cpt = kDev1 + "/" + kAmp1 + "/2";
+    const QString startPoll = "Query " + guidText(EditorGuid::StartMeters) + " " + cpt;
+    const QString stopPoll = "Query " + guidText(EditorGuid::StopMeters) + " " + cpt;
+    const auto deviceState = [&](const QString& path, DWORD state) {
+        KXStrInfo text{path};
+        EXPECT_EQ(mng()->notify(&DocGuid::DeviceStatus, text.record(), int(kxDwordRecordSize), &state), S_OK);
+    };
+    translator.result = E_FAIL;
+    mng()->meterSubscribe(cpt, 4, true);
+    mng()->meterSubscribe(cpt, 5, true);
+    translator.result = S_OK;
+    translator.calls.clear();
+
+    deviceState(kDev2, 2);
+    deviceState(kDev1, 1);
+    EXPECT_TRUE(translator.calls.isEmpty()) << "another device, or one not active, starts nothing";
+    deviceState(kDev1.toLower() + "/" + kAmp1, 2);
+    EXPECT_EQ(translatorCommands(), (QStringList{startPoll, startPoll}));
+    translator.calls.clear();
+    deviceState(kDev1, 3);
+    EXPECT_TRUE(translator.calls.isEmpty()) << "a meter started once is not started again";
+    mng()->meterSubscribe(cpt, 4, false);
+    EXPECT_EQ(translatorCommands(), QStringList{stopPoll});
+
+    // A meter released while still refused is neither started nor stopped.
+    translator.result = E_FAIL;
+    mng()->meterSubscribe(cpt, 6, true);
+    mng()->meterSubscribe(cpt, 6, false);
+    translator.result = S_OK;
+    translator.calls.clear();
+    deviceState(kDev1, 2);
+    EXPECT_TRUE(translator.calls.isEmpty());
+}
+
 TEST_F(ManagerServices, AGroupLinkIsMadeOnceAndRemovedAfterItsLastRelease)
 {
     ASSERT_EQ(start(), S_OK);

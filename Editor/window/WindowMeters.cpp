@@ -50,21 +50,36 @@ void WindowMeters::setMeterRequest(bool on)
     const QStringList addresses = m_window.registeredAddresses();
     {
         QMutexLocker lock(&m_meterLock);
+        m_entries.clear();
+        m_byMeter.clear();
+        m_changed.clear();
+        m_blockKeys.clear();
         for (const QString& address : addresses) {
             if (!isMeterAddress(address))
                 continue;
             const int key = addressNumber(address, 1);
             if (!blocks.contains(key))
                 blocks.append(key);
-            if (on)
-                m_meterMap.insert(address, MeterState{1, 0, 0});
-            else
-                m_meterMap.remove(address);
+            if (!on)
+                continue;
+            m_entries.push_back({address, MeterState{1, 0, 0}});
+            // A report names meter m of block k: "_k_-1_-1_-1_m_" takes it,
+            // or else the same with a sixth number 0.
+            const int meter = addressNumber(address, 5);
+            const QString exact = QStringLiteral("_%1_-1_-1_-1_%2_").arg(key).arg(meter);
+            const bool isExact = address == exact;
+            if (!isExact && address != exact + QLatin1String("0_"))
+                continue;
+            const quint64 id = (quint64(quint32(key)) << 32) | quint32(meter);
+            const int index = int(m_entries.size()) - 1;
+            const auto found = m_byMeter.constFind(id);
+            if (found == m_byMeter.constEnd() || isExact)
+                m_byMeter.insert(id, index);
         }
     }
     for (int key : std::as_const(blocks))
         requestMeterBlock(key, on);
-    if (on && !m_meterMap.isEmpty() && m_meterTimer == -1)
+    if (on && !m_entries.empty() && m_meterTimer == -1)
         m_meterTimer = m_window.startTimer(kMeterTickMs);
     else if (!on && m_meterTimer != -1) {
         m_window.killTimer(m_meterTimer);
@@ -84,31 +99,52 @@ void WindowMeters::requestMeterBlock(int key, bool on)
     qCDebug(lcEditor).noquote() << QStringLiteral("Meter Request %1-%2").arg(owner).arg(block);
 }
 
-void WindowMeters::receiveMeterData(const QString& path, const MeterItem* items, ULONG count)
+int WindowMeters::keyOfBlock(const QString& path)
 {
-    const QString wanted = path.toLower();
+    // The copy kept shares the map's data until the window changes the
+    // map, which then detaches from it: the keys found so far are stale.
+    const QMap<QString, QString>& map = m_window.addressMap();
+    if (!map.isSharedWith(m_mapSeen)) {
+        m_mapSeen = map;
+        m_blockKeys.clear();
+    }
+    const auto known = m_blockKeys.constFind(path);
+    if (known != m_blockKeys.constEnd())
+        return known.value();
     int key = -1;
-    for (auto it = m_window.addressMap().constBegin(); it != m_window.addressMap().constEnd(); ++it) {
-        if (it.value().toLower() == wanted) {
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.value().compare(path, Qt::CaseInsensitive) == 0) {
             key = it.key().toInt();
             break;
         }
     }
-    if (key < 0 || !items)
+    m_blockKeys.insert(path, key);
+    return key;
+}
+
+void WindowMeters::receiveMeterData(const QString& path, const MeterItem* items, ULONG count)
+{
+    if (!items)
         return;
     QMutexLocker lock(&m_meterLock);
+    if (m_entries.empty())
+        return;
+    const int key = keyOfBlock(path);
+    if (key < 0)
+        return;
+    const quint64 block = quint64(quint32(key)) << 32;
     for (ULONG i = 0; i < count; ++i) {
         const MeterItem& item = items[i];
-        const QString address =
-            QStringLiteral("_%1").arg(key) + QStringLiteral("_%1_%2_%3_%4_").arg(-1).arg(-1).arg(-1).arg(item.number);
-        auto entry = m_meterMap.find(address);
-        if (entry == m_meterMap.end())
-            entry = m_meterMap.find(address + QStringLiteral("0_"));
-        if (entry == m_meterMap.end())
+        const auto found = m_byMeter.constFind(block | quint32(int(item.number)));
+        if (found == m_byMeter.constEnd())
             continue;
+        MeterState& state = m_entries[size_t(found.value())].state;
         const int value = int(quint32(quint16(item.value)) | (quint32(quint16(item.peak)) << 16));
-        if (entry->fresh || meterOf(entry->value) != item.value || peakOf(entry->value) != item.peak)
-            *entry = MeterState{0, 1, value};
+        if (state.fresh || meterOf(state.value) != item.value || peakOf(state.value) != item.peak) {
+            if (!state.changed)
+                m_changed.push_back(found.value());
+            state = MeterState{0, 1, value};
+        }
     }
 }
 
@@ -122,12 +158,13 @@ void WindowMeters::meterTick()
     QList<QPair<QString, int>> due;
     {
         QMutexLocker lock(&m_meterLock);
-        for (auto it = m_meterMap.begin(); it != m_meterMap.end(); ++it) {
-            if (!it->changed)
-                continue;
-            it->changed = 0;
-            due.append({it.key(), it->value});
+        due.reserve(qsizetype(m_changed.size()));
+        for (int index : m_changed) {
+            Entry& entry = m_entries[size_t(index)];
+            entry.state.changed = 0;
+            due.append({entry.address, entry.state.value});
         }
+        m_changed.clear();
     }
     for (const auto& [address, value] : std::as_const(due)) {
         for (QWidget* widget : m_window.widgetsAt(address)) {
@@ -169,11 +206,12 @@ void WindowMeters::resetMeters()
     QStringList addresses;
     {
         QMutexLocker lock(&m_meterLock);
-        for (auto it = m_meterMap.begin(); it != m_meterMap.end(); ++it) {
-            it->fresh = 1;
-            it->changed = 0;
-            addresses.append(it.key());
+        for (Entry& entry : m_entries) {
+            entry.state.fresh = 1;
+            entry.state.changed = 0;
+            addresses.append(entry.address);
         }
+        m_changed.clear();
     }
     for (const QString& address : std::as_const(addresses)) {
         for (QWidget* widget : m_window.widgetsAt(address)) {
@@ -256,5 +294,8 @@ QList<QPair<int, int>> WindowMeters::readMeterRanges(int key) const
 QMap<QString, MeterState> WindowMeters::meterTable() const
 {
     QMutexLocker lock(&m_meterLock);
-    return m_meterMap;
+    QMap<QString, MeterState> table;
+    for (const Entry& entry : m_entries)
+        table.insert(entry.address, entry.state);
+    return table;
 }

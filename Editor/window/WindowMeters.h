@@ -11,11 +11,14 @@
 
 #include "EditorWindow.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QString>
+
+#include <vector>
 
 class CWidgetMng;
 
@@ -64,15 +67,35 @@ public:
     [[nodiscard]] int groupMeterValue(const QString& address, int value);
 
 private:
+    // One meter address the window shows, with its state.
+    struct Entry {
+        QString address;
+        MeterState state;
+    };
+
     void requestMeterBlock(int key, bool on);
     // The (minimum, maximum) of each meter of the component's block, by meter
     // number: the instances of the elements that have a `_Meter` parameter,
     // elements in table order (the first of a name), each element's
     // instances channel by channel, as the forms number them.
     [[nodiscard]] QList<QPair<int, int>> readMeterRanges(int key) const;
+    // The window's key of a block path as reports name it (in any case);
+    // -1 when the window shows none of it.
+    int keyOfBlock(const QString& path);
 
     CWidgetMng& m_window;
-    QMap<QString, MeterState> m_meterMap;
+    // Reports come for every block of every device a system view shows,
+    // twenty times a second each: they find their meters by number, not by
+    // building and comparing address texts.
+    std::vector<Entry> m_entries;
+    // (window key << 32 | meter number) -> index into m_entries.
+    QHash<quint64, int> m_byMeter;
+    // The entries changed since the last tick, each once.
+    std::vector<int> m_changed;
+    // Report path -> window key (-1: none), while the window's address map
+    // is still the one kept here.
+    QHash<QString, int> m_blockKeys;
+    QMap<QString, QString> m_mapSeen;
     int m_meterTimer = -1;
     int m_meterRequested = 0;
     mutable QMutex m_meterLock;

@@ -158,7 +158,13 @@ void CustomMeter::setMeterValue(int v)
 {
     const int before = value();
     directSetValue(v == kNoValue ? getResetValue() : v);
-    if (value() != before)
+    if (value() == before)
+        return;
+    // Meter values come twenty times a second; most of them fall in the
+    // frame already shown, which needs no paint.
+    const int frame = m_level;
+    calcLevel();
+    if (m_level != frame)
         repaint();
 }
 
@@ -198,7 +204,10 @@ void CustomMeter::setPeakValue(int v)
     if (v == m_peakValue)
         return;
     m_peakValue = v;
-    repaint();
+    const int frame = m_peakLevel;
+    calcPeakLevel();
+    if (m_peakLevel != frame)
+        repaint();
 }
 
 void CustomMeter::widgetCategory(const QWidget* widget, int, bool* result)
@@ -412,7 +421,14 @@ void KXEBaseMeter::setMeterValue(int v)
 {
     const int before = value();
     directSetValue(v == kNoValue ? getResetValue() : (v & 0xffff));
-    if (value() != before && isVisible())
+    if (value() == before || !isVisible())
+        return;
+    // The bar moves by whole segments: a value within the lit segment
+    // changes nothing on screen, and a system view gets 256 of them every
+    // 50 ms.
+    const int position = m_levelPos;
+    calcLevel();
+    if (m_levelPos != position)
         repaint(m_meterRect);
 }
 
@@ -422,7 +438,11 @@ void KXEBaseMeter::setPeakValue(int v)
     if (v == m_peakValue)
         return;
     m_peakValue = v;
-    if (isVisible())
+    if (!isVisible())
+        return;
+    const int position = m_peakPos;
+    calcPeakLevel();
+    if (m_peakPos != position)
         repaint(m_meterRect);
 }
 

@@ -1,5 +1,6 @@
 #include "ControlFixtures.h"
 #include "ImageMeter.h"
+#include "MeterFixtures.h"
 #include "WidgetCatalogue.h"
 #include "WidgetHost.h"
 
@@ -127,6 +128,41 @@ TEST(ImageMeter, WideLevelLightsSegmentsByTheThresholds)
     // Only the low 16 bits count.
     rig.meterValue(0x10005);
     EXPECT_EQ(rig.widget->value(), 5);
+}
+
+// A shown meter repaints when its bar moves by a segment, and not for a
+// value within the segment it already shows: a system view gets hundreds
+// of such values every 50 ms.
+TEST(ImageMeter, AShownMeterRepaintsOnlyWhenItsBarMoves)
+{
+    ImageMeterRig<KXEWideLevelMeter> rig("KXEWideLevelMeter", QSize(45, 125));
+    ASSERT_NE(rig.widget, nullptr);
+    rig.widget->setScaleType(KXEWideLevelMeter::Left);
+    rig.parent.show();
+    rig.meterValue(3300);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    rig.widget->installEventFilter(&counter);
+    const struct {
+        int value;
+        int peak;
+        bool painted;
+    } steps[] = {
+        {3329, kNoValue, false}, // the same 24 segments
+        {3330, kNoValue, true},  // one more
+        {0, 3300, true},
+        {0, 3329, false}, // the peak within its segment
+        {0, 3330, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        counter.paints = 0;
+        rig.meterValue(step.value);
+        rig.peakValue(step.peak);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints > 0, step.painted);
+    }
+    EXPECT_EQ(litRows(rig.picture(), rig.widget->meterRect()), 2) << "the peak's two lines alone";
 }
 
 TEST(ImageMeter, SixSegmentsLightTheTopOneOnlyAboveTheTopThreshold)
