@@ -18,8 +18,11 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,15 @@ const QString nullText = QLatin1String(kxNullGuidText);
 QImage imageOf(const QIcon& icon)
 {
     return icon.pixmap(QSize(68, 16)).toImage();
+}
+
+// The model index of a row's cell, as the view's own (protected) lookup finds it.
+QModelIndex cellOf(const QTreeWidget* view, const QTreeWidgetItem* row, int column)
+{
+    if (!row->parent())
+        return view->model()->index(view->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)), column);
+    return view->model()->index(row->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(row)), column,
+                                cellOf(view, row->parent(), 0));
 }
 
 } // namespace
@@ -143,6 +155,41 @@ TEST_F(DeviceTreeTest, BuildShowsAreasDevicesAmpsAndCards)
     EXPECT_EQ(imageOf(device(2)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, false))));
     EXPECT_EQ(imageOf(device(3)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, true))));
     EXPECT_NE(imageOf(device(2)->icon(0)), imageOf(device(3)->icon(0)));
+}
+
+// The view takes every row's height from the first: each kind of row
+// (area, device, amp, card without a picture, folder) measures as tall as
+// that, so that none is cut and none looks other than beside its neighbours.
+TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    CTreeDeviceListView* view = tree();
+    view->expandAll();
+    window->show();
+    pump();
+    ASSERT_TRUE(view->uniformRowHeights());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.decorationSize = view->iconSize();
+    const int uniform = view->visualItemRect(view->topLevelItem(0)).height();
+    ASSERT_GT(uniform, 0);
+    QStringList kinds;
+    for (QTreeWidgetItemIterator it(view); *it; ++it) {
+        const QString path = (*it)->text(CTreeDeviceListView::PathColumn);
+        SCOPED_TRACE(qPrintable(path));
+        kinds << firstPathPart(path);
+        int natural = 0;
+        for (int column = 0; column <= CTreeDeviceListView::AlertColumn; ++column)
+            natural = std::max(natural, view->itemDelegate()->sizeHint(option, cellOf(view, *it, column)).height());
+        EXPECT_EQ(natural, uniform);
+        EXPECT_EQ(view->visualItemRect(*it).height(), uniform);
+    }
+    for (Kind kind : {Kind::AreaKind, Kind::DeviceKind, Kind::AmpKind, Kind::CardKind, Kind::UnmatchedKind})
+        EXPECT_TRUE(kinds.contains(QString::number(int(kind)))) << int(kind);
 }
 
 TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
