@@ -839,7 +839,7 @@ TEST_F(MainCommandsTest, TheSoloFollowsTheStateNotificationsOfTheCurrentAreasDev
         setStatus(step.device, step.state);
         QCoreApplication::sendPostedEvents(window.get());
         EXPECT_EQ(window->actionSoloMasterEnable->isEnabled(), step.available);
-        EXPECT_EQ(window->soloAvailable, anyDeviceInState3(window->eventList.get()));
+        EXPECT_EQ(window->areaSolo().state().soloAvailable, anyDeviceInState3(window->eventList.get()));
     }
 }
 
