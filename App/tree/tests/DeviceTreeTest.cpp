@@ -192,6 +192,45 @@ TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
         EXPECT_TRUE(kinds.contains(QString::number(int(kind)))) << int(kind);
 }
 
+// Rows of a burst of insertions stand in the view's order; a header click reverses it and
+// the next row takes its place in the new order; a changed ID moves its row.
+TEST_F(DeviceTreeTest, InsertedRowsTakeTheirPlaceInTheViewsOrder)
+{
+    addArea(areaGuid(1), QStringLiteral("Hall"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    QTreeWidgetItem* hall = row(Kind::AreaKind, guidToString(areaGuid(1)));
+    ASSERT_NE(hall, nullptr);
+    const auto ids = [hall] {
+        QStringList texts;
+        for (int i = 0; i < hall->childCount(); ++i)
+            texts << hall->child(i)->text(CTreeDeviceListView::IdColumn);
+        return texts;
+    };
+    const WORD numbers[] = {12, 3, 25, 7, 10, 3};
+    for (int i = 0; i < int(std::size(numbers)); ++i)
+        AppDocFixture::addDevice(deviceId(i + 1), areaGuid(1), QStringLiteral("D%1").arg(i), TreeWindowModels::amp,
+                                 numbers[i]);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"3", "3", "7", "10", "12", "25"}));
+    // Equal IDs keep the order they came in.
+    EXPECT_EQ(hall->child(0), device(2));
+    EXPECT_EQ(hall->child(1), device(6));
+
+    tree()->header()->setSortIndicator(CTreeDeviceListView::IdColumn, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (QStringList{"25", "12", "10", "7", "3", "3"}));
+    AppDocFixture::addDevice(deviceId(7), areaGuid(1), QStringLiteral("D7"), TreeWindowModels::amp, 8);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"25", "12", "10", "8", "7", "3", "3"}));
+
+    tree()->setCurrentItem(device(1));
+    setNumber(deviceId(1), 2);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"25", "10", "8", "7", "3", "3", "2"}));
+    EXPECT_EQ(hall->child(6), device(1));
+    EXPECT_EQ(tree()->currentItem(), device(1));
+}
+
 TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
 {
     buildProject();
