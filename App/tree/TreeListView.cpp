@@ -71,18 +71,21 @@ protected:
 private:
     int pictureRowHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
+        // Measured again only when the view's font or picture size changes:
+        // the column fitting asks every row for its size.
         auto* view = qobject_cast<const QTreeWidget*>(parent());
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        const QSize picture = view ? view->iconSize() : cell.decorationSize;
-        const QString key = cell.font.key() + QLatin1Char('/') + QString::number(picture.height());
-        if (key != m_heightKey) {
+        const QSize picture = view ? view->iconSize() : option.decorationSize;
+        const int textHeight = option.fontMetrics.height();
+        if (textHeight != m_textHeight || picture.height() != m_pictureHeight) {
+            QStyleOptionViewItem cell(option);
+            initStyleOption(&cell, index);
             cell.features |= QStyleOptionViewItem::HasDecoration;
             cell.decorationSize = picture;
             cell.text = QStringLiteral("X");
             const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
             m_height = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), cell.widget).height();
-            m_heightKey = key;
+            m_textHeight = textHeight;
+            m_pictureHeight = picture.height();
         }
         return m_height;
     }
@@ -96,8 +99,9 @@ private:
         return dynamic_cast<CTreeListViewItem*>(static_cast<QTreeWidgetItem*>(index.internalPointer()));
     }
 
-    // The picture row's height for the font and picture size of m_heightKey.
-    mutable QString m_heightKey;
+    // The picture row's height for the text and picture heights it was measured with.
+    mutable int m_textHeight = -1;
+    mutable int m_pictureHeight = -1;
     mutable int m_height = 0;
 };
 
