@@ -143,7 +143,66 @@ void AreaSolo::showSoloModeLast()
 
 void AreaSolo::refreshSoloState()
 {
-    const bool available = anyDeviceInState3(m_document.eventList().get());
+    m_online.clear();
+    KXDevData devices;
+    KXStrInfo root(QString{});
+    if (IKXEventList* list = m_document.eventList().get();
+        list && getDocRecords(list, &DocGuid::Device, root.record(), devices.list())) {
+        for (ULONG i = 0; i < devices.count(); ++i) {
+            const QString id = guidToString(devices.items()[i].id);
+            LONG status = 0;
+            if (readDeviceStatus(list, id, status) && status == 3)
+                m_online.insert(id);
+        }
+    }
+    showSoloAvailable(onlineInCurrentArea());
+}
+
+void AreaSolo::takeDeviceState(const QString& path, int value)
+{
+    // Only a device's main unit counts, as in refreshSoloState.
+    if (pathPart(path, 1) != QLatin1String(kxNullGuidText))
+        return;
+    const QString device = firstPathPart(path);
+    if (value == 3) {
+        if (m_online.contains(device))
+            return;
+        m_online.insert(device);
+        // One more device online leaves an available solo available.
+        if (!m_state.soloAvailable)
+            showSoloAvailable(onlineInCurrentArea());
+        return;
+    }
+    if (m_online.remove(device) && m_state.soloAvailable)
+        showSoloAvailable(onlineInCurrentArea());
+}
+
+bool AreaSolo::onlineInCurrentArea()
+{
+    IKXEventList* list = m_document.eventList().get();
+    if (m_online.isEmpty() || !list)
+        return false;
+    KXCurInfo current;
+    if (!m_document.readCurrentState(current.record(), CurrentPart::Area))
+        return false;
+    for (auto it = m_online.begin(); it != m_online.end();) {
+        KXStrInfo path(*it);
+        KXDevInfo device;
+        LONG status = 0;
+        if (!getDocRecord(list, &DocGuid::Device, path.record(), device.record())
+            || !readDeviceStatus(list, *it, status) || status != 3) {
+            it = m_online.erase(it);
+            continue;
+        }
+        if (device.record()->area == current.record()->area.id)
+            return true;
+        ++it;
+    }
+    return false;
+}
+
+void AreaSolo::showSoloAvailable(bool available)
+{
     if (available == m_state.soloAvailable)
         return;
     m_state.soloAvailable = available;

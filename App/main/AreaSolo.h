@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,7 +73,15 @@ public:
     void displayOutSoloState(bool on);
     void showSoloModeMix();
     void showSoloModeLast();
+    // Whether a device of the current area is online (its main unit in
+    // state 3), read from the document: the solo master is available only
+    // then.
     void refreshSoloState();
+    // The same after one device state notification (path "device/unit",
+    // value its new state): the devices online are kept from the
+    // notifications, so that a search or Going Online of hundreds of devices
+    // does not read every device for each notification.
+    void takeDeviceState(const QString& path, int value);
 
     // The solo record of an area.
     bool getSoloModeStatus(const QString& areaId, KXSoloInfo& solo);
@@ -97,9 +106,15 @@ public:
 
 private:
     [[nodiscard]] int askSolo(const QString& text) const;
+    // Whether one of m_online is a device of the current area still online;
+    // members the document no longer has online are dropped.
+    [[nodiscard]] bool onlineInCurrentArea();
+    void showSoloAvailable(bool available);
 
     const MainDocument& m_document;
     Asks m_asks;
     Controls m_controls;
     State m_state;
+    // The devices whose main unit was last seen in state 3, in any area.
+    QSet<QString> m_online;
 };

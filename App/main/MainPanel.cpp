@@ -888,7 +888,7 @@ void MainPanel::notifyState(NotifyData* data)
         displayOutPjFileName(projectPath, false);
     displayOutSyncState(int(onlineState));
     m_network->showOnlineState(onlineState);
-    refreshSoloState();
+    takeSoloDeviceState(data->path(), int(firstWordOf(*data)));
 }
 
 void MainPanel::notifyFlashWriting(NotifyData* data)
@@ -1241,6 +1241,11 @@ bool MainPanel::syncCurrentArea()
 void MainPanel::refreshSoloState()
 {
     m_solo->refreshSoloState();
+}
+
+void MainPanel::takeSoloDeviceState(const QString& path, int value)
+{
+    m_solo->takeDeviceState(path, value);
 }
 
 void MainPanel::displayOutSoloState(const bool& on)

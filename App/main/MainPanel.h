@@ -484,6 +484,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();
+    // The solo's availability after one device state notification.
+    virtual void takeSoloDeviceState(const QString& path, int value);
     // The Translator's answer to the device search request; E_POINTER
     // without a Translator.
     HRESULT searchDevices() override;

@@ -17,14 +17,17 @@
 #include "UpdateGuard.h"
 
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QCursor>
 #include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +48,18 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+    // The view takes every row's height from its first one (uniform row
+    // heights: otherwise each change to a row makes it sum the heights of all
+    // rows above it). A cell without a picture, such as a card's, is measured
+    // as tall as one with the view's picture size, so that every row has the
+    // height it would have with a picture, whichever row comes first.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), pictureRowHeight(option, index)));
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
@@ -54,6 +69,27 @@ protected:
     }
 
 private:
+    int pictureRowHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        // Measured again only when the view's font or picture size changes:
+        // the column fitting asks every row for its size.
+        auto* view = qobject_cast<const QTreeWidget*>(parent());
+        const QSize picture = view ? view->iconSize() : option.decorationSize;
+        const int textHeight = option.fontMetrics.height();
+        if (textHeight != m_textHeight || picture.height() != m_pictureHeight) {
+            QStyleOptionViewItem cell(option);
+            initStyleOption(&cell, index);
+            cell.features |= QStyleOptionViewItem::HasDecoration;
+            cell.decorationSize = picture;
+            cell.text = QStringLiteral("X");
+            const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+            m_height = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), cell.widget).height();
+            m_textHeight = textHeight;
+            m_pictureHeight = picture.height();
+        }
+        return m_height;
+    }
+
     CTreeListViewItem* itemOf(const QModelIndex& index) const
     {
         auto* view = qobject_cast<const QTreeWidget*>(parent());
@@ -62,6 +98,11 @@ private:
         // QTreeWidget's rows are the index's internal pointers.
         return dynamic_cast<CTreeListViewItem*>(static_cast<QTreeWidgetItem*>(index.internalPointer()));
     }
+
+    // The picture row's height for the text and picture heights it was measured with.
+    mutable int m_textHeight = -1;
+    mutable int m_pictureHeight = -1;
+    mutable int m_height = 0;
 };
 
 // The view's background grey.
@@ -88,6 +129,7 @@ CTreeListView::CTreeListView(CTreeModel* model, CTreeIconManager* icons, QWidget
         setObjectName(QLatin1String(name));
     setItemDelegate(new TreeItemDelegate(this));
     setRootIsDecorated(true);
+    setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();

@@ -160,10 +160,14 @@ protected:
     // A device of the current area in the state the Translator reports.
     void addOnlineDevice(DWORD state)
     {
-        const QString id = QStringLiteral("{0D000000-0000-4000-8000-000000000001}");
+        addDevice(QStringLiteral("{0D000000-0000-4000-8000-000000000001}"), currentArea(), state);
+    }
+
+    void addDevice(const QString& id, const QString& area, DWORD state)
+    {
         KXDevInfo device;
         stringToGuid(id, device.record()->id);
-        stringToGuid(currentArea(), device.record()->area);
+        stringToGuid(area, device.record()->area);
         device.setLabel(QStringLiteral("Rack"));
         // A model without a description: the device needs only its state, and
         // a shipped model's memories would need component databases this
@@ -173,6 +177,11 @@ protected:
         KXStrInfo path(id);
         ASSERT_TRUE(
             insertDocRecord(window->eventList.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+        setStatus(id, state);
+    }
+
+    void setStatus(const QString& id, DWORD state)
+    {
         KXStrInfo statusPath(appendPath(id, QLatin1String(kxNullGuidText)));
         KXRecordArea status{};
         std::memcpy(status.bytes, &state, sizeof state);
@@ -790,6 +799,48 @@ TEST_F(MainCommandsTest, SoloCommandsNeedADeviceOnlineAndAConfirmation)
     window->modeChoice = solo().mode == 0 ? 1 : 0;
     window->pushBtnSoloMode->click();
     EXPECT_EQ(solo().mode, DWORD(window->modeChoice));
+}
+
+// The solo master is available while a device of the current area is
+// online; the window follows the devices' state notifications, checked
+// against the document's own answer at every step.
+TEST_F(MainCommandsTest, TheSoloFollowsTheStateNotificationsOfTheCurrentAreasDevices)
+{
+    const QString rack = QStringLiteral("{0D000000-0000-4000-8000-000000000001}");
+    const QString side = QStringLiteral("{0D000000-0000-4000-8000-000000000002}");
+    const QString elsewhere = QStringLiteral("{0A000000-0000-4000-8000-000000000002}");
+    KXAreaInfo area;
+    stringToGuid(elsewhere, area.record()->id);
+    area.record()->name = toWideString(QStringLiteral("Hall B"));
+    KXStrInfo areaPath(elsewhere);
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, areaPath.record(), area.record(), nullptr));
+    addDevice(rack, currentArea(), 0);
+    addDevice(side, elsewhere, 0);
+    QCoreApplication::sendPostedEvents(window.get());
+    EXPECT_FALSE(window->actionSoloMasterEnable->isEnabled());
+
+    struct Step {
+        const char* what;
+        const QString& device;
+        DWORD state;
+        bool available;
+    };
+    const Step steps[] = {
+        {"the rack found", rack, 1, false},
+        {"the rack online", rack, 3, true},
+        {"a device of another area online too", side, 3, true},
+        {"the rack lost, the other area's still online", rack, 0, false},
+        {"the rack online again", rack, 3, true},
+        {"the other area's device offline", side, 1, true},
+        {"the rack synchronising", rack, 2, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        setStatus(step.device, step.state);
+        QCoreApplication::sendPostedEvents(window.get());
+        EXPECT_EQ(window->actionSoloMasterEnable->isEnabled(), step.available);
+        EXPECT_EQ(window->areaSolo().state().soloAvailable, anyDeviceInState3(window->eventList.get()));
+    }
 }
 
 TEST_F(MainCommandsTest, WhileOnlineTheCurrentAreaIsWrittenBack)

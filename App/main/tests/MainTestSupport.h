@@ -65,6 +65,10 @@ protected:
     void restartAddressServer() override { note("restartAddressServer"); }
     void loadProjectFileEvent(const QString& path) override { calls << "loadProjectFileEvent:" + path; }
     void refreshSoloState() override { note("refreshSoloState"); }
+    void takeSoloDeviceState(const QString& path, int value) override
+    {
+        calls << QStringLiteral("takeSoloDeviceState:%1:%2").arg(path).arg(value);
+    }
     void actionEventLog_toggled(bool on) override { calls << QStringLiteral("eventLog:%1").arg(on); }
     bool actionSave_activated() override
     {

@@ -24,7 +24,7 @@ TEST(Status, TheOverallStateIsTheHighestKnownDeviceState)
     postNotifyState(panel, 0, "{M1}/{D9}");
     postNotifyState(panel, 0, "{M1}/{D1}");
     EXPECT_EQ(panel.onlineState, OnlineState::Lost);
-    EXPECT_TRUE(panel.calls.contains("refreshSoloState"));
+    EXPECT_TRUE(panel.calls.contains(QStringLiteral("takeSoloDeviceState:{M1}/{D1}:0")));
 }
 
 TEST(Status, TheSyncButtonShowsOnlineAndKeepsItsImageForState2)

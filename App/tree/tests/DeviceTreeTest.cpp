@@ -18,8 +18,11 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,15 @@ const QString nullText = QLatin1String(kxNullGuidText);
 QImage imageOf(const QIcon& icon)
 {
     return icon.pixmap(QSize(68, 16)).toImage();
+}
+
+// The model index of a row's cell, as the view's own (protected) lookup finds it.
+QModelIndex cellOf(const QTreeWidget* view, const QTreeWidgetItem* row, int column)
+{
+    if (!row->parent())
+        return view->model()->index(view->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)), column);
+    return view->model()->index(row->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(row)), column,
+                                cellOf(view, row->parent(), 0));
 }
 
 } // namespace
@@ -143,6 +155,80 @@ TEST_F(DeviceTreeTest, BuildShowsAreasDevicesAmpsAndCards)
     EXPECT_EQ(imageOf(device(2)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, false))));
     EXPECT_EQ(imageOf(device(3)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, true))));
     EXPECT_NE(imageOf(device(2)->icon(0)), imageOf(device(3)->icon(0)));
+}
+
+// The view takes every row's height from the first: each kind of row
+// (area, device, amp, card without a picture, folder) measures as tall as
+// that, so that none is cut and none looks other than beside its neighbours.
+TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    CTreeDeviceListView* view = tree();
+    view->expandAll();
+    window->show();
+    pump();
+    ASSERT_TRUE(view->uniformRowHeights());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.decorationSize = view->iconSize();
+    const int uniform = view->visualItemRect(view->topLevelItem(0)).height();
+    ASSERT_GT(uniform, 0);
+    QStringList kinds;
+    for (QTreeWidgetItemIterator it(view); *it; ++it) {
+        const QString path = (*it)->text(CTreeDeviceListView::PathColumn);
+        SCOPED_TRACE(qPrintable(path));
+        kinds << firstPathPart(path);
+        int natural = 0;
+        for (int column = 0; column <= CTreeDeviceListView::AlertColumn; ++column)
+            natural = std::max(natural, view->itemDelegate()->sizeHint(option, cellOf(view, *it, column)).height());
+        EXPECT_EQ(natural, uniform);
+        EXPECT_EQ(view->visualItemRect(*it).height(), uniform);
+    }
+    for (Kind kind : {Kind::AreaKind, Kind::DeviceKind, Kind::AmpKind, Kind::CardKind, Kind::UnmatchedKind})
+        EXPECT_TRUE(kinds.contains(QString::number(int(kind)))) << int(kind);
+}
+
+// Rows of a burst of insertions stand in the view's order; a header click reverses it and
+// the next row takes its place in the new order; a changed ID moves its row.
+TEST_F(DeviceTreeTest, InsertedRowsTakeTheirPlaceInTheViewsOrder)
+{
+    addArea(areaGuid(1), QStringLiteral("Hall"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    QTreeWidgetItem* hall = row(Kind::AreaKind, guidToString(areaGuid(1)));
+    ASSERT_NE(hall, nullptr);
+    const auto ids = [hall] {
+        QStringList texts;
+        for (int i = 0; i < hall->childCount(); ++i)
+            texts << hall->child(i)->text(CTreeDeviceListView::IdColumn);
+        return texts;
+    };
+    const WORD numbers[] = {12, 3, 25, 7, 10, 3};
+    for (int i = 0; i < int(std::size(numbers)); ++i)
+        AppDocFixture::addDevice(deviceId(i + 1), areaGuid(1), QStringLiteral("D%1").arg(i), TreeWindowModels::amp,
+                                 numbers[i]);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"3", "3", "7", "10", "12", "25"}));
+    // Equal IDs keep the order they came in.
+    EXPECT_EQ(hall->child(0), device(2));
+    EXPECT_EQ(hall->child(1), device(6));
+
+    tree()->header()->setSortIndicator(CTreeDeviceListView::IdColumn, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (QStringList{"25", "12", "10", "7", "3", "3"}));
+    AppDocFixture::addDevice(deviceId(7), areaGuid(1), QStringLiteral("D7"), TreeWindowModels::amp, 8);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"25", "12", "10", "8", "7", "3", "3"}));
+
+    tree()->setCurrentItem(device(1));
+    setNumber(deviceId(1), 2);
+    pump();
+    EXPECT_EQ(ids(), (QStringList{"25", "10", "8", "7", "3", "3", "2"}));
+    EXPECT_EQ(hall->child(6), device(1));
+    EXPECT_EQ(tree()->currentItem(), device(1));
 }
 
 TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
