@@ -257,7 +257,7 @@ TEST_F(MemoryFiles, AnUnchangedMemoryIsNotFetchedAgainAndEveryChangeIsWritten)
          [&] { ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK); }},
         {"the project's files read", [&] { ASSERT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK); }},
         {"the recall-safe data read", [&] { ASSERT_EQ(mem.readRecallSafe(m_folder), S_OK); }},
-        {"a component's preset stored",
+        {"a component preset's name and mask stored",
          [&] {
              KXCptPresetInfo preset;
              preset.record()->number = 1;
