@@ -516,6 +516,7 @@ TEST_F(ProjectStoreRestoreTest, AnOpenThatFailsAfterTheProjectWasLetGoGivesThePr
         // Without spare folders, which could hold one of that name.
         {"copy fails",
          [&] {
+             docObject->keptWorkingSetups().wait();
              ASSERT_TRUE(removeTree(spareFoldersOf(workingSetup())));
              FileOpKill::failAtEvery("/Devs/2", FileOpKill::Op::MakeFolder);
          },
