@@ -207,6 +207,10 @@ HRESULT CMemEngine::getOther(const GUID* type, void* area)
         return E_POINTER;
     if (is(type, KXMEM_CURRENT_DATA))
         return handOutCurrentValues(*static_cast<tagKXPRESET*>(area));
+    if (is(type, KXMEM_CHANGE_COUNT)) {
+        *static_cast<quint64*>(area) = m_changes;
+        return S_OK;
+    }
     if (MemLinks::handles(*type))
         return m_links.get(*type, area);
     if (is(type, KXMEM_ELEMENT))
@@ -244,6 +248,9 @@ HRESULT CMemEngine::setOther(const GUID* type, void* record)
         const auto* memType = static_cast<const tagKXMEMTYPE*>(record);
         m_path = wideToString(memType->path);
         m_flag = memType->flag;
+        // Not in any buffer; counted all the same, as what is not counted
+        // must be known never to reach a file.
+        ++m_changes;
         return S_OK;
     }
     if (is(type, KXMEM_RECALL_DATA)) {
@@ -261,6 +268,7 @@ HRESULT CMemEngine::setOther(const GUID* type, void* record)
     if (is(type, KXMEM_SAMPLE_RATE)) {
         std::memcpy(&m_sampleRate, record, sizeof m_sampleRate);
         m_rateSelector = MemElements::rateSelector(m_sampleRate);
+        ++m_changes;
         return S_OK;
     }
     if (const HRESULT hr = setStored(*type, record); hr != E_NOTIMPL)
@@ -337,6 +345,7 @@ HRESULT CMemEngine::setStrings(const GUID* type, void*, tagKXSTRS* strings)
         return E_INVALIDARG;
     }
     (names ? m_names : m_minimums) = std::move(table);
+    ++m_changes;
     for (const auto& [number, component] : m_cpts)
         applyTables(number, *component);
     return S_OK;

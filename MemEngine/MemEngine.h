@@ -143,7 +143,10 @@ private:
     IUnknown* m_host = nullptr;
     QString m_path;
     DWORD m_flag = 0;
-    DWORD m_changes = 0;
+    // Moved on by every change of the file buffers' content (and a few that
+    // need not, to be safe): a memory that finds it where it was when a file
+    // last held its buffer need not fetch the buffer to compare again.
+    quint64 m_changes = 0;
     // The database module of each component, held mapped: the component's
     // display-text formatters are its functions, and whoever created the
     // database may release it and let the runtime unload it while the

@@ -87,6 +87,7 @@ HRESULT CMemEngine::setStored(const GUID& type, void* record)
     }
     if (type == KXMEM_WORD_CLOCK) {
         m_store.setWordClock(*static_cast<const DWORD*>(record));
+        ++m_changes;
         return S_OK;
     }
     return E_NOTIMPL;

@@ -62,13 +62,31 @@ bool FileStamp::settled(const struct timespec& now) const
     return changed.tv_sec < now.tv_sec - settledSeconds && modified.tv_sec < now.tv_sec - settledSeconds;
 }
 
-bool FileStamp::memorable(const QString& path, const struct timespec& now) const
+namespace {
+
+bool keepsTimes(const QString& path)
 {
-    if (!settled(now))
-        return false;
     struct statfs fs {};
     return ::statfs(QFile::encodeName(path).constData(), &fs) == 0
            && keepsChangeTimes(static_cast<unsigned long>(fs.f_type));
+}
+
+} // namespace
+
+bool FileStamp::memorable(const QString& path, const struct timespec& now) const
+{
+    return settled(now) && keepsTimes(path);
+}
+
+bool FileStamp::contentMemorable(const QString& path, const struct timespec& now) const
+{
+    return modified.tv_sec < now.tv_sec - settledSeconds && keepsTimes(path);
+}
+
+bool FileStamp::sameContent(const FileStamp& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size && mode == other.mode
+           && sameTime(modified, other.modified);
 }
 
 bool FileStamp::operator==(const FileStamp& other) const

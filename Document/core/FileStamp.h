@@ -39,6 +39,14 @@ struct FileStamp {
     // change times: only then may the stamp stand for the file's content.
     [[nodiscard]] bool memorable(const QString& path, const struct timespec& now) const;
     [[nodiscard]] bool operator==(const FileStamp& other) const;
+    // The same file, unchanged but for its change time, which a link made or
+    // removed sets too (every save links the working files into the
+    // project's copy, and the removal of the copy before unlinks them). Only
+    // for files that are replaced by a rename, never written in place with
+    // their modification time put back.
+    [[nodiscard]] bool sameContent(const FileStamp& other) const;
+    // As memorable, by the modification time alone: for sameContent.
+    [[nodiscard]] bool contentMemorable(const QString& path, const struct timespec& now) const;
 
     // The real-time clock: this thread's own when one was set, else the system's.
     [[nodiscard]] static struct timespec now();

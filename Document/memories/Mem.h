@@ -19,10 +19,12 @@
 #include "Cpt.h"
 #include "DescAttrMaps.h"
 #include "DocObjMap.h"
+#include "FileStamp.h"
 #include "KXInfo.h"
 #include "KXMemEngine.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -174,4 +176,13 @@ private:
     QString m_folder;
     QMap<WORD, bool> m_itemNumbers;
     QMap<WORD, bool> m_linkNumbers;
+    // The files found to hold one of the engine's buffers, by path: which
+    // buffer, the engine's change count then and the file's stamp. A write
+    // that finds both as they were fetches nothing (writeBuffer).
+    struct HeldBuffer {
+        GUID engineGet;
+        quint64 changes;
+        FileStamp stamp;
+    };
+    QHash<QString, HeldBuffer> m_heldBuffers;
 };

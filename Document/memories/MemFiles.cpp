@@ -138,11 +138,12 @@ thread_local FileMemo<HeldPayload> heldPayloads;
 
 // Whether the file already holds `length` bytes of payload equal to `bytes`.
 // A scrambled file is compared by its payload, since each write picks its key
-// row anew.
-bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scrambled)
+// row anew. `stamp` is the file's stamp taken before it was read, `now` the
+// clock before that.
+bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scrambled, FileStamp& stamp,
+                  struct timespec& now)
 {
-    const struct timespec now = FileStamp::now();
-    FileStamp stamp;
+    now = FileStamp::now();
     const qint64 expected = qint64(length) + (scrambled ? qint64(sizeof(DWORD)) : 0);
     if (!stamp.read(path, true) || !stamp.isRegularFile() || stamp.size != expected)
         return false;
@@ -179,18 +180,40 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
 {
     if (!m_engine)
         return E_FAIL;
+    const QString target = memoryFolder(folder);
+    const QString path = target + QLatin1Char('/') + name;
+    // A memory that has not changed since this file was found to hold the
+    // buffer, while the file is still that version, holds it still: the
+    // buffer is neither fetched nor compared, which is most of a re-save's
+    // work on the memories. An engine that keeps no count is compared every
+    // time.
+    quint64 changes = 0;
+    const bool counted = SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes));
+    if (counted) {
+        const auto held = m_heldBuffers.constFind(path);
+        FileStamp stamp;
+        if (held != m_heldBuffers.constEnd() && held->engineGet == engineGet && held->changes == changes
+            && stamp.read(path, true) && stamp.sameContent(held->stamp))
+            return S_OK;
+    }
+    m_heldBuffers.remove(path);
     EngineBuffer buffer;
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
         return E_FAIL;
-    const QString target = memoryFolder(folder);
-    const QString path = target + QLatin1Char('/') + name;
     const BYTE* bytes = buffer.preset.data;
     DWORD length = buffer.preset.size;
     // Every save writes every memory's files: one that holds these values
     // already is left alone, so that the project's copy of it need not be
     // written again either. Its folder then stands too.
-    if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled))
+    FileStamp stamp;
+    struct timespec now {};
+    if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled, stamp, now)) {
+        // Only a file settled when it was read stands for what it held: a
+        // write in the same tick of its clock would keep its stamp.
+        if (counted && stamp.contentMemorable(path, now))
+            m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
         return S_OK;
+    }
     if (!makePath(target))
         return E_FAIL;
     ScopedBuffer scrambled;
@@ -359,5 +382,7 @@ HRESULT Mem::removeFile(const QString& dataName)
 {
     if (!m_engine || !isPlainFileName(dataName))
         return E_FAIL;
-    return QFile::remove(memoryFolder(m_folder) + QLatin1Char('/') + dataName) ? S_OK : E_FAIL;
+    const QString path = memoryFolder(m_folder) + QLatin1Char('/') + dataName;
+    m_heldBuffers.remove(path);
+    return QFile::remove(path) ? S_OK : E_FAIL;
 }

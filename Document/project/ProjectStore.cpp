@@ -301,8 +301,11 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     const DocOperationScope operation;
     m_failure.clear();
     m_notice.clear();
-    // Settling a project lists and removes the copies beside its setup copy.
+    // Settling a project lists and removes the copies beside its setup copy,
+    // and the copy below takes the spare folders that the open before may
+    // still be making of the project it let go.
     m_doc.oldSetupCopies().wait();
+    m_doc.keptWorkingSetups().wait();
     if (!QFileInfo(folder).isDir())
         return failOpen(folder, QStringLiteral("there is no such folder"));
     QString base = ProjectFile::newestBaseName(folder);
@@ -395,6 +398,11 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     // no use.
     if (staged && !(setupCopy == usualSetup && staged->copies(setupCopy)))
         staged.reset();
+    // Over an open project the working setup folder is empty only now: its
+    // copy, too, starts from the spare folders, which it would otherwise
+    // make anew.
+    if (!staged)
+        staged = StagedSetupCopy::start(setupCopy, workingSetup());
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
     const std::unique_ptr<CopyInFlight> copying = staged ? staged->land() : copy.copyReplacingAside();
     m_doc.setProjectPath(folder);
@@ -409,8 +417,10 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     if (!notifyCurrentState())
         return failAfterLetGo(previous, folder, QStringLiteral("the current area and user cannot be read"));
     rememberProject(folder);
+    // The project let go keeps its folders, not its files, for the next
+    // open's copy, as a new project keeps them.
     if (!previous.setupAside.isEmpty())
-        m_doc.keptWorkingSetups().start(previous.setupAside);
+        m_doc.keptWorkingSetups().startRetiring(previous.setupAside, workingSetup());
     // What stands in for a missing file is written by the next save only
     // when the project counts as changed.
     m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());

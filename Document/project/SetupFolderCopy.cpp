@@ -223,6 +223,25 @@ bool retireSetupFolder(const QString& setup)
     return true;
 }
 
+bool retireSetupFolderAside(const QString& tree, const QString& setup)
+{
+    using namespace SetupFolderOps;
+    const QByteArray name = QFile::encodeName(tree);
+    {
+        const OpenFd top(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!top.valid() || !scrubBelow(top.get(), Sharing::WideLevel)) {
+            removeTree(tree);
+            return false;
+        }
+    }
+    const QString spare = spareFoldersOf(setup);
+    if (!removeTree(spare) || ::rename(name.constData(), QFile::encodeName(spare).constData()) != 0) {
+        removeTree(tree);
+        return false;
+    }
+    return true;
+}
+
 bool syncFolderEntries(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -134,6 +134,12 @@ bool copyNewFile(const QString& source, const QString& target);
 // False when something cannot be removed; what is left is then removed as
 // removeTree does, and `setup` is empty all the same where it can be.
 bool retireSetupFolder(const QString& setup);
+// The same for `tree`, a working setup folder that an open over the open
+// project kept aside until it went ahead: its files go and its folders
+// become the spare folders of the working setup folder `setup`, replacing
+// older ones. False when something cannot be removed; `tree` is then
+// removed as removeTree does.
+bool retireSetupFolderAside(const QString& tree, const QString& setup);
 // How many pairs of equal files this thread remembers, so that they need not
 // be read again while both stay unchanged.
 [[nodiscard]] qsizetype rememberedEqualPairs();

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <future>
 
 // The removal of old setup copies on a thread of its own, one at a time. Each
@@ -22,9 +23,15 @@ public:
     // has ended; removes it on this thread when no thread can start. One that
     // cannot be removed is logged and stays.
     void start(const QString& tree);
+    // Starts making the working setup folder `tree` that an open kept aside
+    // the spare folders of `setup` (retireSetupFolderAside) in the same way;
+    // one that cannot be is removed, or logged where it cannot be.
+    void startRetiring(const QString& tree, const QString& setup);
     // Returns once no removal is running.
     void wait();
 
 private:
+    void run(std::function<void()> work);
+
     std::future<void> m_running;
 };

@@ -88,3 +88,6 @@ inline constexpr GUID KXMEM_EXTRA_BITS = DocGuid::EngineExBitGet;
 inline constexpr GUID KXMEM_EXTRA_BITS_IN = DocGuid::EngineExBitSet;
 inline constexpr GUID KXMEM_PRESET_BLOCK = DocGuid::PresetHeader;
 inline constexpr GUID KXMEM_WORD_CLOCK = DocGuid::MemoryValue;
+// get only: a quint64 that every successful change of what the memory's file
+// buffers hold moves on (docs/memory-engine.md, "Change count").
+KX_DEFINE_GUID(KXMEM_CHANGE_COUNT, 0xAB2361D9, 0xAD1B, 0x43BB, 0xBB, 0x47, 0xD5, 0x32, 0x0F, 0xDB, 0x4F, 0x17);

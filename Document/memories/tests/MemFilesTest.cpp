@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -225,6 +226,87 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
     setAttenuation(-9);
     ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -3);
+}
+
+// A memory unchanged since a save found its file holding its values is not
+// asked for them again: the file, changed behind the program's back in
+// place with its time put back, stays as it is. Every way of changing the
+// memory has the next save fetch and compare again, and so write the file.
+TEST_F(MemoryFiles, AnUnchangedMemoryIsNotFetchedAgainAndEveryChangeIsWritten)
+{
+    Mem& mem = *m_mems.item("1");
+    // What the ways in read: a scene, the device's current values and the
+    // recall-safe data, all from other values than the saved ones.
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.writeMemFiles(1 | 8, m_folder, "MemDesc"), S_OK);
+    ASSERT_EQ(mem.writeRecallSafe(m_folder), S_OK);
+    QMap<DWORD, QString> stored;
+    ASSERT_EQ(mem.storeFile("scene", stored), S_OK);
+    std::u16string sceneName = u"scene";
+    const tagKXSCN_ITEM scene{1, reinterpret_cast<LPWSTR>(sceneName.data())};
+
+    const struct {
+        const char* name;
+        std::function<void()> change; // empty: nothing changes
+    } cases[] = {
+        {"nothing", {}},
+        {"a value written", [&] { setAttenuation(-9); }},
+        {"a flag word written", [&] { setRoleWord(1u << 4); }},
+        {"a scene recalled", [&] { ASSERT_EQ(m_mems.recallSceneFile(0x80000000u, scene), S_OK); }},
+        {"the device's values read",
+         [&] { ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK); }},
+        {"the project's files read", [&] { ASSERT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK); }},
+        {"the recall-safe data read", [&] { ASSERT_EQ(mem.readRecallSafe(m_folder), S_OK); }},
+        {"a component preset's name and mask stored",
+         [&] {
+             KXCptPresetInfo preset;
+             preset.record()->number = 1;
+             preset.record()->name = toWideString(QStringLiteral("Stored"));
+             preset.record()->mask = 1;
+             preset.record()->select = 3;
+             ASSERT_EQ(mem.Set(&DocGuid::CptPreset, "", preset.record(), nullptr), S_OK);
+         }},
+    };
+    const QString saved = m_dir.filePath("saved");
+    const QString current = saved + "/1/current";
+    const FileClockAhead ahead;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRoleWord(0);
+        setAttenuation(-18);
+        // The first save writes the file or finds it holding the values; the
+        // second finds it so while it is settled, and keeps that in mind.
+        for (int save = 0; save < 2; ++save)
+            ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
+        QByteArray damaged = bytesOf(current);
+        ASSERT_GT(damaged.size(), 64);
+        damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 0x5A);
+        const QByteArray name = QFile::encodeName(current);
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        writeFile(current, damaged);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+
+        if (c.change)
+            c.change();
+        ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
+        if (c.change)
+            EXPECT_TRUE(bytesOf(current) != damaged) << "fetched, compared and written";
+        else
+            EXPECT_TRUE(bytesOf(current) == damaged) << "neither fetched nor compared";
+    }
+
+    // A file replaced by another one, with the memory unchanged, is compared
+    // again.
+    ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
+    const QByteArray good = bytesOf(current);
+    ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
+    ASSERT_TRUE(QFile::remove(current));
+    writeFile(current, "replaced");
+    ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
+    EXPECT_NE(bytesOf(current), QByteArray("replaced"));
+    EXPECT_EQ(bytesOf(current).size(), good.size());
 }
 
 TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)

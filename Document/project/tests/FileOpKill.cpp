@@ -21,6 +21,8 @@ struct Armed {
     FileOpKill::Op op = FileOpKill::Op::Sync;
     // Only operations on the folder itself count, not those below it.
     bool exactly = false;
+    // `folder` is the end of the paths that count, wherever they are.
+    bool ending = false;
     // A save syncs on several threads at once.
     std::atomic<int> countdown{0};
     // Whether the n-th operation fails instead of killing, and whether it came.
@@ -38,11 +40,12 @@ const char* killRenameSuffix = nullptr;
     return armed.countdown.load() > 0 || armed.failing.load();
 }
 
-void arm(const char* folder, FileOpKill::Op op, int n, bool fails, bool exactly = false)
+void arm(const char* folder, FileOpKill::Op op, int n, bool fails, bool exactly = false, bool ending = false)
 {
     armed.folder = QByteArray(folder);
     armed.op = op;
     armed.exactly = exactly;
+    armed.ending = ending;
     armed.fails = fails;
     armed.failing = false;
     armed.countdown = n;
@@ -51,7 +54,8 @@ void arm(const char* folder, FileOpKill::Op op, int n, bool fails, bool exactly 
 // Whether the operation is to fail.
 bool count(FileOpKill::Op op, const QByteArray& path)
 {
-    const bool below = path == armed.folder || (!armed.exactly && path.startsWith(armed.folder + '/'));
+    const bool below = armed.ending ? path.endsWith(armed.folder)
+                                    : path == armed.folder || (!armed.exactly && path.startsWith(armed.folder + '/'));
     if (op != armed.op || !below)
         return false;
     if (armed.failing.load())
@@ -143,6 +147,11 @@ void killAtExactly(const char* path, Op op, int n)
 void failAt(const char* folder, Op op, int n)
 {
     arm(folder, op, n, true);
+}
+
+void failAtEvery(const char* ending, Op op)
+{
+    arm(ending, op, 1, true, false, true);
 }
 
 void listSyncs()

@@ -26,6 +26,10 @@ void killAtExactly(const char* path, Op op, int n);
 // The n-th operation of the kind on `folder` or below it and every later one
 // fail with EIO, without doing anything, until failAt is called with n = 0.
 void failAt(const char* folder, Op op, int n);
+// Every operation of the kind on a path that ends in `ending` fails with EIO,
+// wherever it is (a copy made in a hidden folder first, or in place), until
+// failAt is called with n = 0.
+void failAtEvery(const char* ending, Op op);
 // The first rename onto a name that ends in `suffix` kills the process,
 // after telling its temporary file's size on standard error.
 void killAtRenameTo(const char* suffix);

@@ -512,10 +512,14 @@ TEST_F(ProjectStoreRestoreTest, AnOpenThatFailsAfterTheProjectWasLetGoGivesThePr
         const char* area;
     };
     const QString workingFolder = docObject->workingFolder();
-    const QString secondDevice = workingSetup() + "Devs/" + QString::number(2);
     const Case cases[] = {
+        // Without spare folders, which could hold one of that name.
         {"copy fails",
-         [&] { FileOpKill::failAt(QFile::encodeName(secondDevice).constData(), FileOpKill::Op::MakeFolder, 1); },
+         [&] {
+             docObject->keptWorkingSetups().wait();
+             ASSERT_TRUE(removeTree(spareFoldersOf(workingSetup())));
+             FileOpKill::failAtEvery("/Devs/2", FileOpKill::Op::MakeFolder);
+         },
          b + ": its setup folder cannot be copied into the working folder", "{6A11E000-0000-4000-8000-000000000001}"},
         {"panel refuses", [&] { panel.refused = "second"; },
          ProjectFile::filePath(b) + ": its Panel section cannot be read", "{6A11E000-0000-4000-8000-000000000002}"},
@@ -805,6 +809,43 @@ TEST_F(ProjectStoreTest, ANewProjectKeepsNoFileOfTheOneBeforeAndTheNextOpenReuse
     EXPECT_EQ(tree(workingSetup()), saved);
     EXPECT_EQ(tree(docObject->workingFolder()).size(), saved.size());
     EXPECT_EQ(inodeOf(devices), folderBefore);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+}
+
+// An open over the open project, once it has gone ahead, keeps the folders
+// of the project it let go, and none of its files, as a new project does:
+// the next open over it takes them.
+TEST_F(ProjectStoreTest, AnOpenOverTheOpenProjectKeepsItsFoldersForTheNextOpenAndNoFile)
+{
+    buildProject();
+    const QString a = folder("First");
+    ASSERT_EQ(save(a), S_OK);
+    ASSERT_EQ(writeAttenuation(ampPath(), 1, -20), S_OK);
+    const QString b = folder("Second");
+    ASSERT_EQ(save(b), S_OK);
+    const QMap<QString, QByteArray> savedA = setupCopyFiles(a);
+    const QMap<QString, QByteArray> savedB = setupCopyFiles(b);
+    ASSERT_NE(savedA, savedB);
+
+    ASSERT_EQ(open(a), S_OK);
+    const QString devices = workingSetup() + "Devs";
+    const ino_t foldersOfA = inodeOf(devices);
+    ASSERT_NE(foldersOfA, ino_t(0));
+
+    ASSERT_EQ(open(b), S_OK);
+    docObject->keptWorkingSetups().wait();
+    const QString spare = spareFoldersOf(workingSetup());
+    EXPECT_EQ(inodeOf(spare + "/Devs"), foldersOfA);
+    EXPECT_TRUE(tree(spare).isEmpty()) << "no file of the project let go";
+    EXPECT_EQ(tree(workingSetup()), savedB);
+    EXPECT_EQ(tree(docObject->workingFolder()).size(), savedB.size());
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -20);
+
+    ASSERT_EQ(open(a), S_OK);
+    docObject->keptWorkingSetups().wait();
+    EXPECT_EQ(inodeOf(devices), foldersOfA);
+    EXPECT_EQ(tree(workingSetup()), savedA);
+    EXPECT_EQ(tree(docObject->workingFolder()).size(), savedA.size());
     EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
 }
 
