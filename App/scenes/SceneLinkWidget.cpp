@@ -100,6 +100,7 @@ void SceneLinkWidget::createEditors()
     m_clientServices.reset();
     m_linkNumber = 0;
     listViewScene->clear();
+    m_sceneNoTop = -1;
     checkBoxAllSelect->setChecked(true);
     installEventFilter(this);
 }
@@ -182,6 +183,7 @@ bool SceneLinkWidget::setArea(const tagKXAREA& area)
 {
     hideEditors();
     listViewScene->clear();
+    m_sceneNoTop = -1;
     m_area.assign(area);
     KXDevData devices;
     KXStrInfo root(QString{});
@@ -278,6 +280,7 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     // The spin box offers every scene number of the listed models: the
     // highest top of all rows, not the last device's.
     const int top = sceneCount(model) - 1;
+    m_sceneNoTop = std::max(m_sceneNoTop, top);
     if (top > spinBoxSceneNo->maximum())
         spinBoxSceneNo->setMaximum(top);
     return row;
@@ -339,7 +342,15 @@ void SceneLinkWidget::updateSceneNoMaximum()
     int top = -1;
     for (int i = 0; i < listViewScene->topLevelItemCount(); ++i)
         top = std::max(top, sceneCount(listViewScene->topLevelItem(i)->text(ColModel)) - 1);
+    m_sceneNoTop = top;
     spinBoxSceneNo->setMaximum(top);
+}
+
+void SceneLinkWidget::showSceneNoTop()
+{
+    // A search adds hundreds of devices one notification at a time: reading
+    // every row's model again for each of them made the search quadratic.
+    spinBoxSceneNo->setMaximum(m_sceneNoTop);
 }
 
 CCustomCheckListItem* SceneLinkWidget::setRowScene(const QString& path, const tagKXSCN& scene)

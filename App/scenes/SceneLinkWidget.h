@@ -218,6 +218,8 @@ private:
     // The highest scene number of the listed models' top-level rows, -1
     // without rows.
     void updateSceneNoMaximum();
+    // The same without reading every row again, for rows only added since.
+    void showSceneNoTop();
     // Whether the scene-link item path names the shown area and link.
     [[nodiscard]] bool isShownLinkPath(const QString& path) const;
 
@@ -227,6 +229,9 @@ private:
     KXAreaInfo m_area;
     KXRoleInfo m_role;
     int m_linkNumber = 0;
+    // The highest top of the rows listed, -1 without any: what
+    // updateSceneNoMaximum last found, raised by each device row added since.
+    int m_sceneNoTop = -1;
     bool m_hexIds = false;
     bool m_editRight = false;
     QMap<QString, bool> m_sceneMemoryCache;

@@ -196,7 +196,7 @@ void SceneLinkWidget::onDeviceInserted(NotifyData* data)
     DWORD state = 0;
     if (readState(appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)), state)
         && addDeviceRow(device, state))
-        updateSceneNoMaximum();
+        showSceneNoTop();
 }
 
 void SceneLinkWidget::onDeviceChanged(NotifyData* data)
@@ -210,7 +210,7 @@ void SceneLinkWidget::onDeviceChanged(NotifyData* data)
     else if (findRow(path))
         updateDeviceRow(path, device);
     else if (addDeviceRows(device))
-        updateSceneNoMaximum();
+        showSceneNoTop();
 }
 
 void SceneLinkWidget::onDeviceRemoved(NotifyData* data)

@@ -169,12 +169,80 @@ bool scnAmpList::fillList(const QString& selectKey)
     return true;
 }
 
+QTreeWidgetItem* scnAmpList::insertEntries(QTreeWidgetItem* deviceRow, const QString& selectKey)
+{
+    // The other rows and entries are in order already, as the last rebuild
+    // left them: the new row goes after its equals, where the stable sort of
+    // a rebuild would put the row appended last, and only its own entries are
+    // added, so that a search answered by hundreds of devices does not sort
+    // and make every entry again for each of them.
+    QTreeWidget* view = listView();
+    const int last = view->topLevelItemCount() - 1;
+    if (last < 0 || view->topLevelItem(last) != deviceRow)
+        return rebuildEntries(selectKey);
+    view->takeTopLevelItem(last);
+    deviceRow->sortChildren(0, Qt::AscendingOrder);
+    int low = 0;
+    int high = last;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (*deviceRow < *view->topLevelItem(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const auto collect = [](QTreeWidgetItem* row, QList<QTreeWidgetItem*>& entries, const auto& self) -> void {
+        if (!row->text(3).isEmpty())
+            entries << row;
+        for (int i = 0; i < row->childCount(); ++i)
+            self(row->child(i), entries, self);
+    };
+    QList<QTreeWidgetItem*> before;
+    for (int i = 0; i < low; ++i)
+        collect(view->topLevelItem(i), before, collect);
+    const int entry = int(before.size());
+    view->insertTopLevelItem(low, deviceRow);
+    deviceRow->setExpanded(true);
+
+    QList<QTreeWidgetItem*> added;
+    collect(deviceRow, added, collect);
+    if (added.isEmpty())
+        return selectedEntryRow(selectKey);
+    QMap<int, QTreeWidgetItem*> shifted;
+    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it)
+        shifted.insert(it.key() < entry ? it.key() : it.key() + int(added.size()), it.value());
+    for (int i = 0; i < added.size(); ++i) {
+        insertItem(entry + i, added.at(i)->text(2));
+        shifted.insert(entry + i, added.at(i));
+    }
+    rowsByEntry = std::move(shifted);
+    return selectedEntryRow(selectKey);
+}
+
+QTreeWidgetItem* scnAmpList::selectedEntryRow(const QString& selectKey)
+{
+    // As a rebuild leaves it: the entry of the key current, else the first.
+    QTreeWidgetItem* found = nullptr;
+    int current = rowsByEntry.isEmpty() ? -1 : 0;
+    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it) {
+        if (it.value()->text(1) == selectKey) {
+            current = it.key();
+            found = it.value();
+        }
+    }
+    setCurrentIndex(current);
+    return found;
+}
+
 bool scnAmpList::addDevice(const tagKXDEV& device, const QString& selectKey)
 {
     if (device.area != areaKey)
         return true;
+    const int before = listView()->topLevelItemCount();
     addDeviceRows(device);
-    QTreeWidgetItem* found = rebuildEntries(selectKey);
+    QTreeWidgetItem* found = listView()->topLevelItemCount() == before + 1
+                                 ? insertEntries(listView()->topLevelItem(before), selectKey)
+                                 : rebuildEntries(selectKey);
     if (selectKey.isEmpty())
         selectRow(found, selectKey);
     return true;

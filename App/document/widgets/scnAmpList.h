@@ -59,6 +59,11 @@ private:
     // key is selectKey, its entry now current; null when none is.
     QTreeWidgetItem* rebuildEntries(const QString& selectKey);
     void addEntries(QTreeWidgetItem* row, const QString& selectKey, QTreeWidgetItem*& found);
+    // Puts a device row just appended, with its amplifiers, at its place
+    // and adds its entries, with the result rebuildEntries would give.
+    QTreeWidgetItem* insertEntries(QTreeWidgetItem* deviceRow, const QString& selectKey);
+    // Makes the last entry of the key current, else the first; its row.
+    QTreeWidgetItem* selectedEntryRow(const QString& selectKey);
     // Reports the row, or without one the first entry, or a null text.
     void selectRow(QTreeWidgetItem* row, const QString& key);
     void markCurrent(QTreeWidgetItem* row);

@@ -148,6 +148,46 @@ TEST_F(SceneLinkNotify, InsertedAndRemovedDevicesAndAmplifiersComeAndGo)
     EXPECT_FALSE(widget.findRow(path(drum)));
 }
 
+TEST_F(SceneLinkNotify, TheSceneNumberRangeFollowsInsertedDevicesAsAFullCountWould)
+{
+    SceneLinkWidget& widget = openWidget();
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 7);
+    // An area without devices leaves the range as it was; the first device
+    // inserted there sets it to its own model's, lower ones after it leave it.
+    KXAreaInfo empty;
+    empty.record()->id = SceneIds::otherArea;
+    moveDevice(SceneIds::stage, area);
+    settle();
+    widget.setArea(*empty.record());
+    ASSERT_EQ(widget.listViewScene->topLevelItemCount(), 0);
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 7);
+
+    struct Case {
+        const char* id;
+        const char* model;
+        int maximum;
+    };
+    const Case cases[] = {{"{DE500000-0000-4000-8000-000000000021}", "ScnFour", 3},
+                          {"{DE500000-0000-4000-8000-000000000022}", "NoScenes", 3},
+                          {"{DE500000-0000-4000-8000-000000000023}", "ScnEight", 7},
+                          {"{DE500000-0000-4000-8000-000000000024}", "ScnFour", 7}};
+    WORD number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        addDevice(QLatin1String(c.id), SceneIds::otherArea, QStringLiteral("New"), QLatin1String(c.model), number++);
+        settle();
+        ASSERT_TRUE(widget.findRow(path(QLatin1String(c.id))));
+        EXPECT_EQ(widget.spinBoxSceneNo->maximum(), c.maximum);
+    }
+    // A removal counts again, and a device inserted after it starts from there.
+    widget.removeRow(path(QLatin1String(cases[2].id)));
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 3);
+    addDevice(QStringLiteral("{DE500000-0000-4000-8000-000000000025}"), SceneIds::otherArea, QStringLiteral("Late"),
+              QStringLiteral("NoScenes"), number);
+    settle();
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 3);
+}
+
 TEST_F(SceneLinkNotify, AStoredSceneOfTheCurrentSceneModeIsBoldUnlessItIsTheStoredItem)
 {
     addSceneLink(1, QStringLiteral("Opening"));

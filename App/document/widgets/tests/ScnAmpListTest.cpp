@@ -261,6 +261,84 @@ TEST_F(ScnAmpList, NotificationsChangeOnlyTheirRowsAndKeepTheShownEntry)
     EXPECT_TRUE(entryTexts(*combo).contains("3:Rack Z/3:Amp D")) << entryTexts(*combo).join(", ").toStdString();
 }
 
+// Every row's key in the order the tree shows them, an entry's marked.
+QStringList shownRows(scnAmpList& combo)
+{
+    QStringList rows;
+    const auto below = [&rows](QTreeWidgetItem* row, const auto& self) -> void {
+        rows << row->text(1) + (PickerCombo::isRowOffered(row) ? QStringLiteral(" offered") : QString());
+        for (int i = 0; i < row->childCount(); ++i)
+            self(row->child(i), self);
+    };
+    for (int i = 0; i < combo.listView()->topLevelItemCount(); ++i)
+        below(combo.listView()->topLevelItem(i), below);
+    return rows;
+}
+
+TEST_F(ScnAmpList, DevicesAddedOneByOneListAsAFullFillDoes)
+{
+    // Before, between and after the listed ones, with and without scene
+    // memory, with amplifiers out of order, and a label equal to a listed one.
+    struct Added {
+        int id;
+        const char* label;
+        WORD number;
+        QString model;
+    };
+    const Added added[] = {{4, "Deck", 20, PickerModels::scene},  {5, "Apron", 1, PickerModels::control},
+                           {6, "Stage", 10, PickerModels::scene}, {7, "Wing", 5, PickerModels::plain},
+                           {8, "Pit", 7, PickerModels::control},  {9, "Apron", 1, PickerModels::scene}};
+    for (const Added& a : added)
+        addDevice(deviceId(a.id), area1(), QLatin1String(a.label), a.model, a.number);
+    addAmp(deviceId(5), ampId(7), PickerModels::scene, 7, QStringLiteral("Late"));
+    addAmp(deviceId(5), ampId(6), PickerModels::scene, 2, QStringLiteral("Early"));
+    addAmp(deviceId(8), ampId(8), PickerModels::plain, 1, QStringLiteral("Dry"));
+
+    const auto record = [](const Added& a) {
+        return deviceRecord(a.id, area1(), QLatin1String(a.label), a.number, a.model);
+    };
+    for (const QString& shown : {QString(), scnAmpKey(5, 6), scnDeviceKey(6), scnDeviceKey(3)}) {
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_TRUE(combo->fillList(shown));
+        const QStringList entries = entryTexts(*combo);
+        const QStringList rows = shownRows(*combo);
+        const int current = combo->currentIndex();
+        const QStringList filled = takeReported();
+        QStringList chosen;
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            ASSERT_TRUE(combo->selectCurrent());
+            chosen << takeReported();
+        }
+
+        // Back to the list before the search, then a notification for each
+        // device it found.
+        for (const Added& a : added)
+            ASSERT_TRUE(combo->removeDevice(*record(a)->record(), shown));
+        ASSERT_EQ(combo->listView()->topLevelItemCount(), 2);
+        takeReported();
+        for (const Added& a : added)
+            ASSERT_TRUE(combo->addDevice(*record(a)->record(), shown));
+
+        EXPECT_EQ(entryTexts(*combo), entries);
+        EXPECT_EQ(shownRows(*combo), rows);
+        EXPECT_EQ(combo->currentIndex(), current);
+        const QStringList reportedNow = takeReported();
+        if (shown.isEmpty())
+            EXPECT_EQ(reportedNow.value(reportedNow.size() - 1), filled.value(0));
+        else
+            EXPECT_EQ(reportedNow, QStringList());
+        // Each entry still chooses its own row.
+        QStringList chosenNow;
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            ASSERT_TRUE(combo->selectCurrent());
+            chosenNow << takeReported();
+        }
+        EXPECT_EQ(chosenNow, chosen);
+    }
+}
+
 TEST_F(ScnAmpList, ChoosingOffersOnlyEntriesAndSelectingFollowsKeys)
 {
     host->show();
