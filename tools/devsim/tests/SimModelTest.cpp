@@ -602,6 +602,30 @@ TEST_F(SimModelTest, EveryGroupMeterOfTheShippedUiTypesIsTheChannelsMeterOfEvery
         SimModel sim;
         ASSERT_TRUE(SimModel::load(model, sim, error)) << qPrintable(error);
         ASSERT_TRUE(sim.loadCurrentState(error)) << qPrintable(error);
+        // The amplifier view's output level meter of each channel, by its
+        // number: the level meters are all of one kind to the simulator, so
+        // that the input's and the output's are told apart here.
+        QMap<int, int> outputMeters;
+        QDomDocument view;
+        const QString form = shippedAppDir() + QStringLiteral("/UI/Amp/") + model + QStringLiteral(".ui");
+        if (QFileInfo::exists(form)) {
+            ASSERT_TRUE(readXmlFile(form, view, &error)) << qPrintable(error);
+            const QRegularExpression strip(QStringLiteral("^ch(\\d+)_out$"));
+            const QRegularExpression meterAddress(QStringLiteral("^_\\d+_-1_-1_-1_(\\d+)_"));
+            const QDomNodeList widgets = view.elementsByTagName(QStringLiteral("widget"));
+            for (int w = 0; w < widgets.size(); ++w) {
+                const QDomElement widget = widgets.at(w).toElement();
+                const QRegularExpressionMatch name = strip.match(widget.attribute(QStringLiteral("name")));
+                if (!name.hasMatch())
+                    continue;
+                for (QDomElement p = widget.firstChildElement(QStringLiteral("property")); !p.isNull();
+                     p = p.nextSiblingElement(QStringLiteral("property"))) {
+                    const QRegularExpressionMatch number = meterAddress.match(p.text().trimmed());
+                    if (p.attribute(QStringLiteral("name")) == QLatin1String("namedAddress") && number.hasMatch())
+                        outputMeters.insert(name.captured(1).toInt(), number.captured(1).toInt());
+                }
+            }
+        }
         bool channelParameters = false;
         int meters = 0;
         const QDomNodeList entries = table.elementsByTagName(QStringLiteral("PrmType"));
@@ -627,6 +651,8 @@ TEST_F(SimModelTest, EveryGroupMeterOfTheShippedUiTypesIsTheChannelsMeterOfEvery
             ASSERT_LT(m, reported.size()) << "memory " << address[0].toStdString();
             EXPECT_EQ(int(reported.at(m).kind), int(kind)) << "the kind of meter " << m;
             EXPECT_EQ(int(reported.at(m).channel), channel.toInt() - 1) << "the channel of meter " << m;
+            if (id.startsWith(QLatin1String("OutputLevelMeter/")) && outputMeters.contains(channel.toInt()))
+                EXPECT_EQ(m, outputMeters.value(channel.toInt())) << "the amplifier view's output meter";
             ++meters;
         }
         if (channelParameters)
