@@ -443,7 +443,13 @@ QString KXEMeter::valueText(const KXPRM_VAL& value)
         text = prmValToStr(value);
     } else {
         const QString address = m_pMultiControl ? m_pMultiControl->addressList().value(1) : QString();
-        emit valueToStr(address, value, text);
+        // A group meter's second address is another member's meter number
+        // ("_<key>_-1_-1_-1_<meter>_"), a value with no parameter of its own
+        // and so no text the host could give: the scale shows the number.
+        if (address.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(1) == QLatin1String("-1"))
+            text = prmValToStr(value);
+        else
+            emit valueToStr(address, value, text);
         if (text.isEmpty()) {
             qCWarning(lcWidgets).noquote() << QStringLiteral("Failure ( emit valueToStr ) : %1 / address = %2\n")
                                                   .arg(QLatin1String(metaObject()->className()), address);

@@ -373,7 +373,10 @@ bool KXERangeControlWidget::queryEditMode()
 
 QString KXERangeControlWidget::queryValueText(const KXPRM_VAL& v)
 {
-    if (signalsBlocked())
+    // A value of no type is a control the host has not described yet (the
+    // loader lays a form out before the host hooks it up): nothing for the
+    // host to format, and the description brings the texts when it comes.
+    if (signalsBlocked() || v.type == 0)
         return prmValToStr(v);
     QString text;
     emit valueToStr(namedAddress(), v, text);

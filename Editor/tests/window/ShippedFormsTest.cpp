@@ -275,16 +275,46 @@ void PrintTo(const Family& family, std::ostream* out)
 
 class AmpViewControls : public ShippedForms, public ::testing::WithParamInterface<Family> {};
 
+// The controls' value-text failures logged while it is alive: a control that
+// asks its window for a text the window cannot give (an address no parameter
+// describes, or one without a formatter) shows a raw number instead.
+class ValueTextFailures {
+public:
+    ValueTextFailures() { s_previous = qInstallMessageHandler(&ValueTextFailures::take); }
+    ~ValueTextFailures() { qInstallMessageHandler(s_previous); }
+    static QStringList seen;
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("emit valueToStr")))
+            seen << message.trimmed();
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+    static QtMessageHandler s_previous;
+};
+QStringList ValueTextFailures::seen;
+QtMessageHandler ValueTextFailures::s_previous = nullptr;
+
 TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
 {
     const Family family = GetParam();
     const QString model = QString::fromLatin1(family.model);
     const QString amp = addAmp(model);
     ASSERT_FALSE(amp.isEmpty());
-    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->formWidget(), nullptr);
-    view->window()->show();
+    ValueTextFailures::seen.clear();
+    CWidgetMng* view = nullptr;
+    {
+        ValueTextFailures failures;
+        view = openView(amp, QString(), EDITOR_AMP_DETAIL);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->formWidget(), nullptr);
+        view->window()->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ValueTextFailures::seen.isEmpty()) << qPrintable(ValueTextFailures::seen.join(QLatin1Char('\n')));
     QSet<QString> meters;
     int levelMeters = 0;
     int reductionMeters = 0;

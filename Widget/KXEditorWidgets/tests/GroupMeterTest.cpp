@@ -118,6 +118,32 @@ TEST(GroupMeter, ThermalGroupRedrawsBarAndPeakOnATypeSwitch)
     EXPECT_GE(paints.paints, 1);
 }
 
+// A thermal group's addresses after the first are the other members' meter
+// numbers, which no parameter describes: its scale shows their numbers and
+// asks the window for no text it cannot give (each such ask was logged as a
+// failure for every shown group view).
+TEST(GroupMeter, AThermalGroupsScaleAsksNoTextOfAMeterNumber)
+{
+    GroupRig<KXEGroupThermalMeter> rig("KXEGroupThermalMeter", {"_1_-1_-1_-1_0_,_1_-1_-1_-1_1_"});
+    ASSERT_NE(rig.widget, nullptr);
+    static QStringList failures;
+    failures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains(QLatin1String("valueToStr")))
+            failures << m;
+    });
+    auto* group = static_cast<KXEGroupAddressControl*>(rig.widget->multiControl());
+    group->setColumnPrmInfo(0, intInfo(0, 100, 0));
+    group->setColumnPrmInfo(1, intInfo(0, 100, 0));
+    rig.widget->setShownScale(true);
+    rig.parent.show();
+    QCoreApplication::sendPostedEvents();
+    const QImage shown = rig.widget->grab().toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
+}
+
 // The power, output-level and over-level groups scale over the ranges of the
 // addresses after the first (column 1 at group size 1): decades below the
 // greatest maximum, or equal steps from the smallest minimum to the greatest

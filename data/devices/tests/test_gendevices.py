@@ -120,8 +120,8 @@ class Generator(unittest.TestCase):
              STATUS.format(ui='  PrmType id=x at=GRx_Status:2:1:Protection.Protecting x=2\n'), 'no instance x=2'),
             ('a meter that the components number apart',
              STATUS.replace('db=GRx_Status cpt="GRx Status"', 'db=RLQ_Status cpt="RLQ Status  4 Channel"')
-             .format(ui='  PrmType id=x meter=RLQ_Status:2:1:OutputLevelMeter:0\n').split('  PrmType id=Protect2')[0]
-             + '  PrmType id=x meter=RLQ_Status:2:1:OutputLevelMeter:0\n', 'number meter "OutputLevelMeter" 0 differently'),
+             .format(ui='  PrmType id=x meter=RLQ_Status:2:1:InputLevelMeter:0\n').split('  PrmType id=Protect2')[0]
+             + '  PrmType id=x meter=RLQ_Status:2:1:InputLevelMeter:0\n', 'number meter "InputLevelMeter" 0 differently'),
         ]
         for name, source, message in cases:
             with self.subTest(name):

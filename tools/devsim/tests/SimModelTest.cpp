@@ -574,6 +574,96 @@ TEST_F(SimModelTest, EveryMeterOfTheShippedAmplifierViewsIsOneTheSimulatorReport
     EXPECT_GT(checked, 0) << "the shipped amplifier views have meters";
 }
 
+// The group views bind a member's meters through its ui type's table, one
+// table for every model of the type: for every shipped model, each channel's
+// meter there is one the simulator reports for that model, of that element's
+// kind and on that channel, whatever the model's channel count (the RLQ
+// series' 4 and 8 channel models share a table). A ui type that names
+// channel parameters names meters for them too.
+TEST_F(SimModelTest, EveryGroupMeterOfTheShippedUiTypesIsTheChannelsMeterOfEveryModel)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    struct Uninitialize {
+        ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    const QString devices = shippedAppDir() + QStringLiteral("/Devices/");
+    QStringList rlqChecked;
+    for (const QString& model : shippedModels()) {
+        SCOPED_TRACE(qPrintable(model));
+        QDomDocument description;
+        QString error;
+        ASSERT_TRUE(readXmlFile(devices + model, description, &error)) << qPrintable(error);
+        const QString uiType =
+            description.documentElement().firstChildElement(QStringLiteral("Dev")).attribute(QStringLiteral("ui_type"));
+        QDomDocument table;
+        if (uiType.isEmpty() || !QFileInfo::exists(devices + QStringLiteral("UIType") + uiType))
+            continue;
+        ASSERT_TRUE(readXmlFile(devices + QStringLiteral("UIType") + uiType, table, &error)) << qPrintable(error);
+        SimModel sim;
+        ASSERT_TRUE(SimModel::load(model, sim, error)) << qPrintable(error);
+        ASSERT_TRUE(sim.loadCurrentState(error)) << qPrintable(error);
+        // The amplifier view's output level meter of each channel, by its
+        // number: the level meters are all of one kind to the simulator, so
+        // that the input's and the output's are told apart here.
+        QMap<int, int> outputMeters;
+        QDomDocument view;
+        const QString form = shippedAppDir() + QStringLiteral("/UI/Amp/") + model + QStringLiteral(".ui");
+        if (QFileInfo::exists(form)) {
+            ASSERT_TRUE(readXmlFile(form, view, &error)) << qPrintable(error);
+            const QRegularExpression strip(QStringLiteral("^ch(\\d+)_out$"));
+            const QRegularExpression meterAddress(QStringLiteral("^_\\d+_-1_-1_-1_(\\d+)_"));
+            const QDomNodeList widgets = view.elementsByTagName(QStringLiteral("widget"));
+            for (int w = 0; w < widgets.size(); ++w) {
+                const QDomElement widget = widgets.at(w).toElement();
+                const QRegularExpressionMatch name = strip.match(widget.attribute(QStringLiteral("name")));
+                if (!name.hasMatch())
+                    continue;
+                for (QDomElement p = widget.firstChildElement(QStringLiteral("property")); !p.isNull();
+                     p = p.nextSiblingElement(QStringLiteral("property"))) {
+                    const QRegularExpressionMatch number = meterAddress.match(p.text().trimmed());
+                    if (p.attribute(QStringLiteral("name")) == QLatin1String("namedAddress") && number.hasMatch())
+                        outputMeters.insert(name.captured(1).toInt(), number.captured(1).toInt());
+                }
+            }
+        }
+        bool channelParameters = false;
+        int meters = 0;
+        const QDomNodeList entries = table.elementsByTagName(QStringLiteral("PrmType"));
+        for (int i = 0; i < entries.size(); ++i) {
+            const QDomElement entry = entries.at(i).toElement();
+            const QString channel = entry.attribute(QStringLiteral("ch"));
+            if (channel.isEmpty())
+                continue;
+            // "<memory>/<component>/-1/-1/-1/<meter>" for a meter.
+            const QStringList address = entry.attribute(QStringLiteral("address")).split(QLatin1Char('/'));
+            if (address.value(2) != QLatin1String("-1")) {
+                channelParameters = true;
+                continue;
+            }
+            const QString id = entry.attribute(QStringLiteral("id"));
+            SCOPED_TRACE(qPrintable(id + QLatin1Char(' ') + address.join(QLatin1Char('/'))));
+            ASSERT_EQ(address.size(), 6);
+            SimMeterKind kind = SimMeterKind::Other;
+            ASSERT_TRUE(simMeterKind(id.section(QLatin1Char('/'), 0, 0), QStringLiteral("_Meter"), kind));
+            const QList<SimMeter> reported =
+                sim.meters().meters(quint16(address[0].toUInt() << 8), address[1].toUInt());
+            const int m = address[5].toInt();
+            ASSERT_LT(m, reported.size()) << "memory " << address[0].toStdString();
+            EXPECT_EQ(int(reported.at(m).kind), int(kind)) << "the kind of meter " << m;
+            EXPECT_EQ(int(reported.at(m).channel), channel.toInt() - 1) << "the channel of meter " << m;
+            if (id.startsWith(QLatin1String("OutputLevelMeter/")) && outputMeters.contains(channel.toInt()))
+                EXPECT_EQ(m, outputMeters.value(channel.toInt())) << "the amplifier view's output meter";
+            ++meters;
+        }
+        if (channelParameters)
+            EXPECT_GT(meters, 0) << "ui type " << uiType.toStdString() << " names no meter";
+        if (model == QLatin1String("RLQ4") || model == QLatin1String("RLQ8"))
+            rlqChecked << QStringLiteral("%1:%2").arg(model).arg(meters);
+    }
+    EXPECT_EQ(rlqChecked, (QStringList{QStringLiteral("RLQ4:4"), QStringLiteral("RLQ8:4")}))
+        << "each RLQ model's four named channels";
+}
+
 // Started by hand in a build, the program asks the databases that build
 // registered, whatever the user's own registry holds; given a registry
 // without them, it refuses to start and names the memory it could not build.
