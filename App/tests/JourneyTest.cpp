@@ -458,6 +458,13 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     EXPECT_EQ(idsOf(window->eventList.get(), devices), (QList<int>{1, 2})) << "and the IDs they hold";
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
+    // The view names the scene the device reports as current, its startup
+    // scene.
+    const auto sceneName = [&] {
+        auto* name = editor ? editor->findChild<QLabel*>(QStringLiteral("sceneName")) : nullptr;
+        return name ? name->text() : QStringLiteral("(no scene name)");
+    };
+    EXPECT_EQ(sceneName(), QStringLiteral("No.01 / Name:Startup"));
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     MovedFader moved;

@@ -538,6 +538,9 @@ protected:
     QMap<QString, QString> m_checkedDigests;
     QMap<QString, int> m_digestDifferences;
     QMap<QString, QString> m_currentScenes;
+    // Every unit's current scene as the device reported it, before the
+    // difference check keeps only those that differ.
+    QMap<QString, QString> m_reportedScenes;
     QMap<QString, QString> m_presetPaths;
     QMap<QString, QString> m_channelLabels;
     QMap<QString, std::shared_ptr<CCreateSceneTable>> m_sceneTables;

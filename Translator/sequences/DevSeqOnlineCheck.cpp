@@ -471,6 +471,7 @@ void DevSeqOnline::onGetCurrentSceneReply(DevSeqData* data)
         return;
     }
     m_currentScenes.insert(m_current, QString::number(value));
+    m_reportedScenes.insert(m_current, QString::number(value));
     nextFlagRead(kCurrentSceneFlag);
 }
 

@@ -431,9 +431,14 @@ void DevSeqOnline::applyCurrentScenes()
 {
     m_current.clear();
     m_pending.clear();
-    // A forced direction skipped the comparison: a unit whose current scene
-    // is already the project's has nothing to take in, even when the
-    // project has no such scene in its list.
+    // The comparison runs again on every unit the device reported, now that
+    // the scene tables are the device's: remaking a table replaces a scene
+    // whose presets the device names otherwise, and a unit whose current
+    // scene was that one has lost it although its number matched before.
+    // A unit whose current scene is still the device's has nothing to take
+    // in, even when the project has no such scene in its list (a forced
+    // direction skipped the first comparison).
+    m_currentScenes = m_reportedScenes;
     bool noneLeft = true;
     if (!compareCurrentScenes(noneLeft)) {
         failStart();

@@ -129,6 +129,53 @@ TEST_F(OnlineScenesTest, SceneStoredOnTheDeviceReachesTheProject)
     EXPECT_EQ(online.currentStateWrites.at(0).no, 2u);
 }
 
+// The project's current scene has the number the device reports, but the
+// device names the scene's preset otherwise: taking the device's table in
+// replaces that scene, and the unit's current scene is then the device's
+// one of that number, not the scene that is gone.
+TEST_F(OnlineScenesTest, CurrentSceneReplacedByTheDevicesTableIsTheDevicesAgain)
+{
+    online.keepsScenes = true;
+    const QString deviceScene = QStringLiteral("{5CE00000-0000-0000-0000-000000000007}");
+    const QList<ScenePreset> onDevice = {{1, deviceScene, "ctrl-device"}};
+    QMap<QString, QByteArray> files{{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), deviceTable(2, onDevice)}};
+    files.insert(presetName(onDevice.first()), onDevice.first().content);
+    startDevice(files);
+    addScene(unitPath(kMainKey), 2, {{1, kSceneGuid, "ctrl-project"}}, localPath(kMainKey));
+    sim.setTextFlag(0, "CURSCNNO[0]", QByteArray(1, '\x02'));
+
+    // The unit's current scene as the document keeps it: by its id, read
+    // only while the unit holds a scene of that id.
+    GUID current{};
+    stringToGuid(kSceneGuid, current);
+    const auto isCurrentState = [](const GUID& type, const void* record) {
+        return type == onlinedoc::kCurrentStateType && static_cast<const tagKXCUR*>(record)->flags == 16;
+    };
+    online.getOverride = [&](const GUID& type, const QString& path, void* out) -> std::optional<HRESULT> {
+        if (!isCurrentState(type, out) || path != unitPath(kMainKey))
+            return std::nullopt;
+        for (const FakeDocument::Scene& scene : std::as_const(doc.scenes)) {
+            if (scene.unit == path && scene.id == current) {
+                static_cast<tagKXCUR*>(out)->scn.id = scene.id;
+                static_cast<tagKXCUR*>(out)->scn.no = scene.no;
+                return S_OK;
+            }
+        }
+        return E_FAIL;
+    };
+    online.setOverride = [&](const GUID& type, const QString& path, const void* in) -> std::optional<HRESULT> {
+        if (isCurrentState(type, in) && path == unitPath(kMainKey))
+            current = static_cast<const tagKXCUR*>(in)->scn.id;
+        return std::nullopt;
+    };
+
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    EXPECT_EQ(guidToString(current), deviceScene);
+    ASSERT_FALSE(online.currentStateWrites.isEmpty());
+    EXPECT_EQ(online.currentStateWrites.last().no, 2u);
+}
+
 namespace onlinescenes {
 
 // A name from the device's scene table that would lead out of the memory
