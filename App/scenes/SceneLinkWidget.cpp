@@ -100,6 +100,7 @@ void SceneLinkWidget::createEditors()
     m_clientServices.reset();
     m_linkNumber = 0;
     listViewScene->clear();
+    m_rowIndexes.clear();
     m_sceneNoTop = -1;
     checkBoxAllSelect->setChecked(true);
     installEventFilter(this);
@@ -183,6 +184,7 @@ bool SceneLinkWidget::setArea(const tagKXAREA& area)
 {
     hideEditors();
     listViewScene->clear();
+    m_rowIndexes.clear();
     m_sceneNoTop = -1;
     m_area.assign(area);
     KXDevData devices;
@@ -386,10 +388,23 @@ CCustomCheckListItem* SceneLinkWidget::setRowState(const QString& path, DWORD st
 
 CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
 {
-    for (CCustomCheckListItem* row : allRows()) {
-        if (row->text(ColPath) == path)
+    // Each notification of a device's state looks its row up: walking the
+    // rows made the view, whose sorting is on, sort them all again for each
+    // one. A persistent index follows its row through every sort and turns
+    // invalid when the row is deleted or the list cleared.
+    const auto known = m_rowIndexes.constFind(path);
+    if (known != m_rowIndexes.cend() && known->isValid()) {
+        auto* row = dynamic_cast<CCustomCheckListItem*>(listViewScene->itemFromIndex(*known));
+        if (row && row->text(ColPath) == path)
             return row;
     }
+    for (CCustomCheckListItem* row : allRows()) {
+        if (row->text(ColPath) == path) {
+            m_rowIndexes.insert(path, QPersistentModelIndex(listViewScene->indexFromItem(row)));
+            return row;
+        }
+    }
+    m_rowIndexes.remove(path);
     return nullptr;
 }
 

@@ -20,7 +20,9 @@
 #include "FormDialog.h"
 #include "ui_SceneLinkWidget.h"
 
+#include <QHash>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QWidget>
 
@@ -232,6 +234,8 @@ private:
     // The highest top of the rows listed, -1 without any: what
     // updateSceneNoMaximum last found, raised by each device row added since.
     int m_sceneNoTop = -1;
+    // Rows findRow has found, by path.
+    mutable QHash<QString, QPersistentModelIndex> m_rowIndexes;
     bool m_hexIds = false;
     bool m_editRight = false;
     QMap<QString, bool> m_sceneMemoryCache;

@@ -192,10 +192,12 @@ bool readScrambledLocalFile(const QString& path, QByteArray& content)
 
 // A new file put in place of the old one, never a write into it: the working
 // folder's files may be second names of the saved project's, which must keep
-// their bytes until the next save.
+// their bytes until the next save. Not synced: the save puts the project's
+// copy on disk itself, and a sync for each file the devices send made Going
+// Online wait on the disk for every preset.
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes)
 {
-    return replaceFileContent(path, bytes);
+    return replaceWorkingFileContent(path, bytes);
 }
 
 bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
@@ -205,8 +207,8 @@ bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
     DWORD length = 0;
     if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
         return false;
-    return replaceFileContent(path,
-                              QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
+    return replaceWorkingFileContent(
+        path, QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
 }
 
 } // namespace OnlineWire

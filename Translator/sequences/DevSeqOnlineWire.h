@@ -67,9 +67,10 @@ void appendFlagParameter(const QString& text, quint8 value, SeqParams& params);
 // not start with that prefix or holds nothing after it.
 bool flagValue(const QByteArray& block, const QString& flag, quint32& value);
 
-// The project's copies of device files, read and written whole. A read of
-// a missing or empty file fails; the scrambled forms go through the project
-// scrambler. Writes replace the content and create no folder.
+// The project's copies of device files in the working folder, read and
+// written whole. A read of a missing or empty file fails; the scrambled forms
+// go through the project scrambler. Writes replace the file by a new one
+// renamed over it (replaceWorkingFileContent) and create no folder.
 bool readLocalFile(const QString& path, QByteArray& content);
 bool readScrambledLocalFile(const QString& path, QByteArray& content);
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes);

@@ -78,6 +78,49 @@ TEST_F(SceneLinkRows, TheAreasDevicesAreListedByIdWithTheirAmplifiersAndNoRlqDev
     EXPECT_LT(all.indexOf(left), all.indexOf(rack));
 }
 
+// The row lookup finds what a walk over every row finds, through a re-sort,
+// a removal and the area listed again.
+TEST_F(SceneLinkRows, FindingARowGivesWhatAWalkOfTheRowsGives)
+{
+    SceneLinkWidget& widget = openWidget();
+    const auto walk = [&widget](const QString& wanted) -> CCustomCheckListItem* {
+        for (CCustomCheckListItem* row : widget.allRows()) {
+            if (row->text(SceneLinkWidget::ColPath) == wanted)
+                return row;
+        }
+        return nullptr;
+    };
+    const QStringList paths = {path(SceneIds::rack),  path(SceneIds::rack, SceneIds::ampA),
+                               path(SceneIds::rack, SceneIds::ampB), path(SceneIds::stage),
+                               path(SceneIds::plain), path(SceneIds::rlq)};
+    const auto expectWalk = [&](const char* when, int found) {
+        SCOPED_TRACE(when);
+        int rows = 0;
+        for (const QString& wanted : paths) {
+            CCustomCheckListItem* row = widget.findRow(wanted);
+            EXPECT_EQ(row, walk(wanted)) << wanted.toStdString();
+            rows += row ? 1 : 0;
+        }
+        EXPECT_EQ(rows, found);
+    };
+    expectWalk("listed", 5);
+    expectWalk("looked up again", 5);
+
+    // The stage's id moves it to the end once the view sorts again.
+    QTreeWidget* list = widget.listViewScene;
+    widget.findRow(path(SceneIds::stage))->setText(SceneLinkWidget::ColId, QStringLiteral("99"));
+    expectWalk("sorted again", 5);
+    EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1), widget.findRow(path(SceneIds::stage)));
+
+    widget.removeRow(path(SceneIds::rack));
+    expectWalk("rack removed", 2);
+
+    tagKXAREA shown{};
+    shown.id = area;
+    ASSERT_TRUE(widget.setArea(shown));
+    expectWalk("listed again", 5);
+}
+
 TEST_F(SceneLinkRows, HexadecimalIdsShowTheDeviceAndAmplifierNumbersInHex)
 {
     setHexIds(true);

@@ -5,6 +5,9 @@
 
 #include "OnlineScenesFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST_F(OnlineScenesTest, ToDevicesDeletesAndWritesExactlyWhatDiffers)
 {
     prepare(Scenario::ToDevices);
@@ -59,6 +62,31 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     EXPECT_EQ(online.currentStateWrites.at(0).path, unitPath(kMainKey));
     EXPECT_EQ(online.currentStateWrites.at(0).no, 2u);
     EXPECT_EQ(online.currentStateWrites.at(0).label, QStringLiteral("Opening"));
+}
+
+// A preset the project already holds is replaced by a new file renamed over
+// it: the saved project's file, a second name of the old one, keeps its
+// bytes, and no hidden file is left beside it.
+TEST_F(OnlineScenesTest, PresetFromTheDeviceReplacesTheProjectsFile)
+{
+    prepare(Scenario::FromDevices);
+    const QString preset = localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid);
+    const QString saved = dir.filePath(QStringLiteral("saved-preset"));
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(preset, "ctrl-project"));
+    ASSERT_EQ(::link(QFile::encodeName(preset).constData(), QFile::encodeName(saved).constData()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(preset).constData(), &before), 0);
+
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    EXPECT_EQ(scrambledFile(preset), "ctrl-device");
+    EXPECT_EQ(scrambledFile(saved), "ctrl-project");
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(preset).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    for (const QString& name : QDir(QFileInfo(preset).path()).entryList(QDir::Hidden | QDir::Files))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << "left behind: " << name.toStdString();
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
 
 namespace onlinescenes {
