@@ -174,6 +174,14 @@ protected:
         windows.push_back(std::make_unique<CWidgetMng>(mng, appendPath(amp, sub), *record.record(), kind));
         return windows.back().get();
     }
+    // The amplifier view of a new device of the model, with its form;
+    // null when either is missing.
+    CWidgetMng* openAmpView(const QString& model)
+    {
+        const QString amp = addAmp(model);
+        CWidgetMng* view = amp.isEmpty() ? nullptr : openView(amp, QString(), EDITOR_AMP_DETAIL);
+        return view && view->formWidget() ? view : nullptr;
+    }
     void saveShot(QWidget* widget, const QString& name)
     {
         QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
@@ -502,11 +510,8 @@ INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
 // or dBu as the project's meter point of its series group says.
 TEST_F(ShippedForms, AQn500sSpeakerOutputMetersFollowTheirSeriesMeterPoint)
 {
-    const QString amp = addAmp(QStringLiteral("QN500"));
-    ASSERT_FALSE(amp.isEmpty());
-    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->formWidget(), nullptr);
+    CWidgetMng* view = openAmpView(QStringLiteral("QN500"));
+    ASSERT_NE(view, nullptr) << "the view and its form";
     QList<QWidget*> meters;
     QList<QLabel*> units;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>()) {
@@ -552,11 +557,8 @@ int knobOffset(QWidget* fader)
 // bottom row, so most of the travel shows values an operator uses.
 TEST_F(ShippedForms, AGr8xLevelFaderMovesAlongTheGainLaw)
 {
-    const QString amp = addAmp(QStringLiteral("GR8x"));
-    ASSERT_FALSE(amp.isEmpty());
-    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->formWidget(), nullptr);
+    CWidgetMng* view = openAmpView(QStringLiteral("GR8x"));
+    ASSERT_NE(view, nullptr) << "the view and its form";
     view->window()->show();
     QWidget* fader = nullptr;
     for (QWidget* control : view->formWidget()->findChildren<QWidget*>())
@@ -587,11 +589,8 @@ TEST_F(ShippedForms, AGr8xLevelFaderMovesAlongTheGainLaw)
 // its unlit bar, not a black area.
 TEST_F(ShippedForms, AGr8xsThermalAndFanMetersPaintTheirScaleOffline)
 {
-    const QString amp = addAmp(QStringLiteral("GR8x"));
-    ASSERT_FALSE(amp.isEmpty());
-    CWidgetMng* view = openView(amp, QString(), EDITOR_AMP_DETAIL);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->formWidget(), nullptr);
+    CWidgetMng* view = openAmpView(QStringLiteral("GR8x"));
+    ASSERT_NE(view, nullptr) << "the view and its form";
     view->window()->show();
     QCoreApplication::processEvents();
     int meters = 0;
