@@ -23,6 +23,8 @@ struct LoadedServer {
     void* handle = nullptr;
     PFN_DllGetClassObject getClassObject = nullptr;
     PFN_DllCanUnloadNow canUnloadNow = nullptr;
+    // Which load of the library this is (see kxServerLoadNumber).
+    std::uint64_t load = 0;
     // Calls into the library that are still running (a factory creating an
     // object); the library is not unloaded while any is.
     int pins = 0;
@@ -42,6 +44,8 @@ struct RuntimeState {
     // Threads whose CoInitialize count is above zero.
     int usingThreads = 0;
     std::map<std::string, LoadedServer> servers; // by canonical path
+    // The libraries loaded so far, for their load numbers.
+    std::uint64_t loads = 0;
 };
 
 RuntimeState& runtime()
@@ -195,6 +199,7 @@ HRESULT adoptLocked(RuntimeState& rt, const std::string& path, void* handle, Loa
         dlclose(handle);
         return CO_E_ERRORINDLL;
     }
+    s.load = ++rt.loads;
     out = &rt.servers.emplace(path, s).first->second;
     return S_OK;
 }
@@ -346,6 +351,17 @@ HRESULT kxLoadServer(REFCLSID rclsid)
     }
     LoadedServer* server = nullptr;
     return adoptLocked(rt, path, handle, server, false);
+}
+
+std::uint64_t kxServerLoadNumber(REFCLSID rclsid)
+{
+    std::string path;
+    if (FAILED(serverPath(rclsid, path, false)))
+        return 0;
+    RuntimeState& rt = runtime();
+    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+    const auto found = rt.servers.find(path);
+    return found == rt.servers.end() ? 0 : found->second.load;
 }
 
 int kxLoadedServerCount()

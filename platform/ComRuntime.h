@@ -84,5 +84,13 @@ KXPLATFORM_API std::string kxServerLibraryFolder();
 // and never used is unloaded as any idle one.
 KXPLATFORM_API HRESULT kxLoadServer(REFCLSID rclsid);
 
+// Which load of a library serves rclsid now: a number that no other load of
+// any library in this process has had, or 0 when the library registered for
+// the class is not loaded (or may not be). It resolves the registered path as
+// a creation does and loads nothing. A cache of what a server answered keeps
+// it with the answer: the library unloaded and loaded again, or another one
+// registered for the class, gives another number.
+KXPLATFORM_API std::uint64_t kxServerLoadNumber(REFCLSID rclsid);
+
 // Number of server libraries the runtime holds loaded (for tests and diagnostics).
 KXPLATFORM_API int kxLoadedServerCount();

@@ -395,6 +395,11 @@ std::string kxRegistryFilePath()
         .toStdString();
 }
 
+std::uint64_t kxRegistryGeneration()
+{
+    return KXRegistryStore::instance().generation();
+}
+
 LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, void*, PHKEY phkResult,
                         LPDWORD lpdwDisposition)
 {

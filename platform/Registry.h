@@ -108,6 +108,14 @@ KXPLATFORM_API LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
 // that a test can point the process at a registry of its own.
 KXPLATFORM_API std::string kxRegistryFilePath();
 
+// A number that changes whenever what this process reads from the registry
+// may have changed: the first read of another file, a reload after the file
+// changed on disk (or could not be read), and every change this process
+// writes. It looks at the file's stamp as a read does (once per read scope).
+// A cache of what was found through registry entries keeps it with what it
+// found and takes another number as its entries gone stale.
+KXPLATFORM_API std::uint64_t kxRegistryGeneration();
+
 // While one lives on a thread, registry reads on that thread look at the
 // file's stamp once, at the first read, and then take the tree as it was read
 // then (or as this process's own writes left it), in place of a stat of the

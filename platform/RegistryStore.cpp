@@ -217,6 +217,7 @@ LSTATUS KXRegistryStore::ensureCurrent(const QString& file)
         return m_damaged ? ERROR_BADDB : ERROR_SUCCESS;
     const LSTATUS status = loadFile(file);
     ++m_loads;
+    ++m_generation;
     m_file = file;
     // A file that could not be read is tried again on the next call.
     m_stamp = (status == ERROR_CANTREAD) ? QByteArray() : stamp;
@@ -248,10 +249,8 @@ LSTATUS KXRegistryStore::saveFile(const QString& file)
     return ERROR_SUCCESS;
 }
 
-LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn, KXRegHive hive)
+LSTATUS KXRegistryStore::currentForRead(const QString& file)
 {
-    std::lock_guard<std::mutex> lock(storeMutex());
-    const QString file = QString::fromStdString(kxRegistryFilePath());
     // Inside a read scope the stamp was looked at by an earlier read; the tree
     // is still that version unless another thread has reloaded it since.
     const bool current =
@@ -261,9 +260,23 @@ LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn
         readScope.checked = true;
         readScope.loads = m_loads;
     }
+    return status;
+}
+
+LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn, KXRegHive hive)
+{
+    std::lock_guard<std::mutex> lock(storeMutex());
+    const LSTATUS status = currentForRead(QString::fromStdString(kxRegistryFilePath()));
     if (status != ERROR_SUCCESS)
         return status;
     return fn(m_hives[static_cast<int>(hive)]);
+}
+
+std::uint64_t KXRegistryStore::generation()
+{
+    std::lock_guard<std::mutex> lock(storeMutex());
+    currentForRead(QString::fromStdString(kxRegistryFilePath()));
+    return m_generation;
 }
 
 LSTATUS KXRegistryStore::write(const std::function<LSTATUS(KXRegNode&, bool&)>& fn, KXRegHive hive)
@@ -294,6 +307,9 @@ LSTATUS KXRegistryStore::write(const std::function<LSTATUS(KXRegNode&, bool&)>& 
         return status;
     }
     status = saveFile(file);
+    // A write that failed may still have replaced the file: the next read
+    // loads it again either way.
+    ++m_generation;
     if (status != ERROR_SUCCESS) {
         root = before;
         m_stamp.clear();

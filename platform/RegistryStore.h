@@ -43,15 +43,21 @@ public:
     // fn succeeds and reports a change, the file is replaced atomically.
     LSTATUS write(const std::function<LSTATUS(KXRegNode& hive, bool& changed)>& fn, KXRegHive hive);
 
+    // See kxRegistryGeneration.
+    std::uint64_t generation();
+
 private:
     KXRegistryStore() = default;
     LSTATUS ensureCurrent(const QString& file);
+    // ensureCurrent, or the tree as the read scope found it; under the lock.
+    LSTATUS currentForRead(const QString& file);
     LSTATUS loadFile(const QString& file);
     LSTATUS saveFile(const QString& file);
 
-    QString m_file;      // file of the cached tree
-    QByteArray m_stamp;  // identity of the file version cached
-    quint64 m_loads = 0; // counts the reloads of the tree, for read scopes
+    QString m_file;                 // file of the cached tree
+    QByteArray m_stamp;             // identity of the file version cached
+    quint64 m_loads = 0;            // counts the reloads of the tree, for read scopes
+    std::uint64_t m_generation = 0; // counts the reloads and this process's changes
     bool m_damaged = false;
     KXRegNode m_hives[3];
 };

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <exception>
+#include <mutex>
 
 #include <cstring>
 
@@ -48,6 +49,56 @@ QString registeredType(const QString& key, const QString& subkey)
 // made by the outermost scope and deleted with it.
 thread_local int recordsScopeDepth = 0;
 thread_local QHash<QString, KXCptDBRecords>* recordsScopeFound = nullptr;
+
+// What a search found, kept for the whole process: every device of a model
+// asks the same databases the same questions. It stands while the registry
+// is the one it was found in (no other file, no change on disk or by this
+// process) and, when a database answered, while the load of that database's
+// library that answered is still the one loaded: a library unloaded and
+// loaded again, perhaps another version of it, is asked again. A search
+// whose database could not be asked is not kept here.
+struct FoundRecords {
+    std::uint64_t registry = 0;
+    GUID database{}; // null when no database under the key has the type
+    std::uint64_t load = 0;
+    KXCptDBRecords records;
+};
+
+std::mutex& foundMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, FoundRecords>& foundRecords()
+{
+    static auto* found = new QHash<QString, FoundRecords>; // read by static destructors' searches too
+    return *found;
+}
+
+bool keptRecords(const QString& search, KXCptDBRecords& records)
+{
+    const std::uint64_t registry = kxRegistryGeneration();
+    FoundRecords kept;
+    {
+        std::lock_guard<std::mutex> lock(foundMutex());
+        const auto found = foundRecords().constFind(search);
+        if (found == foundRecords().constEnd() || found->registry != registry)
+            return false;
+        kept = found.value();
+    }
+    // Asked outside the lock: it reads the registry and the runtime's state.
+    if (kept.database != GUID_NULL && kxServerLoadNumber(kept.database) != kept.load)
+        return false;
+    records = kept.records;
+    return true;
+}
+
+void keepRecords(const QString& search, const FoundRecords& found)
+{
+    std::lock_guard<std::mutex> lock(foundMutex());
+    foundRecords().insert(search, found);
+}
 
 } // namespace
 
@@ -213,18 +264,33 @@ KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString
             return found.value();
     }
     KXCptDBRecords result;
-    for (const QString& subkey : databaseSubkeys(key)) {
-        if (registeredType(key, subkey).toLower() != typeName)
-            continue;
-        KXComPtr<IKXCpt> cpt;
-        tagKXCPTDBS records{};
-        if (askDatabase(subkey, cpt, records)) {
-            for (ULONG i = 0; records.items && i < records.count; ++i)
-                result.insert(wideText(records.items[i].name).toLower(),
-                              std::make_shared<KXCptDBInfo>(records.items[i]));
-            freeCptDBRecords(&records);
+    if (!keptRecords(search, result)) {
+        // Taken before the registry is read: a change made meanwhile leaves
+        // what is kept under an older number, which the next search refuses.
+        FoundRecords found;
+        found.registry = kxRegistryGeneration();
+        bool asked = true;
+        for (const QString& subkey : databaseSubkeys(key)) {
+            if (registeredType(key, subkey).toLower() != typeName)
+                continue;
+            KXComPtr<IKXCpt> cpt;
+            tagKXCPTDBS records{};
+            asked = askDatabase(subkey, cpt, records);
+            if (asked) {
+                for (ULONG i = 0; records.items && i < records.count; ++i)
+                    result.insert(wideText(records.items[i].name).toLower(),
+                                  std::make_shared<KXCptDBInfo>(records.items[i]));
+                freeCptDBRecords(&records);
+                stringToGuid(subkey, found.database);
+                // While the database is still held, its library cannot go.
+                found.load = kxServerLoadNumber(found.database);
+            }
+            break;
         }
-        break;
+        if (asked && (found.database == GUID_NULL || found.load != 0)) {
+            found.records = result;
+            keepRecords(search, found);
+        }
     }
     if (recordsScopeFound)
         recordsScopeFound->insert(search, result);

@@ -64,16 +64,19 @@ public:
     [[nodiscard]] const tagKXCPTDB* findComponentRecord(const QString& name) const;
 
     // The memory items' own search: the first database under `key`, in listing
-    // order, whose registered type is `typeName` (lower case), created and
-    // asked afresh (once per RecordsScope). Empty when none matches or it
-    // cannot be asked.
+    // order, whose registered type is `typeName` (lower case). Empty when none
+    // matches or it cannot be asked. What a search found is kept for the
+    // process and handed out again while the registry is unchanged (the same
+    // file, not changed on disk or by this process) and the library of the
+    // database that answered has stayed loaded; anything else asks afresh.
+    // Any thread.
     [[nodiscard]] static KXCptDBRecords databaseRecords(const QString& key, const QString& typeName);
 
-    // While one lives on a thread, databaseRecords on that thread asks each
-    // database once and hands later searches for the same type what it gave
-    // then. Made around one document operation, where every memory of every
-    // amplifier searches for its databases; a database registered meanwhile
-    // is seen by the next operation. Scopes nest.
+    // While one lives on a thread, databaseRecords on that thread hands later
+    // searches for the same type what it gave the first, without looking at
+    // the registry again. Made around one document operation, where every
+    // memory of every amplifier searches for its databases; a database
+    // registered meanwhile is seen by the next operation. Scopes nest.
     class RecordsScope {
     public:
         RecordsScope();

@@ -30,8 +30,14 @@ const tagKXCPTDB* Mem::loadCptDbs(const QString& dbName, const QString& cptName,
         qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "cptName == cptName.lower()", __FILE__, 362);
 
     const KXCptDBRecords records = CMakeInterface::databaseRecords(key, dbName);
-    for (auto it = records.cbegin(); it != records.cend(); ++it)
-        m_cptDbs.insert(it.key(), it.value());
+    // The first database a memory asks is mostly its only one: sharing the
+    // search's map costs nothing until another database's records join it.
+    if (m_cptDbs.isEmpty()) {
+        m_cptDbs = records;
+    } else {
+        for (auto it = records.cbegin(); it != records.cend(); ++it)
+            m_cptDbs.insert(it.key(), it.value());
+    }
     const auto found = m_cptDbs.constFind(cptName);
     return found == m_cptDbs.constEnd() ? nullptr : found.value()->record();
 }

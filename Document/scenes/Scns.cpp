@@ -143,8 +143,10 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(host, services, events))
         return false;
-    const QString targetBase =
-        workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath + QLatin1Char('/');
+    // The amplifier's folder is looked up once: a memory is no key of the
+    // document, so its folder is the amplifier's with the memory's number.
+    const QString ampFolder =
+        pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), ampPath);
 
     addSceneMemories(ampDesc);
     if (m_sceneMems.isEmpty())
@@ -180,8 +182,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
         if (FAILED(Insert(&DocGuid::Scene, key, r, nullptr, nullptr)))
             return false;
         for (const QString& mem : std::as_const(m_sceneMems)) {
-            const QString target = pathToIndexPath(events.get(), targetBase + mem);
-            if (!copyPresetFile(id, presets + mem, target)) {
+            if (!copyPresetFile(id, presets + mem, appendPath(ampFolder, mem))) {
                 // A scene the installation holds only in part is no scene of
                 // the amplifier; the model's other scenes still are.
                 Remove(&DocGuid::Scene, key, nullptr, nullptr);
@@ -195,7 +196,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
         }
     }
     for (const QString& mem : std::as_const(m_sceneMems))
-        copyPresetFile(QStringLiteral("safe"), presets + mem, pathToIndexPath(events.get(), targetBase + mem));
+        copyPresetFile(QStringLiteral("safe"), presets + mem, appendPath(ampFolder, mem));
     return true;
 }
 

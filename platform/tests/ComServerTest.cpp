@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -238,6 +239,27 @@ TEST_F(ComServerFixture, ALibraryLoadedAheadServesTheFirstCreationAndGoesWhenIdl
     EXPECT_EQ(kxLoadedServerCount(), 1) << "the creation used the library loaded ahead";
     CoUninitialize();
     EXPECT_EQ(kxLoadedServerCount(), 0);
+}
+
+// What a server answered may be kept while the load that answered stays.
+TEST_F(ComServerFixture, EveryLoadOfALibraryHasANumberOfItsOwn)
+{
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), 0u) << "not loaded";
+    EXPECT_EQ(kxServerLoadNumber(IID_ITestCounter), 0u) << "no such class";
+    EXPECT_TRUE(useCounter());
+    const std::uint64_t first = kxServerLoadNumber(CLSID_KXTestServer);
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(useCounter());
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), first) << "the same load";
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), 0u) << "unloaded";
+    EXPECT_TRUE(useCounter());
+    const std::uint64_t second = kxServerLoadNumber(CLSID_KXTestServer);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(second, first) << "loaded again";
+    CoUninitialize();
 }
 
 TEST_F(ComServerFixture, ObjectsAreCreatedWhileOtherThreadsComeAndGo)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -226,6 +227,42 @@ TEST_F(RegistryFixture, AReadScopeSeesAnotherProcessesChangeAfterItEnds)
     // Without a scope every read looks at the file.
     otherProcessWrites("outside");
     EXPECT_TRUE(exists(u"Software\\Race\\outside0"));
+}
+
+// Caches of what registry entries led to keep the generation with it: it must
+// move with every change a read would see, and only then.
+TEST_F(RegistryFixture, TheGenerationMovesWithEveryChangeAReadWouldSee)
+{
+    auto otherProcessWrites = [](const char* prefix) {
+        QProcess other;
+        other.start(TARNEL_COM_CLIENT, {"write-keys", prefix, "1"});
+        ASSERT_TRUE(other.waitForFinished(120000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    };
+    RegCloseKey(create(HKEY_CURRENT_USER, u"Software\First"));
+    const std::uint64_t first = kxRegistryGeneration();
+    EXPECT_EQ(kxRegistryGeneration(), first) << "nothing changed";
+
+    HKEY key = create(HKEY_CURRENT_USER, u"Software\First");
+    setString(key, u"Value", u"changed");
+    RegCloseKey(key);
+    const std::uint64_t written = kxRegistryGeneration();
+    EXPECT_NE(written, first) << "this process's own change";
+
+    std::uint64_t inScope = 0;
+    {
+        const KXRegistryReadScope scope;
+        EXPECT_EQ(kxRegistryGeneration(), written);
+        otherProcessWrites("scoped");
+        inScope = kxRegistryGeneration();
+    }
+    EXPECT_EQ(inScope, written) << "a read scope takes the tree as it found it";
+    const std::uint64_t other = kxRegistryGeneration();
+    EXPECT_NE(other, written) << "another process's change, once the scope ends";
+
+    const QString second = dir.filePath("second.json");
+    setenv("TARNEL_REGISTRY", second.toLocal8Bit().constData(), 1);
+    EXPECT_NE(kxRegistryGeneration(), other) << "another file";
 }
 
 TEST_F(RegistryFixture, ConcurrentWritersLoseNothing)
