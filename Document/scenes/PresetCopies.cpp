@@ -52,15 +52,17 @@ bool PresetCopies::linkInto(const Copy& copy, const QString& path)
     if (!stampOf(copy.path, false, status)
         || !sameStamp(status, copy.placed.device, copy.placed.inode, copy.placed.size, copy.placed.changed))
         return false;
-    struct stat existing {};
-    // Renaming a link over another name of the same file would leave both.
-    if (stampOf(path, false, existing) && existing.st_dev == status.st_dev && existing.st_ino == status.st_ino)
-        return true;
+    // A new amplifier has no file of that name yet: the link is tried first
+    // and what stands in its way looked at only then.
     const QByteArray from = QFile::encodeName(copy.path);
     if (::link(from.constData(), QFile::encodeName(path).constData()) == 0)
         return true;
     if (errno != EEXIST)
         return false;
+    struct stat existing {};
+    // Renaming a link over another name of the same file would leave both.
+    if (stampOf(path, false, existing) && existing.st_dev == status.st_dev && existing.st_ino == status.st_ino)
+        return true;
     const QString aside = asideName(path);
     return ::link(from.constData(), QFile::encodeName(aside).constData()) == 0 && renameOver(aside, path);
 }
