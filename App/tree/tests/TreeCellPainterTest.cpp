@@ -3,6 +3,7 @@
 // texts, weights, widths and the font they were kept for change.
 #include "TreeCellPainter.h"
 #include "TreeListViewItem.h"
+#include "StylePaintedCells.h"
 #include "TreeViewTestSupport.h"
 
 #include <QCoreApplication>
@@ -11,47 +12,21 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QColor background(204, 204, 204);
+const QColor cellGrey(204, 204, 204);
 
-// The style's own painting of a tree cell: the tree's cell style (colour and
-// weight) and QStyledItemDelegate::paint, with the sizes of the tree's own
-// delegate so that both lay the rows out alike.
-class StylePaintedCells : public QStyledItemDelegate {
-public:
-    StylePaintedCells(const QAbstractItemDelegate* sizes, QObject* parent) : QStyledItemDelegate(parent), m_sizes(sizes)
-    {
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return m_sizes->sizeHint(option, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (auto* item = dynamic_cast<CTreeListViewItem*>(static_cast<QTreeWidgetItem*>(index.internalPointer())))
-            item->styleCell(*option, index.column());
-    }
-
-private:
-    const QAbstractItemDelegate* m_sizes;
-};
-
-QPixmap picture(const QColor& colour)
+QPixmap squarePicture(const QColor& colour)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(colour);
     return pixmap;
 }
 
-struct CellCase {
+struct PaintedCellCase {
     const char* name;
     QString text;
     int width;
@@ -62,10 +37,10 @@ struct CellCase {
     QStyleOptionViewItem::ViewItemFeatures features = {};
 };
 
-QImage painted(const QStyleOptionViewItem& option, const TreeCellPainter* kept)
+QImage paintedCell(const QStyleOptionViewItem& option, const TreeCellPainter* kept)
 {
     QImage image(option.rect.right() + 4, option.rect.bottom() + 4, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
+    image.fill(cellGrey);
     QPainter painter(&image);
     if (kept)
         kept->paint(&painter, option);
@@ -84,7 +59,7 @@ TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
     const QString other = QStringLiteral("Device 3 (offline)");
     // In this order the kept layouts meet their texts again at other widths,
     // in another weight and with another text in the same place.
-    const CellCase cases[] = {
+    const PaintedCellCase cases[] = {
         {"plain", label, 160},
         {"same text wider", label, 260},
         {"same text narrower, still fits", label, 120},
@@ -106,7 +81,7 @@ TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
         {"empty", QString(), 160, false, true},
     };
     TreeCellPainter kept;
-    for (const CellCase& cell : cases) {
+    for (const PaintedCellCase& cell : cases) {
         SCOPED_TRACE(cell.name);
         QStyleOptionViewItem option;
         option.initFrom(&view);
@@ -122,7 +97,7 @@ TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
         if (!cell.text.isEmpty())
             option.features |= QStyleOptionViewItem::HasDisplay;
         if (cell.picture) {
-            option.icon = QIcon(picture(Qt::darkGreen));
+            option.icon = QIcon(squarePicture(Qt::darkGreen));
             option.decorationSize = QSize(16, 16);
             option.features |= QStyleOptionViewItem::HasDecoration;
         }
@@ -131,7 +106,7 @@ TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
         option.decorationPosition = QStyleOptionViewItem::Left;
         option.textElideMode = Qt::ElideRight;
         option.showDecorationSelected = true;
-        EXPECT_EQ(painted(option, &kept), painted(option, nullptr));
+        EXPECT_EQ(paintedCell(option, &kept), paintedCell(option, nullptr));
     }
     EXPECT_GE(kept.keptLayouts(), 3) << "the plain cells were painted from kept layouts";
 }
@@ -144,7 +119,7 @@ TEST(TreeCellPainter, TheTreeLooksAsWhenTheStylePaintedItsCells)
     view.setIconSize(QSize(16, 16));
     auto* device =
         new CTreeListViewItem(&view, QStringLiteral("1:Stage rack"), QStringLiteral("2/a"), QStringLiteral("Online"));
-    device->setIcon(0, QIcon(picture(Qt::darkBlue)));
+    device->setIcon(0, QIcon(squarePicture(Qt::darkBlue)));
     auto* amp = new CTreeListViewItem(device, QStringLiteral("Amp 1"), QStringLiteral("3/b"), QStringLiteral("Ready"));
     amp->setTextColor(Qt::red);
     auto* open = new CTreeListViewItem(device, QStringLiteral("Amp 2"), QStringLiteral("3/c"),
