@@ -5,21 +5,21 @@
 // The style lays a cell's text out three times each time it paints the cell:
 // to place it, to see whether it must be elided and to draw it. While a
 // discovery adds devices the tree repaints every visible row many times a
-// second, and shaping those texts again was most of that cost. Here the
+// second, and shaping those texts again was about a third of it. Here the
 // style paints the cell without its text (background, selection, picture),
 // and the text is drawn from a layout kept for that text in that font, at
 // the place and in the pen the style would use.
 //
 // Only the common cell takes that path: one line of left-aligned, left to
 // right text that fits its cell, without a check box, word wrap, focus frame
-// or editor, under a style that paints cells as QCommonStyle does (Fusion, the
-// style this program runs with; a style sheet or another style paints its own
-// way). Any other cell is painted by the style alone, as before.
+// or editor, under Fusion, which paints cells as QCommonStyle does (a style
+// sheet or another style may paint its own way). Any other cell is painted
+// by the style alone, as before.
 //
 // The kept layouts depend on nothing but their text and font, so a change of
 // a row's text, weight or colour, of the column's width or of the view's font
-// never meets a stale one: it is a different key or needs none. The oldest are
-// dropped beyond keptLayoutsMost. GUI thread.
+// never meets a stale one: it is a different key or needs none. Beyond
+// keptLayoutsMost the least recently used are dropped. GUI thread.
 
 #include <QCache>
 #include <QFont>
