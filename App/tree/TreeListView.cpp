@@ -9,6 +9,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SlotFunc.h"
+#include "TreeCellPainter.h"
 #include "TreeChgIDDlg.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -38,14 +39,15 @@ class TreeItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // What QStyledItemDelegate::paint does, with the cell's style made once
+    // and its text laid out once per text (TreeCellPainter).
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (CTreeListViewItem* item = itemOf(index)) {
-            QStyleOptionViewItem styled(option);
-            initStyleOption(&styled, index);
+        QStyleOptionViewItem styled(option);
+        initStyleOption(&styled, index);
+        if (CTreeListViewItem* item = itemOf(index))
             item->paintCell(painter, styled, index.column(), option.rect.width());
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        m_cells.paint(painter, styled);
     }
 
     // The view takes every row's height from its first one (uniform row
@@ -99,6 +101,7 @@ private:
         return dynamic_cast<CTreeListViewItem*>(static_cast<QTreeWidgetItem*>(index.internalPointer()));
     }
 
+    TreeCellPainter m_cells;
     // The picture row's height for the text and picture heights it was measured with.
     mutable int m_textHeight = -1;
     mutable int m_pictureHeight = -1;
