@@ -1,4 +1,5 @@
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineTurns.h"
 
 #include "SequencesLog.h"
 
@@ -204,6 +205,12 @@ void DevSeqOnline::abortBeforeStart(DevSeqData*)
 
 void DevSeqOnline::dispatchEvent(int event, DevSeqData* data)
 {
+    // Its own continuation comes under a reply code but is no reply: in no
+    // state may it count as a device's answer.
+    if (const auto* turn = dynamic_cast<const DSDCheckTurn*>(data)) {
+        takeCheckTurn(turn->ticket);
+        return;
+    }
     if (m_state == kClosingState) {
         // While the units are put back into normal mode every event counts
         // as their answer, so an abort here ends the sequence as a refusal.
@@ -324,6 +331,8 @@ void DevSeqOnline::postResult(quint32 result, const QString& message, quint32 pe
 void DevSeqOnline::close(quint32 result, const QString& message)
 {
     m_journal.restore();
+    // A direction check waiting for its turn is no longer wanted.
+    *m_checkTicket = 0;
     m_closingResult = result;
     m_closingMessage = message.isEmpty() ? kAbortedText : message;
     m_state = kClosingState;

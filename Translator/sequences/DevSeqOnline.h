@@ -36,6 +36,7 @@
 #include <memory>
 
 class CCreateSceneTable;
+class DirectionCheckTurns;
 class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
@@ -309,7 +310,17 @@ protected:
     bool postRecallMasks(const QStringList& keys);
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
+    // Decides the direction, or waits for a turn of the main thread first
+    // (see DirectionCheckTurns).
     void checkSyncDirection();
+    // The turns the direction checks share: every sequence the same.
+    [[nodiscard]] virtual DirectionCheckTurns& checkTurns() const;
+    // The code under which a waiting check comes back: the digest reply's
+    // (0x02, 0x04), which only the synchronisations take, with data no reply
+    // carries (DSDCheckTurn).
+    static constexpr int kCheckTurnCode = 12;
+    void waitForCheckTurn(DirectionCheckTurns& turns);
+    void takeCheckTurn(quint64 ticket);
     // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
     int decideDirection();
     bool markUnitsSynchronizing(const QStringList& keys);
@@ -523,6 +534,8 @@ protected:
 
     QStringList m_pending;
     QString m_current;
+    // The ticket of the turn the direction check waits for; 0 when none.
+    std::shared_ptr<quint64> m_checkTicket = std::make_shared<quint64>(0);
     QString m_devicesFolder;
     int m_step = 0;
     int m_direction = 0;

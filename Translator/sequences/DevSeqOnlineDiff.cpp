@@ -3,6 +3,7 @@
 // goes.
 
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineTurns.h"
 #include "DevSeqOnlineWire.h"
 
 #include <CommandGuids.h>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 
 namespace {
@@ -41,6 +43,11 @@ constexpr DWORD kValuePart = 16;
 
 void DevSeqOnline::checkSyncDirection()
 {
+    DirectionCheckTurns& turns = checkTurns();
+    if (!turns.mayRun()) {
+        waitForCheckTurn(turns);
+        return;
+    }
     m_pending.clear();
     m_current.clear();
     switch (decideDirection()) {
@@ -62,6 +69,34 @@ void DevSeqOnline::checkSyncDirection()
     }
     m_step = 0;
     nextStep();
+}
+
+DirectionCheckTurns& DevSeqOnline::checkTurns() const
+{
+    return DirectionCheckTurns::shared();
+}
+
+void DevSeqOnline::waitForCheckTurn(DirectionCheckTurns& turns)
+{
+    const quint64 ticket = turns.nextTicket();
+    *m_checkTicket = ticket;
+    // Handed back through the sequencer, as a reply would be, so that the
+    // check runs as one of its steps; one for a device gone is dropped.
+    const QPointer<DeviceManager> manager(owner());
+    turns.wait(m_checkTicket, ticket, [manager, ticket] {
+        if (manager)
+            manager->dispatch(1, kCheckTurnCode, std::make_unique<DSDCheckTurn>(ticket), GUID{});
+    });
+}
+
+void DevSeqOnline::takeCheckTurn(quint64 ticket)
+{
+    // A stale one (the sequence closed meanwhile, or another took its
+    // place) changes nothing.
+    if (ticket == 0 || *m_checkTicket != ticket || m_state != kCheckState)
+        return;
+    *m_checkTicket = 0;
+    checkSyncDirection();
 }
 
 int DevSeqOnline::decideDirection()

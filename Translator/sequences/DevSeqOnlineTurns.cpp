@@ -1,0 +1,71 @@
+#include "DevSeqOnlineTurns.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// Well under the 50 ms a user takes for a frozen window, with room for the
+// rest of the pass (the other devices' replies) and the windows' updates.
+constexpr int kSharedBudgetMs = 10;
+
+} // namespace
+
+bool DSDCheckTurn::clone(std::unique_ptr<DevSeqData>& copy) const
+{
+    copy.reset(new (std::nothrow) DSDCheckTurn(ticket));
+    return copy != nullptr;
+}
+
+DirectionCheckTurns::DirectionCheckTurns(int budgetMs, TurnEndPost postTurnEnd)
+    : m_budgetMs(budgetMs), m_postTurnEnd(std::move(postTurnEnd))
+{
+}
+
+DirectionCheckTurns& DirectionCheckTurns::shared()
+{
+    static DirectionCheckTurns turns(kSharedBudgetMs);
+    return turns;
+}
+
+bool DirectionCheckTurns::mayRun()
+{
+    if (!m_inTurn) {
+        // Without an event loop no turn would ever end: nothing waits then.
+        if (!m_postTurnEnd && (!QCoreApplication::instance() || !QThread::currentThread()->eventDispatcher()))
+            return true;
+        m_inTurn = true;
+        m_turn.start();
+        const auto end = [this] { endTurn(); };
+        if (m_postTurnEnd)
+            m_postTurnEnd(end);
+        else
+            QTimer::singleShot(0, &m_context, end);
+        return true;
+    }
+    return m_turn.elapsed() < m_budgetMs;
+}
+
+void DirectionCheckTurns::wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release)
+{
+    m_waiting.push_back(Waiting{std::move(wanted), ticket, std::move(release)});
+}
+
+void DirectionCheckTurns::endTurn()
+{
+    m_inTurn = false;
+    // A release may ask again at once (a sequencer run inside it): what it
+    // queues belongs to the next turn.
+    std::vector<Waiting> waiting;
+    waiting.swap(m_waiting);
+    for (Waiting& entry : waiting) {
+        const std::shared_ptr<quint64> wanted = entry.wanted.lock();
+        if (wanted && *wanted == entry.ticket && entry.release)
+            entry.release();
+    }
+}
