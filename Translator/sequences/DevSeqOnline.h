@@ -32,11 +32,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 class CCreateSceneTable;
-class DirectionCheckTurns;
+class OnlineTurns;
 class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
@@ -311,16 +312,25 @@ protected:
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
     // Decides the direction, or waits for a turn of the main thread first
-    // (see DirectionCheckTurns).
+    // (see OnlineTurns).
     void checkSyncDirection();
-    // The turns the direction checks share: every sequence the same.
-    [[nodiscard]] virtual DirectionCheckTurns& checkTurns() const;
-    // The code under which a waiting check comes back: the digest reply's
+    // The turns the steps share: every sequence the same.
+    [[nodiscard]] virtual OnlineTurns& checkTurns() const;
+    // The code under which a waiting step comes back: the digest reply's
     // (0x02, 0x04), which only the synchronisations take, with data no reply
-    // carries (DSDCheckTurn).
-    static constexpr int kCheckTurnCode = 12;
-    void waitForCheckTurn(DirectionCheckTurns& turns);
-    void takeCheckTurn(quint64 ticket);
+    // carries (DSDOnlineTurn).
+    static constexpr int kTurnCode = 12;
+    void waitForTurn(OnlineTurns& turns);
+    // The direction check, or the replies held (holdReply), once its turn comes.
+    void takeTurn(quint64 ticket);
+    // Keeps a copy of a reply of the current step, behind any held before
+    // it, for a later turn; false when it cannot be copied (it is then taken
+    // at once).
+    bool holdReply(int event, const DevSeqData* data);
+    // The held replies in their order, as long as the turn allows.
+    void runHeldReplies();
+    // An event as the current state and step take it.
+    void takeEvent(int event, DevSeqData* data);
     // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
     int decideDirection();
     bool markUnitsSynchronizing(const QStringList& keys);
@@ -534,8 +544,16 @@ protected:
 
     QStringList m_pending;
     QString m_current;
-    // The ticket of the turn the direction check waits for; 0 when none.
+    // The ticket of the turn the direction check or the held reply waits
+    // for; 0 when none.
     std::shared_ptr<quint64> m_checkTicket = std::make_shared<quint64>(0);
+    struct HeldReply {
+        int event = 0;
+        std::unique_ptr<DevSeqData> data;
+    };
+    std::deque<HeldReply> m_heldReplies;
+    // The direction check waits for its turn (under m_checkTicket).
+    bool m_checkWaits = false;
     QString m_devicesFolder;
     int m_step = 0;
     int m_direction = 0;

@@ -43,9 +43,13 @@ constexpr DWORD kValuePart = 16;
 
 void DevSeqOnline::checkSyncDirection()
 {
-    DirectionCheckTurns& turns = checkTurns();
+    OnlineTurns& turns = checkTurns();
     if (!turns.mayRun()) {
-        waitForCheckTurn(turns);
+        // What was held behind the reply that led here answers a step
+        // that is past, as it would have found it.
+        m_heldReplies.clear();
+        m_checkWaits = true;
+        waitForTurn(turns);
         return;
     }
     m_pending.clear();
@@ -71,32 +75,64 @@ void DevSeqOnline::checkSyncDirection()
     nextStep();
 }
 
-DirectionCheckTurns& DevSeqOnline::checkTurns() const
+OnlineTurns& DevSeqOnline::checkTurns() const
 {
-    return DirectionCheckTurns::shared();
+    return OnlineTurns::shared();
 }
 
-void DevSeqOnline::waitForCheckTurn(DirectionCheckTurns& turns)
+void DevSeqOnline::waitForTurn(OnlineTurns& turns)
 {
     const quint64 ticket = turns.nextTicket();
     *m_checkTicket = ticket;
     // Handed back through the sequencer, as a reply would be, so that the
-    // check runs as one of its steps; one for a device gone is dropped.
+    // step runs as the sequence's own; one for a device gone is dropped.
     const QPointer<DeviceManager> manager(owner());
     turns.wait(m_checkTicket, ticket, [manager, ticket] {
         if (manager)
-            manager->dispatch(1, kCheckTurnCode, std::make_unique<DSDCheckTurn>(ticket), GUID{});
+            manager->dispatch(1, kTurnCode, std::make_unique<DSDOnlineTurn>(ticket), GUID{});
     });
 }
 
-void DevSeqOnline::takeCheckTurn(quint64 ticket)
+bool DevSeqOnline::holdReply(int event, const DevSeqData* data)
+{
+    std::unique_ptr<DevSeqData> copy;
+    if (!data || !data->clone(copy) || !copy)
+        return false;
+    m_heldReplies.push_back(HeldReply{event, std::move(copy)});
+    if (*m_checkTicket == 0)
+        waitForTurn(checkTurns());
+    return true;
+}
+
+void DevSeqOnline::takeTurn(quint64 ticket)
 {
     // A stale one (the sequence closed meanwhile, or another took its
     // place) changes nothing.
-    if (ticket == 0 || *m_checkTicket != ticket || m_state != kCheckState)
+    if (ticket == 0 || *m_checkTicket != ticket || m_state < kCheckState || m_state > kFromDeviceState)
         return;
     *m_checkTicket = 0;
-    checkSyncDirection();
+    if (m_checkWaits) {
+        m_checkWaits = false;
+        checkSyncDirection();
+    } else {
+        runHeldReplies();
+    }
+}
+
+void DevSeqOnline::runHeldReplies()
+{
+    // A reply that closes the sequence drops those behind it.
+    while (!m_heldReplies.empty()) {
+        if (!checkTurns().mayRun()) {
+            waitForTurn(checkTurns());
+            return;
+        }
+        HeldReply next = std::move(m_heldReplies.front());
+        m_heldReplies.pop_front();
+        takeEvent(next.event, next.data.get());
+        if (m_checkWaits)
+            return;
+    }
 }
 
 int DevSeqOnline::decideDirection()

@@ -12,28 +12,28 @@ namespace {
 
 // Well under the 50 ms a user takes for a frozen window, with room for the
 // rest of the pass (the other devices' replies) and the windows' updates.
-constexpr int kSharedBudgetMs = 10;
+constexpr int kSharedBudgetMs = 12;
 
 } // namespace
 
-bool DSDCheckTurn::clone(std::unique_ptr<DevSeqData>& copy) const
+bool DSDOnlineTurn::clone(std::unique_ptr<DevSeqData>& copy) const
 {
-    copy.reset(new (std::nothrow) DSDCheckTurn(ticket));
+    copy.reset(new (std::nothrow) DSDOnlineTurn(ticket));
     return copy != nullptr;
 }
 
-DirectionCheckTurns::DirectionCheckTurns(int budgetMs, TurnEndPost postTurnEnd)
+OnlineTurns::OnlineTurns(int budgetMs, TurnEndPost postTurnEnd)
     : m_budgetMs(budgetMs), m_postTurnEnd(std::move(postTurnEnd))
 {
 }
 
-DirectionCheckTurns& DirectionCheckTurns::shared()
+OnlineTurns& OnlineTurns::shared()
 {
-    static DirectionCheckTurns turns(kSharedBudgetMs);
+    static OnlineTurns turns(kSharedBudgetMs);
     return turns;
 }
 
-bool DirectionCheckTurns::mayRun()
+bool OnlineTurns::mayRun()
 {
     if (!m_inTurn) {
         // Without an event loop no turn would ever end: nothing waits then.
@@ -51,12 +51,12 @@ bool DirectionCheckTurns::mayRun()
     return m_turn.elapsed() < m_budgetMs;
 }
 
-void DirectionCheckTurns::wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release)
+void OnlineTurns::wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release)
 {
     m_waiting.push_back(Waiting{std::move(wanted), ticket, std::move(release)});
 }
 
-void DirectionCheckTurns::endTurn()
+void OnlineTurns::endTurn()
 {
     m_inTurn = false;
     // A release may ask again at once (a sequencer run inside it): what it

@@ -1,17 +1,18 @@
 #pragma once
-// The main thread's time for the direction checks of the online
-// synchronisations, shared out by turns of its event loop.
+// The main thread's time for the steps of the online synchronisations,
+// shared out by turns of its event loop.
 //
 // Every device goes online in a sequence of its own, and the devices of one
-// request answer the check's last read at nearly the same moment, so that one
-// pass of the sequencer would run every device's direction check (marking its
-// units, which writes their memory files, and digesting the files) without
-// the event loop coming round: with many devices the window stops answering.
-// A check asks mayRun first; the first of a turn always runs, later ones
-// while the turn's clock (started by the turn's first check) stays under the
-// budget. A check that may not run waits: at the end of the turn (the event
-// loop has come round) every waiting check still wanted is handed back to its
-// sequence, which asks again.
+// request answer each step at nearly the same moment, so that one pass of the
+// sequencer would run every device's step without the event loop coming
+// round: the direction check (marking the units, which writes their memory
+// files, and digesting the files) and the transfer's file steps take a
+// millisecond or more a device, and with many devices the window stops
+// answering. A step asks mayRun first; the first of a turn always runs, later
+// ones while the turn's clock (started by the turn's first step) stays under
+// the budget. A step that may not run waits: at the end of the turn (the
+// event loop has come round) every waiting step still wanted is handed back
+// to its sequence, which asks again.
 //
 // GUI thread only.
 
@@ -24,31 +25,31 @@
 #include <memory>
 #include <vector>
 
-// The event data that hands a waiting direction check back to its sequence,
-// with the ticket the sequence waits for.
-class DSDCheckTurn final : public DevSeqData {
+// The event data that hands a waiting step back to its sequence, with the
+// ticket the sequence waits for.
+class DSDOnlineTurn final : public DevSeqData {
 public:
-    explicit DSDCheckTurn(quint64 ticket) : ticket(ticket) {}
+    explicit DSDOnlineTurn(quint64 ticket) : ticket(ticket) {}
     [[nodiscard]] bool clone(std::unique_ptr<DevSeqData>& copy) const override;
 
     quint64 ticket;
 };
 
-class DirectionCheckTurns {
+class OnlineTurns {
 public:
     // Posts the end of the turn: fn is to run once the event loop has come
     // round. Empty: a zero timer of the GUI thread.
     using TurnEndPost = std::function<void(std::function<void()> fn)>;
 
-    explicit DirectionCheckTurns(int budgetMs, TurnEndPost postTurnEnd = {});
-    Q_DISABLE_COPY_MOVE(DirectionCheckTurns)
+    explicit OnlineTurns(int budgetMs, TurnEndPost postTurnEnd = {});
+    Q_DISABLE_COPY_MOVE(OnlineTurns)
 
     // The instance every online sequence shares.
-    static DirectionCheckTurns& shared();
+    static OnlineTurns& shared();
 
-    // Whether a check may run now; the first ask of a turn starts it.
+    // Whether a step may run now; the first ask of a turn starts it.
     [[nodiscard]] bool mayRun();
-    // Keeps a check that may not run until the end of the turn, then calls
+    // Keeps a step that may not run until the end of the turn, then calls
     // release unless wanted has expired or no longer holds ticket.
     void wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release);
     // A ticket no other wait has had.

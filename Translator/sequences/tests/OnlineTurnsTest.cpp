@@ -1,7 +1,7 @@
-// The direction checks of the online synchronisations share the main
-// thread's time by turns of its event loop: which checks run at once, which
-// wait for the end of the turn, and what a check that waited does when it
-// gets its turn, or when its sequence closed while it waited.
+// The steps of the online synchronisations share the main thread's time by
+// turns of its event loop: which steps run at once, which wait for the end of
+// the turn, and what a direction check that waited does when it gets its
+// turn, or when its sequence closed while it waited.
 
 #include "OnlineFixture.h"
 
@@ -13,10 +13,11 @@ using namespace onlineseq;
 
 namespace {
 
-// Turns that end when the test says, so that a check waits for certain.
+// Turns that end when the test says, with no time to share: every step but
+// the first of a turn waits for its end.
 struct ManualTurns {
     std::function<void()> end;
-    DirectionCheckTurns turns{0, [this](std::function<void()> fn) { end = std::move(fn); }};
+    OnlineTurns turns{0, [this](std::function<void()> fn) { end = std::move(fn); }};
 
     void endTurn()
     {
@@ -32,15 +33,15 @@ ManualTurns* currentTurns = nullptr;
 class TurnedOnline final : public DevSeqOnline {
 public:
     using DevSeqOnline::DevSeqOnline;
-    DirectionCheckTurns& checkTurns() const override { return currentTurns->turns; }
+    OnlineTurns& checkTurns() const override { return currentTurns->turns; }
 };
 
 } // namespace
 
-TEST(DirectionCheckTurns, RunsTheFirstCheckOfATurnAndReleasesOnlyTheWantedAtItsEnd)
+TEST(OnlineTurns, RunsTheFirstStepOfATurnAndReleasesOnlyTheWantedAtItsEnd)
 {
     ManualTurns manual;
-    DirectionCheckTurns& turns = manual.turns;
+    OnlineTurns& turns = manual.turns;
     EXPECT_TRUE(turns.mayRun());
     // The budget of 0 is spent by the first check.
     EXPECT_FALSE(turns.mayRun());
@@ -82,15 +83,49 @@ protected:
         OnlineSequenceTest::TearDown();
     }
 
-    // Starts the request with a turn already spent, so that its direction
-    // check waits; true once it does.
-    bool goOnlineWaiting()
+    [[nodiscard]] quint32 lastProgress() const
+    {
+        quint32 last = 0;
+        for (const FakeDocument::Note& n : results()) {
+            if (n.result == DevSeqBase::kInProgress)
+                last = n.progress;
+        }
+        return last;
+    }
+
+    // Starts the request and ends turn after turn until its direction check
+    // (step 11 of the check's 22 parts of progress, 50) waits; true once it does.
+    bool goOnlineUntilTheCheckWaits()
     {
         startDevice();
         use<TurnedOnline>(RequestCode::Online);
-        EXPECT_TRUE(m_turns.turns.mayRun());
         m_guid = goOnline(QStringLiteral("3/0"));
-        return pumpUntil([&] { return m_turns.turns.waitingCount() == 1; });
+        for (int turn = 0; turn < 100; ++turn) {
+            if (!pumpUntil([&] { return m_turns.turns.waitingCount() > 0; }))
+                return false;
+            if (lastProgress() == 50u)
+                return true;
+            m_turns.endTurn();
+        }
+        return false;
+    }
+
+    // Ends every turn until the sequencer has nothing left to do.
+    bool settleTurns()
+    {
+        for (int turn = 0; turn < 200; ++turn) {
+            const auto idle = [&] {
+                return (seq->state() == DeviceManagerSequence::State::Idle
+                        || seq->state() == DeviceManagerSequence::State::Online)
+                       && !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
+            };
+            if (!pumpUntil([&] { return m_turns.turns.waitingCount() > 0 || idle(); }))
+                return false;
+            if (m_turns.turns.waitingCount() == 0)
+                return true;
+            m_turns.endTurn();
+        }
+        return false;
     }
 
     ManualTurns m_turns;
@@ -99,12 +134,13 @@ protected:
 
 TEST_F(OnlineTurnsTest, ACheckThatWaitedMarksAndDecidesAsOneThatRanAtOnce)
 {
-    ASSERT_TRUE(goOnlineWaiting());
+    ASSERT_TRUE(goOnlineUntilTheCheckWaits());
     // Nothing of the check has run: no unit is marked, no transfer started.
     EXPECT_TRUE(online.writes.isEmpty());
 
+    // Every step of the transfer waits for a turn too.
     m_turns.endTurn();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settleTurns());
     const FakeDocument::Note last = results().last();
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
     EXPECT_EQ(last.progress, 100u);
@@ -124,13 +160,13 @@ TEST_F(OnlineTurnsTest, ACheckThatWaitedMarksAndDecidesAsOneThatRanAtOnce)
 
 TEST_F(OnlineTurnsTest, ASequenceAbortedWhileItsCheckWaitsTakesNoFurtherStep)
 {
-    ASSERT_TRUE(goOnlineWaiting());
+    ASSERT_TRUE(goOnlineUntilTheCheckWaits());
     // The abort is queued first, the check's turn behind it: the sequence
     // closes, and the turn then reaches it in its closing state, where every
     // reply counts as the units' answer. The turn must not.
     device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(m_guid)), GUID{});
     m_turns.endTurn();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settleTurns());
     const QList<FakeDocument::Note> all = results();
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.last().result, DevSeqBase::kAborted);
@@ -146,7 +182,7 @@ TEST_F(OnlineTurnsTest, ASequenceAbortedWhileItsCheckWaitsTakesNoFurtherStep)
     const int resultsBefore = int(results().size());
     ASSERT_TRUE(m_turns.turns.mayRun());
     m_turns.endTurn();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settleTurns());
     EXPECT_EQ(int(sim.requests(0).size()), commandsBefore);
     EXPECT_EQ(int(results().size()), resultsBefore);
 }
