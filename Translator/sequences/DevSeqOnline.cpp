@@ -343,7 +343,7 @@ void DevSeqOnline::close(quint32 result, const QString& message)
 {
     m_journal.restore();
     // A step waiting for its turn is no longer wanted.
-    *m_checkTicket = 0;
+    *m_turnTicket = 0;
     m_heldReplies.clear();
     m_checkWaits = false;
     m_closingResult = result;

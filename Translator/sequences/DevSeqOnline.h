@@ -37,7 +37,7 @@
 #include <memory>
 
 class CCreateSceneTable;
-class OnlineTurns;
+class DevSeqOnlineTurns;
 class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
@@ -312,15 +312,15 @@ protected:
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
     // Decides the direction, or waits for a turn of the main thread first
-    // (see OnlineTurns).
+    // (see DevSeqOnlineTurns).
     void checkSyncDirection();
     // The turns the steps share: every sequence the same.
-    [[nodiscard]] virtual OnlineTurns& checkTurns() const;
+    [[nodiscard]] virtual DevSeqOnlineTurns& checkTurns() const;
     // The code under which a waiting step comes back: the digest reply's
     // (0x02, 0x04), which only the synchronisations take, with data no reply
     // carries (DSDOnlineTurn).
     static constexpr int kTurnCode = 12;
-    void waitForTurn(OnlineTurns& turns);
+    void waitForTurn(DevSeqOnlineTurns& turns);
     // The direction check, or the replies held (holdReply), once its turn comes.
     void takeTurn(quint64 ticket);
     // Keeps a copy of a reply of the current step, behind any held before
@@ -544,15 +544,15 @@ protected:
 
     QStringList m_pending;
     QString m_current;
-    // The ticket of the turn the direction check or the held reply waits
+    // The ticket of the turn the direction check or the held replies wait
     // for; 0 when none.
-    std::shared_ptr<quint64> m_checkTicket = std::make_shared<quint64>(0);
+    std::shared_ptr<quint64> m_turnTicket = std::make_shared<quint64>(0);
     struct HeldReply {
         int event = 0;
         std::unique_ptr<DevSeqData> data;
     };
     std::deque<HeldReply> m_heldReplies;
-    // The direction check waits for its turn (under m_checkTicket).
+    // The direction check waits for its turn (under m_turnTicket).
     bool m_checkWaits = false;
     QString m_devicesFolder;
     int m_step = 0;

@@ -43,7 +43,7 @@ constexpr DWORD kValuePart = 16;
 
 void DevSeqOnline::checkSyncDirection()
 {
-    OnlineTurns& turns = checkTurns();
+    DevSeqOnlineTurns& turns = checkTurns();
     if (!turns.mayRun()) {
         // What was held behind the reply that led here answers a step
         // that is past, as it would have found it.
@@ -75,19 +75,19 @@ void DevSeqOnline::checkSyncDirection()
     nextStep();
 }
 
-OnlineTurns& DevSeqOnline::checkTurns() const
+DevSeqOnlineTurns& DevSeqOnline::checkTurns() const
 {
-    return OnlineTurns::shared();
+    return DevSeqOnlineTurns::shared();
 }
 
-void DevSeqOnline::waitForTurn(OnlineTurns& turns)
+void DevSeqOnline::waitForTurn(DevSeqOnlineTurns& turns)
 {
     const quint64 ticket = turns.nextTicket();
-    *m_checkTicket = ticket;
+    *m_turnTicket = ticket;
     // Handed back through the sequencer, as a reply would be, so that the
     // step runs as the sequence's own; one for a device gone is dropped.
     const QPointer<DeviceManager> manager(owner());
-    turns.wait(m_checkTicket, ticket, [manager, ticket] {
+    turns.wait(m_turnTicket, ticket, [manager, ticket] {
         if (manager)
             manager->dispatch(1, kTurnCode, std::make_unique<DSDOnlineTurn>(ticket), GUID{});
     });
@@ -99,7 +99,7 @@ bool DevSeqOnline::holdReply(int event, const DevSeqData* data)
     if (!data || !data->clone(copy) || !copy)
         return false;
     m_heldReplies.push_back(HeldReply{event, std::move(copy)});
-    if (*m_checkTicket == 0)
+    if (*m_turnTicket == 0)
         waitForTurn(checkTurns());
     return true;
 }
@@ -108,9 +108,9 @@ void DevSeqOnline::takeTurn(quint64 ticket)
 {
     // A stale one (the sequence closed meanwhile, or another took its
     // place) changes nothing.
-    if (ticket == 0 || *m_checkTicket != ticket || m_state < kCheckState || m_state > kFromDeviceState)
+    if (ticket == 0 || *m_turnTicket != ticket || m_state < kCheckState || m_state > kFromDeviceState)
         return;
-    *m_checkTicket = 0;
+    *m_turnTicket = 0;
     if (m_checkWaits) {
         m_checkWaits = false;
         checkSyncDirection();

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Well under the 50 ms a user takes for a frozen window, with room for the
-// rest of the pass (the other devices' replies) and the windows' updates.
+// Well under the 50 ms a user takes for a frozen window: a step that asks
+// just before the budget is spent still runs whole (a device's direction
+// check takes some 2.5 ms), and the windows' updates of the turn come on top.
 constexpr int kSharedBudgetMs = 12;
 
 } // namespace
@@ -22,18 +23,18 @@ bool DSDOnlineTurn::clone(std::unique_ptr<DevSeqData>& copy) const
     return copy != nullptr;
 }
 
-OnlineTurns::OnlineTurns(int budgetMs, TurnEndPost postTurnEnd)
+DevSeqOnlineTurns::DevSeqOnlineTurns(int budgetMs, TurnEndPost postTurnEnd)
     : m_budgetMs(budgetMs), m_postTurnEnd(std::move(postTurnEnd))
 {
 }
 
-OnlineTurns& OnlineTurns::shared()
+DevSeqOnlineTurns& DevSeqOnlineTurns::shared()
 {
-    static OnlineTurns turns(kSharedBudgetMs);
+    static DevSeqOnlineTurns turns(kSharedBudgetMs);
     return turns;
 }
 
-bool OnlineTurns::mayRun()
+bool DevSeqOnlineTurns::mayRun()
 {
     if (!m_inTurn) {
         // Without an event loop no turn would ever end: nothing waits then.
@@ -51,12 +52,12 @@ bool OnlineTurns::mayRun()
     return m_turn.elapsed() < m_budgetMs;
 }
 
-void OnlineTurns::wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release)
+void DevSeqOnlineTurns::wait(std::weak_ptr<quint64> wanted, quint64 ticket, std::function<void()> release)
 {
     m_waiting.push_back(Waiting{std::move(wanted), ticket, std::move(release)});
 }
 
-void OnlineTurns::endTurn()
+void DevSeqOnlineTurns::endTurn()
 {
     m_inTurn = false;
     // A release may ask again at once (a sequencer run inside it): what it

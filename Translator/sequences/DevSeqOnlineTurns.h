@@ -6,9 +6,9 @@
 // request answer each step at nearly the same moment, so that one pass of the
 // sequencer would run every device's step without the event loop coming
 // round: the direction check (marking the units, which writes their memory
-// files, and digesting the files) and the transfer's file steps take a
-// millisecond or more a device, and with many devices the window stops
-// answering. A step asks mayRun first; the first of a turn always runs, later
+// files, and digesting the files) takes some 2.5 ms a device and the
+// transfer's file steps about a millisecond, and with many devices the
+// window stops answering. A step asks mayRun first; the first of a turn always runs, later
 // ones while the turn's clock (started by the turn's first step) stays under
 // the budget. A step that may not run waits: at the end of the turn (the
 // event loop has come round) every waiting step still wanted is handed back
@@ -35,17 +35,17 @@ public:
     quint64 ticket;
 };
 
-class OnlineTurns {
+class DevSeqOnlineTurns {
 public:
     // Posts the end of the turn: fn is to run once the event loop has come
     // round. Empty: a zero timer of the GUI thread.
     using TurnEndPost = std::function<void(std::function<void()> fn)>;
 
-    explicit OnlineTurns(int budgetMs, TurnEndPost postTurnEnd = {});
-    Q_DISABLE_COPY_MOVE(OnlineTurns)
+    explicit DevSeqOnlineTurns(int budgetMs, TurnEndPost postTurnEnd = {});
+    Q_DISABLE_COPY_MOVE(DevSeqOnlineTurns)
 
     // The instance every online sequence shares.
-    static OnlineTurns& shared();
+    static DevSeqOnlineTurns& shared();
 
     // Whether a step may run now; the first ask of a turn starts it.
     [[nodiscard]] bool mayRun();

@@ -9,15 +9,13 @@
 
 #include <functional>
 
-using namespace onlineseq;
-
 namespace {
 
 // Turns that end when the test says, with no time to share: every step but
 // the first of a turn waits for its end.
 struct ManualTurns {
     std::function<void()> end;
-    OnlineTurns turns{0, [this](std::function<void()> fn) { end = std::move(fn); }};
+    DevSeqOnlineTurns turns{0, [this](std::function<void()> fn) { end = std::move(fn); }};
 
     void endTurn()
     {
@@ -33,15 +31,15 @@ ManualTurns* currentTurns = nullptr;
 class TurnedOnline final : public DevSeqOnline {
 public:
     using DevSeqOnline::DevSeqOnline;
-    OnlineTurns& checkTurns() const override { return currentTurns->turns; }
+    DevSeqOnlineTurns& checkTurns() const override { return currentTurns->turns; }
 };
 
 } // namespace
 
-TEST(OnlineTurns, RunsTheFirstStepOfATurnAndReleasesOnlyTheWantedAtItsEnd)
+TEST(DevSeqOnlineTurns, RunsTheFirstStepOfATurnAndReleasesOnlyTheWantedAtItsEnd)
 {
     ManualTurns manual;
-    OnlineTurns& turns = manual.turns;
+    DevSeqOnlineTurns& turns = manual.turns;
     EXPECT_TRUE(turns.mayRun());
     // The budget of 0 is spent by the first check.
     EXPECT_FALSE(turns.mayRun());
@@ -145,7 +143,7 @@ TEST_F(OnlineTurnsTest, ACheckThatWaitedMarksAndDecidesAsOneThatRanAtOnce)
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
     EXPECT_EQ(last.progress, 100u);
     ASSERT_EQ(online.writes.size(), 2);
-    EXPECT_EQ(online.writes.at(0).path, device->guidString() + QLatin1Char('/') + kMainKey);
+    EXPECT_EQ(online.writes.at(0).path, device->guidString() + QLatin1Char('/') + onlineseq::kMainKey);
     EXPECT_EQ(online.writes.at(0).value, 15u);
     // Nothing differed: the transfer from the devices ran (its first step at 52).
     QList<quint32> progress;
@@ -154,8 +152,8 @@ TEST_F(OnlineTurnsTest, ACheckThatWaitedMarksAndDecidesAsOneThatRanAtOnce)
             progress.append(n.progress);
     }
     EXPECT_TRUE(progress.contains(52u));
-    EXPECT_EQ(statusOf(kMainKey), DevSeqOnline::kOnline);
-    EXPECT_EQ(statusOf(kAmpKey), DevSeqOnline::kOnline);
+    EXPECT_EQ(statusOf(onlineseq::kMainKey), DevSeqOnline::kOnline);
+    EXPECT_EQ(statusOf(onlineseq::kAmpKey), DevSeqOnline::kOnline);
 }
 
 TEST_F(OnlineTurnsTest, ASequenceAbortedWhileItsCheckWaitsTakesNoFurtherStep)
@@ -174,7 +172,7 @@ TEST_F(OnlineTurnsTest, ASequenceAbortedWhileItsCheckWaitsTakesNoFurtherStep)
     EXPECT_TRUE(online.writes.isEmpty());
     // Into sync mode and back out, nothing of a transfer.
     EXPECT_EQ(sent(0x00, 0x04).size(), 2);
-    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+    EXPECT_EQ(sim.syncMode(0, onlineseq::kAmpIndex), 0);
     EXPECT_EQ(m_turns.turns.waitingCount(), 0);
 
     // A turn that ends after the close hands the check to nobody.
