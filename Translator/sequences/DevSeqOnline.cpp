@@ -1,4 +1,5 @@
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineTurns.h"
 
 #include "SequencesLog.h"
 
@@ -204,6 +205,23 @@ void DevSeqOnline::abortBeforeStart(DevSeqData*)
 
 void DevSeqOnline::dispatchEvent(int event, DevSeqData* data)
 {
+    // Its own continuation comes under a reply code but is no reply: in no
+    // state may it count as a device's answer.
+    if (const auto* turn = dynamic_cast<const DSDOnlineTurn*>(data)) {
+        takeTurn(turn->ticket);
+        return;
+    }
+    // A reply to the current step waits for the main thread's turn, and
+    // behind the replies held before it, so that they run in their order.
+    const StepRow* row = m_state >= kCheckState && m_state <= kFromDeviceState ? currentStep() : nullptr;
+    const bool stepReply = row && row->replyEvent != 0 && row->replyEvent == event && event != kAbortEvent;
+    if (stepReply && (!m_heldReplies.empty() || !checkTurns().mayRun()) && holdReply(event, data))
+        return;
+    takeEvent(event, data);
+}
+
+void DevSeqOnline::takeEvent(int event, DevSeqData* data)
+{
     if (m_state == kClosingState) {
         // While the units are put back into normal mode every event counts
         // as their answer, so an abort here ends the sequence as a refusal.
@@ -324,6 +342,10 @@ void DevSeqOnline::postResult(quint32 result, const QString& message, quint32 pe
 void DevSeqOnline::close(quint32 result, const QString& message)
 {
     m_journal.restore();
+    // A step waiting for its turn is no longer wanted.
+    *m_turnTicket = 0;
+    m_heldReplies.clear();
+    m_checkWaits = false;
     m_closingResult = result;
     m_closingMessage = message.isEmpty() ? kAbortedText : message;
     m_state = kClosingState;

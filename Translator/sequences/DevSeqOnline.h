@@ -32,10 +32,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 class CCreateSceneTable;
+class DevSeqOnlineTurns;
 class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
@@ -309,7 +311,26 @@ protected:
     bool postRecallMasks(const QStringList& keys);
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
+    // Decides the direction, or waits for a turn of the main thread first
+    // (see DevSeqOnlineTurns).
     void checkSyncDirection();
+    // The turns the steps share: every sequence the same.
+    [[nodiscard]] virtual DevSeqOnlineTurns& checkTurns() const;
+    // The code under which a waiting step comes back: the digest reply's
+    // (0x02, 0x04), which only the synchronisations take, with data no reply
+    // carries (DSDOnlineTurn).
+    static constexpr int kTurnCode = 12;
+    void waitForTurn(DevSeqOnlineTurns& turns);
+    // The direction check, or the replies held (holdReply), once its turn comes.
+    void takeTurn(quint64 ticket);
+    // Keeps a copy of a reply of the current step, behind any held before
+    // it, for a later turn; false when it cannot be copied (it is then taken
+    // at once).
+    bool holdReply(int event, const DevSeqData* data);
+    // The held replies in their order, as long as the turn allows.
+    void runHeldReplies();
+    // An event as the current state and step take it.
+    void takeEvent(int event, DevSeqData* data);
     // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
     int decideDirection();
     bool markUnitsSynchronizing(const QStringList& keys);
@@ -523,6 +544,16 @@ protected:
 
     QStringList m_pending;
     QString m_current;
+    // The ticket of the turn the direction check or the held replies wait
+    // for; 0 when none.
+    std::shared_ptr<quint64> m_turnTicket = std::make_shared<quint64>(0);
+    struct HeldReply {
+        int event = 0;
+        std::unique_ptr<DevSeqData> data;
+    };
+    std::deque<HeldReply> m_heldReplies;
+    // The direction check waits for its turn (under m_turnTicket).
+    bool m_checkWaits = false;
     QString m_devicesFolder;
     int m_step = 0;
     int m_direction = 0;

@@ -3,6 +3,7 @@
 // goes.
 
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineTurns.h"
 #include "DevSeqOnlineWire.h"
 
 #include <CommandGuids.h>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 
 namespace {
@@ -41,6 +43,15 @@ constexpr DWORD kValuePart = 16;
 
 void DevSeqOnline::checkSyncDirection()
 {
+    DevSeqOnlineTurns& turns = checkTurns();
+    if (!turns.mayRun()) {
+        // What was held behind the reply that led here answers a step
+        // that is past, as it would have found it.
+        m_heldReplies.clear();
+        m_checkWaits = true;
+        waitForTurn(turns);
+        return;
+    }
     m_pending.clear();
     m_current.clear();
     switch (decideDirection()) {
@@ -62,6 +73,66 @@ void DevSeqOnline::checkSyncDirection()
     }
     m_step = 0;
     nextStep();
+}
+
+DevSeqOnlineTurns& DevSeqOnline::checkTurns() const
+{
+    return DevSeqOnlineTurns::shared();
+}
+
+void DevSeqOnline::waitForTurn(DevSeqOnlineTurns& turns)
+{
+    const quint64 ticket = turns.nextTicket();
+    *m_turnTicket = ticket;
+    // Handed back through the sequencer, as a reply would be, so that the
+    // step runs as the sequence's own; one for a device gone is dropped.
+    const QPointer<DeviceManager> manager(owner());
+    turns.wait(m_turnTicket, ticket, [manager, ticket] {
+        if (manager)
+            manager->dispatch(1, kTurnCode, std::make_unique<DSDOnlineTurn>(ticket), GUID{});
+    });
+}
+
+bool DevSeqOnline::holdReply(int event, const DevSeqData* data)
+{
+    std::unique_ptr<DevSeqData> copy;
+    if (!data || !data->clone(copy) || !copy)
+        return false;
+    m_heldReplies.push_back(HeldReply{event, std::move(copy)});
+    if (*m_turnTicket == 0)
+        waitForTurn(checkTurns());
+    return true;
+}
+
+void DevSeqOnline::takeTurn(quint64 ticket)
+{
+    // A stale one (the sequence closed meanwhile, or another took its
+    // place) changes nothing.
+    if (ticket == 0 || *m_turnTicket != ticket || m_state < kCheckState || m_state > kFromDeviceState)
+        return;
+    *m_turnTicket = 0;
+    if (m_checkWaits) {
+        m_checkWaits = false;
+        checkSyncDirection();
+    } else {
+        runHeldReplies();
+    }
+}
+
+void DevSeqOnline::runHeldReplies()
+{
+    // A reply that closes the sequence drops those behind it.
+    while (!m_heldReplies.empty()) {
+        if (!checkTurns().mayRun()) {
+            waitForTurn(checkTurns());
+            return;
+        }
+        HeldReply next = std::move(m_heldReplies.front());
+        m_heldReplies.pop_front();
+        takeEvent(next.event, next.data.get());
+        if (m_checkWaits)
+            return;
+    }
 }
 
 int DevSeqOnline::decideDirection()
