@@ -97,7 +97,7 @@ void scnAmpList::addEntries(QTreeWidgetItem* row, const QString& selectKey, QTre
     if (!row->text(3).isEmpty()) {
         const int entry = count();
         addItem(row->text(2));
-        rowsByEntry.insert(entry, row);
+        rowsByEntry.append(row);
         if (row->text(1) == selectKey) {
             setCurrentIndex(entry);
             found = row;
@@ -137,7 +137,7 @@ void scnAmpList::selectRow(QTreeWidgetItem* row, const QString& key)
         emit textActivated(QString());
         return;
     }
-    QTreeWidgetItem* first = rowsByEntry.value(0);
+    QTreeWidgetItem* first = rowsByEntry.first();
     markCurrent(first);
     emit textActivated(first->text(1));
 }
@@ -191,31 +191,32 @@ QTreeWidgetItem* scnAmpList::insertEntries(QTreeWidgetItem* deviceRow, const QSt
         else
             low = middle + 1;
     }
+    // The entries are in the order of their rows: those of the rows before
+    // the new one are found by the same search, without reading every row.
+    int entry = 0;
+    for (int end = int(rowsByEntry.size()); entry < end;) {
+        const int middle = (entry + end) / 2;
+        const QTreeWidgetItem* row = rowsByEntry.at(middle);
+        if (*deviceRow < *(row->parent() ? row->parent() : row))
+            end = middle;
+        else
+            entry = middle + 1;
+    }
+    view->insertTopLevelItem(low, deviceRow);
+    deviceRow->setExpanded(true);
+
     const auto collect = [](QTreeWidgetItem* row, QList<QTreeWidgetItem*>& entries, const auto& self) -> void {
         if (!row->text(3).isEmpty())
             entries << row;
         for (int i = 0; i < row->childCount(); ++i)
             self(row->child(i), entries, self);
     };
-    QList<QTreeWidgetItem*> before;
-    for (int i = 0; i < low; ++i)
-        collect(view->topLevelItem(i), before, collect);
-    const int entry = int(before.size());
-    view->insertTopLevelItem(low, deviceRow);
-    deviceRow->setExpanded(true);
-
     QList<QTreeWidgetItem*> added;
     collect(deviceRow, added, collect);
-    if (added.isEmpty())
-        return selectedEntryRow(selectKey);
-    QMap<int, QTreeWidgetItem*> shifted;
-    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it)
-        shifted.insert(it.key() < entry ? it.key() : it.key() + int(added.size()), it.value());
     for (int i = 0; i < added.size(); ++i) {
         insertItem(entry + i, added.at(i)->text(2));
-        shifted.insert(entry + i, added.at(i));
+        rowsByEntry.insert(entry + i, added.at(i));
     }
-    rowsByEntry = std::move(shifted);
     return selectedEntryRow(selectKey);
 }
 
@@ -224,10 +225,10 @@ QTreeWidgetItem* scnAmpList::selectedEntryRow(const QString& selectKey)
     // As a rebuild leaves it: the entry of the key current, else the first.
     QTreeWidgetItem* found = nullptr;
     int current = rowsByEntry.isEmpty() ? -1 : 0;
-    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it) {
-        if (it.value()->text(1) == selectKey) {
-            current = it.key();
-            found = it.value();
+    for (int entry = 0; entry < rowsByEntry.size(); ++entry) {
+        if (rowsByEntry.at(entry)->text(1) == selectKey) {
+            current = entry;
+            found = rowsByEntry.at(entry);
         }
     }
     setCurrentIndex(current);
@@ -345,7 +346,7 @@ void scnAmpList::closePopup(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    const int entry = rowsByEntry.key(item, -1);
+    const int entry = int(rowsByEntry.indexOf(item));
     if (entry < 0)
         return;
     // By index, not by the "Device/Amp" text: two entries may read the same.

@@ -77,6 +77,7 @@ private:
 
     GUID areaKey{};
     QMap<QString, QTreeWidgetItem*> rowsByKey;
-    QMap<int, QTreeWidgetItem*> rowsByEntry;
+    // The row of each entry, in the order of the entries.
+    QList<QTreeWidgetItem*> rowsByEntry;
     QMap<QString, bool> sceneMemoryCache;
 };
