@@ -22,10 +22,11 @@
 // changed (dataChanged) since, and ends with the widths the view's own
 // measure of every row gives. The kept widths are dropped for a row that
 // leaves the view or the model reset, and for every row when the view's
-// font, style or picture size changes. A look a row takes from outside its
-// model (a font set by the row's own delegate) calls forgetRow. Past the
-// header's resize precision the view measures only some rows: the fit then
-// asks the view, as does a view that is no QTreeWidget.
+// font, style or picture size changes; the view's word wrap and its
+// delegates are taken as set before the rows come. A look a row takes from
+// outside its model (a font set by the row's own delegate) calls forgetRow.
+// Past the header's resize precision the view measures only some rows: the
+// fit then asks the view, as does a view that is no QTreeWidget.
 
 #include <QElapsedTimer>
 #include <QHash>
