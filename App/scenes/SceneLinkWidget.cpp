@@ -62,6 +62,14 @@ SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFl
     connect(checkBoxAllSelect, &QCheckBox::toggled, this, &SceneLinkWidget::checkBoxAllSelect_toggled);
     connect(m_assignGroup, &QButtonGroup::idClicked, this, &SceneLinkWidget::buttonGroupSceneAssign_clicked);
     connect(spinBoxSceneNo, &QSpinBox::valueChanged, this, &SceneLinkWidget::spinBoxSceneNo_valueChanged);
+    // The index by path follows every row the list removes, however it goes.
+    QAbstractItemModel* rows = listViewScene->model();
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, rows](const QModelIndex& parent, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    unlistRow(listViewScene->itemFromIndex(rows->index(row, 0, parent)));
+            });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rowsByPath.clear(); });
     init();
 }
 
@@ -79,6 +87,9 @@ void SceneLinkWidget::init()
 
 void SceneLinkWidget::destroy()
 {
+    // The list outlives this object's own part: its last reset must not
+    // reach the index.
+    disconnect(listViewScene->model(), nullptr, this, nullptr);
     delete m_sceneEditor;
     m_sceneEditor = nullptr;
     delete m_protectEditor;
@@ -100,7 +111,6 @@ void SceneLinkWidget::createEditors()
     m_clientServices.reset();
     m_linkNumber = 0;
     listViewScene->clear();
-    m_rowIndexes.clear();
     m_sceneNoTop = -1;
     checkBoxAllSelect->setChecked(true);
     installEventFilter(this);
@@ -184,7 +194,6 @@ bool SceneLinkWidget::setArea(const tagKXAREA& area)
 {
     hideEditors();
     listViewScene->clear();
-    m_rowIndexes.clear();
     m_sceneNoTop = -1;
     m_area.assign(area);
     KXDevData devices;
@@ -277,6 +286,7 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     row->setText(ColPath, appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)));
     row->setText(ColNumber, QString::number(device.no));
     row->setText(ColModel, model);
+    listRow(row);
     row->setExpanded(true);
     row->setOn(true);
     // The spin box offers every scene number of the listed models: the
@@ -302,6 +312,7 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     row->setText(ColPath, appendPath(pathPart(deviceRow->text(ColPath), 0), guidToString(amp.id)));
     row->setText(ColNumber, QString::number(number));
     row->setText(ColModel, model);
+    listRow(row);
     setRowIcon(row, model, state);
     row->setOn(true);
     return row;
@@ -388,24 +399,41 @@ CCustomCheckListItem* SceneLinkWidget::setRowState(const QString& path, DWORD st
 
 CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
 {
-    // Each notification of a device's state looks its row up: walking the
-    // rows made the view, whose sorting is on, sort them all again for each
-    // one. A persistent index follows its row through every sort and turns
-    // invalid when the row is deleted or the list cleared.
-    const auto known = m_rowIndexes.constFind(path);
-    if (known != m_rowIndexes.cend() && known->isValid()) {
-        auto* row = dynamic_cast<CCustomCheckListItem*>(listViewScene->itemFromIndex(*known));
-        if (row && row->text(ColPath) == path)
-            return row;
-    }
+    // Each notification of a device's state looks its row up, also for
+    // devices not listed (a search notifies a device before its row is made,
+    // and RLQ devices get none). Walking the rows, or asking the view for a
+    // row's index, makes the view, whose sorting is on, sort them all again
+    // for each one; the index by path asks neither.
+    const auto listed = m_rowsByPath.constFind(path);
+    if (listed == m_rowsByPath.cend())
+        return nullptr;
+    if (listed.value())
+        return listed.value();
     for (CCustomCheckListItem* row : allRows()) {
-        if (row->text(ColPath) == path) {
-            m_rowIndexes.insert(path, QPersistentModelIndex(listViewScene->indexFromItem(row)));
+        if (row->text(ColPath) == path)
             return row;
-        }
     }
-    m_rowIndexes.remove(path);
     return nullptr;
+}
+
+void SceneLinkWidget::listRow(CCustomCheckListItem* row)
+{
+    const auto listed = m_rowsByPath.find(row->text(ColPath));
+    if (listed == m_rowsByPath.end())
+        m_rowsByPath.insert(row->text(ColPath), row);
+    else
+        listed.value() = nullptr;
+}
+
+void SceneLinkWidget::unlistRow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    const auto listed = m_rowsByPath.find(row->text(ColPath));
+    if (listed != m_rowsByPath.end() && listed.value() == row)
+        m_rowsByPath.erase(listed);
+    for (int i = 0; i < row->childCount(); ++i)
+        unlistRow(row->child(i));
 }
 
 QList<CCustomCheckListItem*> SceneLinkWidget::allRows(QTreeWidgetItem* row) const

@@ -22,7 +22,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QWidget>
 
@@ -112,6 +111,11 @@ public:
     virtual CCustomCheckListItem* setRowScene(const QString& path, const tagKXSCN& scene);
     virtual CCustomCheckListItem* setRowState(const QString& path, DWORD state);
     [[nodiscard]] CCustomCheckListItem* findRow(const QString& path) const;
+    // Indexes the row made just now by its path (findRow).
+    void listRow(CCustomCheckListItem* row);
+    // Drops the row and the rows below it from the index, as the list
+    // removes them.
+    void unlistRow(QTreeWidgetItem* row);
     // Every row below row, or of the list: descendants before their row,
     // siblings in list order.
     [[nodiscard]] QList<CCustomCheckListItem*> allRows(QTreeWidgetItem* row = nullptr) const;
@@ -234,8 +238,10 @@ private:
     // The highest top of the rows listed, -1 without any: what
     // updateSceneNoMaximum last found, raised by each device row added since.
     int m_sceneNoTop = -1;
-    // Rows findRow has found, by path.
-    mutable QHash<QString, QPersistentModelIndex> m_rowIndexes;
+    // Every row of the list by its path, entered as it is made and dropped
+    // as the list removes it; null for a path listed twice, which findRow
+    // looks for by the walk.
+    QHash<QString, CCustomCheckListItem*> m_rowsByPath;
     bool m_hexIds = false;
     bool m_editRight = false;
     QMap<QString, bool> m_sceneMemoryCache;

@@ -3,6 +3,7 @@
 #include "TreeDeviceListView.h"
 
 #include "GuidLiteral.h"
+#include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -306,6 +307,9 @@ void CTreeDeviceListView::setWeightOf(const QString& path, int weight)
 {
     if (auto* item = dynamic_cast<CTreeListViewItem*>(findItemByPath(path))) {
         item->setWeight(weight);
+        // The weight is the delegate's look, which the model does not report:
+        // the next fit measures the row's label in it.
+        columns->forgetRow(indexFromItem(item));
         viewport()->update(visualItemRect(item));
     }
 }

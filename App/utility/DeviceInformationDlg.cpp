@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -154,11 +155,39 @@ void DeviceInformationDlg::initConnections()
 {
     connect(listViewDevice, &QTreeWidget::itemSelectionChanged, this,
             [this] { listViewDevice_selectionChanged(listViewDevice->selectedItems().value(0)); });
+    QAbstractItemModel* rows = listViewDevice->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &DeviceInformationDlg::noteChecks);
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::CheckStateRole)))
+                    noteChecks(topLeft.parent(), topLeft.row(), bottomRight.row());
+            });
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, rows](const QModelIndex& parent, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    m_checkedRows.remove(listViewDevice->itemFromIndex(rows->index(row, 0, parent)));
+            });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_checkedRows.clear(); });
+}
+
+void DeviceInformationDlg::noteChecks(const QModelIndex& parent, int first, int last)
+{
+    const QAbstractItemModel* rows = listViewDevice->model();
+    for (int row = first; row <= last; ++row) {
+        QTreeWidgetItem* item = listViewDevice->itemFromIndex(rows->index(row, 0, parent));
+        if (item && item->checkState(0) == Qt::Checked)
+            m_checkedRows.insert(item);
+        else
+            m_checkedRows.remove(item);
+    }
 }
 
 void DeviceInformationDlg::destroy()
 {
     clearItems();
+    // The list outlives this object's own part: its last reset must not
+    // reach the checked rows.
+    disconnect(listViewDevice->model(), nullptr, this, nullptr);
 }
 
 void DeviceInformationDlg::clearItems()
@@ -489,9 +518,11 @@ bool DeviceInformationDlg::mayOperate()
 
 void DeviceInformationDlg::updateButtons()
 {
-    bool checked = false;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
-        checked = checked || it.key()->isOn();
+    // A row the list is deleting is no SortedCheckListItem any more.
+    const bool checked = std::any_of(m_checkedRows.cbegin(), m_checkedRows.cend(), [this](QTreeWidgetItem* row) {
+        auto* item = dynamic_cast<SortedCheckListItem*>(row);
+        return item && m_items.contains(item);
+    });
     QTreeWidgetItem* selected = listViewDevice->selectedItems().value(0);
     const bool selectedOnline = selected && m_items.contains(static_cast<SortedCheckListItem*>(selected))
                                 && selected->text(StateText) == QLatin1String(stateLooks[2].text);

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDomElement>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class FittedColumns;
@@ -185,9 +186,16 @@ private:
     // The Edit right read now, for buttons pressed after a change of user
     // that their state has not caught up with.
     [[nodiscard]] bool mayOperate();
+    // The rows first..last under parent join the checked rows or leave them
+    // as their boxes say.
+    void noteChecks(const QModelIndex& parent, int first, int last);
 
     // Each item of the list, owned here, with its device's GUID text.
     QMap<SortedCheckListItem*, QString> m_items;
+    // The rows whose box is checked, kept from the list's notices of rows
+    // that come, change and go: the buttons follow every notification, and
+    // reading every row for each made a search quadratic.
+    QSet<QTreeWidgetItem*> m_checkedRows;
     KXDevData m_devices;
     KXComPtr<IUnknown> m_document;
     KXComPtr<IKXEventList> m_eventList;

@@ -1,18 +1,40 @@
 // Columns fitted to their rows: rows that come widen their columns at the
 // next turn, measured alone, and the fit of every row, which also narrows
-// them, follows once per gap however many changes come.
+// them, follows once per gap however many changes come. The fit measures
+// each cell once while it stays unchanged and ends as the view's own measure
+// of every row does.
 #include "FittedColumns.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Counts what it measures; a row it is told of is wider than its model
+// says, as a row styled by its own delegate is.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (wide.contains(index.siblingAtColumn(0)))
+            size.rwidth() += 100;
+        return size;
+    }
+    mutable int measured = 0;
+    QSet<QPersistentModelIndex> wide;
+};
 
 class FittedColumnsTest : public ::testing::Test {
 protected:
@@ -29,6 +51,11 @@ protected:
     }
 
     [[nodiscard]] int width(int column) const { return view.columnWidth(column); }
+    // What a fit of every row by the view's own measure gives the column.
+    [[nodiscard]] int fitted(int column) const
+    {
+        return std::max({needed(column), view.header()->sectionSizeHint(column), 40});
+    }
     [[nodiscard]] int needed(int column) const
     {
         const QAbstractItemView* rows = &view;
@@ -94,4 +121,107 @@ TEST_F(FittedColumnsTest, ARowUnderAClosedRowAndAUserWidthAreLeftAlone)
     ASSERT_TRUE(within([&] { return !columns->userWidths().isEmpty() && width(0) >= needed(0); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(width(1), 30);
+}
+
+// A fit from the widths kept for unchanged cells gives what measuring every
+// row gives, through each kind of change the rows and the view go through.
+TEST_F(FittedColumnsTest, AFitFromKeptWidthsGivesWhatMeasuringEveryRowGives)
+{
+    view.setSortingEnabled(true);
+    QList<QTreeWidgetItem*> devices;
+    for (const char* label : {"Rack", "Stage left with a longer label", "FOH"}) {
+        auto* device = new QTreeWidgetItem(top, {QString::fromLatin1(label), QStringLiteral("GR8x")});
+        new QTreeWidgetItem(device, {QStringLiteral("Amp of ") + QString::fromLatin1(label)});
+        device->setExpanded(true);
+        devices << device;
+    }
+    QTreeWidgetItem* stage = devices.at(1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"rows added", [] {}},
+        {"a text made shorter", [&] { stage->setText(0, QStringLiteral("S")); }},
+        {"a text made longer", [&] { stage->child(0)->setText(0, QStringLiteral("An amplifier label far longer")); }},
+        {"a model column text", [&] { devices.at(2)->setText(1, QStringLiteral("A longer model name")); }},
+        {"a bold cell",
+         [&] {
+             QFont bold = view.font();
+             bold.setBold(true);
+             bold.setPointSize(bold.pointSize() + 6);
+             devices.at(0)->setFont(0, bold);
+         }},
+        {"a picture",
+         [&] {
+             QPixmap picture(30, 12);
+             picture.fill(Qt::red);
+             devices.at(2)->setIcon(1, QIcon(picture));
+         }},
+        {"a check box", [&] { devices.at(0)->setCheckState(1, Qt::Checked); }},
+        {"a row closed", [&] { stage->setExpanded(false); }},
+        {"a row opened", [&] { stage->setExpanded(true); }},
+        {"a row hidden", [&] { stage->child(0)->setHidden(true); }},
+        {"sorted the other way", [&] { view.sortItems(0, Qt::DescendingOrder); }},
+        {"a row deleted and another made",
+         [&] {
+             delete devices.takeAt(0);
+             devices.insert(0, new QTreeWidgetItem(top, {QStringLiteral("R"), QStringLiteral("Q")}));
+         }},
+        {"a row taken and put back",
+         [&] {
+             QTreeWidgetItem* taken = top->takeChild(top->indexOfChild(devices.at(2)));
+             taken->setText(0, QStringLiteral("Changed while taken, a label wider than all"));
+             top->addChild(taken);
+         }},
+        {"the view's font",
+         [&] {
+             QFont larger = view.font();
+             larger.setPointSize(larger.pointSize() + 4);
+             view.setFont(larger);
+         }},
+        {"the picture size", [&] { view.setIconSize(QSize(60, 40)); }},
+        {"the indentation", [&] { view.setIndentation(50); }},
+        {"rows past the precision", [&] { view.header()->setResizeContentsPrecision(2); }},
+        {"cleared and filled again",
+         [&] {
+             view.clear();
+             devices.clear();
+             top = new QTreeWidgetItem(&view, {QStringLiteral("A new area label")});
+         }},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        columns->fitNow();
+        for (int column : {0, 1}) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(width(column), fitted(column));
+        }
+    }
+}
+
+TEST_F(FittedColumnsTest, AFitMeasuresOnlyTheCellsThatChangedAndARowForgottenAgain)
+{
+    auto* delegate = new CountingDelegate(&view);
+    view.setItemDelegate(delegate);
+    auto* device = new QTreeWidgetItem(top, {QStringLiteral("Rack"), QStringLiteral("GR8x")});
+    new QTreeWidgetItem(top, {QStringLiteral("Stage"), QStringLiteral("GR4x")});
+    columns->fitNow();
+    delegate->measured = 0;
+    columns->fitNow();
+    EXPECT_EQ(delegate->measured, 0) << "nothing changed";
+
+    device->setText(1, QStringLiteral("A model name wider than forty pixels"));
+    columns->fitNow();
+    EXPECT_EQ(delegate->measured, 1);
+    EXPECT_EQ(width(1), fitted(1));
+
+    // A look the model does not report is measured once the row is forgotten.
+    const QModelIndex row = view.indexFromItem(device);
+    delegate->wide.insert(row);
+    columns->fitNow();
+    EXPECT_LT(width(0), fitted(0));
+    columns->forgetRow(row);
+    columns->fitNow();
+    EXPECT_EQ(width(0), fitted(0));
 }

@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -12,10 +14,13 @@ namespace {
 // More rows than this in one change are measured by the fit of every row.
 constexpr int widenedRowsMost = 64;
 
+// A kept width not measured yet.
+constexpr int unmeasured = std::numeric_limits<int>::min();
+
 } // namespace
 
 FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
-    : QObject(view), m_view(view), m_least(std::move(leastWidths))
+    : QObject(view), m_view(view), m_least(std::move(leastWidths)), m_items(qobject_cast<QTreeWidget*>(view))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
@@ -28,6 +33,7 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
         connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedColumns::schedule);
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    forgetCells(topLeft, bottomRight);
                     if (topLeft.isValid() && bottomRight.isValid())
                         widenBy(topLeft.parent(), topLeft.row(), bottomRight.row());
                     else
@@ -35,7 +41,15 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
                 });
         connect(model, &QAbstractItemModel::modelReset, this, &FittedColumns::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &FittedColumns::schedule);
+        // A row's kept widths go before it does: a row made later may take
+        // its address.
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FittedColumns::forgetRows);
+        for (auto signal : {&QAbstractItemModel::modelAboutToBeReset, &QAbstractItemModel::modelReset})
+            connect(model, signal, this, [this] { m_measured.clear(); });
+        for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+            connect(model, signal, this, [this] { m_measured.clear(); });
     }
+    connect(view, &QAbstractItemView::iconSizeChanged, this, [this] { m_measured.clear(); });
     connect(view, &QTreeView::expanded, this, &FittedColumns::widenByOpened);
     connect(view, &QTreeView::collapsed, this, &FittedColumns::schedule);
 
@@ -62,13 +76,12 @@ void FittedColumns::fitNow()
     m_widening.clear();
     m_sinceFull.start();
     QHeaderView* header = m_view->header();
+    const QList<int> needed = neededWidths();
     m_fitting = true;
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column) || m_user.contains(column))
             continue;
-        // The tree view keeps its override protected; the item view's is public.
-        const QAbstractItemView* rows = m_view;
-        int width = qMax(rows->sizeHintForColumn(column), header->sectionSizeHint(column));
+        int width = qMax(needed.at(column), header->sectionSizeHint(column));
         if (column < m_least.size())
             width = qMax(width, m_least.at(column));
         if (width != header->sectionSize(column))
@@ -151,8 +164,7 @@ bool FittedColumns::isShownRow(const QModelIndex& index) const
 // hint, and in the tree's column the indentation of its level.
 int FittedColumns::widthOf(const QModelIndex& index) const
 {
-    const QAbstractItemView* rows = m_view;
-    int width = rows->sizeHintForIndex(index).width();
+    int width = cellWidth(index);
     const int treeColumn = m_view->treePosition() < 0 ? m_view->header()->logicalIndex(0) : m_view->treePosition();
     if (index.column() == treeColumn) {
         int level = m_view->rootIsDecorated() ? 1 : 0;
@@ -161,6 +173,124 @@ int FittedColumns::widthOf(const QModelIndex& index) const
         width += level * m_view->indentation();
     }
     return width;
+}
+
+int FittedColumns::cellWidth(const QModelIndex& index) const
+{
+    const QAbstractItemView* rows = m_view;
+    const QTreeWidgetItem* item = m_items ? m_items->itemFromIndex(index) : nullptr;
+    if (!item)
+        return rows->sizeHintForIndex(index).width();
+    QList<int>& widths = m_measured[item];
+    if (widths.size() <= index.column())
+        widths.resize(index.column() + 1, unmeasured);
+    int& width = widths[index.column()];
+    if (width == unmeasured)
+        width = rows->sizeHintForIndex(index).width();
+    return width;
+}
+
+// The rows the view lays out, as its own measure of a column walks them:
+// each row under the root that is not hidden and, below an open row, its
+// rows; a row spanning every column counts but is not measured. Its widths
+// are those of the view's measure: the cell's size hint with, in the tree's
+// column, the indentation of its level.
+QList<int> FittedColumns::neededWidths() const
+{
+    const QHeaderView* header = m_view->header();
+    const auto fitted = [&](int column) { return !header->isSectionHidden(column) && !m_user.contains(column); };
+    QList<int> needed(header->count(), -1);
+    struct ShownRow {
+        QModelIndex index;
+        int level;
+        bool spanning;
+    };
+    QList<ShownRow> rows;
+    if (m_items) {
+        const QAbstractItemModel* model = m_view->model();
+        const auto below = [&](const QModelIndex& parent, int level, const auto& self) -> void {
+            const int count = model->rowCount(parent);
+            for (int row = 0; row < count; ++row) {
+                if (m_view->isRowHidden(row, parent))
+                    continue;
+                const QModelIndex index = model->index(row, 0, parent);
+                rows.append({index, level, m_view->isFirstColumnSpanned(row, parent)});
+                if (m_view->isExpanded(index))
+                    self(index, level + 1, self);
+            }
+        };
+        below(m_view->rootIndex(), 0, below);
+    }
+    // The view measures only some of the rows past its precision.
+    const int precision = header->resizeContentsPrecision();
+    if (!m_items || (precision >= 0 && rows.size() > precision)) {
+        // The tree view keeps its override protected; the item view's is public.
+        const QAbstractItemView* view = m_view;
+        for (int column = 0; column < header->count(); ++column) {
+            if (fitted(column))
+                needed[column] = view->sizeHintForColumn(column);
+        }
+        return needed;
+    }
+    m_view->ensurePolished();
+    const int treeColumn = m_view->treePosition() < 0 ? header->logicalIndex(0) : m_view->treePosition();
+    const int decorated = m_view->rootIsDecorated() ? 1 : 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!fitted(column) || rows.isEmpty())
+            continue;
+        int width = 0;
+        for (const ShownRow& row : std::as_const(rows)) {
+            if (row.spanning)
+                continue;
+            int cell = cellWidth(row.index.sibling(row.index.row(), column));
+            if (column == treeColumn)
+                cell += (row.level + decorated) * m_view->indentation();
+            width = std::max(width, cell);
+        }
+        needed[column] = width;
+    }
+    return needed;
+}
+
+void FittedColumns::forgetRow(const QModelIndex& index)
+{
+    if (m_items)
+        m_measured.remove(m_items->itemFromIndex(index));
+}
+
+void FittedColumns::forgetCells(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!m_items)
+        return;
+    if (!topLeft.isValid() || !bottomRight.isValid()) {
+        m_measured.clear();
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const auto kept = m_measured.find(m_items->itemFromIndex(topLeft.siblingAtRow(row)));
+        if (kept == m_measured.end())
+            continue;
+        for (int column = topLeft.column(); column <= bottomRight.column() && column < kept->size(); ++column)
+            (*kept)[column] = unmeasured;
+    }
+}
+
+void FittedColumns::forgetRows(const QModelIndex& parent, int first, int last)
+{
+    if (!m_items || m_measured.isEmpty())
+        return;
+    const QAbstractItemModel* model = m_view->model();
+    for (int row = first; row <= last; ++row)
+        forgetItem(m_items->itemFromIndex(model->index(row, 0, parent)));
+}
+
+void FittedColumns::forgetItem(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    m_measured.remove(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetItem(item->child(i));
 }
 
 QMap<int, int> FittedColumns::userWidths() const
@@ -181,6 +311,9 @@ void FittedColumns::setUserWidth(int column, int width)
 bool FittedColumns::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
+            m_measured.clear();
         // Before the first paint, so the view never shows its old widths.
         if (event->type() == QEvent::Show && (m_pending || m_timer.isActive()))
             fitNow();

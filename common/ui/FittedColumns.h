@@ -16,8 +16,20 @@
 // the fit of every row follows at most every fullFitGapMs, so that the
 // columns end as a fit of every row leaves them. Owned by the view (its
 // parent); GUI thread.
+//
+// In a QTreeWidget each cell is measured once and its width kept with its
+// row: a fit of every row measures only the cells the model reported
+// changed (dataChanged) since, and ends with the widths the view's own
+// measure of every row gives. The kept widths are dropped for a row that
+// leaves the view or the model reset, and for every row when the view's
+// font, style or picture size changes; the view's word wrap and its
+// delegates are taken as set before the rows come. A look a row takes from
+// outside its model (a font set by the row's own delegate) calls forgetRow.
+// Past the header's resize precision the view measures only some rows: the
+// fit then asks the view, as does a view that is no QTreeWidget.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -25,6 +37,8 @@
 #include <QTimer>
 
 class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class FittedColumns : public QObject {
     Q_OBJECT
@@ -48,6 +62,9 @@ public:
     // Gives the column the width as if the user had dragged it there (a width
     // below 1 is ignored).
     void setUserWidth(int column, int width);
+    // The cells of the row of index are measured again by the next fit, for
+    // a look the model does not report; it schedules no fit.
+    void forgetRow(const QModelIndex& index);
 
 signals:
     // After each fit of every row, done or deferred ones alike (not after
@@ -65,6 +82,14 @@ private:
     void widenNow();
     [[nodiscard]] bool isShownRow(const QModelIndex& index) const;
     [[nodiscard]] int widthOf(const QModelIndex& index) const;
+    // The cell's size hint width, measured once while it stays unchanged.
+    [[nodiscard]] int cellWidth(const QModelIndex& index) const;
+    // What the view's measure of every row gives each column (-1 without
+    // rows), from the kept widths where there are any.
+    [[nodiscard]] QList<int> neededWidths() const;
+    void forgetCells(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void forgetRows(const QModelIndex& parent, int first, int last);
+    void forgetItem(const QTreeWidgetItem* item);
     void sectionResized(int column, int oldWidth, int newWidth);
 
     QTreeView* m_view;
@@ -79,4 +104,9 @@ private:
     bool m_fullDue = false;
     QElapsedTimer m_sinceFull;
     QList<QPersistentModelIndex> m_widening;
+    // The view as a QTreeWidget, whose rows key the kept widths; null for
+    // other views, which keep none.
+    QTreeWidget* m_items = nullptr;
+    // Each measured row's cell widths by column (unmeasured where unknown).
+    mutable QHash<const QTreeWidgetItem*, QList<int>> m_measured;
 };

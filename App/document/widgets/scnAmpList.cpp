@@ -64,32 +64,35 @@ void scnAmpList::addAmpRow(QTreeWidgetItem* deviceRow, const QString& ampKey, co
     const QString model = wideToString(amp.desc);
     auto* row = new SortedListViewItem(deviceRow, label, ampKey, deviceRow->text(2) + QLatin1Char('/') + label,
                                        hasSceneMemory(model) ? model : QString());
+    keysRepeated = keysRepeated || rowsByKey.contains(ampKey);
     rowsByKey.insert(ampKey, row);
 }
 
-void scnAmpList::addDeviceRows(const tagKXDEV& device)
+QTreeWidgetItem* scnAmpList::addDeviceRows(const tagKXDEV& device, QTreeWidget* list)
 {
     const QString label = PickerCombo::deviceLabel(device.no, wideToString(device.label), hexIds);
     const QString key = deviceKeyPath(device);
-    auto* row = new SortedListViewItem(listView(), label, key, label);
+    auto* row = new SortedListViewItem(list, label, key, label);
     row->setExpanded(true);
     const QString model = wideToString(device.desc);
     if (hasSceneMemory(model))
         row->setText(3, model);
     else
         setRowOffered(row, false);
+    keysRepeated = keysRepeated || rowsByKey.contains(key);
     rowsByKey.insert(key, row);
 
     const QString deviceText = guidToString(device.id);
     KXAmpData amps;
     KXStrInfo path(deviceText);
     if (!getDocRecords(eventList.get(), &DocGuid::Amplifier, path.record(), amps.list()))
-        return;
+        return row;
     for (ULONG i = 0; i < amps.count(); ++i) {
         const tagKXAMP& amp = amps.items()[i];
         if (amp.id != GUID_NULL)
             addAmpRow(row, deviceText + QLatin1Char('/') + guidToString(amp.id), amp);
     }
+    return row;
 }
 
 void scnAmpList::addEntries(QTreeWidgetItem* row, const QString& selectKey, QTreeWidgetItem*& found)
@@ -97,7 +100,7 @@ void scnAmpList::addEntries(QTreeWidgetItem* row, const QString& selectKey, QTre
     if (!row->text(3).isEmpty()) {
         const int entry = count();
         addItem(row->text(2));
-        rowsByEntry.insert(entry, row);
+        rowsByEntry.append(row);
         if (row->text(1) == selectKey) {
             setCurrentIndex(entry);
             found = row;
@@ -137,7 +140,7 @@ void scnAmpList::selectRow(QTreeWidgetItem* row, const QString& key)
         emit textActivated(QString());
         return;
     }
-    QTreeWidgetItem* first = rowsByEntry.value(0);
+    QTreeWidgetItem* first = rowsByEntry.first();
     markCurrent(first);
     emit textActivated(first->text(1));
 }
@@ -147,6 +150,7 @@ bool scnAmpList::fillList(const QString& selectKey)
     areaKey = GUID_NULL;
     listView()->clear();
     rowsByKey.clear();
+    keysRepeated = false;
     clear();
     rowsByEntry.clear();
     KXCurInfo current;
@@ -163,7 +167,7 @@ bool scnAmpList::fillList(const QString& selectKey)
         return false;
     for (ULONG i = 0; i < devices.count(); ++i) {
         if (devices.items()[i].area == areaKey)
-            addDeviceRows(devices.items()[i]);
+            addDeviceRows(devices.items()[i], listView());
     }
     selectRow(rebuildEntries(selectKey), selectKey);
     return true;
@@ -175,15 +179,12 @@ QTreeWidgetItem* scnAmpList::insertEntries(QTreeWidgetItem* deviceRow, const QSt
     // left them: the new row goes after its equals, where the stable sort of
     // a rebuild would put the row appended last, and only its own entries are
     // added, so that a search answered by hundreds of devices does not sort
-    // and make every entry again for each of them.
+    // and make every entry again for each of them. The row comes from
+    // outside the list, which so announces it once, at its place.
     QTreeWidget* view = listView();
-    const int last = view->topLevelItemCount() - 1;
-    if (last < 0 || view->topLevelItem(last) != deviceRow)
-        return rebuildEntries(selectKey);
-    view->takeTopLevelItem(last);
     deviceRow->sortChildren(0, Qt::AscendingOrder);
     int low = 0;
-    int high = last;
+    int high = view->topLevelItemCount();
     while (low < high) {
         const int middle = (low + high) / 2;
         if (*deviceRow < *view->topLevelItem(middle))
@@ -191,43 +192,51 @@ QTreeWidgetItem* scnAmpList::insertEntries(QTreeWidgetItem* deviceRow, const QSt
         else
             low = middle + 1;
     }
+    // The entries are in the order of their rows: those of the rows before
+    // the new one are found by the same search, without reading every row.
+    int entry = 0;
+    for (int end = int(rowsByEntry.size()); entry < end;) {
+        const int middle = (entry + end) / 2;
+        const QTreeWidgetItem* row = rowsByEntry.at(middle);
+        if (*deviceRow < *(row->parent() ? row->parent() : row))
+            end = middle;
+        else
+            entry = middle + 1;
+    }
+    view->insertTopLevelItem(low, deviceRow);
+    deviceRow->setExpanded(true);
+
     const auto collect = [](QTreeWidgetItem* row, QList<QTreeWidgetItem*>& entries, const auto& self) -> void {
         if (!row->text(3).isEmpty())
             entries << row;
         for (int i = 0; i < row->childCount(); ++i)
             self(row->child(i), entries, self);
     };
-    QList<QTreeWidgetItem*> before;
-    for (int i = 0; i < low; ++i)
-        collect(view->topLevelItem(i), before, collect);
-    const int entry = int(before.size());
-    view->insertTopLevelItem(low, deviceRow);
-    deviceRow->setExpanded(true);
-
     QList<QTreeWidgetItem*> added;
     collect(deviceRow, added, collect);
-    if (added.isEmpty())
-        return selectedEntryRow(selectKey);
-    QMap<int, QTreeWidgetItem*> shifted;
-    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it)
-        shifted.insert(it.key() < entry ? it.key() : it.key() + int(added.size()), it.value());
     for (int i = 0; i < added.size(); ++i) {
         insertItem(entry + i, added.at(i)->text(2));
-        shifted.insert(entry + i, added.at(i));
+        rowsByEntry.insert(entry + i, added.at(i));
     }
-    rowsByEntry = std::move(shifted);
     return selectedEntryRow(selectKey);
 }
 
 QTreeWidgetItem* scnAmpList::selectedEntryRow(const QString& selectKey)
 {
     // As a rebuild leaves it: the entry of the key current, else the first.
+    // While every row has a key of its own, the key's row is the one.
+    if (!keysRepeated) {
+        QTreeWidgetItem* keyed = rowsByKey.value(selectKey);
+        const int entry = keyed ? int(rowsByEntry.lastIndexOf(keyed)) : -1;
+        setCurrentIndex(entry >= 0 ? entry : (rowsByEntry.isEmpty() ? -1 : 0));
+        return entry >= 0 ? keyed : nullptr;
+    }
     QTreeWidgetItem* found = nullptr;
     int current = rowsByEntry.isEmpty() ? -1 : 0;
-    for (auto it = rowsByEntry.cbegin(); it != rowsByEntry.cend(); ++it) {
-        if (it.value()->text(1) == selectKey) {
-            current = it.key();
-            found = it.value();
+    for (int entry = 0; entry < rowsByEntry.size(); ++entry) {
+        if (rowsByEntry.at(entry)->text(1) == selectKey) {
+            current = entry;
+            found = rowsByEntry.at(entry);
         }
     }
     setCurrentIndex(current);
@@ -238,11 +247,7 @@ bool scnAmpList::addDevice(const tagKXDEV& device, const QString& selectKey)
 {
     if (device.area != areaKey)
         return true;
-    const int before = listView()->topLevelItemCount();
-    addDeviceRows(device);
-    QTreeWidgetItem* found = listView()->topLevelItemCount() == before + 1
-                                 ? insertEntries(listView()->topLevelItem(before), selectKey)
-                                 : rebuildEntries(selectKey);
+    QTreeWidgetItem* found = insertEntries(addDeviceRows(device, nullptr), selectKey);
     if (selectKey.isEmpty())
         selectRow(found, selectKey);
     return true;
@@ -345,7 +350,7 @@ void scnAmpList::closePopup(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    const int entry = rowsByEntry.key(item, -1);
+    const int entry = int(rowsByEntry.indexOf(item));
     if (entry < 0)
         return;
     // By index, not by the "Device/Amp" text: two entries may read the same.

@@ -59,8 +59,8 @@ private:
     // key is selectKey, its entry now current; null when none is.
     QTreeWidgetItem* rebuildEntries(const QString& selectKey);
     void addEntries(QTreeWidgetItem* row, const QString& selectKey, QTreeWidgetItem*& found);
-    // Puts a device row just appended, with its amplifiers, at its place
-    // and adds its entries, with the result rebuildEntries would give.
+    // Puts a device row made outside the list, with its amplifiers, at its
+    // place and adds its entries, with the result rebuildEntries would give.
     QTreeWidgetItem* insertEntries(QTreeWidgetItem* deviceRow, const QString& selectKey);
     // Makes the last entry of the key current, else the first; its row.
     QTreeWidgetItem* selectedEntryRow(const QString& selectKey);
@@ -71,12 +71,17 @@ private:
     // memory. A description that cannot be loaded is no and is asked again
     // next time.
     bool hasSceneMemory(const QString& name);
-    void addDeviceRows(const tagKXDEV& device);
+    // The device's row with its amplifiers, in list, or outside any list
+    // when list is null.
+    QTreeWidgetItem* addDeviceRows(const tagKXDEV& device, QTreeWidget* list);
     void addAmpRow(QTreeWidgetItem* deviceRow, const QString& ampKey, const tagKXAMP& amp);
     [[nodiscard]] QString ampLabel(const tagKXAMP& amp) const;
 
     GUID areaKey{};
     QMap<QString, QTreeWidgetItem*> rowsByKey;
-    QMap<int, QTreeWidgetItem*> rowsByEntry;
+    // A key was given to a second row since the last fill.
+    bool keysRepeated = false;
+    // The row of each entry, in the order of the entries.
+    QList<QTreeWidgetItem*> rowsByEntry;
     QMap<QString, bool> sceneMemoryCache;
 };

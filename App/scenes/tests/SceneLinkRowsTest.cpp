@@ -79,7 +79,7 @@ TEST_F(SceneLinkRows, TheAreasDevicesAreListedByIdWithTheirAmplifiersAndNoRlqDev
 }
 
 // The row lookup finds what a walk over every row finds, through a re-sort,
-// a removal and the area listed again.
+// rows added later, a path listed twice, a removal and the area listed again.
 TEST_F(SceneLinkRows, FindingARowGivesWhatAWalkOfTheRowsGives)
 {
     SceneLinkWidget& widget = openWidget();
@@ -90,9 +90,16 @@ TEST_F(SceneLinkRows, FindingARowGivesWhatAWalkOfTheRowsGives)
         }
         return nullptr;
     };
-    const QStringList paths = {path(SceneIds::rack),  path(SceneIds::rack, SceneIds::ampA),
-                               path(SceneIds::rack, SceneIds::ampB), path(SceneIds::stage),
-                               path(SceneIds::plain), path(SceneIds::rlq)};
+    const QString later = QStringLiteral("{DE500000-0000-4000-8000-000000000005}");
+    const QString laterAmp = QStringLiteral("{A5500000-0000-4000-8000-00000000000C}");
+    const QStringList paths = {path(SceneIds::rack),
+                               path(SceneIds::rack, SceneIds::ampA),
+                               path(SceneIds::rack, SceneIds::ampB),
+                               path(SceneIds::stage),
+                               path(SceneIds::plain),
+                               path(SceneIds::rlq),
+                               path(later),
+                               path(later, laterAmp)};
     const auto expectWalk = [&](const char* when, int found) {
         SCOPED_TRACE(when);
         int rows = 0;
@@ -112,13 +119,34 @@ TEST_F(SceneLinkRows, FindingARowGivesWhatAWalkOfTheRowsGives)
     expectWalk("sorted again", 5);
     EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1), widget.findRow(path(SceneIds::stage)));
 
+    // A device the document adds once the list is shown, looked up before
+    // its row is made, as a search's first state notification does.
+    expectWalk("before the device comes", 5);
+    addDevice(later, area, QStringLiteral("Later"), QStringLiteral("ScnFour"), 1);
+    addAmp(later, laterAmp, QStringLiteral("Its amp"), QStringLiteral("ScnFour"), 1);
+    settle();
+    expectWalk("a device added", 7);
+
+    // A second row of a listed path (the walk finds the row first in the
+    // list), and one of the two removed.
+    KXDevInfo stage;
+    ASSERT_TRUE(stringToGuid(SceneIds::stage, stage.record()->id));
+    stage.record()->area = area;
+    stage.record()->desc = toWideString(QStringLiteral("ScnFour"));
+    stage.record()->no = 1;
+    CCustomCheckListItem* second = widget.addDeviceRow(*stage.record(), 1);
+    ASSERT_TRUE(second);
+    expectWalk("a path listed twice", 7);
+    delete second;
+    expectWalk("the second row deleted", 7);
+
     widget.removeRow(path(SceneIds::rack));
-    expectWalk("rack removed", 2);
+    expectWalk("rack removed", 4);
 
     tagKXAREA shown{};
     shown.id = area;
     ASSERT_TRUE(widget.setArea(shown));
-    expectWalk("listed again", 5);
+    expectWalk("listed again", 7);
 }
 
 TEST_F(SceneLinkRows, HexadecimalIdsShowTheDeviceAndAmplifierNumbersInHex)

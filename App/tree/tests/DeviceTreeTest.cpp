@@ -634,6 +634,12 @@ TEST_F(DeviceTreeTest, ColumnsFitTheirRowsAndKeepTheWidthsTheUserSets)
     EXPECT_GT(tree()->columnWidth(0), first);
     EXPECT_TRUE(fitted(0));
     EXPECT_EQ(tree()->columnWidth(model), narrowed);
+    // A window opened on the widest row makes its label bold, which the
+    // model does not report: the next fit measures it again.
+    openWindowOnAmp(appendPath(deviceId(5), nullText), DocGuid::SignalPathWindow);
+    pump();
+    tree()->fittedColumns()->fitNow();
+    EXPECT_TRUE(fitted(0)) << "the bold label is cut";
 
     // The layout keeps the user's width; the next window fits the rest.
     QDomDocument xml;

@@ -169,6 +169,40 @@ TEST_F(DeviceInformationActions, FirmwareUpdateListsTheCheckedDevicesAndEndsWith
 
 // The buttons may still show a right that a change of user has taken away
 // (the notification not handled yet): a press asks for the right again.
+// Reboot follows the boxes of the rows listed: a box cleared, a checked row
+// that leaves the list and the list filled again each leave it as reading
+// every row would.
+TEST_F(DeviceInformationActions, RebootFollowsTheBoxesOfTheListedRows)
+{
+    ASSERT_TRUE(startDevices(3));
+    deliver();
+    const auto rebootAfterANotification = [&] {
+        setState(2, 3);
+        deliver();
+        return dialog->pushButtonReboot->isEnabled();
+    };
+    EXPECT_FALSE(rebootAfterANotification());
+    check(0);
+    check(1);
+    EXPECT_TRUE(rebootAfterANotification());
+    static_cast<SortedCheckListItem*>(rowOf(0))->setOn(false);
+    EXPECT_TRUE(rebootAfterANotification()) << "one box still checked";
+    static_cast<SortedCheckListItem*>(rowOf(1))->setOn(false);
+    EXPECT_FALSE(rebootAfterANotification());
+
+    check(1);
+    const GUID checkedDevice = device(1);
+    setState(1, 0);
+    deliver();
+    ASSERT_EQ(dialog->listViewDevice->topLevelItemCount(), 2);
+    EXPECT_FALSE(dialog->pushButtonReboot->isEnabled()) << "the checked row went";
+    setState(1, 3);
+    deliver();
+    ASSERT_EQ(dialog->listViewDevice->topLevelItemCount(), 3);
+    EXPECT_EQ(device(1), checkedDevice);
+    EXPECT_FALSE(rebootAfterANotification()) << "its new row starts unchecked";
+}
+
 TEST_F(DeviceInformationActions, RebootAndFirmwareUpdateCheckTheEditRightWhenPressed)
 {
     ASSERT_TRUE(startDevices(1));
