@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -131,7 +132,7 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
         default:
             break;
         }
-        updateProgress();
+        showProgressSoon();
         finishSync(true);
         return;
     }
@@ -261,6 +262,22 @@ void SynchronizationDlg::updateProgress()
     progressBar->setValue(qBound(progressBar->minimum(), value, progressBar->maximum()));
 }
 
+void SynchronizationDlg::showProgressSoon()
+{
+    // The bar repaints at once on every change of its value, and the
+    // devices' results come many to a turn of the event loop: it shows them
+    // once, at the next turn, with what the last one left.
+    if (std::exchange(m_progressDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(m_progressDue, false))
+                updateProgress();
+        },
+        Qt::QueuedConnection);
+}
+
 void SynchronizationDlg::finishSync(bool online)
 {
     bool anyWarning = false;
@@ -286,6 +303,8 @@ void SynchronizationDlg::finishSync(bool online)
             entry->row->setText(statusColumn, tr("Lost"));
     }
     if (online) {
+        // The full bar is the last it shows; a share still due is older.
+        m_progressDue = false;
         m_statusTimer->stop();
         pushBtnClose->setEnabled(true);
         progressBar->setMaximum(100);

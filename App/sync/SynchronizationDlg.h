@@ -148,6 +148,9 @@ protected:
     void addDevice(const tagKXDEV& device);
     void refreshStatusTexts();
     void updateProgress();
+    // updateProgress at the next turn of the event loop, once however often
+    // asked before (an online operation's results).
+    void showProgressSoon();
     void finishSync(bool online);
     // Lists the failed devices; false when this dialog went while the list
     // showed.
@@ -170,6 +173,7 @@ protected:
     bool m_onlineSession = false;
     bool m_preparing = false;
     bool m_blink = false;
+    bool m_progressDue = false;
     int m_requestCount = 0;
     QTimer* m_statusTimer = nullptr;
     QMap<QString, SyncDeviceEntry*> m_devices;

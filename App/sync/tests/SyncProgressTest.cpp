@@ -11,6 +11,7 @@
 #include "UpdateGuard.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 namespace {
 
@@ -82,6 +83,44 @@ TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
     EXPECT_EQ(dialog->progressBar->value(), 100);
     EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
     EXPECT_FALSE(dialog->pushBtnOnline->isEnabled());
+    EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
+}
+
+// The results that come in one turn show on the bar once, with the share
+// the last of them left; the end of the operation leaves the bar full even
+// when a share was still due to show.
+TEST_F(SyncProgress, ResultsOfOneTurnShowOnceAndTheEndLeavesTheBarFull)
+{
+    startOnline();
+    QSignalSpy shown(dialog->progressBar, &QProgressBar::valueChanged);
+    // Posted as the sink does, taken only at the turn's end.
+    const auto post = [this](int n, DWORD code, DWORD percent) {
+        KXResultInfo result;
+        result.record()->result = code;
+        result.record()->progress = percent;
+        KXStrInfo where(deviceId(n));
+        dialog->notify(&DocGuid::RequestResult, where.record(), int(kxResultRecordSize), result.record());
+    };
+    post(1, SyncResult::Progress, 30);
+    post(1, SyncResult::Progress, 60);
+    post(2, SyncResult::Progress, 30);
+    deliver();
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(dialog->progressBar->value(), 30);
+    EXPECT_EQ(statusOf(1), "(60%)");
+
+    post(1, SyncResult::Completed, 100);
+    post(2, SyncResult::Completed, 100);
+    post(3, SyncResult::Error, 40);
+    {
+        ModalAnswers answers({readWarnings()});
+        deliver();
+        EXPECT_EQ(answers.seen, QStringList{"Tarnel"});
+    }
+    EXPECT_EQ(dialog->progressBar->value(), 100);
+    EXPECT_EQ(statusOf(1), "Completed");
+    EXPECT_EQ(statusOf(2), "Completed");
+    EXPECT_EQ(statusOf(3), "Synchronization Error");
     EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
 }
 

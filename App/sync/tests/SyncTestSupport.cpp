@@ -164,6 +164,8 @@ bool SyncDlgFixture::openDialog()
 
 void SyncDlgFixture::deliver()
 {
+    // Then what the notifications left for the next turn (the progress).
+    QCoreApplication::sendPostedEvents(dialog.get(), 0);
     QCoreApplication::sendPostedEvents(dialog.get(), 0);
 }
 
