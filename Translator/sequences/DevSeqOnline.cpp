@@ -192,6 +192,7 @@ bool DevSeqOnline::prepareDocument()
     if (text.isEmpty())
         return false;
     m_devicesFolder = text + QStringLiteral("Devs");
+    m_indexFolders.clear();
     m_journal.setSpoolFolder(QFileInfo(QDir::cleanPath(text)).path());
     return true;
 }
@@ -242,6 +243,7 @@ void DevSeqOnline::takeEvent(int event, DevSeqData* data)
 
 void DevSeqOnline::nextStep()
 {
+    m_indexFolders.clear();
     switch (m_state) {
     case kCheckState:
         nextCheckStep();

@@ -28,6 +28,7 @@
 #include <KXRecords.h>
 #include <MyAttrs.h>
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -337,8 +338,17 @@ protected:
     bool compareFileDigests(bool& noDifference);
     bool ensureLocalFile(const QString& key, int kind);
     bool localFileDigest(const QString& key, int kind, QString& digest) const;
-    bool sceneTableDigest(const QString& key, QString& digest);
+    // The number of scenes of the device's description (its main unit's).
+    bool readSceneCount(int& count) const;
+    bool sceneTableDigest(const QString& key, int sceneCount, QString& digest);
     [[nodiscard]] QString unitFolder(const QString& key) const;
+    // The folder below the devices folder whose parts are keys ("<device>"
+    // or "<device>/<unit>"), each named by its folder index as the document
+    // names its folders, in native separators. Worked out once per step
+    // (m_indexFolders): every file of a step asks for it, and a folder index
+    // changes only when its device or unit is inserted or removed, which no
+    // step does.
+    [[nodiscard]] QString indexFolder(const QString& keys) const;
     // The device's label and id and the amplifiers' labels.
     bool compareIdentity(const QStringList& keys, bool& noDifference);
     bool compareDeviceLabel(bool& equal, QString& deviceText, QString& projectText);
@@ -555,6 +565,8 @@ protected:
     // The direction check waits for its turn (under m_turnTicket).
     bool m_checkWaits = false;
     QString m_devicesFolder;
+    // indexFolder's answers of the current step; emptied as each step starts.
+    mutable QHash<QString, QString> m_indexFolders;
     int m_step = 0;
     int m_direction = 0;
     int m_subMode = 0;

@@ -186,14 +186,19 @@ bool DevSeqOnline::markUnitsSynchronizing(const QStringList& keys)
 
 bool DevSeqOnline::compareFileDigests(bool& noDifference)
 {
+    // Every unit's table has as many scenes as the device's description
+    // gives: read once, for the first table.
+    int sceneCount = -1;
     for (auto it = m_deviceDigests.cbegin(); it != m_deviceDigests.cend(); ++it) {
         const QString key = firstPathPart(it.key());
         const int kind = pathPart(it.key(), 1).toInt();
         if (kind == OnlineWire::kGpiOutKind && !ensureLocalFile(key, kind))
             return false;
+        if (kind == OnlineWire::kSceneTableKind && sceneCount < 0 && !readSceneCount(sceneCount))
+            return false;
         QString local;
-        const bool digested =
-            kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, local) : localFileDigest(key, kind, local);
+        const bool digested = kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, sceneCount, local)
+                                                                  : localFileDigest(key, kind, local);
         if (!digested)
             return false;
         const QString& device = it.value();
@@ -240,20 +245,35 @@ bool DevSeqOnline::localFileDigest(const QString& key, int kind, QString& digest
 
 QString DevSeqOnline::unitFolder(const QString& key) const
 {
-    const QString folder = appendPath(appendPath(m_devicesFolder, owner()->guidString()), key);
-    return QDir::toNativeSeparators(pathToIndexPath(getEventList(), folder));
+    return indexFolder(appendPath(owner()->guidString(), key));
 }
 
-bool DevSeqOnline::sceneTableDigest(const QString& key, QString& digest)
+QString DevSeqOnline::indexFolder(const QString& keys) const
+{
+    const auto known = m_indexFolders.constFind(keys);
+    if (known != m_indexFolders.cend())
+        return *known;
+    // Only the keys are the document's: the devices folder's own parts are
+    // names of the file system, as in the folders the document makes.
+    const QString folder = QDir::toNativeSeparators(pathToIndexPath(getEventList(), m_devicesFolder, keys));
+    m_indexFolders.insert(keys, folder);
+    return folder;
+}
+
+bool DevSeqOnline::readSceneCount(int& count) const
 {
     const DevExistInfo* main = owner()->deviceOfIndex(0);
-    const DevExistInfo* unit = owner()->deviceOfKey(key);
-    int count = 0;
     QString startup;
     MyScnToAttrs scenes;
-    if (!main || !unit || !readDevDescScnAttrs(main->model, count, startup, scenes))
+    return main && readDevDescScnAttrs(main->model, count, startup, scenes);
+}
+
+bool DevSeqOnline::sceneTableDigest(const QString& key, int sceneCount, QString& digest)
+{
+    const DevExistInfo* unit = owner()->deviceOfKey(key);
+    if (!unit)
         return false;
-    auto table = std::make_shared<CCreateSceneTable>(unit->ampName, owner()->guidString(), key, quint32(count));
+    auto table = std::make_shared<CCreateSceneTable>(unit->ampName, owner()->guidString(), key, quint32(sceneCount));
     digest.clear();
     if (!table->createTable(unitFolder(key)) || !table->getTableMd5(digest))
         return false;

@@ -137,11 +137,8 @@ QString DevSeqOnline::localFilePath(const QString& key, int kind) const
     const QString name = OnlineWire::localFileName(kind);
     if (name.isEmpty())
         return {};
-    QString path = appendPath(m_devicesFolder, owner()->guidString());
-    if (!OnlineWire::isManagerKind(kind))
-        path = appendPath(path, key);
-    path = pathToIndexPath(getEventList(), appendPath(path, name));
-    return QDir::toNativeSeparators(path);
+    const QString folder = OnlineWire::isManagerKind(kind) ? indexFolder(owner()->guidString()) : unitFolder(key);
+    return QDir::toNativeSeparators(appendPath(folder, name));
 }
 
 bool DevSeqOnline::requestDeviceFile(int operation, const QString& name, const QByteArray& content)

@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Copies what is left of from into to, a piece at a time.
@@ -36,10 +40,14 @@ bool SyncJournal::keepFile(const QString& path)
     Entry entry;
     entry.kind = Entry::File;
     entry.path = path;
-    entry.existed = QFileInfo::exists(path);
+    // Opened at once rather than asked first whether it exists: a
+    // synchronisation keeps a file before each of the many it writes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool absent = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    entry.existed = !absent;
     // A file kept as empty would come back truncated: one that cannot be
     // read whole is not kept, and the caller leaves it alone.
-    if (entry.existed && !readInto(path, entry)) {
+    if (entry.existed && !readInto(fd, path, entry)) {
         qCWarning(lcSequences) << "a file the synchronisation would change could not be read:" << path;
         return false;
     }
@@ -48,11 +56,16 @@ bool SyncJournal::keepFile(const QString& path)
     return true;
 }
 
-bool SyncJournal::readInto(const QString& path, Entry& entry) const
+bool SyncJournal::readInto(int fd, const QString& path, Entry& entry) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    // The file closes the descriptor once it has taken it; one it refused
+    // is closed here.
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     const qint64 size = file.size();
     if (size <= kMemoryLimit) {
         entry.bytes = file.readAll();
@@ -72,6 +85,9 @@ bool SyncJournal::makeFolder(const QString& path)
     // reverse) removes the innermost first.
     QStringList missing;
     QString folder = QFileInfo(QDir::cleanPath(path)).absoluteFilePath();
+    // Most files a synchronisation writes go into a folder that is there.
+    if (QFileInfo(folder).isDir())
+        return true;
     while (!QFileInfo::exists(folder)) {
         missing.prepend(folder);
         const QString parent = QFileInfo(folder).path();

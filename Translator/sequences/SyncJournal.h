@@ -63,7 +63,9 @@ private:
         std::shared_ptr<QTemporaryFile> spool;
         std::function<void()> undo;
     };
-    bool readInto(const QString& path, Entry& entry) const;
+    // Reads the open descriptor's file (path names it) and closes it; false
+    // for no descriptor or a file that cannot be read whole.
+    bool readInto(int fd, const QString& path, Entry& entry) const;
     static bool putBack(const Entry& entry);
 
     std::vector<Entry> m_entries;
