@@ -206,6 +206,7 @@ void DevSeqOnline::abortBeforeStart(DevSeqData*)
 
 void DevSeqOnline::dispatchEvent(int event, DevSeqData* data)
 {
+    m_indexFolders.clear();
     // Its own continuation comes under a reply code but is no reply: in no
     // state may it count as a device's answer.
     if (const auto* turn = dynamic_cast<const DSDOnlineTurn*>(data)) {
@@ -243,7 +244,6 @@ void DevSeqOnline::takeEvent(int event, DevSeqData* data)
 
 void DevSeqOnline::nextStep()
 {
-    m_indexFolders.clear();
     switch (m_state) {
     case kCheckState:
         nextCheckStep();

@@ -344,10 +344,11 @@ protected:
     [[nodiscard]] QString unitFolder(const QString& key) const;
     // The folder below the devices folder whose parts are keys ("<device>"
     // or "<device>/<unit>"), each named by its folder index as the document
-    // names its folders, in native separators. Worked out once per step
-    // (m_indexFolders): every file of a step asks for it, and a folder index
-    // changes only when its device or unit is inserted or removed, which no
-    // step does.
+    // names its folders, in native separators. Worked out once for each
+    // event the sequence takes (m_indexFolders): every file of a step asks
+    // for it, and a folder index changes only when its device or unit is
+    // inserted or removed, which the sequence never does itself but the
+    // project may between two events.
     [[nodiscard]] QString indexFolder(const QString& keys) const;
     // The device's label and id and the amplifiers' labels.
     bool compareIdentity(const QStringList& keys, bool& noDifference);
@@ -565,7 +566,8 @@ protected:
     // The direction check waits for its turn (under m_turnTicket).
     bool m_checkWaits = false;
     QString m_devicesFolder;
-    // indexFolder's answers of the current step; emptied as each step starts.
+    // indexFolder's answers while one event is taken; emptied as the next
+    // one comes.
     mutable QHash<QString, QString> m_indexFolders;
     int m_step = 0;
     int m_direction = 0;

@@ -5,6 +5,8 @@
 
 #include "OnlineScenesFixture.h"
 
+#include <SharedGuids.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,54 @@ TEST_F(OnlineScenesTest, PresetFromTheDeviceReplacesTheProjectsFile)
     EXPECT_NE(after.st_ino, before.st_ino);
     for (const QString& name : QDir(QFileInfo(preset).path()).entryList(QDir::Hidden | QDir::Files))
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << "left behind: " << name.toStdString();
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
+// A document that names its folders by the device's and units' folder
+// indexes: the project's files are read and written in the numbered
+// folders. The device is numbered anew after the check, while the run waits
+// for the device's scene table, as when the project changes between two
+// replies: the rest of the run goes to the new folder.
+TEST_F(OnlineScenesTest, FilesGoToTheFoldersTheDocumentNumbersAsTheyAreNow)
+{
+    prepare(Scenario::FromDevices);
+    const QString devices = online.dataFolder + QStringLiteral("Devs/");
+    const QString guid = device->guidString();
+    ASSERT_TRUE(QDir().rename(localPath(kMainKey), localPath(QStringLiteral("1"))));
+    ASSERT_TRUE(QDir().rename(localPath(kAmpKey), localPath(QStringLiteral("2"))));
+    ASSERT_TRUE(QDir().rename(devices + guid, devices + QStringLiteral("4")));
+    LONG deviceIndex = 4;
+    const QMap<QString, LONG> unitIndexes{{guid + QLatin1Char('/') + kMainKey, 1},
+                                          {guid + QLatin1Char('/') + kAmpKey, 2}};
+    online.getOverride = [&](const GUID& type, const QString& path, void* out) -> std::optional<HRESULT> {
+        if (type != DocGuid::PathNumber)
+            return std::nullopt;
+        if (path != guid && !unitIndexes.contains(path))
+            return E_FAIL;
+        const LONG index = path == guid ? deviceIndex : unitIndexes.value(path);
+        std::memcpy(out, &index, sizeof index);
+        return S_OK;
+    };
+    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Hold);
+    goOnline(QStringLiteral("3/1"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == 1; }));
+    ASSERT_TRUE(QDir().rename(devices + QStringLiteral("4"), devices + QStringLiteral("5")));
+    deviceIndex = 5;
+    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Normal);
+    sim.releaseHeldReplies(0);
+    ASSERT_TRUE(settle());
+
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    const QString unit = devices + QStringLiteral("5/1/");
+    EXPECT_EQ(scrambledFile(unit + QStringLiteral("1/") + kSceneGuid), "ctrl-device");
+    EXPECT_EQ(scrambledFile(unit + QStringLiteral("3/A")), "sgpr-device");
+    EXPECT_EQ(scrambledFile(unit + QStringLiteral("1/current")), "current-device");
+    QFile safe(devices + QStringLiteral("5/2/1/recallsafe"));
+    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    for (const QString& other : {QStringLiteral("4"), guid})
+        EXPECT_FALSE(QFileInfo::exists(devices + other)) << other.toStdString();
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
 
