@@ -42,7 +42,8 @@ bool SyncJournal::keepFile(const QString& path)
     entry.path = path;
     // Opened at once rather than asked first whether it exists: a
     // synchronisation keeps a file before each of the many it writes.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     const bool absent = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
     entry.existed = !absent;
     // A file kept as empty would come back truncated: one that cannot be
