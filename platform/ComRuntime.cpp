@@ -170,15 +170,14 @@ struct ResolvedServer {
     ino_t inode = 0;
 };
 
-std::mutex& resolvedMutex()
-{
-    static std::mutex m;
-    return m;
-}
+struct ResolvedServers {
+    std::mutex mutex;
+    std::map<GUID, ResolvedServer> byClass;
+};
 
-std::map<GUID, ResolvedServer>& resolvedServers()
+ResolvedServers& resolvedServers()
 {
-    static auto* resolved = new std::map<GUID, ResolvedServer>; // used by static destructors' releases too
+    static auto* resolved = new ResolvedServers; // outlives the static destructors that still create objects
     return *resolved;
 }
 
@@ -191,11 +190,12 @@ bool sameFile(const QByteArray& path, dev_t device, ino_t inode)
 
 bool keptServerPath(REFCLSID rclsid, std::string& path)
 {
+    ResolvedServers& resolved = resolvedServers();
     ResolvedServer kept;
     {
-        std::lock_guard<std::mutex> lock(resolvedMutex());
-        const auto found = resolvedServers().find(rclsid);
-        if (found == resolvedServers().end())
+        std::lock_guard<std::mutex> lock(resolved.mutex);
+        const auto found = resolved.byClass.find(rclsid);
+        if (found == resolved.byClass.end())
             return false;
         kept = found->second;
     }
@@ -241,9 +241,10 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
     // shows as another file at the next call.
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        ResolvedServer resolved{registry, QFile::encodeName(registered), path, status.st_dev, status.st_ino};
-        std::lock_guard<std::mutex> lock(resolvedMutex());
-        resolvedServers()[rclsid] = std::move(resolved);
+        ResolvedServers& resolved = resolvedServers();
+        std::lock_guard<std::mutex> lock(resolved.mutex);
+        resolved.byClass[rclsid] =
+            ResolvedServer{registry, QFile::encodeName(registered), path, status.st_dev, status.st_ino};
     }
     return S_OK;
 }
