@@ -211,6 +211,8 @@ bool keptServerPath(REFCLSID rclsid, std::string& path)
 // With `report` off nothing is logged: the first creation says what fails.
 HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
 {
+    // One look at the registry file's stamp for the whole answer.
+    const KXRegistryReadScope registryRead;
     if (keptServerPath(rclsid, path))
         return S_OK;
     // Taken before the registry is read: a change made meanwhile leaves what
