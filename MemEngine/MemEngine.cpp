@@ -156,7 +156,7 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
             keepBuilt(record->descriptor, name, pin.handle, *component);
     }
     component->setInfo(*record);
-    applyTables(number, *component);
+    applyTables(number, *component, true);
     m_modules[number] = std::move(pin);
     m_cpts.emplace(number, std::move(component));
     ++m_changes;
@@ -376,9 +376,10 @@ HRESULT CMemEngine::setStrings(const GUID* type, void*, tagKXSTRS* strings)
     return S_OK;
 }
 
-void CMemEngine::applyTables(DWORD number, MemComponent& component) const
+void CMemEngine::applyTables(DWORD number, MemComponent& component, bool fresh) const
 {
-    component.clearOverrides();
+    if (!fresh)
+        component.clearOverrides();
     for (const MemStringEntry& e : m_names) {
         if (e.id.cpt == number)
             component.overrideName(e.id, e.text);
