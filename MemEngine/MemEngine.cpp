@@ -30,6 +30,15 @@ bool is(const GUID* type, const GUID& guid)
 // by whichever first needed it and gone with the last engine that keeps it.
 std::mutex modulesMutex;
 std::map<const void*, std::weak_ptr<void>> moduleHolds;
+// The module found for a descriptor's address, by that address: while its
+// hold lasts the module stays mapped, so the address is still its own, and
+// the search through every loaded object for it is not made again (a
+// project's memories add the same few descriptors thousands of times).
+struct DescriptorModule {
+    const void* base = nullptr;
+    std::weak_ptr<void> hold;
+};
+std::unordered_map<const void*, DescriptorModule> descriptorModules;
 
 // A component as built from its descriptor, before any memory changed it:
 // a project opens hundreds of memories with the same few components, and a
@@ -147,7 +156,7 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
             keepBuilt(record->descriptor, name, pin.handle, *component);
     }
     component->setInfo(*record);
-    applyTables(number, *component);
+    applyTables(number, *component, true);
     m_modules[number] = std::move(pin);
     m_cpts.emplace(number, std::move(component));
     ++m_changes;
@@ -156,20 +165,36 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
 
 CMemEngine::ModulePin CMemEngine::pinModule(const void* address) const
 {
+    if (!address)
+        return {};
+    {
+        const std::lock_guard<std::mutex> lock(modulesMutex);
+        const auto found = descriptorModules.find(address);
+        if (found != descriptorModules.end()) {
+            if (std::shared_ptr<void> held = found->second.hold.lock())
+                return {found->second.base, std::move(held)};
+        }
+    }
     Dl_info info{};
-    if (!address || !dladdr(address, &info) || !info.dli_fname)
+    if (!dladdr(address, &info) || !info.dli_fname)
         return {};
     // The components of one database share its module: one hold serves them
     // all, and the module stays mapped while any of them is anywhere.
     const std::lock_guard<std::mutex> lock(modulesMutex);
     std::weak_ptr<void>& kept = moduleHolds[info.dli_fbase];
-    if (std::shared_ptr<void> held = kept.lock())
-        return {info.dli_fbase, std::move(held)};
-    void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return {};
-    std::shared_ptr<void> hold(handle, [](void* h) { dlclose(h); });
-    kept = hold;
+    std::shared_ptr<void> hold = kept.lock();
+    if (!hold) {
+        void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+        if (!handle)
+            return {};
+        hold = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
+        kept = hold;
+    }
+    // Those of modules since unloaded go, so that the map holds no more than
+    // the descriptors of the modules loaded.
+    for (auto it = descriptorModules.begin(); it != descriptorModules.end();)
+        it = it->second.hold.expired() ? descriptorModules.erase(it) : std::next(it);
+    descriptorModules[address] = DescriptorModule{info.dli_fbase, hold};
     return {info.dli_fbase, std::move(hold)};
 }
 
@@ -351,9 +376,10 @@ HRESULT CMemEngine::setStrings(const GUID* type, void*, tagKXSTRS* strings)
     return S_OK;
 }
 
-void CMemEngine::applyTables(DWORD number, MemComponent& component) const
+void CMemEngine::applyTables(DWORD number, MemComponent& component, bool fresh) const
 {
-    component.clearOverrides();
+    if (!fresh)
+        component.clearOverrides();
     for (const MemStringEntry& e : m_names) {
         if (e.id.cpt == number)
             component.overrideName(e.id, e.text);

@@ -127,8 +127,10 @@ private:
     [[nodiscard]] ModulePin pinModule(const void* address) const;
     HRESULT setParameterFlags(const tagKXPRM* record);
     HRESULT substitute(tagKXPRM* record) const;
-    // The memory's name and minimum tables onto component `number`.
-    void applyTables(DWORD number, MemComponent& component) const;
+    // The memory's name and minimum tables onto component `number`, in
+    // place of what earlier tables gave it unless it is `fresh` (just built
+    // or copied from one built, so that it has nothing to take back).
+    void applyTables(DWORD number, MemComponent& component, bool fresh = false) const;
 
     // Presets, locks, recall-safe data, extra bits and kept records
     // (MemEngineStore.cpp); E_NOTIMPL for a type that is not theirs.

@@ -110,22 +110,52 @@ bool replaceFileContent(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
+namespace {
+
+// A hidden temporary beside `target`, made for writing; -1 when none can be.
+// Named by the process and the thread, which write one at a time each: no
+// live writer shares the name, so it needs no random tries. A file of that
+// name is then a killed program's leftover (or another system's process of
+// the same numbers on a shared folder), left alone for a random name.
+// Created with the mode any file gets, so that it needs no change of mode.
+int openWorkingTemporary(const QString& target, QByteArray& temporary)
 {
-    CopyInFlight::awaitCurrent();
-    const QByteArray target = QFile::encodeName(path);
-    // Hidden until renamed: copies of the working folder leave hidden
-    // entries out, and one a killed program left goes with the folder at the
-    // next start.
-    const QFileInfo info(path);
-    QByteArray temporary = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
+    const QFileInfo info(target);
+    const QByteArray stem = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName());
+    temporary = stem + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(qint64(::gettid()));
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    do
+        fd = ::open(temporary.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    temporary = stem + ".XXXXXX";
+    fd = ::mkstemp(temporary.data());
     // mkstemp gives 0600; a working file is made as any other file.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    if (fd >= 0 && ::fchmod(fd, 0666 & ~mask) != 0) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    // Hidden until renamed: copies of the working folder leave hidden
+    // entries out, and one a killed program left goes with the folder at the
+    // next start.
+    QByteArray temporary;
+    const int fd = openWorkingTemporary(path, temporary);
+    if (fd < 0)
+        return false;
+    bool written = true;
     for (qsizetype done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
@@ -134,7 +164,7 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
         done += written ? n : 0;
     }
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
     }

@@ -5,6 +5,7 @@
 #include "Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -150,11 +152,72 @@ QString registeredServerPath(REFCLSID rclsid)
     return path;
 }
 
+// What resolving a class's registered path gave, kept so that the creations
+// and load numbers after it need neither the registry's entry nor a walk of
+// every link of the path: a document asks this of its databases and its
+// engine for each amplifier it builds. It stands while the registry is the
+// version it was read from and the registered path, followed through its
+// links by one stat, still names the very file the canonical path named:
+// another path registered, a folder link pointed elsewhere and a library
+// replaced on disk are all resolved afresh. (A link pointed at another name
+// of that same file, a hard link, is not seen: it is still the library that
+// was loaded.) Which load of the library is current is never kept here.
+struct ResolvedServer {
+    std::uint64_t registry = 0;
+    QByteArray registered; // as the file system takes it
+    std::string path;      // canonical
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct ResolvedServers {
+    std::mutex mutex;
+    std::map<GUID, ResolvedServer> byClass;
+};
+
+ResolvedServers& resolvedServers()
+{
+    static auto* resolved = new ResolvedServers; // outlives the static destructors that still create objects
+    return *resolved;
+}
+
+bool sameFile(const QByteArray& path, dev_t device, ino_t inode)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == device
+           && status.st_ino == inode;
+}
+
+bool keptServerPath(REFCLSID rclsid, std::string& path)
+{
+    ResolvedServers& resolved = resolvedServers();
+    ResolvedServer kept;
+    {
+        std::lock_guard<std::mutex> lock(resolved.mutex);
+        const auto found = resolved.byClass.find(rclsid);
+        if (found == resolved.byClass.end())
+            return false;
+        kept = found->second;
+    }
+    // Looked at outside the lock: both ask the file system.
+    if (kept.registry != kxRegistryGeneration() || !sameFile(kept.registered, kept.device, kept.inode))
+        return false;
+    path = std::move(kept.path);
+    return true;
+}
+
 // The canonical path of the library registered for a class, when the
 // installation may load it.
 // With `report` off nothing is logged: the first creation says what fails.
 HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
 {
+    // One look at the registry file's stamp for the whole answer.
+    const KXRegistryReadScope registryRead;
+    if (keptServerPath(rclsid, path))
+        return S_OK;
+    // Taken before the registry is read: a change made meanwhile leaves what
+    // is kept under an older number, which the next call refuses.
+    const std::uint64_t registry = kxRegistryGeneration();
     const QString registered = registeredServerPath(rclsid);
     if (registered.isEmpty())
         return REGDB_E_CLASSNOTREG;
@@ -175,6 +238,16 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
         return CO_E_ERRORINDLL;
     }
     path = canonical.toStdString();
+    // The identity of the file the canonical path names, not of what the
+    // registered one names by now: a link changed since the walk above then
+    // shows as another file at the next call.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        ResolvedServers& resolved = resolvedServers();
+        std::lock_guard<std::mutex> lock(resolved.mutex);
+        resolved.byClass[rclsid] =
+            ResolvedServer{registry, QFile::encodeName(registered), path, status.st_dev, status.st_ino};
+    }
     return S_OK;
 }
 

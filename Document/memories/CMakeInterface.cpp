@@ -263,6 +263,9 @@ KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString
         if (found != recordsScopeFound->constEnd())
             return found.value();
     }
+    // One look at the registry file's stamp for the search and the load
+    // number it checks.
+    const KXRegistryReadScope registryRead;
     KXCptDBRecords result;
     if (!keptRecords(search, result)) {
         // Taken before the registry is read: a change made meanwhile leaves

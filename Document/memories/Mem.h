@@ -185,4 +185,15 @@ private:
         FileStamp stamp;
     };
     QHash<QString, HeldBuffer> m_heldBuffers;
+    // The files this memory wrote, by path: which buffer, the engine's change
+    // count then and a digest of the bytes written. A read that finds those
+    // bytes while the count stands loads nothing (readBuffer).
+    struct WrittenBuffer {
+        GUID engineGet;
+        quint64 changes;
+        qsizetype length;
+        size_t digest[2];
+    };
+    QHash<QString, WrittenBuffer> m_writtenBuffers;
+    [[nodiscard]] bool holdsWhatItWrote(const QString& path, const GUID& engineSet, const QByteArray& bytes) const;
 };

@@ -110,6 +110,25 @@ bool readWholeFile(const QString& path, QByteArray& bytes, bool* absent = nullpt
     return true;
 }
 
+// A 128-bit seeded digest of some bytes: what is kept of a file's content
+// in place of a copy.
+void digestOf(const char* bytes, qsizetype length, size_t (&digest)[2])
+{
+    const size_t seed = QHashSeed::globalSeed();
+    digest[0] = qHashBits(bytes, size_t(length), seed);
+    digest[1] = qHashBits(bytes, size_t(length), seed ^ size_t(0x9E3779B97F4A7C15ull));
+}
+
+// The engine's set that loads what its get gave.
+const GUID& engineSetOf(const GUID& engineGet)
+{
+    if (engineGet == DocGuid::EngineCurrentGet)
+        return DocGuid::EngineCurrentSet;
+    if (engineGet == DocGuid::EngineExBitGet)
+        return DocGuid::EngineExBitSet;
+    return engineGet;
+}
+
 // What memory files were found to hold, by path, with the stamp the file had
 // then: a save asks this of every memory file, and a settled file whose stamp
 // is unchanged still holds what it held. The payload is kept as its length
@@ -123,9 +142,7 @@ struct HeldPayload {
     HeldPayload() = default;
     HeldPayload(const FileStamp& fileStamp, const QByteArray& payload) : stamp(fileStamp), length(payload.size())
     {
-        const size_t seed = QHashSeed::globalSeed();
-        digest[0] = qHashBits(payload.constData(), size_t(payload.size()), seed);
-        digest[1] = qHashBits(payload.constData(), size_t(payload.size()), seed ^ size_t(0x9E3779B97F4A7C15ull));
+        digestOf(payload.constData(), payload.size(), digest);
     }
     [[nodiscard]] bool operator==(const HeldPayload& other) const
     {
@@ -214,8 +231,7 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
             m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
         return S_OK;
     }
-    if (!makePath(target))
-        return E_FAIL;
+    m_writtenBuffers.remove(path);
     ScopedBuffer scrambled;
     if (form == FileForm::Scrambled) {
         BYTE* out = nullptr;
@@ -224,7 +240,30 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
         bytes = out;
     }
     const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
-    return replaceWorkingFileContent(path, content) ? S_OK : E_FAIL;
+    // The folder is looked for only when the file cannot be written without
+    // it: after its first file a memory's folder stands.
+    if (!replaceWorkingFileContent(path, content) && (!makePath(target) || !replaceWorkingFileContent(path, content)))
+        return E_FAIL;
+    if (counted) {
+        WrittenBuffer written{engineGet, changes, content.size(), {}};
+        digestOf(content.constData(), content.size(), written.digest);
+        m_writtenBuffers.insert(path, written);
+    }
+    return S_OK;
+}
+
+bool Mem::holdsWhatItWrote(const QString& path, const GUID& engineSet, const QByteArray& bytes) const
+{
+    const auto written = m_writtenBuffers.constFind(path);
+    if (written == m_writtenBuffers.constEnd() || engineSetOf(written->engineGet) != engineSet
+        || written->length != bytes.size())
+        return false;
+    quint64 changes = 0;
+    if (FAILED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)) || changes != written->changes)
+        return false;
+    size_t digest[2];
+    digestOf(bytes.constData(), bytes.size(), digest);
+    return digest[0] == written->digest[0] && digest[1] == written->digest[1];
 }
 
 HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag, bool* absent)
@@ -236,6 +275,13 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     QByteArray bytes;
     if (!readWholeFile(CopyInFlight::readPath(path), bytes, absent))
         return E_FAIL;
+    // The very bytes this memory wrote, while it has not changed since: the
+    // engine's state at one count makes its buffer, so loading the buffer
+    // back would only leave that state as it is (an online synchronisation
+    // reads every memory file it had the memories write, whether or not the
+    // device sent another in the meantime).
+    if (holdsWhatItWrote(path, engineSet, bytes))
+        return S_OK;
     return setBuffer(std::move(bytes), form, engineSet, recallFlag);
 }
 
@@ -384,5 +430,6 @@ HRESULT Mem::removeFile(const QString& dataName)
         return E_FAIL;
     const QString path = memoryFolder(m_folder) + QLatin1Char('/') + dataName;
     m_heldBuffers.remove(path);
+    m_writtenBuffers.remove(path);
     return QFile::remove(path) ? S_OK : E_FAIL;
 }

@@ -8,6 +8,10 @@
 #include <QDataStream>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -215,6 +219,54 @@ TEST_F(MemEngine, AComponentKeepsItsDatabaseLoadedAfterTheDatabaseIsReleased)
         prm.select = 0x1FF; // display texts come from the database's formatters
         EXPECT_EQ(engine->get(&KXMEM_PARAMETER, &prm), S_OK);
         freePrmRecord(&prm);
+    }
+}
+
+// The module of a component's descriptor is found once per load of it: a
+// component added after the database was unloaded and loaded again holds
+// the new load, and the last component gone lets it go.
+TEST_F(MemEngine, EachLoadOfADatabaseIsHeldByTheComponentsAddedFromIt)
+{
+    GUID clsid{};
+    stringToGuid(QLatin1String(kTestDatabases[9].clsid), clsid);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KXComPtr<IKXMemEngine> engine = createEngine();
+        ASSERT_TRUE(engine);
+        std::vector<KXPRM_ID> ids;
+        std::string library;
+        {
+            KXComPtr<IKXCpt> cpt;
+            ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), cpt.putVoid()), S_OK);
+            tagKXCPTDBS list{};
+            ASSERT_EQ(cpt->KXCptGet(&KXCPT_KIND_CPTDB, int(kxCptDBRecordSize), &list), S_OK);
+            ASSERT_GT(list.count, 1u);
+            Dl_info info{};
+            ASSERT_NE(dladdr(list.items[0].descriptor, &info), 0);
+            library = info.dli_fname;
+            // Twice from the same descriptor: the second finds the module kept.
+            for (WORD number : {WORD(1), WORD(2)}) {
+                ASSERT_EQ(engine->addCpt(number, &list.items[0]), S_OK);
+                for (const TableParameter& p :
+                     tableParameters(number, static_cast<const KXComponentDescriptor*>(list.items[0].descriptor)))
+                    ids.push_back(p.id);
+            }
+            freeCptDBRecords(&list);
+        }
+        CoFreeUnusedLibraries();
+        for (const KXPRM_ID& id : ids) {
+            tagKXPRM prm{};
+            prm.id = id;
+            prm.select = 0x1FF; // display texts come from the database's formatters
+            EXPECT_EQ(engine->get(&KXMEM_PARAMETER, &prm), S_OK);
+            freePrmRecord(&prm);
+        }
+        engine.reset();
+        CoFreeUnusedLibraries();
+        void* still = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(still, nullptr) << "unloaded with its last component";
+        if (still)
+            dlclose(still);
     }
 }
 

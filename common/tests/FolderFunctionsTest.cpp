@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +156,43 @@ TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("data"), QStringLiteral("fresh"), QStringLiteral("linked")}));
     }
+}
+
+// A working file's temporary is named by the writing thread; one of that name
+// left by a killed program, or a link in its place, is passed by, untouched.
+TEST(FolderFunctions, AWorkingFileIsWrittenPastWhatHoldsItsTemporarysName)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("precious"));
+    writeTestFile(outside, QByteArrayLiteral("precious"));
+    const QString temporary =
+        dir.filePath(QStringLiteral(".data.%1.%2").arg(qint64(::getpid())).arg(qint64(::gettid())));
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } leftovers[] = {
+        {"file",
+         [&] {
+             writeTestFile(temporary, QByteArrayLiteral("left"));
+             return true;
+         }},
+        {"link", [&] { return QFile::link(outside, temporary); }},
+    };
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name);
+        QFile::remove(temporary);
+        ASSERT_TRUE(leftover.make());
+        const QString path = dir.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(replaceWorkingFileContent(path, QByteArrayLiteral("new content")));
+        EXPECT_EQ(folderTestBytes(path), "new content");
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther) << "made as any other file";
+        EXPECT_EQ(folderTestBytes(outside), "precious");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+            << "no other temporary left";
+    }
+    QFile::remove(temporary);
+    ASSERT_TRUE(replaceWorkingFileContent(dir.filePath(QStringLiteral("data")), QByteArrayLiteral("again")));
+    EXPECT_FALSE(QFileInfo::exists(temporary)) << "its own name renamed away";
 }
 
 TEST(FolderFunctions, ReverseBytes)

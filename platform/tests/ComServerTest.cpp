@@ -4,7 +4,9 @@
 #include "TestPaths.h"
 #include "TestServer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -259,6 +261,60 @@ TEST_F(ComServerFixture, EveryLoadOfALibraryHasANumberOfItsOwn)
     const std::uint64_t second = kxServerLoadNumber(CLSID_KXTestServer);
     EXPECT_NE(second, 0u);
     EXPECT_NE(second, first) << "loaded again";
+    CoUninitialize();
+}
+
+// The path resolved for a class is kept; what it names may change under it
+// by the registry or by a link of a folder on the way.
+TEST_F(ComServerFixture, TheRegisteredPathIsResolvedAgainWhenWhatItNamesChanges)
+{
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    const QFileInfo library(registeredPath());
+    ASSERT_TRUE(library.exists());
+    const auto registerPath = [](const QString& path) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32", 0,
+                                KEY_ALL_ACCESS, &key),
+                  ERROR_SUCCESS);
+        const QByteArray text = path.toLocal8Bit();
+        EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.constData()),
+                                 DWORD(text.size() + 1)),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    // A folder link to the installation's library folder, and a copy of the
+    // library outside it, which may not be loaded.
+    const QString link = dir.filePath("current");
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::copy(library.filePath(), outside + "/" + library.fileName()));
+    ASSERT_TRUE(QFile::link(library.absolutePath(), link));
+    registerPath(link + "/" + library.fileName());
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_TRUE(useCounter()) << "through the link";
+    const std::uint64_t load = kxServerLoadNumber(CLSID_KXTestServer);
+    EXPECT_NE(load, 0u);
+    ITestCounter* counter = nullptr;
+    ASSERT_EQ(createCounter(&counter), S_OK);
+
+    // The link now leads outside the library folder; nothing in the registry changed.
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(outside, link));
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), 0u) << "the library the link names now is not loaded";
+    ITestCounter* refused = nullptr;
+    EXPECT_EQ(createCounter(&refused), CO_E_ERRORINDLL);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(library.absolutePath(), link));
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), load) << "back to the loaded library";
+
+    registerPath(dir.filePath("missing.so"));
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), 0u) << "another path registered";
+    EXPECT_EQ(createCounter(&refused), CO_E_DLLNOTFOUND);
+    registerPath(library.filePath());
+    EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), load);
+
+    counter->Release();
     CoUninitialize();
 }
 

@@ -4,6 +4,7 @@
 
 #include "CopyInFlight.h"
 #include "CoreGuids.h"
+#include "FolderFunctions.h"
 #include "FileClockAhead.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
@@ -307,6 +308,39 @@ TEST_F(MemoryFiles, AnUnchangedMemoryIsNotFetchedAgainAndEveryChangeIsWritten)
     ASSERT_EQ(m_mems.writeMemFiles(1, saved, "MemDesc"), S_OK);
     EXPECT_NE(bytesOf(current), QByteArray("replaced"));
     EXPECT_EQ(bytesOf(current).size(), good.size());
+}
+
+// An online synchronisation reads back every file it had the memories
+// write; only a file that no longer holds what its memory wrote, or a memory
+// changed since, has anything to load.
+TEST_F(MemoryFiles, AFileReadBackIsLoadedWhenItIsNoLongerWhatTheMemoryWrote)
+{
+    const QString current = m_folder + "/1/current";
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray other = bytesOf(current);
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray written = bytesOf(current);
+    ASSERT_EQ(other.size(), written.size());
+
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+    EXPECT_EQ(attenuation(), -3);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    EXPECT_EQ(bytesOf(current), written) << "the memory still holds what its file holds";
+
+    // A device's file put in its place, the memory as it was.
+    ASSERT_TRUE(replaceWorkingFileContent(current, other));
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+    EXPECT_EQ(attenuation(), -18);
+
+    // The same for a scene file.
+    Mem& mem = *m_mems.item("1");
+    QMap<DWORD, QString> stored;
+    ASSERT_EQ(mem.storeFile("scene", stored), S_OK);
+    ASSERT_TRUE(replaceWorkingFileContent(m_folder + "/1/scene", written));
+    ASSERT_EQ(mem.recallFile("scene", 0), S_OK);
+    EXPECT_EQ(attenuation(), -3);
 }
 
 TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
