@@ -109,7 +109,15 @@ public:
     // a record that cannot be copied: E_FAIL, an empty list, nothing leaked.
     HRESULT getList(List* list) const
     {
-        list->count = static_cast<ULONG>(this->count());
+        return getList(list, [](const Item&) { return true; });
+    }
+    // getList of the items `keep` (a predicate on an item) takes.
+    template <class Keep>
+    HRESULT getList(List* list, Keep keep) const
+    {
+        list->count = 0;
+        for (const Item* item : *this)
+            list->count += keep(*item) ? 1 : 0;
         list->items = nullptr;
         if (list->count == 0)
             return S_OK;
@@ -122,6 +130,8 @@ public:
         list->items = items;
         ULONG copied = 0;
         for (const Item* item : *this) {
+            if (!keep(*item))
+                continue;
             if (!KXRecordOps<Record>::copy(item->record(), &items[copied])) {
                 list->count = copied;
                 KXRecordOps<Record>::freeList(list);
