@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <memory>
@@ -115,9 +116,14 @@ public:
     template <class Keep>
     HRESULT getList(List* list, Keep keep) const
     {
-        list->count = 0;
-        for (const Item* item : *this)
-            list->count += keep(*item) ? 1 : 0;
+        // One pass over the items: a list of a few taken from many is asked
+        // for often.
+        QVarLengthArray<const Item*, 16> kept;
+        for (const Item* item : *this) {
+            if (keep(*item))
+                kept.append(item);
+        }
+        list->count = static_cast<ULONG>(kept.size());
         list->items = nullptr;
         if (list->count == 0)
             return S_OK;
@@ -129,9 +135,7 @@ public:
         std::memset(static_cast<void*>(items), 0, SIZE_T(list->count) * sizeof(Record));
         list->items = items;
         ULONG copied = 0;
-        for (const Item* item : *this) {
-            if (!keep(*item))
-                continue;
+        for (const Item* item : kept) {
             if (!KXRecordOps<Record>::copy(item->record(), &items[copied])) {
                 list->count = copied;
                 KXRecordOps<Record>::freeList(list);
