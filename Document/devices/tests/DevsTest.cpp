@@ -14,11 +14,14 @@
 #include "RecordRoutines.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -410,5 +413,44 @@ TEST_F(Devices, TheCandidatesOfAnIdentifiedDeviceAreThoseOfItsAddressOrItsNumber
         DocPath path(QString::fromLatin1(malformed));
         EXPECT_EQ(list->GetList(&DocGuid::DeviceCandidates, path.record(), &found), E_INVALIDARG);
         EXPECT_EQ(found.count, 0u);
+    }
+}
+
+TEST_F(Devices, DevicesOfAModelGetTheSameFoldersAndShareTheirPresetFiles)
+{
+    makePresets();
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_EQ(insertDevice(deviceId(n), "TestAmp"), S_OK);
+    // Every entry below a device's folder, hidden ones too, with its kind.
+    const auto treeOf = [](const QString& folder) {
+        QStringList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            entries << QDir(folder).relativeFilePath(info.filePath()) + (info.isDir() ? "/" : "");
+        }
+        entries.sort();
+        return entries;
+    };
+    const QString devsFolder = setupFolder() + "Devs/";
+    const QStringList first = treeOf(devsFolder + "1");
+    for (const char* mem : {"1", "2"}) {
+        for (const char* scene : {kStartupScene, kSecondScene})
+            EXPECT_TRUE(first.contains(QString("1/%1/%2").arg(mem, scene))) << mem << scene;
+    }
+    for (const char* n : {"2", "3"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(treeOf(devsFolder + n), first);
+        for (const char* mem : {"1", "2"}) {
+            for (const char* scene : {kStartupScene, kSecondScene}) {
+                struct stat own {}, shared {};
+                const QString tail = QString("/1/%1/%2").arg(mem, scene);
+                ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + n + tail).constData(), &own), 0);
+                ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + "1" + tail).constData(), &shared), 0);
+                EXPECT_EQ(own.st_ino, shared.st_ino) << mem << scene;
+                EXPECT_TRUE(S_ISREG(own.st_mode));
+            }
+        }
     }
 }
