@@ -82,9 +82,40 @@ QString deviceFilePath(const QString& name)
     return devicesDirPath() + QLatin1Char('/') + name;
 }
 
+namespace {
+
+bool isFolder(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The deepest level is tried first and its ancestors only when it has none,
+// so that a folder whose parent is there costs one call, not a look at each
+// level. A path's first part is never made: with no existing ancestor there
+// is nowhere to make it.
+bool makeLevels(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return isFolder(path);
+    if (::mkdir(path.constData(), 0777) == 0)
+        return true;
+    if (errno == EEXIST)
+        return isFolder(path);
+    if (errno != ENOENT || !makeLevels(path.left(slash)))
+        return false;
+    return ::mkdir(path.constData(), 0777) == 0 || (errno == EEXIST && isFolder(path));
+}
+
+} // namespace
+
 bool makeDirPath(const QString& path)
 {
-    return makePath(path);
+    // A folder made while a copy this thread started still runs could be
+    // taken by that copy for one its source lacks.
+    CopyInFlight::awaitCurrent();
+    return !path.isEmpty() && makeLevels(QFile::encodeName(path));
 }
 
 bool ensureFolder(const QString& path)

@@ -11,6 +11,11 @@ namespace DocGuid {
 
 // Data types of the document's event list.
 inline constexpr GUID Device = kxGuid("{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}");
+// Read as a device list (tagKXDEVS) at "<model>/<number>/<MAC address>": the
+// devices an identified device may be, those of the model with that address
+// and those that hold that number, matched without regard to case. Asked for
+// every device a search finds, so it copies no other device's record.
+inline constexpr GUID DeviceCandidates = kxGuid("{60838249-849E-4255-944B-13B562CA1462}");
 inline constexpr GUID Amplifier = kxGuid("{0882F4F2-AE3F-44A7-A75A-0746A08588D2}");
 inline constexpr GUID Area = kxGuid("{B9E01546-3997-4081-AE89-940609A318F2}");
 inline constexpr GUID DeviceStatus = kxGuid("{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}");

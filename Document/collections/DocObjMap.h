@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <memory>
@@ -109,7 +110,20 @@ public:
     // a record that cannot be copied: E_FAIL, an empty list, nothing leaked.
     HRESULT getList(List* list) const
     {
-        list->count = static_cast<ULONG>(this->count());
+        return getList(list, [](const Item&) { return true; });
+    }
+    // getList of the items `keep` (a predicate on an item) takes.
+    template <class Keep>
+    HRESULT getList(List* list, Keep keep) const
+    {
+        // One pass over the items: a list of a few taken from many is asked
+        // for often.
+        QVarLengthArray<const Item*, 16> kept;
+        for (const Item* item : *this) {
+            if (keep(*item))
+                kept.append(item);
+        }
+        list->count = static_cast<ULONG>(kept.size());
         list->items = nullptr;
         if (list->count == 0)
             return S_OK;
@@ -121,7 +135,7 @@ public:
         std::memset(static_cast<void*>(items), 0, SIZE_T(list->count) * sizeof(Record));
         list->items = items;
         ULONG copied = 0;
-        for (const Item* item : *this) {
+        for (const Item* item : kept) {
             if (!KXRecordOps<Record>::copy(item->record(), &items[copied])) {
                 list->count = copied;
                 KXRecordOps<Record>::freeList(list);

@@ -1,7 +1,5 @@
 #include "FolderIndexMap.h"
 
-#include <QSet>
-
 #include <climits>
 #include <cstring>
 
@@ -9,19 +7,30 @@ bool FolderIndexMap::allocateIndex(const QString& key)
 {
     if (m_indexes.contains(key))
         return false;
-    QSet<int> taken;
-    for (int n : std::as_const(m_indexes))
-        taken.insert(n);
     int candidate = 1;
-    while (taken.contains(candidate))
-        ++candidate;
-    m_indexes.insert(key, candidate);
+    // Numbers handed out without a gap (a search of new devices) end in the
+    // count of them: the next one is known without a walk.
+    if (m_positive > 0 && m_taken.lastKey() == m_positive) {
+        candidate = m_positive + 1;
+    } else {
+        for (auto it = m_taken.lowerBound(candidate); it != m_taken.cend() && it.key() == candidate; ++it)
+            ++candidate;
+    }
+    insert(key, candidate);
     return true;
 }
 
 void FolderIndexMap::setIndex(const QString& key, int index)
 {
+    removeIndex(key);
+    insert(key, index);
+}
+
+void FolderIndexMap::insert(const QString& key, int index)
+{
     m_indexes.insert(key, index);
+    if (++m_taken[index] == 1 && index > 0)
+        ++m_positive;
 }
 
 int FolderIndexMap::indexOf(const QString& text)
@@ -46,7 +55,16 @@ QString FolderIndexMap::badIndexError(const QString& element, const QString& id,
 
 void FolderIndexMap::removeIndex(const QString& key)
 {
-    m_indexes.remove(key);
+    const auto it = m_indexes.find(key);
+    if (it == m_indexes.end())
+        return;
+    const auto taken = m_taken.find(it.value());
+    if (taken != m_taken.end() && --taken.value() == 0) {
+        if (taken.key() > 0)
+            --m_positive;
+        m_taken.erase(taken);
+    }
+    m_indexes.erase(it);
 }
 
 bool FolderIndexMap::writeIndex(const QString& path, void* out) const

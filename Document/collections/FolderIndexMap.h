@@ -27,7 +27,12 @@ public:
     [[nodiscard]] static QString badIndexError(const QString& element, const QString& id, const QString& text);
     // Frees the key's number for the next allocation.
     void removeIndex(const QString& key);
-    void clear() { m_indexes.clear(); }
+    void clear()
+    {
+        m_indexes.clear();
+        m_taken.clear();
+        m_positive = 0;
+    }
     // The key's number, 0 when it has none.
     [[nodiscard]] int index(const QString& key) const { return m_indexes.value(key, 0); }
     // The answer to a folder-index request: when the whole path is a key, its
@@ -36,5 +41,13 @@ public:
     bool writeIndex(const QString& path, void* out) const;
 
 private:
+    void insert(const QString& key, int index);
+
     QMap<QString, int> m_indexes;
+    // How many keys hold each number: a project file may give two keys the
+    // same one. Kept with m_indexes by insert and removeIndex alone, so that
+    // an allocation walks the numbers in order instead of collecting them.
+    QMap<int, int> m_taken;
+    // How many numbers above 0 m_taken holds.
+    int m_positive = 0;
 };

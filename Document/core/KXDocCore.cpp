@@ -34,11 +34,12 @@ struct Registration {
     DocCollection collection;
 };
 
-// Where the root routes each request type, in registration order: 39 types to
+// Where the root routes each request type, in registration order: 40 types to
 // the devices, 3 to the users, 1 to the roles, 20 to the areas, 5 to the group
 // parameter links.
 constexpr Registration registrations[] = {
     {DocGuid::Device, DocCollection::Devs},
+    {DocGuid::DeviceCandidates, DocCollection::Devs},
     {DocGuid::Amplifier, DocCollection::Devs},
     {DocGuid::Component, DocCollection::Devs},
     {DocGuid::CptPreset, DocCollection::Devs},
@@ -107,7 +108,7 @@ constexpr Registration registrations[] = {
     {DocGuid::LinkWrite, DocCollection::GPLinks},
     {DocGuid::GroupLinkValue, DocCollection::GPLinks},
 };
-static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root registers 68 request types");
+static_assert(sizeof registrations / sizeof registrations[0] == 69, "the root registers 69 request types");
 
 } // namespace
 

@@ -34,13 +34,62 @@ HRESULT Devs::Get(const GUID* type, const QString& path, void* out)
     return DocObjMap::Get(type, path, out);
 }
 
+namespace {
+
+// Whether the text equals a lower-cased part of a path, whatever the case:
+// as QStringView's comparison without case, which folds every character,
+// but the ASCII of models and addresses compared as it comes, since every
+// device of the project is compared at every search answer.
+bool sameText(const char16_t* text, QStringView lowered)
+{
+    const char16_t* at = text ? text : u"";
+    for (const QChar c : lowered) {
+        const char16_t a = *at++;
+        const char16_t b = c.unicode();
+        if (a == 0)
+            return false;
+        if (a >= 0x80 || b >= 0x80)
+            return QStringView(text).compare(lowered, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return *at == 0;
+}
+
+} // namespace
+
 HRESULT Devs::GetList(const GUID* type, const QString& path, void* out)
 {
+    if (isRequestType(type, DocGuid::DeviceCandidates))
+        return out ? getCandidates(path, static_cast<tagKXDEVS*>(out)) : E_POINTER;
     if (!isRequestType(type, DocGuid::Device))
         return DocObjMap::GetList(type, path, out);
     if (!out)
         return E_POINTER;
     return getList(static_cast<tagKXDEVS*>(out));
+}
+
+HRESULT Devs::getCandidates(const QString& path, tagKXDEVS* out) const
+{
+    // The address goes last and takes the rest of the path, so that no
+    // character of its text can shift the other parts.
+    const qsizetype afterModel = path.indexOf(QLatin1Char('/'));
+    const qsizetype afterNumber = afterModel < 0 ? -1 : path.indexOf(QLatin1Char('/'), afterModel + 1);
+    bool numbered = false;
+    const uint number =
+        afterNumber < 0 ? 0 : QStringView(path).mid(afterModel + 1, afterNumber - afterModel - 1).toUInt(&numbered);
+    if (!numbered || number > 0xFFFFu) {
+        out->count = 0;
+        out->items = nullptr;
+        return E_INVALIDARG;
+    }
+    const QStringView model = QStringView(path).left(afterModel);
+    const QStringView mac = QStringView(path).mid(afterNumber + 1);
+    return getList(out, [&](const Dev& device) {
+        const tagKXDEV* r = device.record();
+        return r->no == number || (sameText(r->mac, mac) && sameText(r->desc, model));
+    });
 }
 
 HRESULT Devs::Set(const GUID* type, const QString& path, void* record, GUID* change)

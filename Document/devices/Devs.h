@@ -1,10 +1,10 @@
 #pragma once
 // The devices of the project, keyed by the lower-case device GUID text. The
 // root routes every device, amplifier, memory, component, parameter and scene
-// request to it; it answers the device list, insertion and removal, the folder
-// indexes, the scene store and recall envelope, the unbinding of offline
-// devices and the data-file requests, and hands the rest to the device the
-// first path part names.
+// request to it; it answers the device list, the candidates for an identified
+// device, insertion and removal, the folder indexes, the scene store and
+// recall envelope, the unbinding of offline devices and the data-file
+// requests, and hands the rest to the device the first path part names.
 //
 // The host (the document object) is given by the root once the document
 // exists; it is not counted. Not thread-safe: called inside the document's
@@ -57,6 +57,9 @@ public:
     [[nodiscard]] int folderIndex(const QString& key) const { return m_indexes.index(key); }
 
 private:
+    // The answer to DocGuid::DeviceCandidates; E_INVALIDARG and an empty list
+    // for a path without a number.
+    HRESULT getCandidates(const QString& path, tagKXDEVS* out) const;
     HRESULT readDevice(const QDomElement& element);
     HRESULT unbindOffline();
     void removeFolder(const Dev& device);

@@ -1,6 +1,7 @@
 #include "PresetCopies.h"
 
-#include "GuidPath.h"
+#include "CopyInFlight.h"
+#include "FolderFunctions.h"
 #include "SetupFolderCopy.h"
 
 #include <QFile>
@@ -46,40 +47,57 @@ bool renameOver(const QString& from, const QString& to)
 
 } // namespace
 
-bool PresetCopies::linkInto(const Copy& copy, const QString& path)
+PresetCopies::Linked PresetCopies::linkInto(const Copy& copy, const QString& path)
 {
     struct stat status {};
     if (!stampOf(copy.path, false, status)
         || !sameStamp(status, copy.placed.device, copy.placed.inode, copy.placed.size, copy.placed.changed))
-        return false;
+        return Linked::No;
     // A new amplifier has no file of that name yet: the link is tried first
     // and what stands in its way looked at only then.
     const QByteArray from = QFile::encodeName(copy.path);
     if (::link(from.constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
+        return Linked::Yes;
+    // The shared file was there a moment ago: what is missing is the folder.
+    if (errno == ENOENT)
+        return Linked::NoFolder;
     if (errno != EEXIST)
-        return false;
+        return Linked::No;
     struct stat existing {};
     // Renaming a link over another name of the same file would leave both.
     if (stampOf(path, false, existing) && existing.st_dev == status.st_dev && existing.st_ino == status.st_ino)
-        return true;
+        return Linked::Yes;
     const QString aside = asideName(path);
-    return ::link(from.constData(), QFile::encodeName(aside).constData()) == 0 && renameOver(aside, path);
+    if (::link(from.constData(), QFile::encodeName(aside).constData()) != 0 || !renameOver(aside, path))
+        return Linked::No;
+    return Linked::Yes;
 }
 
 bool PresetCopies::place(const QString& name, const QString& source, const QString& target)
 {
+    // Nothing goes into a folder that a copy this thread started may still
+    // be making.
+    CopyInFlight::awaitCurrent();
     const QString installedPath = source + QLatin1Char('/') + name;
     struct stat installed {};
-    if (!stampOf(installedPath, true, installed) || !S_ISREG(installed.st_mode) || !makePath(target))
+    if (!stampOf(installedPath, true, installed) || !S_ISREG(installed.st_mode))
         return false;
     const QString path = target + QLatin1Char('/') + name;
 
     auto known = m_copies.find(installedPath);
-    if (known != m_copies.end()
-        && sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
-                     known->installed.changed)
-        && linkInto(*known, path)) {
+    const bool linkable = known != m_copies.end()
+                          && sameStamp(installed, known->installed.device, known->installed.inode,
+                                       known->installed.size, known->installed.changed);
+    // Every preset but an amplifier's first of a memory goes into a folder
+    // that is there already: the link is tried first, and the folder made
+    // only when the link finds none.
+    Linked linked = linkable ? linkInto(*known, path) : Linked::No;
+    if (linked == Linked::NoFolder) {
+        if (!makeDirPath(target))
+            return false;
+        linked = linkInto(*known, path);
+    }
+    if (linked == Linked::Yes) {
         // The link changed the shared file's status: note it, or the next
         // amplifier would take the file for another.
         struct stat placed {};
@@ -88,6 +106,8 @@ bool PresetCopies::place(const QString& name, const QString& source, const QStri
         return true;
     }
 
+    if (!makeDirPath(target))
+        return false;
     // The copy reads the file itself, not a link to it.
     const QString real =
         QFileInfo(installedPath).isSymLink() ? QFileInfo(installedPath).canonicalFilePath() : installedPath;

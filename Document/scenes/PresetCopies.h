@@ -41,7 +41,8 @@ private:
         Stamp placed;
     };
 
-    bool linkInto(const Copy& copy, const QString& path);
+    enum class Linked { Yes, No, NoFolder };
+    Linked linkInto(const Copy& copy, const QString& path);
 
     // By the installed file's path.
     QHash<QString, Copy> m_copies;

@@ -60,10 +60,14 @@ DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)
         qCInfo(lcManager) << "no description for device model" << info.model;
         return {};
     }
+    const quint16 id = info.deviceId.toUShort();
+    // Only the devices it may be: a search asks this for every device it
+    // finds, and a copy of every record each time grows with the project.
+    KXStrInfo candidates(info.model + QLatin1Char('/') + QString::number(id) + QLatin1Char('/') + info.mac);
     KXStrInfo empty(QString{});
     DeviceList devices;
     AreaList areas;
-    if (!eventListGetList(TransGuid::Device, empty.record(), &devices.list)
+    if (!eventListGetList(DocGuid::DeviceCandidates, candidates.record(), &devices.list)
         || !eventListGetList(TransGuid::Area, empty.record(), &areas.list) || areas.list.count == 0) {
         return {};
     }
@@ -75,7 +79,6 @@ DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)
         if (wideToString(d.desc) == info.model && wideToString(d.mac) == info.mac)
             return knownPlace(d);
     }
-    const quint16 id = info.deviceId.toUShort();
     for (ULONG i = 0; i < devices.list.count; ++i) {
         const tagKXDEV& d = devices.list.items[i];
         if (d.no != id)

@@ -72,9 +72,19 @@ TEST(FolderFunctions, MakeDirPathCreatesTheMissingLevels)
     EXPECT_TRUE(makeDirPath(base));
     EXPECT_FALSE(makeDirPath(QString()));
     EXPECT_FALSE(makeDirPath(QStringLiteral("tarnel-missing-relative-folder")));
-    // A file where a level should be cannot become a folder.
+    // With no existing ancestor nothing is made, not even the first level.
+    EXPECT_FALSE(makeDirPath(QStringLiteral("tarnel-missing-relative-folder/b/c")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("tarnel-missing-relative-folder")));
+    EXPECT_FALSE(makeDirPath(QStringLiteral("/tarnel-missing-top-folder/b")));
+    // A file where a level should be cannot become a folder, the last level
+    // included; a link to a folder is one.
     touch(base + QStringLiteral("/file"));
     EXPECT_FALSE(makeDirPath(base + QStringLiteral("/file/d")));
+    EXPECT_FALSE(makeDirPath(base + QStringLiteral("/file")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/b"), base + QStringLiteral("/link")));
+    EXPECT_TRUE(makeDirPath(base + QStringLiteral("/link")));
+    EXPECT_TRUE(makeDirPath(base + QStringLiteral("/link/d/")));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/b/d")).isDir());
 }
 
 TEST(FolderFunctions, RemoveDirTreeRemovesEverythingBelow)

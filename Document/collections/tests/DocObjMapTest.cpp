@@ -202,6 +202,26 @@ TEST(FolderIndexes, HandOutTheSmallestFreeNumber)
     indexes.removeIndex("{d1}");
     ASSERT_TRUE(indexes.allocateIndex("{later}"));
     EXPECT_EQ(indexes.index("{later}"), 1);
+
+    // A number that a project file gave two keys stays taken while one of
+    // them holds it; a key given another number frees its old one.
+    indexes.setIndex("{twin}", 2);
+    indexes.removeIndex("{new}");
+    indexes.removeIndex("{no such key}");
+    ASSERT_TRUE(indexes.allocateIndex("{after twin}"));
+    EXPECT_EQ(indexes.index("{after twin}"), 5);
+    indexes.setIndex("{twin}", 9);
+    ASSERT_TRUE(indexes.allocateIndex("{freed}"));
+    EXPECT_EQ(indexes.index("{freed}"), 2);
+    indexes.clear();
+    indexes.setIndex("{zero}", 0);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(indexes.allocateIndex(QString("{run %1}").arg(n)));
+        EXPECT_EQ(indexes.index(QString("{run %1}").arg(n)), n);
+    }
+    indexes.removeIndex("{run 2}");
+    ASSERT_TRUE(indexes.allocateIndex("{gap}"));
+    EXPECT_EQ(indexes.index("{gap}"), 2);
 }
 
 TEST(FolderIndexes, AnswerOnlyTheWholeKey)

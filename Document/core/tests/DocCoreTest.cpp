@@ -108,15 +108,15 @@ TEST_F(DocCore, AnUnregisteredTypeFailsEveryOperation)
     EXPECT_TRUE(sink1.notes.isEmpty());
 }
 
-TEST_F(DocCore, RegistersSixtyEightTypesAcrossItsCollections)
+TEST_F(DocCore, RegistersSixtyNineTypesAcrossItsCollections)
 {
     ASSERT_NE(core, nullptr);
-    EXPECT_EQ(core->funcCount(), 68);
+    EXPECT_EQ(core->funcCount(), 69);
     struct Case {
         DocCollection only;
         int count;
     };
-    const Case cases[] = {{DocCollection::Devs, 39},
+    const Case cases[] = {{DocCollection::Devs, 40},
                           {DocCollection::Users, 3},
                           {DocCollection::Roles, 1},
                           {DocCollection::Areas, 20},

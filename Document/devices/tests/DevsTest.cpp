@@ -11,13 +11,17 @@
 #include "SharedGuids.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
+#include "RecordRoutines.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -363,3 +367,90 @@ TEST_F(Devices, MasterSelectSlot2OffersOnlyTheCardOfSlotTwo)
 }
 
 } // namespace
+
+TEST_F(Devices, TheCandidatesOfAnIdentifiedDeviceAreThoseOfItsAddressOrItsNumber)
+{
+    const struct {
+        int id;
+        const char* mac;
+        WORD no;
+    } devices[] = {{1, "02:00:00:00:00:0A", 5}, {2, "", 7}, {3, "02:00:00:00:00:0C", 8}};
+    for (const auto& d : devices) {
+        const QString id = deviceId(d.id);
+        ASSERT_EQ(insertDevice(id, "TestAmp"), S_OK);
+        KXDevInfo record;
+        DocPath path(id);
+        ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
+        record.setMac(QString::fromLatin1(d.mac));
+        record.record()->no = d.no;
+        ASSERT_EQ(list->Set(&DocGuid::Device, path.record(), record.record()), S_OK);
+    }
+    const struct {
+        const char* name;
+        const char* path;
+        QStringList found;
+    } cases[] = {
+        {"the model's address, in any case", "testamp/9/02:00:00:00:00:0a", {deviceId(1)}},
+        {"the number", "TestAmp/7/02:00:00:00:00:0B", {deviceId(2)}},
+        {"the address and another device's number", "TestAmp/8/02:00:00:00:00:0A", {deviceId(1), deviceId(3)}},
+        {"the number whatever the model", "Other/5/", {deviceId(1)}},
+        {"another model's address", "Other/9/02:00:00:00:00:0A", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagKXDEVS found{};
+        DocPath path(QString::fromLatin1(c.path));
+        ASSERT_EQ(list->GetList(&DocGuid::DeviceCandidates, path.record(), &found), S_OK);
+        QStringList ids;
+        for (ULONG i = 0; i < found.count; ++i)
+            ids << guidToString(found.items[i].id);
+        freeDevRecords(&found);
+        EXPECT_EQ(ids, c.found);
+    }
+    for (const char* malformed : {"TestAmp", "TestAmp/x/02:00:00:00:00:0A", "TestAmp/70000/"}) {
+        SCOPED_TRACE(malformed);
+        tagKXDEVS found{};
+        DocPath path(QString::fromLatin1(malformed));
+        EXPECT_EQ(list->GetList(&DocGuid::DeviceCandidates, path.record(), &found), E_INVALIDARG);
+        EXPECT_EQ(found.count, 0u);
+    }
+}
+
+TEST_F(Devices, DevicesOfAModelGetTheSameFoldersAndShareTheirPresetFiles)
+{
+    makePresets();
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_EQ(insertDevice(deviceId(n), "TestAmp"), S_OK);
+    // Every entry below a device's folder, hidden ones too, with its kind.
+    const auto treeOf = [](const QString& folder) {
+        QStringList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            entries << QDir(folder).relativeFilePath(info.filePath()) + (info.isDir() ? "/" : "");
+        }
+        entries.sort();
+        return entries;
+    };
+    const QString devsFolder = setupFolder() + "Devs/";
+    const QStringList first = treeOf(devsFolder + "1");
+    for (const char* mem : {"1", "2"}) {
+        for (const char* scene : {kStartupScene, kSecondScene})
+            EXPECT_TRUE(first.contains(QString("1/%1/%2").arg(mem, scene))) << mem << scene;
+    }
+    for (const char* n : {"2", "3"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(treeOf(devsFolder + n), first);
+        for (const char* mem : {"1", "2"}) {
+            for (const char* scene : {kStartupScene, kSecondScene}) {
+                struct stat own {}, shared {};
+                const QString tail = QString("/1/%1/%2").arg(mem, scene);
+                ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + n + tail).constData(), &own), 0);
+                ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + "1" + tail).constData(), &shared), 0);
+                EXPECT_EQ(own.st_ino, shared.st_ino) << mem << scene;
+                EXPECT_TRUE(S_ISREG(own.st_mode));
+            }
+        }
+    }
+}

@@ -63,6 +63,11 @@ TEST_F(Presets, AmplifiersShareTheInstalledFileUntilOneStoresItsOwn)
     }
     EXPECT_EQ(inodeOf(amp(2) + "/scene"), inodeOf(amp(1) + "/scene"));
     EXPECT_NE(inodeOf(amp(1) + "/scene"), inodeOf(installed() + "/scene")) << "the installation is never linked";
+    // A file where an amplifier's folder would be made stays as it is.
+    const QString blocked = root.filePath("work/Devs/9");
+    ASSERT_TRUE(replaceFileContent(blocked, "in the way"));
+    EXPECT_FALSE(copies.place("scene", installed(), amp(9)));
+    EXPECT_EQ(content(blocked), "in the way");
 
     // The first amplifier, whose file the others were linked from, stores a
     // scene of its own; so does the third.

@@ -193,13 +193,24 @@ HRESULT FakeDocument::GetList(const GUID* type, tagKXSTR* path, void* out)
         }
         return giveList(listed, static_cast<tagKXSCNS*>(out));
     }
-    if (*type == TransGuid::Device) {
+    if (*type == TransGuid::Device || *type == DocGuid::DeviceCandidates) {
+        // The candidates as the document picks them: "<model>/<number>/<MAC>".
+        const QStringList wanted = textOf(path).split(QLatin1Char('/'));
+        QList<Device> listed;
+        for (const Device& d : std::as_const(devices)) {
+            if (*type == TransGuid::Device
+                || (wanted.size() == 3
+                    && (QString::number(d.no) == wanted.at(1)
+                        || (d.model.compare(wanted.at(0), Qt::CaseInsensitive) == 0
+                            && d.mac.compare(wanted.at(2), Qt::CaseInsensitive) == 0))))
+                listed.append(d);
+        }
         auto* list = static_cast<tagKXDEVS*>(out);
-        list->count = ULONG(devices.size());
-        list->items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(qMax(1, int(devices.size())))));
-        std::memset(list->items, 0, sizeof(tagKXDEV) * size_t(devices.size()));
-        for (qsizetype i = 0; i < devices.size(); ++i) {
-            const Device& d = devices.at(i);
+        list->count = ULONG(listed.size());
+        list->items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(qMax(1, int(listed.size())))));
+        std::memset(list->items, 0, sizeof(tagKXDEV) * size_t(listed.size()));
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            const Device& d = listed.at(i);
             tagKXDEV& r = list->items[i];
             r.area = d.area;
             r.id = d.id;
