@@ -1,14 +1,12 @@
 #include "GuidPath.h"
 
-#include "CopyInFlight.h"
+#include "FolderFunctions.h"
 
 #include "CrossPlatformCOM.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
 #include "SharedGuids.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -228,29 +226,7 @@ QString removePathPart(const QString& path, int n)
 
 bool makePath(const QString& path)
 {
-    // A folder made while a copy this thread started still runs could be
-    // taken by that copy for one its source lacks.
-    CopyInFlight::awaitCurrent();
-    if (pathPartCount(path) == 0)
-        return false;
-    if (QFileInfo(path).isDir())
-        return true;
-    QStringList missing;
-    QString existing = path;
-    for (;;) {
-        missing.append(lastPathPart(existing));
-        existing = removeLastPathPart(existing);
-        if (existing.isEmpty())
-            return false;
-        if (QFileInfo(existing).isDir())
-            break;
-    }
-    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
-        existing = appendPath(existing, *it);
-        if (!QDir().mkdir(existing))
-            return false;
-    }
-    return true;
+    return makeDirPath(path);
 }
 
 namespace {
