@@ -170,3 +170,67 @@ TEST(KeptLayoutDelegate, AListLooksAsWithTheStockDelegate)
         compare();
     }
 }
+
+// The kept sizes are what the stock delegate measures, for every kind of
+// cell, also after a style sheet and a font change the look.
+TEST(KeptLayoutDelegate, MeasuresEveryCellAsTheStockDelegate)
+{
+    QTreeWidget view;
+    view.setColumnCount(3);
+    view.setIconSize(QSize(77, 19));
+    auto* kept = new KeptLayoutDelegate(&view);
+    view.setItemDelegate(kept);
+    auto* plain = new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("1.20"), QString()});
+    auto* same =
+        new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("Others"),
+                                    QStringLiteral("Overheat") + QChar::LineSeparator + QStringLiteral("Fan")});
+    auto* other = new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("Rack"), QString()});
+    other->setFont(0, [&] {
+        QFont bold = view.font();
+        bold.setBold(true);
+        return bold;
+    }());
+    QPixmap picture(77, 19);
+    picture.fill(Qt::darkGreen);
+    other->setIcon(1, QIcon(picture));
+    other->setCheckState(2, Qt::Checked);
+    same->setSizeHint(1, QSize(40, 30));
+    view.show();
+
+    QStyledItemDelegate stock;
+    const auto compare = [&] {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.widget = &view;
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        option.decorationSize = view.iconSize();
+        for (QTreeWidgetItem* row : {plain, same, other}) {
+            for (int column = 0; column < 3; ++column) {
+                SCOPED_TRACE(row->text(column).toStdString() + " in column " + std::to_string(column));
+                const QModelIndex index = view.model()->index(view.indexOfTopLevelItem(row), column);
+                // Twice: measured, then kept.
+                EXPECT_EQ(kept->sizeHint(option, index), stock.sizeHint(option, index));
+                EXPECT_EQ(kept->sizeHint(option, index), stock.sizeHint(option, index));
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("as built");
+        compare();
+        EXPECT_GT(kept->keptSizes(), 0);
+    }
+    {
+        SCOPED_TRACE("with a style sheet");
+        view.setStyleSheet(QStringLiteral("QTreeView::item { padding: 6px; }"));
+        compare();
+    }
+    {
+        SCOPED_TRACE("without it again, in a larger font");
+        view.setStyleSheet(QString());
+        QFont larger = view.font();
+        larger.setPointSize(larger.pointSize() + 3);
+        view.setFont(larger);
+        compare();
+    }
+}

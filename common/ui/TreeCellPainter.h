@@ -44,6 +44,10 @@ public:
     // (initStyleOption), as style->drawControl(CE_ItemViewItem) would.
     void paint(QPainter* painter, const QStyleOptionViewItem& option) const;
 
+    // Whether the style paints and measures cells as QCommonStyle does, the
+    // cells this painter draws from kept layouts.
+    [[nodiscard]] static bool paintsLikeCommonStyle(const QStyle* style);
+
     // How many text layouts are kept now.
     [[nodiscard]] int keptLayouts() const { return int(m_layouts.count()); }
 
