@@ -106,6 +106,9 @@ const TreeCellPainter::Layout* TreeCellPainter::layoutOf(const QString& text, co
     // places the layout, not its line.
     textOption.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     layout->text.setTextOption(textOption);
+    // Without it the layout drops its glyphs when it ends and shapes the
+    // text again on every draw.
+    layout->text.setCacheEnabled(true);
     layout->text.beginLayout();
     QTextLine line = layout->text.createLine();
     if (line.isValid()) {
