@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QMimeData>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 class QMenu;
@@ -108,11 +109,12 @@ private:
     void saveAndHideColumn(int column);
     void restoreColumn(int column);
     [[nodiscard]] bool acceptsDrag(const QMimeData* data) const;
-    // The height the view's own measure gives the item's row now: the
-    // tallest of its cells in the columns that measure takes, from the kept
-    // cell heights; -1 where a cell has an editor, whose height the view
-    // takes from the editor.
-    [[nodiscard]] int keptRowHeight(const QTreeWidgetItem* item) const;
+    // The columns the view's own measure of a row takes now.
+    [[nodiscard]] QList<int> measuredColumns() const;
+    // The height that measure gives the item's row now: the tallest of its
+    // cells in those columns, from the kept cell heights; -1 where a cell
+    // has an editor, whose height the view takes from the editor.
+    [[nodiscard]] int keptRowHeight(const QTreeWidgetItem* item, const QList<int>& columns) const;
     // Whether every row is as tall as the others, from the kept heights; the
     // view is told so.
     void chooseUniformHeights();
@@ -133,4 +135,7 @@ private:
     bool m_heightsCheckDue = false;
     // Each row's cell heights by column (unmeasured where unknown).
     mutable QHash<const QTreeWidgetItem*, QList<int>> m_cellHeights;
+    // The view's item option for measuring, made once a pass over the rows.
+    mutable QStyleOptionViewItem m_measureOption;
+    mutable bool m_measureOptionMade = false;
 };

@@ -87,8 +87,10 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
             });
         } else if (m_uniformHeight >= 0) {
             bool alike = topLeft.isValid() && bottomRight.isValid();
+            const QList<int> columns = measuredColumns();
+            m_measureOptionMade = false;
             for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row)
-                alike = keptRowHeight(itemFromIndex(topLeft.siblingAtRow(row))) == m_uniformHeight;
+                alike = keptRowHeight(itemFromIndex(topLeft.siblingAtRow(row)), columns) == m_uniformHeight;
             if (!alike) {
                 m_uniformHeight = -1;
                 setUniformRowHeights(false);
@@ -117,15 +119,11 @@ void MyListView::forgetHeights(const QTreeWidgetItem* item)
         forgetHeights(item->child(i));
 }
 
-// As QTreeView::indexRowSizeHint measures a row: the columns from the one
-// at the view's left edge (all of the model's while the view is hidden), the
-// hidden ones left out, each cell's size hint in the view's item option
-// without a width.
-int MyListView::keptRowHeight(const QTreeWidgetItem* item) const
+// The columns QTreeView::indexRowSizeHint measures a row by, as logical
+// indexes: from the one at the view's left edge (all of the model's while the
+// view is hidden), the hidden ones left out.
+QList<int> MyListView::measuredColumns() const
 {
-    const QModelIndex first = indexFromItem(item);
-    if (!first.isValid())
-        return -1;
     const QHeaderView* columns = header();
     int count = columns->count();
     const bool emptyHeader = count == 0;
@@ -134,7 +132,7 @@ int MyListView::keptRowHeight(const QTreeWidgetItem* item) const
     if (count && isVisible())
         start = columns->visualIndexAt(0);
     else
-        count = model()->columnCount(first.parent());
+        count = model()->columnCount();
     if (isRightToLeft()) {
         start = start == -1 ? count - 1 : start;
         end = 0;
@@ -144,28 +142,41 @@ int MyListView::keptRowHeight(const QTreeWidgetItem* item) const
     }
     if (end < start)
         std::swap(start, end);
-
-    QList<int>& heights = m_cellHeights[item];
-    if (heights.size() < model()->columnCount(first.parent()))
-        heights.resize(model()->columnCount(first.parent()), unmeasured);
-    QStyleOptionViewItem option;
-    bool optionMade = false;
-    int height = -1;
+    QList<int> measured;
     for (int visual = start; visual <= end; ++visual) {
         const int column = emptyHeader ? visual : columns->logicalIndex(visual);
-        if (columns->isSectionHidden(column) || column < 0 || column >= heights.size())
+        if (column >= 0 && !columns->isSectionHidden(column))
+            measured << column;
+    }
+    return measured;
+}
+
+// The tallest of the row's cells in those columns, each cell's size hint in
+// the view's item option without a width, as the view measures it.
+int MyListView::keptRowHeight(const QTreeWidgetItem* item, const QList<int>& columns) const
+{
+    const QModelIndex first = indexFromItem(item);
+    if (!first.isValid())
+        return -1;
+    QList<int>& heights = m_cellHeights[item];
+    const int count = model()->columnCount(first.parent());
+    if (heights.size() < count)
+        heights.resize(count, unmeasured);
+    int height = -1;
+    for (const int column : columns) {
+        if (column >= count)
             continue;
         const QModelIndex index = first.siblingAtColumn(column);
         if (isPersistentEditorOpen(index) || indexWidget(index))
             return -1;
         int& cell = heights[column];
         if (cell == unmeasured) {
-            if (!optionMade) {
-                initViewItemOption(&option);
-                option.rect.setWidth(-1);
-                optionMade = true;
+            if (!m_measureOptionMade) {
+                initViewItemOption(&m_measureOption);
+                m_measureOption.rect.setWidth(-1);
+                m_measureOptionMade = true;
             }
-            cell = itemDelegateForIndex(index)->sizeHint(option, index).height();
+            cell = itemDelegateForIndex(index)->sizeHint(m_measureOption, index).height();
         }
         height = std::max(height, cell);
     }
@@ -177,8 +188,10 @@ void MyListView::chooseUniformHeights()
     int height = -1;
     bool alike = true;
     bool any = false;
+    const QList<int> columns = measuredColumns();
+    m_measureOptionMade = false;
     for (QTreeWidgetItemIterator it(this); alike && *it; ++it) {
-        const int row = keptRowHeight(*it);
+        const int row = keptRowHeight(*it, columns);
         alike = row >= 0 && (!any || row == height);
         height = row;
         any = true;
