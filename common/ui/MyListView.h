@@ -62,7 +62,8 @@ public:
     // Each cell's height is kept with its row until the model reports the
     // cell changed, and dropped for every row when the view's font, style or
     // picture size changes; the delegates and word wrap are taken as set
-    // before the rows come.
+    // before the rows come. The list's uniformRowHeights is this one's to set
+    // while it is on, and off after it.
     void setKeptRowHeights(bool on);
     [[nodiscard]] bool keptRowHeights() const { return m_keptRowHeights; }
 
