@@ -92,8 +92,23 @@ void StatusDisplay::showSyncState(int state)
     const bool online = shown == OnlineState::Online;
     const QString file =
         imageFolderPath() + (online ? QStringLiteral("/Button_Online.png") : QStringLiteral("/Button_Offline.png"));
-    m_controls.syncButton->setPixmapAt(QPixmap::fromImage(lookupImage(file)), QSize(77, 19));
+    m_controls.syncButton->setPixmapAt(syncPicture(file, online), QSize(77, 19));
     m_controls.syncButton->setProperty("online", online);
+}
+
+QPixmap StatusDisplay::syncPicture(const QString& path, bool online)
+{
+    KeptPicture& kept = m_syncPictures[online ? 1 : 0];
+    const QFileInfo file(path);
+    const qint64 size = file.exists() ? file.size() : -1;
+    const QDateTime modified = file.lastModified();
+    if (!kept.pixmap.isNull() && kept.path == path && kept.size == size && kept.modified == modified)
+        return kept.pixmap;
+    kept.pixmap = QPixmap::fromImage(lookupImage(path));
+    kept.path = path;
+    kept.size = size;
+    kept.modified = modified;
+    return kept.pixmap;
 }
 
 void StatusDisplay::showUserSecurity(DWORD security)

@@ -10,8 +10,10 @@
 #include "KXInterfaces.h"
 #include "OnlineState.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -95,11 +97,26 @@ signals:
     void eventLogToggled(bool on);
 
 private:
+    // A picture decoded from its file, with the file's size and time then.
+    struct KeptPicture {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QPixmap pixmap;
+    };
+
     void refreshModifiedMark();
+    // The picture of the file, decoded again only when the file changed:
+    // Going Online changes the state of every device several times, and
+    // decoding the button's picture for each was a fifth of the display's
+    // work.
+    [[nodiscard]] QPixmap syncPicture(const QString& path, bool online);
 
     const MainDocument& m_document;
     Controls m_controls;
     State m_state;
     bool m_busyLampOn = false;
     bool m_modifiedMarkPending = false;
+    // Offline [0] and online [1].
+    KeptPicture m_syncPictures[2];
 };

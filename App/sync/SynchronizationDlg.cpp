@@ -1,6 +1,7 @@
 #include "SynchronizationDlg.h"
 
 #include "FittedColumns.h"
+#include "KeptLayoutDelegate.h"
 
 #include "AppDocAccess.h"
 #include "AppGuids.h"
@@ -70,6 +71,9 @@ void SynchronizationDlg::init()
 {
     setWindowIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
     pushBtnEditable->hide();
+    // Every result repaints the list: its texts are shaped once, not on
+    // every paint.
+    listView->setItemDelegate(new KeptLayoutDelegate(listView));
     // Labels and addresses widen their columns; the form's widths are the
     // least each column gets.
     QList<int> widths;

@@ -6,11 +6,46 @@
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
+#include <iterator>
+
 namespace {
 
 QFont::Weight qtWeight(int weight)
 {
     return weight == CTreeListViewItem::boldWeight ? QFont::Bold : QFont::Normal;
+}
+
+// The cell's palette with its text in colour. Setting a colour copies the
+// palette, and every cell of every repaint asks for one: a palette whose
+// text is that colour already serves as it is, and the palettes made are
+// kept for the palette (its cache key changes with any change to it) and
+// colour they were made from, as many as the tree's text colours.
+QPalette textPalette(const QPalette& palette, const QColor& colour)
+{
+    const QBrush brush(colour);
+    if (palette.brush(QPalette::Active, QPalette::Text) == brush
+        && palette.brush(QPalette::Inactive, QPalette::Text) == brush
+        && palette.brush(QPalette::Disabled, QPalette::Text) == brush)
+        return palette;
+    struct Made {
+        qint64 from = 0;
+        QColor colour;
+        QPalette palette;
+    };
+    static Made made[4];
+    static int next = 0;
+    const qint64 from = palette.cacheKey();
+    for (const Made& kept : made) {
+        if (kept.from == from && kept.colour == colour)
+            return kept.palette;
+    }
+    Made& entry = made[next];
+    next = (next + 1) % int(std::size(made));
+    entry.from = from;
+    entry.colour = colour;
+    entry.palette = palette;
+    entry.palette.setColor(QPalette::Text, colour);
+    return entry.palette;
 }
 
 } // namespace
@@ -41,7 +76,7 @@ void CTreeListViewItem::init()
 
 void CTreeListViewItem::styleCell(QStyleOptionViewItem& option, int column) const
 {
-    option.palette.setColor(QPalette::Text, textColor);
+    option.palette = textPalette(option.palette, textColor);
     if (column == 0)
         option.font.setWeight(qtWeight(weight));
 }

@@ -11,6 +11,7 @@
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
+#include "KeptLayoutDelegate.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"
 #include "SortedCheckListItem.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -141,6 +143,12 @@ void DeviceInformationDlg::initListView()
     m_columns->setUserWidth(Reboot, rebootColumnWidth);
     listViewDevice->setRootIsDecorated(false);
     listViewDevice->setAllColumnsShowFocus(true);
+    // A search repaints the list for every device it adds: its texts are
+    // shaped once, not on every paint.
+    listViewDevice->setItemDelegate(new KeptLayoutDelegate(listViewDevice));
+    // An alert's message may take several lines; rows stay of one height
+    // until one does.
+    listViewDevice->setKeptRowHeights(true);
     // The state pictures are 77 x 19 buttons; smaller icons would squash them.
     listViewDevice->setIconSize(QSize(77, 19));
     listViewDevice->headerMenuEnabled = true;
@@ -194,6 +202,7 @@ void DeviceInformationDlg::clearItems()
 {
     const QList<SortedCheckListItem*> items = m_items.keys();
     m_items.clear();
+    m_rowsOfDevice.clear();
     qDeleteAll(items);
 }
 
@@ -331,9 +340,12 @@ bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
     if (!hasDeviceState(record.id) || record.area != m_currentArea || m_currentArea == GUID_NULL)
         return false;
     auto* item = new SortedCheckListItem(listViewDevice);
-    m_items.insert(item, guidToString(record.id));
+    const QString key = guidToString(record.id);
+    m_items.insert(item, key);
+    m_rowsOfDevice.insert(key, item);
     if (!fillItem(item, record, lastPathPart(wideToString(record.label)))) {
         m_items.remove(item);
+        m_rowsOfDevice.remove(key, item);
         delete item;
         return false;
     }
@@ -342,37 +354,28 @@ bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
 
 bool DeviceInformationDlg::updateDeviceItem(const tagKXDEV& record)
 {
-    const QString device = guidToString(record.id);
     const QString label = wideToString(record.label);
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.value() == device)
-            fillItem(it.key(), record, label);
-    }
+    for (SortedCheckListItem* item : rowsOf(guidToString(record.id)))
+        fillItem(item, record, label);
     return true;
 }
 
 bool DeviceInformationDlg::removeDeviceItem(const tagKXDEV& record)
 {
     const QString device = guidToString(record.id);
-    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
-        if (it.value() == device) {
-            SortedCheckListItem* item = it.key();
-            m_items.erase(it);
-            delete item;
-            break;
-        }
+    const QList<SortedCheckListItem*> rows = rowsOf(device);
+    if (!rows.isEmpty()) {
+        SortedCheckListItem* item = rows.first();
+        m_items.remove(item);
+        m_rowsOfDevice.remove(device, item);
+        delete item;
     }
     return true;
 }
 
 bool DeviceInformationDlg::hasDeviceItem(const GUID& device)
 {
-    const QString key = guidToString(device);
-    for (const QString& value : std::as_const(m_items)) {
-        if (value == key)
-            return true;
-    }
-    return false;
+    return m_rowsOfDevice.contains(guidToString(device));
 }
 
 bool DeviceInformationDlg::fillItem(SortedCheckListItem* item, const tagKXDEV& record, const QString& name)
@@ -500,6 +503,13 @@ QString DeviceInformationDlg::deviceOfItem(QTreeWidgetItem* item) const
     return m_items.value(static_cast<SortedCheckListItem*>(item));
 }
 
+QList<SortedCheckListItem*> DeviceInformationDlg::rowsOf(const QString& device) const
+{
+    QList<SortedCheckListItem*> rows = m_rowsOfDevice.values(device);
+    std::sort(rows.begin(), rows.end(), std::less<SortedCheckListItem*>());
+    return rows;
+}
+
 // ---- rights and buttons ------------------------------------------------------------------------
 
 void DeviceInformationDlg::updateRights()
@@ -539,12 +549,9 @@ void DeviceInformationDlg::listViewDevice_selectionChanged(QTreeWidgetItem* /*it
 
 void DeviceInformationDlg::selectDevice(const GUID& device)
 {
-    const QString key = guidToString(device);
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.value() != key)
-            continue;
-        listViewDevice->scrollToItem(it.key());
-        it.key()->setSelected(true);
+    for (SortedCheckListItem* item : rowsOf(guidToString(device))) {
+        listViewDevice->scrollToItem(item);
+        item->setSelected(true);
     }
 }
 

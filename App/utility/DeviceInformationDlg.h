@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDomElement>
 #include <QMap>
+#include <QMultiHash>
 #include <QSet>
 #include <QStringList>
 
@@ -178,6 +179,8 @@ private:
     bool keepDeviceRecord(const tagKXDEV& record);
     void dropDeviceRecord(const GUID& device);
     [[nodiscard]] QString deviceOfItem(QTreeWidgetItem* item) const;
+    // The rows of the device (its GUID text) in the order of m_items.
+    [[nodiscard]] QList<SortedCheckListItem*> rowsOf(const QString& device) const;
     // The export's file name as the user chose it, with ".csv" where its
     // extension is not exactly that.
     [[nodiscard]] static QString csvFileName(const QString& chosen);
@@ -192,6 +195,10 @@ private:
 
     // Each item of the list, owned here, with its device's GUID text.
     QMap<SortedCheckListItem*, QString> m_items;
+    // The same rows by their device's GUID text: a search's notifications
+    // look the row of a device up for every change, and going through every
+    // row for each made it quadratic. Changed with m_items only.
+    QMultiHash<QString, SortedCheckListItem*> m_rowsOfDevice;
     // The rows whose box is checked, kept from the list's notices of rows
     // that come, change and go: the buttons follow every notification, and
     // reading every row for each made a search quadratic.

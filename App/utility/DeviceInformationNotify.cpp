@@ -226,13 +226,9 @@ void DeviceInformationDlg::updateDeviceState(const GUID& device, DWORD state)
 
 void DeviceInformationDlg::setDeviceMessage(const GUID& device, const QString& text)
 {
-    const QString key = guidToString(device);
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.value() == key) {
-            it.key()->setText(Message, text);
-            return;
-        }
-    }
+    const QList<SortedCheckListItem*> rows = rowsOf(guidToString(device));
+    if (!rows.isEmpty())
+        rows.first()->setText(Message, text);
 }
 
 bool DeviceInformationDlg::getDeviceModel(const GUID& device, QString& model)
@@ -254,14 +250,11 @@ bool DeviceInformationDlg::getDeviceModel(const GUID& device, QString& model)
 
 void DeviceInformationDlg::updateCardType(const GUID& device, const QString& model)
 {
-    const QString key = guidToString(device);
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.value() != key)
-            continue;
+    for (SortedCheckListItem* item : rowsOf(guidToString(device))) {
         QString type;
         if (!getCardType(device, model, type))
             return;
-        it.key()->setText(CardType, type);
+        item->setText(CardType, type);
     }
 }
 

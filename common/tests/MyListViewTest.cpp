@@ -9,8 +9,11 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -240,3 +243,74 @@ TEST(MyListView, TwoListsUnderOneNameExchangeRows)
 }
 
 } // namespace
+
+namespace {
+
+// Each row's height as the list lays it out now.
+QList<int> rowHeights(MyListView& list)
+{
+    QCoreApplication::processEvents();
+    QList<int> heights;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        heights << list.visualItemRect(list.topLevelItem(row)).height();
+    return heights;
+}
+
+} // namespace
+
+// With kept row heights the rows are laid out as of one height only while
+// they are: after a layout every row has the height that measuring each row
+// gives it, whichever cell makes a row differ, hidden or scrolled out of
+// sight (between layouts the view keeps the heights it measured, either way).
+TEST(MyListView, KeptRowHeightsAreEveryRowsOwnHeight)
+{
+    auto list = listWithColumns({QStringLiteral("Device"), QStringLiteral("State"), QStringLiteral("Message")});
+    list->setIconSize(QSize(16, 30));
+    for (int row = 0; row < 3; ++row)
+        new QTreeWidgetItem(list.get(), {QStringLiteral("Rack %1").arg(row), QStringLiteral("Off-line"), QString()});
+    QPixmap picture(16, 30);
+    picture.fill(Qt::darkGreen);
+    const QString twoLines = QStringLiteral("Overheat\nFan");
+    struct HeightCase {
+        const char* name;
+        std::function<void()> change;
+        bool uniform;
+    };
+    const HeightCase cases[] = {
+        {"alike", [] {}, true},
+        {"a message of two lines", [&] { list->topLevelItem(1)->setText(2, twoLines); }, false},
+        {"its column hidden", [&] { list->header()->hideSection(2); }, true},
+        {"shown again", [&] { list->header()->showSection(2); }, false},
+        {"the message gone", [&] { list->topLevelItem(1)->setText(2, QString()); }, true},
+        {"a picture in one row", [&] { list->topLevelItem(2)->setIcon(0, QIcon(picture)); }, false},
+        {"the picture's column scrolled out of sight",
+         [&] {
+             list->header()->resizeSection(1, 900);
+             list->doItemsLayout();
+             QCoreApplication::processEvents();
+             list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+             ASSERT_EQ(list->header()->visualIndexAt(0), 1);
+         },
+         true},
+        {"scrolled back", [&] { list->horizontalScrollBar()->setValue(0); }, false},
+        {"every row with the picture",
+         [&] {
+             for (int row = 0; row < 2; ++row)
+                 list->topLevelItem(row)->setIcon(0, QIcon(picture));
+         },
+         true},
+    };
+    list->setKeptRowHeights(true);
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        list->doItemsLayout();
+        const QList<int> kept = rowHeights(*list);
+        EXPECT_EQ(list->uniformRowHeights(), c.uniform);
+        list->setKeptRowHeights(false);
+        list->doItemsLayout();
+        EXPECT_EQ(kept, rowHeights(*list));
+        list->setKeptRowHeights(true);
+        rowHeights(*list);
+    }
+}

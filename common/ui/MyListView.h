@@ -7,9 +7,12 @@
 // character, under a format name that both lists agree on: the dragging
 // list's dragName, the receiving list's dropName.
 
+#include <QHash>
 #include <QHeaderView>
+#include <QList>
 #include <QMap>
 #include <QMimeData>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 class QMenu;
@@ -50,6 +53,23 @@ public:
     // Columns out of range and hidden ones are left alone.
     void hideColumnKeepingWidth(const int& column);
 
+    // On: the rows are laid out as of one height (uniform row heights) while
+    // every row is as tall as every other, and each as tall as its own cells
+    // once one differs (a message of several lines, a row without a
+    // picture), so that they look as without it. A list whose rows may
+    // differ lays every row out by measuring each of its cells on every
+    // change; one whose rows are alike measures only the cells that changed.
+    // Each cell's height is kept with its row until the model reports the
+    // cell changed, and dropped for every row when the view's font, style or
+    // picture size changes; the delegates and word wrap are taken as set
+    // before the rows come. The list's uniformRowHeights is this one's to set
+    // while it is on, and off after it.
+    void setKeptRowHeights(bool on);
+    [[nodiscard]] bool keptRowHeights() const { return m_keptRowHeights; }
+
+    void doItemsLayout() override;
+    void reset() override;
+
     // The drag data of the selected rows, or null when dragging is off. The
     // caller owns it.
     [[nodiscard]] MyDragItem* dragObject();
@@ -71,6 +91,10 @@ protected slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -86,6 +110,16 @@ private:
     void saveAndHideColumn(int column);
     void restoreColumn(int column);
     [[nodiscard]] bool acceptsDrag(const QMimeData* data) const;
+    // The columns the view's own measure of a row takes now.
+    [[nodiscard]] QList<int> measuredColumns() const;
+    // The height that measure gives the item's row now: the tallest of its
+    // cells in those columns, from the kept cell heights; -1 where a cell
+    // has an editor, whose height the view takes from the editor.
+    [[nodiscard]] int keptRowHeight(const QTreeWidgetItem* item, const QList<int>& columns) const;
+    // Whether every row is as tall as the others, from the kept heights; the
+    // view is told so.
+    void chooseUniformHeights();
+    void forgetHeights(const QTreeWidgetItem* item);
 
     QString m_dragName;
     bool m_selectCurrentOnDrag = false;
@@ -95,4 +129,14 @@ private:
     // A column is fixed when it has an entry, whatever the value.
     QMap<int, bool> m_fixedColumns;
     QMenu* m_columnMenu;
+    bool m_keptRowHeights = false;
+    // The height of every row while the rows are laid out as uniform, else -1.
+    int m_uniformHeight = -1;
+    // A check whether the rows became alike is due at the next turn.
+    bool m_heightsCheckDue = false;
+    // Each row's cell heights by column (unmeasured where unknown).
+    mutable QHash<const QTreeWidgetItem*, QList<int>> m_cellHeights;
+    // The view's item option for measuring, made once a pass over the rows.
+    mutable QStyleOptionViewItem m_measureOption;
+    mutable bool m_measureOptionMade = false;
 };

@@ -4,8 +4,13 @@
 #include "NotifyEvent.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSplashScreen>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -36,6 +41,43 @@ TEST(Status, TheSyncButtonShowsOnlineAndKeepsItsImageForState2)
     EXPECT_TRUE(panel.pushBtnSync->property("online").toBool());
     panel.displayOutSyncState(0);
     EXPECT_FALSE(panel.pushBtnSync->property("online").toBool());
+}
+
+// The button's pictures are decoded once and again only when their file
+// changes.
+TEST(Status, TheSyncButtonShowsItsPictureFilesAsTheyAreNow)
+{
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    ASSERT_TRUE(QDir(app.path()).mkpath(QStringLiteral("image")));
+    const QString online = app.path() + QStringLiteral("/image/Button_Online.png");
+    const auto writePicture = [](const QString& path, const QColor& colour, int secondsAgo) {
+        QImage picture(77, 19, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    writePicture(online, Qt::red, 60);
+    writePicture(app.path() + QStringLiteral("/image/Button_Offline.png"), Qt::blue, 60);
+    qputenv("TARNEL_APPDIR", app.path().toLocal8Bit());
+    {
+        RecordingPanel panel;
+        const auto shown = [&] {
+            const QImage button = panel.pushBtnSync->grab().toImage();
+            return button.pixelColor(button.width() / 2, button.height() / 2);
+        };
+        panel.displayOutSyncState(3);
+        EXPECT_EQ(shown(), QColor(Qt::red));
+        panel.displayOutSyncState(0);
+        EXPECT_EQ(shown(), QColor(Qt::blue));
+        writePicture(online, Qt::green, 0);
+        panel.displayOutSyncState(3);
+        EXPECT_EQ(shown(), QColor(Qt::green));
+    }
+    qunsetenv("TARNEL_APPDIR");
 }
 
 TEST(Status, TheBusyLampBurnsWhileAnyDeviceWritesItsFlash)

@@ -3,6 +3,7 @@
 #include "SyncTestSupport.h"
 
 #include "KXInfo.h"
+#include "KeptLayoutDelegate.h"
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
 #include "SyncDialogGuids.h"
@@ -11,7 +12,9 @@
 #include "UpdateGuard.h"
 
 #include <QDir>
+#include <QImage>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -84,6 +87,40 @@ TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
     EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
     EXPECT_FALSE(dialog->pushBtnOnline->isEnabled());
     EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
+}
+
+// The list paints its texts from kept layouts: as the stock delegate would,
+// as results change them.
+TEST_F(SyncProgress, TheListLooksAsWithTheStockDelegate)
+{
+    startOnline();
+    dialog->show();
+    QAbstractItemDelegate* kept = dialog->listView->itemDelegate();
+    QStyledItemDelegate stock;
+    const auto compare = [&] {
+        QCoreApplication::processEvents();
+        const QImage painted = dialog->listView->grab().toImage();
+        dialog->listView->setItemDelegate(&stock);
+        const QImage reference = dialog->listView->grab().toImage();
+        dialog->listView->setItemDelegate(kept);
+        EXPECT_EQ(painted, reference);
+    };
+    tellResult(deviceId(1), 1, 40, QStringLiteral("Reading"));
+    tellResult(deviceId(2), 1, 10, QString());
+    dialog->listView->topLevelItem(1)->setSelected(true);
+    {
+        SCOPED_TRACE("progress");
+        compare();
+    }
+    tellResult(deviceId(1), 1, 70, QStringLiteral("Reading scenes and their presets from the device"));
+    dialog->timeout();
+    {
+        SCOPED_TRACE("a longer text and the blink");
+        compare();
+    }
+    auto* own = qobject_cast<KeptLayoutDelegate*>(kept);
+    ASSERT_TRUE(own);
+    EXPECT_GT(own->cells().keptLayouts(), 0) << "the cells were painted from kept layouts";
 }
 
 // The results that come in one turn show on the bar once, with the share

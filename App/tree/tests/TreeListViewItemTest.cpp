@@ -30,6 +30,49 @@ TEST(TreeListViewItem, DragsSortsNaturallyAndStylesItsCells)
     }
 }
 
+// The cell's palette is the view's with the row's text colour in every
+// colour group, whichever palette and colour came before it.
+TEST(TreeListViewItem, ACellsPaletteFollowsTheViewsPaletteAndTheRowsColour)
+{
+    TestTreeView view(nullptr, nullptr);
+    auto* row = new CTreeListViewItem(&view, QStringLiteral("Amp 1"));
+    QPalette grey = view.palette();
+    grey.setColor(QPalette::Base, QColor(204, 204, 204));
+    QPalette dark = grey;
+    dark.setColor(QPalette::Highlight, Qt::darkBlue);
+    struct PaletteCase {
+        const char* name;
+        const QPalette* palette;
+        QColor colour;
+    };
+    const PaletteCase cases[] = {
+        {"black on the view's", &grey, Qt::black},
+        {"red", &grey, Qt::red},
+        {"black again", &grey, Qt::black},
+        {"red again", &grey, Qt::red},
+        {"red on another palette", &dark, Qt::red},
+        {"blue", &dark, Qt::blue},
+        {"green", &dark, Qt::green},
+        {"grey", &dark, Qt::gray},
+        {"red on the first palette", &grey, Qt::red},
+    };
+    for (const PaletteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        row->setTextColor(c.colour);
+        QStyleOptionViewItem option;
+        option.palette = *c.palette;
+        row->styleCell(option, 1);
+        QPalette expected = *c.palette;
+        expected.setColor(QPalette::Text, c.colour);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                EXPECT_EQ(option.palette.brush(group, QPalette::ColorRole(role)),
+                          expected.brush(group, QPalette::ColorRole(role)))
+                    << group << " " << role;
+        }
+    }
+}
+
 TEST(TreeListViewItem, BoldLabelTooWideWidensColumnZeroOnceUntilPaintedNormal)
 {
     TestTreeView view(nullptr, nullptr);

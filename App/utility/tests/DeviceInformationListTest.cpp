@@ -4,7 +4,9 @@
 #include "DevInfoTestSupport.h"
 
 #include "FittedColumns.h"
+#include "MyListView.h"
 #include "GuidLiteral.h"
+#include "KeptLayoutDelegate.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"
 #include "SortedCheckListItem.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QSignalSpy>
 
 namespace {
@@ -295,6 +299,77 @@ TEST_F(DeviceInformationList, ABurstOfChangesCostsOneFitAndNoneWhileHidden)
     QCoreApplication::processEvents();
     EXPECT_EQ(fits.count(), 1);
     EXPECT_EQ(column(Dlg::StateText), QStringList({"On-line", "On-line", "On-line"}));
+}
+
+// The list paints its texts from kept layouts and lays its rows out as of one
+// height while they are: it looks as with the stock delegate and every row
+// measured, as rows differ and become alike again.
+TEST_F(DeviceInformationList, TheListLooksAsWithTheStockDelegateAndEveryRowMeasured)
+{
+    ASSERT_TRUE(startDevices(3));
+    dialog->show();
+    MyListView* list = dialog->listViewDevice;
+    QAbstractItemDelegate* kept = list->itemDelegate();
+    QStyledItemDelegate stock;
+    const auto compare = [&] {
+        QCoreApplication::processEvents();
+        const QImage painted = list->grab().toImage();
+        list->setItemDelegate(&stock);
+        list->setKeptRowHeights(false);
+        QCoreApplication::processEvents();
+        const QImage reference = list->grab().toImage();
+        list->setItemDelegate(kept);
+        list->setKeptRowHeights(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(painted, reference);
+    };
+    const auto rowHeights = [&] {
+        QList<int> heights;
+        for (int n = 0; n < 3; ++n)
+            heights << list->visualItemRect(rowOf(n)).height();
+        return heights;
+    };
+    rowOf(2)->setSelected(true);
+    static_cast<SortedCheckListItem*>(rowOf(1))->setOn(true);
+    {
+        SCOPED_TRACE("all off-line");
+        compare();
+        EXPECT_TRUE(list->uniformRowHeights());
+        auto* own = qobject_cast<KeptLayoutDelegate*>(kept);
+        ASSERT_TRUE(own);
+        EXPECT_GT(own->cells().keptLayouts(), 0) << "the cells were painted from kept layouts";
+    }
+    {
+        SCOPED_TRACE("a message of two lines");
+        rowOf(1)->setText(Dlg::Message, QStringLiteral("Overheat\nFan stopped"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->uniformRowHeights());
+        EXPECT_GT(rowHeights().at(1), rowHeights().at(0));
+        compare();
+    }
+    {
+        SCOPED_TRACE("a row without its state picture");
+        rowOf(1)->setText(Dlg::Message, QString());
+        setState(0, 2);
+        deliver();
+        compare();
+    }
+    {
+        SCOPED_TRACE("alike again");
+        setState(0, 1);
+        deliver();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->uniformRowHeights());
+        compare();
+        EXPECT_EQ(rowHeights().at(0), rowHeights().at(2));
+    }
+    {
+        SCOPED_TRACE("in a larger font");
+        QFont larger = list->font();
+        larger.setPointSize(larger.pointSize() + 4);
+        list->setFont(larger);
+        compare();
+    }
 }
 
 TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)

@@ -1,10 +1,8 @@
-// The tree's cells painted with kept text layouts look exactly as the style
-// paints them itself, cell by cell and as a whole view, also after the
-// texts, weights, widths and the font they were kept for change.
+// Cells painted from kept text layouts look exactly as the style paints them
+// itself, cell by cell and as a whole list, also after the texts, widths and
+// the font they were kept for change.
+#include "KeptLayoutDelegate.h"
 #include "TreeCellPainter.h"
-#include "TreeListViewItem.h"
-#include "StylePaintedCells.h"
-#include "TreeViewTestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -12,6 +10,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,7 @@ QImage paintedCell(const QStyleOptionViewItem& option, const TreeCellPainter* ke
 
 TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
 {
-    TestTreeView view(nullptr, nullptr);
+    QTreeWidget view;
     view.resize(400, 200);
     const QString label = QStringLiteral("Amp 12: Hall left");
     const QString other = QStringLiteral("Device 3 (offline)");
@@ -111,54 +110,124 @@ TEST(TreeCellPainter, PaintsEveryKindOfCellAsTheStyleDoes)
     EXPECT_GE(kept.keptLayouts(), 3) << "the plain cells were painted from kept layouts";
 }
 
-TEST(TreeCellPainter, TheTreeLooksAsWhenTheStylePaintedItsCells)
+TEST(KeptLayoutDelegate, AListLooksAsWithTheStockDelegate)
 {
-    TestTreeView view(nullptr, nullptr);
-    view.setColumnCount(3);
-    view.resize(420, 240);
-    view.setIconSize(QSize(16, 16));
-    auto* device =
-        new CTreeListViewItem(&view, QStringLiteral("1:Stage rack"), QStringLiteral("2/a"), QStringLiteral("Online"));
-    device->setIcon(0, QIcon(squarePicture(Qt::darkBlue)));
-    auto* amp = new CTreeListViewItem(device, QStringLiteral("Amp 1"), QStringLiteral("3/b"), QStringLiteral("Ready"));
-    amp->setTextColor(Qt::red);
-    auto* open = new CTreeListViewItem(device, QStringLiteral("Amp 2"), QStringLiteral("3/c"),
-                                       QStringLiteral("A state text far wider than its column"));
-    open->setWeight(CTreeListViewItem::boldWeight);
-    new CTreeListViewItem(&view, QStringLiteral("2:Delay line"), QStringLiteral("2/d"));
-    view.expandAll();
-    view.setColumnWidth(0, 200);
-    view.setColumnWidth(1, 60);
-    view.setColumnWidth(2, 90);
-    amp->setSelected(true);
+    QTreeWidget view;
+    view.setColumnCount(4);
+    view.setRootIsDecorated(false);
+    view.setAllColumnsShowFocus(true);
+    view.setIconSize(QSize(77, 19));
+    view.resize(520, 200);
+    auto* kept = new KeptLayoutDelegate(&view);
+    view.setItemDelegate(kept);
+    const QStringList texts[] = {
+        {QString(), QStringLiteral("Rack 1"), QStringLiteral("127.000.000.010"), QStringLiteral("Reading (40%)")},
+        {QString(), QStringLiteral("Rack 2"), QStringLiteral("127.000.000.011"),
+         QStringLiteral("Overheat") + QChar::LineSeparator + QStringLiteral("Fan")},
+        {QString(), QStringLiteral("A label far wider than its column"), QString(), QStringLiteral("Online")},
+    };
+    QList<QTreeWidgetItem*> rows;
+    for (const QStringList& row : texts)
+        rows << new QTreeWidgetItem(&view, row);
+    rows.at(0)->setCheckState(0, Qt::Checked);
+    rows.at(1)->setCheckState(0, Qt::Unchecked);
+    QPixmap picture(77, 19);
+    picture.fill(Qt::darkGreen);
+    rows.at(0)->setIcon(2, QIcon(picture));
+    rows.at(2)->setForeground(3, Qt::red);
+    rows.at(2)->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    view.setColumnWidth(1, 90);
+    view.setColumnWidth(2, 190);
+    rows.at(1)->setSelected(true);
+    view.show();
 
-    QAbstractItemDelegate* own = view.itemDelegate();
-    StylePaintedCells style(own, nullptr);
+    QStyledItemDelegate stock;
     const auto compare = [&] {
-        // The view's layout and scroll bars follow the changes from the event loop.
         QCoreApplication::processEvents();
-        const QImage kept = view.grab().toImage();
-        view.setItemDelegate(&style);
+        const QImage painted = view.grab().toImage();
+        view.setItemDelegate(&stock);
         const QImage reference = view.grab().toImage();
-        view.setItemDelegate(own);
-        EXPECT_EQ(kept, reference);
+        view.setItemDelegate(kept);
+        EXPECT_EQ(painted, reference);
     };
     {
         SCOPED_TRACE("as built");
         compare();
     }
+    EXPECT_GT(kept->cells().keptLayouts(), 0) << "the plain cells were painted from kept layouts";
     {
-        SCOPED_TRACE("after texts, a weight, a colour and widths changed");
-        amp->setText(0, QStringLiteral("Amp 1 renamed"));
-        device->setText(2, QStringLiteral("Offline"));
-        open->setWeight(CTreeListViewItem::normalWeight);
-        amp->setTextColor(Qt::black);
-        view.setColumnWidth(0, 150);
-        view.setColumnWidth(2, 240);
+        SCOPED_TRACE("after texts and widths changed");
+        rows.at(0)->setText(3, QStringLiteral("Reading (41%)"));
+        rows.at(2)->setText(1, QStringLiteral("Rack 3"));
+        view.setColumnWidth(3, 60);
         compare();
     }
     {
         SCOPED_TRACE("in another font");
+        QFont larger = view.font();
+        larger.setPointSize(larger.pointSize() + 3);
+        view.setFont(larger);
+        compare();
+    }
+}
+
+// The kept sizes are what the stock delegate measures, for every kind of
+// cell, also after a style sheet and a font change the look.
+TEST(KeptLayoutDelegate, MeasuresEveryCellAsTheStockDelegate)
+{
+    QTreeWidget view;
+    view.setColumnCount(3);
+    view.setIconSize(QSize(77, 19));
+    auto* kept = new KeptLayoutDelegate(&view);
+    view.setItemDelegate(kept);
+    auto* plain = new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("1.20"), QString()});
+    auto* same =
+        new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("Others"),
+                                    QStringLiteral("Overheat") + QChar::LineSeparator + QStringLiteral("Fan")});
+    auto* other = new QTreeWidgetItem(&view, {QStringLiteral("Reading (40%)"), QStringLiteral("Rack"), QString()});
+    other->setFont(0, [&] {
+        QFont bold = view.font();
+        bold.setBold(true);
+        return bold;
+    }());
+    QPixmap picture(77, 19);
+    picture.fill(Qt::darkGreen);
+    other->setIcon(1, QIcon(picture));
+    other->setCheckState(2, Qt::Checked);
+    same->setSizeHint(1, QSize(40, 30));
+    view.show();
+
+    QStyledItemDelegate stock;
+    const auto compare = [&] {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.widget = &view;
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        option.decorationSize = view.iconSize();
+        for (QTreeWidgetItem* row : {plain, same, other}) {
+            for (int column = 0; column < 3; ++column) {
+                SCOPED_TRACE(row->text(column).toStdString() + " in column " + std::to_string(column));
+                const QModelIndex index = view.model()->index(view.indexOfTopLevelItem(row), column);
+                // Twice: measured, then kept.
+                EXPECT_EQ(kept->sizeHint(option, index), stock.sizeHint(option, index));
+                EXPECT_EQ(kept->sizeHint(option, index), stock.sizeHint(option, index));
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("as built");
+        compare();
+        EXPECT_GT(kept->keptSizes(), 0);
+    }
+    {
+        SCOPED_TRACE("with a style sheet");
+        view.setStyleSheet(QStringLiteral("QTreeView::item { padding: 6px; }"));
+        compare();
+    }
+    {
+        SCOPED_TRACE("without it again, in a larger font");
+        view.setStyleSheet(QString());
         QFont larger = view.font();
         larger.setPointSize(larger.pointSize() + 3);
         view.setFont(larger);

@@ -25,15 +25,15 @@ constexpr QStyle::State ownStateHandling = QStyle::State_HasFocus | QStyle::Stat
 // The horizontal alignments, without the flag that makes one absolute.
 constexpr Qt::Alignment horizontally = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
 
-// Styles that paint a cell as QCommonStyle does; a style sheet style wraps
-// the application's style and paints by its rules.
-bool paintsLikeCommonStyle(const QStyle* style)
+} // namespace
+
+// Fusion paints a cell as QCommonStyle does; a style sheet style wraps the
+// application's style and paints by its rules.
+bool TreeCellPainter::paintsLikeCommonStyle(const QStyle* style)
 {
     return qobject_cast<const QCommonStyle*>(style) && !style->inherits("QStyleSheetStyle")
            && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 TreeCellPainter::TreeCellPainter() : m_layouts(keptLayoutsMost) {}
 
@@ -106,6 +106,9 @@ const TreeCellPainter::Layout* TreeCellPainter::layoutOf(const QString& text, co
     // places the layout, not its line.
     textOption.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     layout->text.setTextOption(textOption);
+    // Without it the layout drops its glyphs when it ends and shapes the
+    // text again on every draw.
+    layout->text.setCacheEnabled(true);
     layout->text.beginLayout();
     QTextLine line = layout->text.createLine();
     if (line.isValid()) {

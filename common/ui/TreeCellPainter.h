@@ -1,6 +1,7 @@
 #pragma once
-// Paints a cell of a tree view as its style paints it (CE_ItemViewItem), but
-// lays out each cell text once instead of on every paint.
+// Paints a cell of a tree or list view as its style paints it
+// (CE_ItemViewItem), but lays out each cell text once instead of on every
+// paint. The device tree's delegate and KeptLayoutDelegate draw through it.
 //
 // The style lays a cell's text out three times each time it paints the cell:
 // to place it, to see whether it must be elided and to draw it. While a
@@ -8,7 +9,8 @@
 // second, and shaping those texts again was about a third of it. Here the
 // style paints the cell without its text (background, selection, picture),
 // and the text is drawn from a layout kept for that text in that font, at
-// the place and in the pen the style would use.
+// the place and in the pen the style would use; the layout keeps its glyphs,
+// so that drawing it shapes nothing.
 //
 // Only the common cell takes that path: one line of left-aligned, left to
 // right text that fits its cell, without a check box, word wrap, focus frame
@@ -43,6 +45,10 @@ public:
     // Paints the cell of option, which the delegate has completed
     // (initStyleOption), as style->drawControl(CE_ItemViewItem) would.
     void paint(QPainter* painter, const QStyleOptionViewItem& option) const;
+
+    // Whether the style paints and measures cells as QCommonStyle does, the
+    // cells this painter draws from kept layouts.
+    [[nodiscard]] static bool paintsLikeCommonStyle(const QStyle* style);
 
     // How many text layouts are kept now.
     [[nodiscard]] int keptLayouts() const { return int(m_layouts.count()); }

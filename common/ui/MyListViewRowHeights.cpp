@@ -1,0 +1,201 @@
+// The list's kept row heights (setKeptRowHeights): the view lays rows of one
+// height out without measuring them, and others by measuring every cell of
+// every row on each layout, which a list a search changes for every device
+// it adds makes quadratic.
+#include "MyListView.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// A kept cell height not measured yet.
+constexpr int unmeasured = std::numeric_limits<int>::min();
+
+} // namespace
+
+void MyListView::setKeptRowHeights(bool on)
+{
+    if (on == m_keptRowHeights)
+        return;
+    m_keptRowHeights = on;
+    m_cellHeights.clear();
+    m_uniformHeight = -1;
+    setUniformRowHeights(false);
+    if (on)
+        connect(this, &QAbstractItemView::iconSizeChanged, this, [this] { m_cellHeights.clear(); });
+    else
+        disconnect(this, &QAbstractItemView::iconSizeChanged, this, nullptr);
+    scheduleDelayedItemsLayout();
+}
+
+void MyListView::doItemsLayout()
+{
+    if (m_keptRowHeights)
+        chooseUniformHeights();
+    QTreeWidget::doItemsLayout();
+}
+
+void MyListView::reset()
+{
+    m_cellHeights.clear();
+    QTreeWidget::reset();
+}
+
+void MyListView::changeEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
+        m_cellHeights.clear();
+    QTreeWidget::changeEvent(event);
+}
+
+void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (m_keptRowHeights) {
+        if (!topLeft.isValid() || !bottomRight.isValid()) {
+            m_cellHeights.clear();
+        } else {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                const auto kept = m_cellHeights.find(itemFromIndex(topLeft.siblingAtRow(row)));
+                if (kept == m_cellHeights.end())
+                    continue;
+                for (int column = topLeft.column(); column <= bottomRight.column() && column < kept->size(); ++column)
+                    (*kept)[column] = unmeasured;
+            }
+        }
+        // Laid out as uniform, the view measures again only its first row: a
+        // row that is no longer as tall as the rest needs the layout that
+        // measures each row. The other way round, rows that became alike are
+        // seen once a turn of the event loop, or by the next layout.
+        if (m_uniformHeight < 0 && !m_heightsCheckDue) {
+            m_heightsCheckDue = true;
+            QTimer::singleShot(0, this, [this] {
+                m_heightsCheckDue = false;
+                if (!m_keptRowHeights || m_uniformHeight >= 0)
+                    return;
+                chooseUniformHeights();
+                if (m_uniformHeight >= 0)
+                    scheduleDelayedItemsLayout();
+            });
+        } else if (m_uniformHeight >= 0) {
+            bool alike = topLeft.isValid() && bottomRight.isValid();
+            const QList<int> columns = measuredColumns();
+            m_measureOptionMade = false;
+            for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row)
+                alike = keptRowHeight(itemFromIndex(topLeft.siblingAtRow(row)), columns) == m_uniformHeight;
+            if (!alike) {
+                m_uniformHeight = -1;
+                setUniformRowHeights(false);
+                scheduleDelayedItemsLayout();
+            }
+        }
+    }
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
+void MyListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    if (m_keptRowHeights && !m_cellHeights.isEmpty()) {
+        for (int row = start; row <= end; ++row)
+            forgetHeights(itemFromIndex(model()->index(row, 0, parent)));
+    }
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void MyListView::forgetHeights(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    m_cellHeights.remove(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetHeights(item->child(i));
+}
+
+// The columns QTreeView::indexRowSizeHint measures a row by, as logical
+// indexes: from the one at the view's left edge (all of the model's while the
+// view is hidden), the hidden ones left out.
+QList<int> MyListView::measuredColumns() const
+{
+    const QHeaderView* columns = header();
+    int count = columns->count();
+    const bool emptyHeader = count == 0;
+    int start = -1;
+    int end = -1;
+    if (count && isVisible())
+        start = columns->visualIndexAt(0);
+    else
+        count = model()->columnCount();
+    if (isRightToLeft()) {
+        start = start == -1 ? count - 1 : start;
+        end = 0;
+    } else {
+        start = start == -1 ? 0 : start;
+        end = count - 1;
+    }
+    if (end < start)
+        std::swap(start, end);
+    QList<int> measured;
+    for (int visual = start; visual <= end; ++visual) {
+        const int column = emptyHeader ? visual : columns->logicalIndex(visual);
+        if (column >= 0 && !columns->isSectionHidden(column))
+            measured << column;
+    }
+    return measured;
+}
+
+// The tallest of the row's cells in those columns, each cell's size hint in
+// the view's item option without a width, as the view measures it.
+int MyListView::keptRowHeight(const QTreeWidgetItem* item, const QList<int>& columns) const
+{
+    const QModelIndex first = indexFromItem(item);
+    if (!first.isValid())
+        return -1;
+    QList<int>& heights = m_cellHeights[item];
+    const int count = model()->columnCount(first.parent());
+    if (heights.size() < count)
+        heights.resize(count, unmeasured);
+    int height = -1;
+    for (const int column : columns) {
+        if (column >= count)
+            continue;
+        const QModelIndex index = first.siblingAtColumn(column);
+        if (isPersistentEditorOpen(index) || indexWidget(index))
+            return -1;
+        int& cell = heights[column];
+        if (cell == unmeasured) {
+            if (!m_measureOptionMade) {
+                initViewItemOption(&m_measureOption);
+                m_measureOption.rect.setWidth(-1);
+                m_measureOptionMade = true;
+            }
+            cell = itemDelegateForIndex(index)->sizeHint(m_measureOption, index).height();
+        }
+        height = std::max(height, cell);
+    }
+    return height;
+}
+
+void MyListView::chooseUniformHeights()
+{
+    int height = -1;
+    bool alike = true;
+    bool any = false;
+    const QList<int> columns = measuredColumns();
+    m_measureOptionMade = false;
+    for (QTreeWidgetItemIterator it(this); alike && *it; ++it) {
+        const int row = keptRowHeight(*it, columns);
+        alike = row >= 0 && (!any || row == height);
+        height = row;
+        any = true;
+    }
+    m_uniformHeight = alike && any ? height : -1;
+    setUniformRowHeights(m_uniformHeight >= 0);
+}
