@@ -311,12 +311,19 @@ TEST_F(DeviceInformationList, TheListLooksAsWithTheStockDelegateAndEveryRowMeasu
     MyListView* list = dialog->listViewDevice;
     QAbstractItemDelegate* kept = list->itemDelegate();
     QStyledItemDelegate stock;
-    const auto compare = [&] {
+    // A full fit keeps a gap after the last one: it is made here, so that a
+    // loaded machine cannot put it between the two pictures.
+    const auto settled = [&] {
         QCoreApplication::processEvents();
+        dialog->fittedColumns()->fitNow();
+        QCoreApplication::processEvents();
+    };
+    const auto compare = [&] {
+        settled();
         const QImage painted = list->grab().toImage();
         list->setItemDelegate(&stock);
         list->setKeptRowHeights(false);
-        QCoreApplication::processEvents();
+        settled();
         const QImage reference = list->grab().toImage();
         list->setItemDelegate(kept);
         list->setKeptRowHeights(true);
