@@ -185,15 +185,20 @@ private:
         FileStamp stamp;
     };
     QHash<QString, HeldBuffer> m_heldBuffers;
-    // The files this memory wrote, by path: which buffer, the engine's change
-    // count then and a digest of the bytes written. A read that finds those
-    // bytes while the count stands loads nothing (readBuffer).
+    // What this memory last wrote of each buffer, in each form: the engine's
+    // change count then and a digest of the bytes written. A read that finds
+    // those bytes while the count stands loads nothing (readBuffer). Kept by
+    // buffer, not by file: the same buffer at one count is the same bytes
+    // in every file it went to, and a large project writes many files per
+    // memory.
     struct WrittenBuffer {
         GUID engineGet;
+        FileForm form;
         quint64 changes;
         qsizetype length;
         size_t digest[2];
     };
-    QHash<QString, WrittenBuffer> m_writtenBuffers;
-    [[nodiscard]] bool holdsWhatItWrote(const QString& path, const GUID& engineSet, const QByteArray& bytes) const;
+    QList<WrittenBuffer> m_writtenBuffers;
+    void keepWritten(const GUID& engineGet, FileForm form, quint64 changes, const QByteArray& content);
+    [[nodiscard]] bool holdsWhatItWrote(FileForm form, const GUID& engineSet, const QByteArray& bytes) const;
 };

@@ -231,7 +231,6 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
             m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
         return S_OK;
     }
-    m_writtenBuffers.remove(path);
     ScopedBuffer scrambled;
     if (form == FileForm::Scrambled) {
         BYTE* out = nullptr;
@@ -244,26 +243,42 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     // it: after its first file a memory's folder stands.
     if (!replaceWorkingFileContent(path, content) && (!makePath(target) || !replaceWorkingFileContent(path, content)))
         return E_FAIL;
-    if (counted) {
-        WrittenBuffer written{engineGet, changes, content.size(), {}};
-        digestOf(content.constData(), content.size(), written.digest);
-        m_writtenBuffers.insert(path, written);
-    }
+    if (counted)
+        keepWritten(engineGet, form, changes, content);
     return S_OK;
 }
 
-bool Mem::holdsWhatItWrote(const QString& path, const GUID& engineSet, const QByteArray& bytes) const
+void Mem::keepWritten(const GUID& engineGet, FileForm form, quint64 changes, const QByteArray& content)
 {
-    const auto written = m_writtenBuffers.constFind(path);
-    if (written == m_writtenBuffers.constEnd() || engineSetOf(written->engineGet) != engineSet
-        || written->length != bytes.size())
-        return false;
+    WrittenBuffer written{engineGet, form, changes, content.size(), {}};
+    digestOf(content.constData(), content.size(), written.digest);
+    for (WrittenBuffer& kept : m_writtenBuffers) {
+        if (kept.engineGet == engineGet && kept.form == form) {
+            kept = written;
+            return;
+        }
+    }
+    m_writtenBuffers.append(written);
+}
+
+bool Mem::holdsWhatItWrote(FileForm form, const GUID& engineSet, const QByteArray& bytes) const
+{
     quint64 changes = 0;
-    if (FAILED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)) || changes != written->changes)
-        return false;
-    size_t digest[2];
-    digestOf(bytes.constData(), bytes.size(), digest);
-    return digest[0] == written->digest[0] && digest[1] == written->digest[1];
+    bool counted = false;
+    for (const WrittenBuffer& written : m_writtenBuffers) {
+        if (written.form != form || engineSetOf(written.engineGet) != engineSet || written.length != bytes.size())
+            continue;
+        if (!counted && FAILED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)))
+            return false;
+        counted = true;
+        if (changes != written.changes)
+            continue;
+        size_t digest[2];
+        digestOf(bytes.constData(), bytes.size(), digest);
+        if (digest[0] == written.digest[0] && digest[1] == written.digest[1])
+            return true;
+    }
+    return false;
 }
 
 HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag, bool* absent)
@@ -280,7 +295,7 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     // back would only leave that state as it is (an online synchronisation
     // reads every memory file it had the memories write, whether or not the
     // device sent another in the meantime).
-    if (holdsWhatItWrote(path, engineSet, bytes))
+    if (holdsWhatItWrote(form, engineSet, bytes))
         return S_OK;
     return setBuffer(std::move(bytes), form, engineSet, recallFlag);
 }
@@ -430,6 +445,5 @@ HRESULT Mem::removeFile(const QString& dataName)
         return E_FAIL;
     const QString path = memoryFolder(m_folder) + QLatin1Char('/') + dataName;
     m_heldBuffers.remove(path);
-    m_writtenBuffers.remove(path);
     return QFile::remove(path) ? S_OK : E_FAIL;
 }
