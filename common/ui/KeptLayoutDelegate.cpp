@@ -47,7 +47,7 @@ QSize KeptLayoutDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         m_sizedIn = widget;
         const_cast<QWidget*>(widget)->installEventFilter(const_cast<KeptLayoutDelegate*>(this));
     }
-    SizeKey key{cell.text, cell.font};
+    CellText key{cell.text, cell.font};
     const auto kept = m_sizes.constFind(key);
     if (kept != m_sizes.cend())
         return *kept;

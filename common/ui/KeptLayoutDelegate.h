@@ -39,16 +39,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SizeKey {
-        QString text;
-        QFont font;
-        bool operator==(const SizeKey& other) const { return text == other.text && font == other.font; }
-    };
-    friend size_t qHash(const SizeKey& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }
 
     TreeCellPainter m_cells;
     // The view the sizes were measured in, whose style and screen changes
     // drop them.
     mutable QPointer<const QWidget> m_sizedIn;
-    mutable QHash<SizeKey, QSize> m_sizes;
+    mutable QHash<CellText, QSize> m_sizes;
 };

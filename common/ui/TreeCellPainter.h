@@ -32,6 +32,15 @@ class QStyle;
 class QStyleOptionViewItem;
 class QTextLayout;
 
+// A cell's text in its font: what a laid out or measured cell text depends
+// on.
+struct CellText {
+    QString text;
+    QFont font;
+    bool operator==(const CellText& other) const { return text == other.text && font == other.font; }
+};
+inline size_t qHash(const CellText& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }
+
 class TreeCellPainter {
 public:
     // The most text layouts kept: several screens of rows of every column.
@@ -54,12 +63,7 @@ public:
     [[nodiscard]] int keptLayouts() const { return int(m_layouts.count()); }
 
 private:
-    struct Key {
-        QString text;
-        QFont font;
-        bool operator==(const Key& other) const { return text == other.text && font == other.font; }
-    };
-    friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }
+    using Key = CellText;
     struct Layout;
 
     // Paints the cell with a kept layout; false, nothing painted, when the
