@@ -36,25 +36,10 @@ HRESULT Devs::Get(const GUID* type, const QString& path, void* out)
 
 namespace {
 
-// Whether the text equals a lower-cased part of a path, whatever the case:
-// as QStringView's comparison without case, which folds every character,
-// but the ASCII of models and addresses compared as it comes, since every
-// device of the project is compared at every search answer.
+// Whether the text equals a lower-cased part of a path, whatever the case.
 bool sameText(const char16_t* text, QStringView lowered)
 {
-    const char16_t* at = text ? text : u"";
-    for (const QChar c : lowered) {
-        const char16_t a = *at++;
-        const char16_t b = c.unicode();
-        if (a == 0)
-            return false;
-        if (a >= 0x80 || b >= 0x80)
-            return QStringView(text).compare(lowered, Qt::CaseInsensitive) == 0;
-        const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u; };
-        if (lower(a) != lower(b))
-            return false;
-    }
-    return *at == 0;
+    return QStringView(text ? text : u"").compare(lowered, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the font they were kept for change.
 #include "KeptLayoutDelegate.h"
 #include "TreeCellPainter.h"
+#include "WidgetTestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -145,10 +146,7 @@ TEST(KeptLayoutDelegate, AListLooksAsWithTheStockDelegate)
     const auto compare = [&] {
         QCoreApplication::processEvents();
         const QImage painted = view.grab().toImage();
-        view.setItemDelegate(&stock);
-        const QImage reference = view.grab().toImage();
-        view.setItemDelegate(kept);
-        EXPECT_EQ(painted, reference);
+        EXPECT_EQ(painted, pictureWith(view, &stock));
     };
     {
         SCOPED_TRACE("as built");

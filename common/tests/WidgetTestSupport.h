@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -19,6 +21,17 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+
+// The view as `reference` paints it, its own delegate put back after: the
+// picture a delegate of the view's own must match.
+inline QImage pictureWith(QAbstractItemView& view, QAbstractItemDelegate* reference)
+{
+    QAbstractItemDelegate* own = view.itemDelegate();
+    view.setItemDelegate(reference);
+    const QImage picture = view.grab().toImage();
+    view.setItemDelegate(own);
+    return picture;
+}
 
 // Runs one tick of a running QTimer now, as if its interval had passed.
 inline void fireTimer(QTimer* timer)

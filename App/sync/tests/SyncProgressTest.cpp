@@ -10,6 +10,7 @@
 #include "SyncWarnDialog.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
+#include "WidgetTestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -100,10 +101,7 @@ TEST_F(SyncProgress, TheListLooksAsWithTheStockDelegate)
     const auto compare = [&] {
         QCoreApplication::processEvents();
         const QImage painted = dialog->listView->grab().toImage();
-        dialog->listView->setItemDelegate(&stock);
-        const QImage reference = dialog->listView->grab().toImage();
-        dialog->listView->setItemDelegate(kept);
-        EXPECT_EQ(painted, reference);
+        EXPECT_EQ(painted, pictureWith(*dialog->listView, &stock));
     };
     tellResult(deviceId(1), 1, 40, QStringLiteral("Reading"));
     tellResult(deviceId(2), 1, 10, QString());

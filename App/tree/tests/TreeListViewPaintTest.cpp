@@ -4,6 +4,7 @@
 #include "TreeListViewItem.h"
 #include "StylePaintedCells.h"
 #include "TreeViewTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -49,10 +50,7 @@ TEST(TreeListViewPaint, TheTreeLooksAsWhenTheStylePaintedItsCells)
         // The view's layout and scroll bars follow the changes from the event loop.
         QCoreApplication::processEvents();
         const QImage kept = view.grab().toImage();
-        view.setItemDelegate(&style);
-        const QImage reference = view.grab().toImage();
-        view.setItemDelegate(own);
-        EXPECT_EQ(kept, reference);
+        EXPECT_EQ(kept, pictureWith(view, &style));
     };
     {
         SCOPED_TRACE("as built");
