@@ -4,18 +4,65 @@
 #include "ScopedBuffer.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
 
-bool readFileRaw(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor closed when it goes out of scope.
+class OpenFile {
+public:
+    explicit OpenFile(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+        m_absent = m_fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    }
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    // Nothing at the path (or a file where a folder of it should be).
+    [[nodiscard]] bool absent() const { return m_absent; }
+    // The size of a regular file; -1 for anything else or a failed stat.
+    [[nodiscard]] qint64 regularSize() const
+    {
+        struct stat info {};
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return -1;
+        return qint64(info.st_size);
+    }
+    // Up to length bytes; 0 at the end of the file, -1 on an error.
+    qint64 read(char* into, qint64 length) const
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, into, size_t(length));
+            if (got >= 0 || errno != EINTR)
+                return qint64(got);
+        }
+    }
+
+private:
+    int m_fd = -1;
+    bool m_absent = false;
+};
+
+// The file's whole content, its size checked; see readFileRaw.
+bool readOpenFile(const OpenFile& file, std::unique_ptr<quint8[]>& buffer, qint32& length)
 {
-    QFile file(path);
-    const qint64 size = file.size();
+    const qint64 size = file.regularSize();
     if (size <= 0 || size > std::numeric_limits<qint32>::max())
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
         return false;
     std::unique_ptr<quint8[]> bytes(new (std::nothrow) quint8[size_t(size)]);
     if (!bytes)
@@ -32,16 +79,13 @@ bool readFileRaw(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32&
     return true;
 }
 
-bool readFileUnscrambled(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
+// The plain content of a scrambled container read whole.
+bool unscrambleInto(const quint8* container, qint32 containerLength, std::unique_ptr<quint8[]>& buffer, qint32& length)
 {
-    std::unique_ptr<quint8[]> container;
-    qint32 containerLength = 0;
-    if (!readFileRaw(path, container, containerLength))
-        return false;
     ScopedBuffer plain;
     DWORD plainLength = DWORD(containerLength);
     BYTE* plainBytes = nullptr;
-    if (!plain.unscramble(container.get(), &plainLength, &plainBytes))
+    if (!plain.unscramble(container, &plainLength, &plainBytes))
         return false;
     std::unique_ptr<quint8[]> bytes(new (std::nothrow) quint8[plainLength ? plainLength : 1]);
     if (!bytes)
@@ -53,6 +97,25 @@ bool readFileUnscrambled(const QString& path, std::unique_ptr<quint8[]>& buffer,
     return true;
 }
 
+} // namespace
+
+// The synchronisations read and digest many small project files: each is
+// opened at once, without asking first whether it exists or how large it
+// is by its name, and read through its descriptor.
+bool readFileRaw(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
+{
+    const OpenFile file(path);
+    return file.isOpen() && readOpenFile(file, buffer, length);
+}
+
+bool readFileUnscrambled(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
+{
+    std::unique_ptr<quint8[]> container;
+    qint32 containerLength = 0;
+    return readFileRaw(path, container, containerLength)
+           && unscrambleInto(container.get(), containerLength, buffer, length);
+}
+
 namespace {
 
 // Plain files are read in pieces of this size: a firmware package's files
@@ -62,11 +125,10 @@ constexpr qint64 kDigestPiece = 64 * 1024;
 // The digest of the file's bytes, read piece by piece. False for an empty
 // file, one that cannot be read whole, one larger than a signed 32-bit count,
 // or one whose size changes while it is read.
-bool streamDigest(const QString& path, quint8* digest)
+bool streamDigest(const OpenFile& file, quint8* digest)
 {
-    QFile file(path);
-    const qint64 size = file.size();
-    if (size <= 0 || size > std::numeric_limits<qint32>::max() || !file.open(QIODevice::ReadOnly))
+    const qint64 size = file.regularSize();
+    if (size <= 0 || size > std::numeric_limits<qint32>::max())
         return false;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[kDigestPiece]);
     if (!piece)
@@ -92,16 +154,22 @@ bool streamDigest(const QString& path, quint8* digest)
 // is no failure and gives no digest: found is then false.
 bool digestFile(const QString& path, bool scrambled, quint8* digest, bool& found)
 {
-    found = QFileInfo::exists(path);
+    const OpenFile file(path);
+    found = !file.absent();
     if (!found)
         return true;
+    if (!file.isOpen())
+        return false;
     if (!scrambled)
-        return streamDigest(path, digest);
+        return streamDigest(file, digest);
     // Scrambled files are the suite's own small files: their scrambling is
     // removed from the whole.
+    std::unique_ptr<quint8[]> container;
+    qint32 containerLength = 0;
     std::unique_ptr<quint8[]> buffer;
     qint32 length = 0;
-    if (!readFileUnscrambled(path, buffer, length) || length == 0)
+    if (!readOpenFile(file, container, containerLength)
+        || !unscrambleInto(container.get(), containerLength, buffer, length) || length == 0)
         return false;
     md5Digest(buffer.get(), quint32(length), digest);
     return true;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,14 +60,48 @@ bool SyncJournal::keepFile(const QString& path)
 
 bool SyncJournal::readInto(int fd, const QString& path, Entry& entry) const
 {
-    QFile file;
-    // The file closes the descriptor once it has taken it; one it refused
-    // is closed here.
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0)
         return false;
+    // The usual file, a small one, is read through its descriptor: the
+    // synchronisation keeps one before each of the many files it writes.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMemoryLimit) {
+        QFile file;
+        // The file closes the descriptor once it has taken it; one it
+        // refused is closed here.
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return false;
+        }
+        return spoolInto(file, path, entry);
     }
+    const qint64 size = qint64(info.st_size);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qint64 done = 0;
+    bool whole = true;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            whole = false;
+            break;
+        }
+        done += got;
+    }
+    // A file that grew while it was read would come back cut short.
+    char more = 0;
+    if (whole && ::read(fd, &more, 1) != 0)
+        whole = false;
+    ::close(fd);
+    if (!whole)
+        return false;
+    entry.bytes = std::move(bytes);
+    return true;
+}
+
+bool SyncJournal::spoolInto(QFile& file, const QString& path, Entry& entry) const
+{
     const qint64 size = file.size();
     if (size <= kMemoryLimit) {
         entry.bytes = file.readAll();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QTemporaryFile;
 
 class SyncJournal {
@@ -66,6 +67,8 @@ private:
     // Reads the open descriptor's file (path names it) and closes it; false
     // for no descriptor or a file that cannot be read whole.
     bool readInto(int fd, const QString& path, Entry& entry) const;
+    // What readInto does through a file: a large file is spooled.
+    bool spoolInto(QFile& file, const QString& path, Entry& entry) const;
     static bool putBack(const Entry& entry);
 
     std::vector<Entry> m_entries;

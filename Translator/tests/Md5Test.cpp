@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(Md5, TextOfTheRfc1321TestSuite)
@@ -114,6 +116,51 @@ TEST(FileDigest, MissingEmptyAndRealFiles)
     qint32 rawLength = 0;
     ASSERT_TRUE(readFileRaw(real, raw, rawLength));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw.get()), rawLength), "message digest");
+}
+
+// Each file is opened at once: what is at the path decides. Nothing there,
+// or a file where a folder of the path should be, is absent; a folder and a
+// named pipe (opened without waiting for a writer) cannot be read as files.
+TEST(FileDigest, WhatIsAtThePathDecidesBetweenAbsentAndRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("plain.dat");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("message digest");
+    }
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        QString path;
+        bool absent;
+    };
+    const Case cases[] = {
+        {"nothing there", dir.filePath("missing/scene.dat"), true},
+        {"below a file", file + QStringLiteral("/scene.dat"), true},
+        {"a folder", dir.path(), false},
+        {"a named pipe", pipe, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool scrambled : {false, true}) {
+            QString text;
+            EXPECT_EQ(fileMd5(c.path, text, scrambled), c.absent);
+            EXPECT_TRUE(text.isEmpty());
+            quint32 length = 0;
+            std::unique_ptr<quint8[]> bytes;
+            EXPECT_EQ(fileMd5Bytes(c.path, length, bytes, scrambled), c.absent);
+            EXPECT_FALSE(bytes);
+        }
+        std::unique_ptr<quint8[]> raw;
+        qint32 rawLength = 0;
+        EXPECT_FALSE(readFileRaw(c.path, raw, rawLength));
+        EXPECT_FALSE(readFileUnscrambled(c.path, raw, rawLength));
+    }
 }
 
 // A file read in pieces has the digest of its whole content, however its

@@ -100,6 +100,21 @@ TEST(SyncJournalTest, AFileThatCannotBeReadIsRefused)
     EXPECT_FALSE(journal.isEmpty());
 }
 
+// An empty file is kept as a file: it comes back empty, not removed.
+TEST(SyncJournalTest, AnEmptyFileComesBackEmpty)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(writeBytes(path, QByteArray()));
+    SyncJournal journal;
+    ASSERT_TRUE(journal.keepFile(path));
+    ASSERT_TRUE(writeBytes(path, "device"));
+    EXPECT_TRUE(journal.restore());
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(readBytes(path), QByteArray());
+}
+
 // A file above the memory limit is kept in a temporary file of the spool
 // folder, not in memory: without a usable spool folder it cannot be kept,
 // while a small file still can. Kept there, it comes back whole.
