@@ -41,14 +41,17 @@ DeviceRegistration::Place knownPlace(const tagKXDEV& record)
 
 DeviceRegistration::DeviceRegistration(const UnitTable& units) : m_units(units)
 {
-    CoCreateGuid(&m_guid);
+    GUID guid{};
+    CoCreateGuid(&guid);
+    setGuid(guid);
 }
 
 DeviceRegistration::~DeviceRegistration() = default;
 
-QString DeviceRegistration::guidString() const
+void DeviceRegistration::setGuid(const GUID& guid)
 {
-    return guidToString(m_guid);
+    m_guid = guid;
+    m_guidText = guidToString(guid);
 }
 
 DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)

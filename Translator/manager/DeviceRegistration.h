@@ -35,8 +35,10 @@ public:
     Q_DISABLE_COPY_MOVE(DeviceRegistration)
 
     [[nodiscard]] const GUID& guid() const { return m_guid; }
-    [[nodiscard]] QString guidString() const;
-    void setGuid(const GUID& guid) { m_guid = guid; }
+    // The GUID's text, made once for each GUID: every document path of
+    // the device starts with it.
+    [[nodiscard]] QString guidString() const { return m_guidText; }
+    void setGuid(const GUID& guid);
 
     // A device of the same model and hardware address, else one of the same
     // model and number without an address, is Known; otherwise it is New.
@@ -69,4 +71,5 @@ private:
 
     const UnitTable& m_units;
     GUID m_guid{};
+    QString m_guidText;
 };

@@ -193,6 +193,7 @@ bool DevSeqOnline::prepareDocument()
         return false;
     m_devicesFolder = text + QStringLiteral("Devs");
     m_indexFolders.clear();
+    m_unitStatuses.clear();
     m_journal.setSpoolFolder(QFileInfo(QDir::cleanPath(text)).path());
     return true;
 }
@@ -207,6 +208,7 @@ void DevSeqOnline::abortBeforeStart(DevSeqData*)
 void DevSeqOnline::dispatchEvent(int event, DevSeqData* data)
 {
     m_indexFolders.clear();
+    m_unitStatuses.clear();
     // Its own continuation comes under a reply code but is no reply: in no
     // state may it count as a device's answer.
     if (const auto* turn = dynamic_cast<const DSDOnlineTurn*>(data)) {
@@ -391,13 +393,17 @@ bool DevSeqOnline::makeLocalFolder(const QString& folder) const
 void DevSeqOnline::unitsWithStatus(quint32 status, QStringList& list) const
 {
     for (const QString& key : m_units) {
-        if (owner()->devStatus(key) == status)
+        auto known = m_unitStatuses.constFind(key);
+        if (known == m_unitStatuses.cend())
+            known = m_unitStatuses.insert(key, owner()->devStatus(key));
+        if (*known == status)
             list.append(key);
     }
 }
 
 void DevSeqOnline::setUnitStatus(const QString& key, quint32 status)
 {
+    m_unitStatuses.clear();
     owner()->notifyDevStatus(key, status);
 }
 

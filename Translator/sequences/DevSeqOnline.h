@@ -569,6 +569,11 @@ protected:
     // indexFolder's answers while one event is taken; emptied as the next
     // one comes.
     mutable QHash<QString, QString> m_indexFolders;
+    // The units' device statuses while one event is taken, for the same
+    // reason: most steps ask which units are Offline, and a status changes
+    // only through setUnitStatus (which forgets them) or, between two
+    // events, through the project.
+    mutable QHash<QString, quint32> m_unitStatuses;
     int m_step = 0;
     int m_direction = 0;
     int m_subMode = 0;

@@ -335,6 +335,27 @@ TEST_F(OnlineSequenceTest, ARestorationReportsOnceUnderItsOwnGuid)
     EXPECT_EQ(statusOf(kMainKey), 3u);
 }
 
+// A unit the project takes out of Offline while the run waits for a reply
+// (here to Monitor, as another request would) is no longer one of the
+// units the run takes online: its status is asked again after every reply.
+TEST_F(OnlineSequenceTest, AUnitTheProjectTakesOutOfOfflineMidRunKeepsItsStatus)
+{
+    startDevice();
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
+    goOnline(QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x04).size() == 1; }));
+    doc.statuses.insert(device->guidString() + QLatin1Char('/') + kAmpKey, DevSeqOnline::kMonitor);
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
+    sim.releaseHeldReplies(0);
+    ASSERT_TRUE(settle());
+
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    EXPECT_EQ(statusOf(kMainKey), DevSeqOnline::kOnline);
+    EXPECT_EQ(statusOf(kAmpKey), DevSeqOnline::kMonitor);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(OnlineSequenceTest, ALostDeviceEndsTheCheckAndLeavesTheProjectAlone)
 {
     startDevice();
