@@ -20,9 +20,16 @@ namespace {
 class OpenFile {
 public:
     explicit OpenFile(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
-        m_absent = m_fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd >= 0)
+            return;
+        // Absent is what cannot be seen at all, as by a look at the path
+        // (a folder on the way that cannot be searched hides the file); a
+        // file that is there but cannot be opened is no absent one.
+        struct stat info {};
+        m_absent = errno == ENOENT || errno == ENOTDIR || ::stat(name.constData(), &info) != 0;
     }
     ~OpenFile()
     {
