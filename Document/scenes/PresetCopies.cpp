@@ -47,8 +47,7 @@ QString asideName(const QString& path)
 // asideName for `folder/name` below a folder handle.
 QByteArray asideName(const QByteArray& folder, const QByteArray& name)
 {
-    return folder + "/." + name + '.' + QByteArray::number(qint64(::getpid())) + '.'
-           + QByteArray::number(nextSerial());
+    return folder + "/." + name + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(nextSerial());
 }
 
 bool renameOver(const QString& from, const QString& to)
@@ -79,11 +78,11 @@ bool PresetCopies::linkInto(Copy& copy, int to, const QByteArray& name)
     if (::fstatat(from, shared, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const Stamp& placed = copy.placed;
-    const bool unchanged =
-        copy.linkedBy.tv_sec == 0 && copy.linkedBy.tv_nsec == 0
-            ? sameStamp(status, placed.device, placed.inode, placed.size, placed.changed)
-            : status.st_dev == placed.device && status.st_ino == placed.inode && status.st_size == placed.size
-                  && notLater(placed.changed, status.st_ctim) && notLater(status.st_ctim, copy.linkedBy);
+    const bool unchanged = copy.linkedBy.tv_sec == 0 && copy.linkedBy.tv_nsec == 0
+                               ? sameStamp(status, placed.device, placed.inode, placed.size, placed.changed)
+                               : status.st_dev == placed.device && status.st_ino == placed.inode
+                                     && status.st_size == placed.size && notLater(placed.changed, status.st_ctim)
+                                     && notLater(status.st_ctim, copy.linkedBy);
     if (!unchanged)
         return false;
     // A new amplifier has no file of that name yet: the link is tried first
@@ -94,8 +93,8 @@ bool PresetCopies::linkInto(Copy& copy, int to, const QByteArray& name)
             return false;
         struct stat existing {};
         // Renaming a link over another name of the same file would leave both.
-        if (::fstatat(to, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
-            && existing.st_dev == status.st_dev && existing.st_ino == status.st_ino)
+        if (::fstatat(to, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && existing.st_dev == status.st_dev
+            && existing.st_ino == status.st_ino)
             return true;
         const qsizetype slash = name.lastIndexOf('/');
         const QByteArray aside = asideName(name.left(slash), name.mid(slash + 1));

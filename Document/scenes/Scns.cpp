@@ -164,8 +164,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
     MyScnToAttrs scenes;
     deviceDesc.getScnAttrs(count, startupText, scenes);
 
-    PresetCopies::Placing placing(presetCopies(), devicesDirPath() + QStringLiteral("/Presets/") + ampDesc,
-                                  ampFolder);
+    PresetCopies::Placing placing(presetCopies(), devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
     for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
         const QString& id = it.key();
         KXScnInfo scene;

@@ -32,7 +32,8 @@ protected:
     // One amplifier's placing of one preset of its memory 1.
     bool place(const char* name, int n)
     {
-        PresetCopies::Placing placing(copies, root.filePath("install/Model"), root.filePath(QString("work/Devs/%1").arg(n)));
+        PresetCopies::Placing placing(copies, root.filePath("install/Model"),
+                                      root.filePath(QString("work/Devs/%1").arg(n)));
         return placing.place("1", name);
     }
 
@@ -107,7 +108,8 @@ TEST_F(Presets, AnAmplifiersMemoryFoldersAreMadeByOnePlacing)
     ASSERT_TRUE(QDir().mkpath(root.filePath("work/Devs/2/1")));
     ASSERT_TRUE(replaceFileContent(root.filePath("work/Devs/2/1/scene"), "left behind"));
     for (int n = 1; n <= 2; ++n) {
-        PresetCopies::Placing placing(copies, root.filePath("install/Model"), root.filePath(QString("work/Devs/%1").arg(n)));
+        PresetCopies::Placing placing(copies, root.filePath("install/Model"),
+                                      root.filePath(QString("work/Devs/%1").arg(n)));
         for (const char* memory : {"1", "3"}) {
             ASSERT_TRUE(placing.place(memory, "scene")) << n << memory;
             ASSERT_TRUE(placing.place(memory, "scene")) << "again " << n << memory;
@@ -134,10 +136,9 @@ TEST_F(Presets, AShareChangedInPlaceOrAReplacedInstallationIsNotLinked)
     // last link.
     timespec linked{};
     ::clock_gettime(CLOCK_REALTIME, &linked);
-    for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
-                         && (now.tv_sec < linked.tv_sec
-                             || (now.tv_sec == linked.tv_sec && now.tv_nsec <= linked.tv_nsec));) {
-    }
+    for (timespec now{};
+         ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
+         && (now.tv_sec < linked.tv_sec || (now.tv_sec == linked.tv_sec && now.tv_nsec <= linked.tv_nsec));) {}
     {
         QFile shared(amp(2) + "/scene");
         ASSERT_TRUE(shared.open(QIODevice::ReadWrite));
