@@ -193,14 +193,7 @@ WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* err
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return fail(WholeFileRead::Unopened, QString::fromLocal8Bit(std::strerror(errno)));
-    // Closed here, where it was opened, after the QFile on it has gone: a
-    // close inside Qt is out of the thread checker's sight (scripts/tsan.supp),
-    // which would then take the number's next owner on another thread for a
-    // second user of this descriptor.
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return fail(WholeFileRead::Unopened, file.errorString());
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(WholeFileRead::ReadFailed, QString::fromLocal8Bit(std::strerror(errno)));
@@ -212,19 +205,31 @@ WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* err
     };
     if (qint64(info.st_size) > maxSize)
         return tooLarge(qint64(info.st_size));
-    // Read in chunks up to the cap: the file may grow while it is read.
-    QByteArray read;
-    read.reserve(qsizetype(info.st_size));
+    // Read into one buffer of the file's size and a byte more, which shows
+    // the end without a buffer for each read (a buffer of 64 KiB taken and
+    // given back per file read made the allocator merge its free blocks every
+    // time). A file that grows while it is read, or whose size says nothing
+    // (the kernel's own files), gets more room a chunk at a time up to the cap.
+    QByteArray read(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
     for (;;) {
-        const QByteArray chunk = file.read(wholeFileChunk);
-        if (file.error() != QFileDevice::NoError)
-            return fail(WholeFileRead::ReadFailed, file.errorString());
-        if (chunk.isEmpty())
+        if (done == read.size()) {
+            if (done > maxSize)
+                return tooLarge(done);
+            read.resize(qsizetype(std::min<qint64>(maxSize + 1, done + wholeFileChunk)));
+        }
+        const ssize_t n = ::read(fd, read.data() + done, size_t(read.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(WholeFileRead::ReadFailed, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
             break;
-        if (read.size() + chunk.size() > maxSize)
-            return tooLarge(read.size() + chunk.size());
-        read.append(chunk);
+        done += n;
     }
+    if (done > maxSize)
+        return tooLarge(done);
+    read.truncate(done);
     bytes = read;
     return WholeFileRead::Done;
 }

@@ -3,22 +3,19 @@
 #include "CopyInFlight.h"
 #include "FolderFunctions.h"
 #include "SetupFolderCopy.h"
+#include "SetupFolderOps.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+using SetupFolderOps::OpenFd;
 
-bool stampOf(const QString& path, bool followLink, struct stat& status)
-{
-    const QByteArray name = QFile::encodeName(path);
-    return (followLink ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) == 0;
-}
+namespace {
 
 bool sameStamp(const struct stat& status, dev_t device, ino_t inode, off_t size, const timespec& changed)
 {
@@ -26,15 +23,31 @@ bool sameStamp(const struct stat& status, dev_t device, ino_t inode, off_t size,
            && status.st_ctim.tv_sec == changed.tv_sec && status.st_ctim.tv_nsec == changed.tv_nsec;
 }
 
+bool notLater(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+qulonglong nextSerial()
+{
+    static qulonglong serial = 0;
+    return ++serial;
+}
+
 // A hidden name beside `path` for the new file until it is renamed over
 // `path`: copies of the folder leave hidden entries out, and one that a
 // crash left behind goes with the folder at the next start.
 QString asideName(const QString& path)
 {
-    static qulonglong serial = 0;
     const QFileInfo info(path);
     return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QString::number(::getpid())
-           + QLatin1Char('.') + QString::number(++serial);
+           + QLatin1Char('.') + QString::number(nextSerial());
+}
+
+// asideName for `folder/name` below a folder handle.
+QByteArray asideName(const QByteArray& folder, const QByteArray& name)
+{
+    return folder + "/." + name + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(nextSerial());
 }
 
 bool renameOver(const QString& from, const QString& to)
@@ -45,69 +58,140 @@ bool renameOver(const QString& from, const QString& to)
     return false;
 }
 
-} // namespace
-
-PresetCopies::Linked PresetCopies::linkInto(const Copy& copy, const QString& path)
+// A handle that only names the folder: enough to look at and link what is in
+// it, and it needs no right to read the folder.
+int openFolderHandle(int parent, const char* name)
 {
-    struct stat status {};
-    if (!stampOf(copy.path, false, status)
-        || !sameStamp(status, copy.placed.device, copy.placed.inode, copy.placed.size, copy.placed.changed))
-        return Linked::No;
-    // A new amplifier has no file of that name yet: the link is tried first
-    // and what stands in its way looked at only then.
-    const QByteArray from = QFile::encodeName(copy.path);
-    if (::link(from.constData(), QFile::encodeName(path).constData()) == 0)
-        return Linked::Yes;
-    // The shared file was there a moment ago: what is missing is the folder.
-    if (errno == ENOENT)
-        return Linked::NoFolder;
-    if (errno != EEXIST)
-        return Linked::No;
-    struct stat existing {};
-    // Renaming a link over another name of the same file would leave both.
-    if (stampOf(path, false, existing) && existing.st_dev == status.st_dev && existing.st_ino == status.st_ino)
-        return Linked::Yes;
-    const QString aside = asideName(path);
-    if (::link(from.constData(), QFile::encodeName(aside).constData()) != 0 || !renameOver(aside, path))
-        return Linked::No;
-    return Linked::Yes;
+    return ::openat(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-bool PresetCopies::place(const QString& name, const QString& source, const QString& target)
+} // namespace
+
+PresetCopies::PresetCopies() = default;
+PresetCopies::~PresetCopies() = default;
+
+bool PresetCopies::linkInto(Copy& copy, int to, const QByteArray& name)
+{
+    const int from = copy.folder->get();
+    const char* shared = copy.name.constData();
+    struct stat status {};
+    if (::fstatat(from, shared, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const Stamp& placed = copy.placed;
+    const bool unchanged = copy.linkedBy.tv_sec == 0 && copy.linkedBy.tv_nsec == 0
+                               ? sameStamp(status, placed.device, placed.inode, placed.size, placed.changed)
+                               : status.st_dev == placed.device && status.st_ino == placed.inode
+                                     && status.st_size == placed.size && notLater(placed.changed, status.st_ctim)
+                                     && notLater(status.st_ctim, copy.linkedBy);
+    if (!unchanged)
+        return false;
+    // A new amplifier has no file of that name yet: the link is tried first
+    // and what stands in its way looked at only then.
+    bool linked = ::linkat(from, shared, to, name.constData(), 0) == 0;
+    if (!linked) {
+        if (errno != EEXIST)
+            return false;
+        struct stat existing {};
+        // Renaming a link over another name of the same file would leave both.
+        if (::fstatat(to, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && existing.st_dev == status.st_dev
+            && existing.st_ino == status.st_ino)
+            return true;
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray aside = asideName(name.left(slash), name.mid(slash + 1));
+        if (::linkat(from, shared, to, aside.constData(), 0) != 0)
+            return false;
+        if (::renameat(to, aside.constData(), to, name.constData()) != 0) {
+            ::unlinkat(to, aside.constData(), 0);
+            return false;
+        }
+    }
+    // The link changed the shared file's status time to one between the
+    // look above and now.
+    copy.placed.changed = status.st_ctim;
+    ::clock_gettime(CLOCK_REALTIME, &copy.linkedBy);
+    return true;
+}
+
+PresetCopies::Placing::Placing(PresetCopies& copies, const QString& source, const QString& target)
+    : m_copies(copies), m_source(source), m_target(target)
+{
+}
+
+PresetCopies::Placing::~Placing() = default;
+
+bool PresetCopies::Placing::openSource()
+{
+    if (!m_sourceFolder && !m_sourceMissing) {
+        m_sourceFolder = std::make_unique<OpenFd>(openFolderHandle(AT_FDCWD, QFile::encodeName(m_source).constData()));
+        m_sourceMissing = !m_sourceFolder->valid();
+    }
+    return !m_sourceMissing;
+}
+
+// The amplifier's folder is made in one pass, from the deepest level that is
+// there, and each folder below it with one call.
+bool PresetCopies::Placing::makeFolder(const QString& folder)
+{
+    if (m_made.contains(folder))
+        return true;
+    if (!m_targetFolder || !m_targetFolder->valid()) {
+        if (!makeDirPath(m_target))
+            return false;
+        m_targetFolder = std::make_unique<OpenFd>(openFolderHandle(AT_FDCWD, QFile::encodeName(m_target).constData()));
+        if (!m_targetFolder->valid())
+            return false;
+    }
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat status {};
+    if (::mkdirat(m_targetFolder->get(), name.constData(), 0777) != 0
+        && (errno != EEXIST || ::fstatat(m_targetFolder->get(), name.constData(), &status, 0) != 0
+            || !S_ISDIR(status.st_mode)))
+        return false;
+    m_made.insert(folder, nullptr);
+    return true;
+}
+
+std::shared_ptr<const OpenFd> PresetCopies::Placing::folderHandle(const QString& folder)
+{
+    auto& handle = m_made[folder];
+    if (!handle) {
+        auto opened = std::make_shared<const OpenFd>(
+            openFolderHandle(m_targetFolder->get(), QFile::encodeName(folder).constData()));
+        if (!opened->valid())
+            return nullptr;
+        handle = std::move(opened);
+    }
+    return handle;
+}
+
+bool PresetCopies::Placing::place(const QString& folder, const QString& name)
 {
     // Nothing goes into a folder that a copy this thread started may still
     // be making.
     CopyInFlight::awaitCurrent();
-    const QString installedPath = source + QLatin1Char('/') + name;
+    if (!openSource())
+        return false;
+    const QByteArray relative = QFile::encodeName(folder) + '/' + QFile::encodeName(name);
     struct stat installed {};
-    if (!stampOf(installedPath, true, installed) || !S_ISREG(installed.st_mode))
+    if (::fstatat(m_sourceFolder->get(), relative.constData(), &installed, 0) != 0 || !S_ISREG(installed.st_mode))
         return false;
-    const QString path = target + QLatin1Char('/') + name;
+    if (!makeFolder(folder))
+        return false;
 
-    auto known = m_copies.find(installedPath);
-    const bool linkable = known != m_copies.end()
-                          && sameStamp(installed, known->installed.device, known->installed.inode,
-                                       known->installed.size, known->installed.changed);
-    // Every preset but an amplifier's first of a memory goes into a folder
-    // that is there already: the link is tried first, and the folder made
-    // only when the link finds none.
-    Linked linked = linkable ? linkInto(*known, path) : Linked::No;
-    if (linked == Linked::NoFolder) {
-        if (!makeDirPath(target))
-            return false;
-        linked = linkInto(*known, path);
-    }
-    if (linked == Linked::Yes) {
-        // The link changed the shared file's status: note it, or the next
-        // amplifier would take the file for another.
-        struct stat placed {};
-        if (stampOf(known->path, false, placed))
-            known->placed.changed = placed.st_ctim;
+    const QString installedPath = m_source + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+    auto known = m_copies.m_copies.find(installedPath);
+    if (known != m_copies.m_copies.end()
+        && sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
+                     known->installed.changed)
+        && linkInto(*known, m_targetFolder->get(), relative))
         return true;
-    }
+    return copyInto(folder, name, installedPath, installed);
+}
 
-    if (!makeDirPath(target))
-        return false;
+bool PresetCopies::Placing::copyInto(const QString& folder, const QString& name, const QString& installedPath,
+                                     const struct stat& installed)
+{
+    const QString path = m_target + QLatin1Char('/') + folder + QLatin1Char('/') + name;
     // The copy reads the file itself, not a link to it.
     const QString real =
         QFileInfo(installedPath).isSymLink() ? QFileInfo(installedPath).canonicalFilePath() : installedPath;
@@ -126,12 +210,14 @@ bool PresetCopies::place(const QString& name, const QString& source, const QStri
     if (!renameOver(aside, path))
         return false;
     struct stat placed {};
-    if (!stampOf(path, false, placed))
+    auto handle = folderHandle(folder);
+    if (!handle || ::lstat(QFile::encodeName(path).constData(), &placed) != 0)
         return true;
     Copy copy;
     copy.installed = {installed.st_dev, installed.st_ino, installed.st_size, installed.st_ctim};
-    copy.path = path;
+    copy.folder = std::move(handle);
+    copy.name = QFile::encodeName(name);
     copy.placed = {placed.st_dev, placed.st_ino, placed.st_size, placed.st_ctim};
-    m_copies.insert(installedPath, copy);
+    m_copies.m_copies.insert(installedPath, copy);
     return true;
 }

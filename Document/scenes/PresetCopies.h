@@ -10,23 +10,73 @@
 // amplifier, which on this system's file systems is most of the insertion's
 // time. Nothing is synced: the working folder is emptied at the next start,
 // and a save syncs the copy it makes of it.
+//
+// "That very file" is the same device, inode and size, and a status change
+// time no later than this object's last link of it: a link changes that time
+// itself, and the clock read after the link bounds it without a look at the
+// file. A change by another program within the file system's clock tick after
+// the link can pass unseen, as it could when the time was read back from the
+// file.
+//
+// The shared file is named through a handle of its folder, held while the
+// copy stands: a folder that went with its device holds no file any more, so
+// the next amplifier gets a copy of its own.
 // Used on the document's thread; no locks.
 
 #include <QHash>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
+#include <memory>
+
+namespace SetupFolderOps {
+class OpenFd;
+}
 
 class PresetCopies {
 public:
-    // <source>/<name> as <target>/<name>, the folder made as needed and a
-    // file of that name replaced: others see the old file or the new one,
-    // never a part. False when the installed file is missing or is no
-    // regular file, or when the new one cannot be made; the old one then
-    // stays.
-    [[nodiscard]] bool place(const QString& name, const QString& source, const QString& target);
+    PresetCopies();
+    ~PresetCopies();
+    PresetCopies(const PresetCopies&) = delete;
+    PresetCopies& operator=(const PresetCopies&) = delete;
+
+    // One amplifier's presets: <source>/<folder>/<name> as
+    // <target>/<folder>/<name>. The folders are opened when first needed and
+    // held for this object's life only, so that it ends before anything else
+    // may move or remove them (the end of the amplifier's insertion).
+    class Placing {
+    public:
+        Placing(PresetCopies& copies, const QString& source, const QString& target);
+        ~Placing();
+        Placing(const Placing&) = delete;
+        Placing& operator=(const Placing&) = delete;
+
+        // The folders made as needed and a file of that name replaced: others
+        // see the old file or the new one, never a part. False when the
+        // installed file is missing or is no regular file, or when the new
+        // one cannot be made; the old one then stays.
+        [[nodiscard]] bool place(const QString& folder, const QString& name);
+
+    private:
+        bool openSource();
+        bool makeFolder(const QString& folder);
+        [[nodiscard]] std::shared_ptr<const SetupFolderOps::OpenFd> folderHandle(const QString& folder);
+        bool copyInto(const QString& folder, const QString& name, const QString& installedPath,
+                      const struct stat& installed);
+
+        PresetCopies& m_copies;
+        QString m_source;
+        QString m_target;
+        std::unique_ptr<SetupFolderOps::OpenFd> m_sourceFolder;
+        bool m_sourceMissing = false;
+        std::unique_ptr<SetupFolderOps::OpenFd> m_targetFolder;
+        // The folders made or found below the target, with a handle once a
+        // copy of this object's is in one.
+        QHash<QString, std::shared_ptr<const SetupFolderOps::OpenFd>> m_made;
+    };
 
 private:
     struct Stamp {
@@ -37,12 +87,17 @@ private:
     };
     struct Copy {
         Stamp installed;
-        QString path;
+        // The folder holding the shared file, and its name there.
+        std::shared_ptr<const SetupFolderOps::OpenFd> folder;
+        QByteArray name;
         Stamp placed;
+        // When set, the latest status change time the shared file may have
+        // after this object's last link (placed.changed its earliest).
+        timespec linkedBy{};
     };
 
-    enum class Linked { Yes, No, NoFolder };
-    Linked linkInto(const Copy& copy, const QString& path);
+    // The shared file linked as `name` below the folder `to`.
+    static bool linkInto(Copy& copy, int to, const QByteArray& name);
 
     // By the installed file's path.
     QHash<QString, Copy> m_copies;

@@ -30,10 +30,10 @@ DWORD sceneFlags(const QString& type)
 
 // One for the document's thread: the amplifiers of every document on it
 // share the copies that still stand.
-bool copyPresetFile(const QString& name, const QString& source, const QString& target)
+PresetCopies& presetCopies()
 {
     thread_local PresetCopies copies;
-    return copies.place(name, source, target);
+    return copies;
 }
 
 // The device's description name (the device record's desc) at the path's
@@ -164,7 +164,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
     MyScnToAttrs scenes;
     deviceDesc.getScnAttrs(count, startupText, scenes);
 
-    const QString presets = devicesDirPath() + QStringLiteral("/Presets/") + ampDesc + QLatin1Char('/');
+    PresetCopies::Placing placing(presetCopies(), devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
     for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
         const QString& id = it.key();
         KXScnInfo scene;
@@ -182,7 +182,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
         if (FAILED(Insert(&DocGuid::Scene, key, r, nullptr, nullptr)))
             return false;
         for (const QString& mem : std::as_const(m_sceneMems)) {
-            if (!copyPresetFile(id, presets + mem, appendPath(ampFolder, mem))) {
+            if (!placing.place(mem, id)) {
                 // A scene the installation holds only in part is no scene of
                 // the amplifier; the model's other scenes still are.
                 Remove(&DocGuid::Scene, key, nullptr, nullptr);
@@ -196,7 +196,7 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
         }
     }
     for (const QString& mem : std::as_const(m_sceneMems))
-        copyPresetFile(QStringLiteral("safe"), presets + mem, appendPath(ampFolder, mem));
+        (void)placing.place(mem, QStringLiteral("safe"));
     return true;
 }
 

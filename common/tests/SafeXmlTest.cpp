@@ -218,4 +218,24 @@ TEST(SafeXml, ReadsOnlyRegularFilesUpToTheCap)
     }
 }
 
+TEST(SafeXml, ReadsAFileOfManyChunksAndOneWhoseSizeSaysNothing)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.xml");
+    QByteArray bytes(200 * 1024 + 7, 'x');
+    for (qsizetype i = 0; i < bytes.size(); i += 4093)
+        bytes[i] = char('a' + i % 26);
+    writeTestFile(large, bytes);
+    QByteArray read;
+    ASSERT_EQ(readWholeFile(large, read), WholeFileRead::Done);
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(readWholeFile(large, read, nullptr, bytes.size() - 1), WholeFileRead::TooLarge);
+
+    // The kernel's files say they are empty and are not.
+    QByteArray status;
+    ASSERT_EQ(readWholeFile("/proc/self/status", status), WholeFileRead::Done);
+    EXPECT_TRUE(status.startsWith("Name:")) << status.left(40).toStdString();
+    EXPECT_EQ(readWholeFile("/proc/self/status", status, nullptr, 8), WholeFileRead::TooLarge);
+}
+
 } // namespace
