@@ -33,21 +33,33 @@ public:
 
 // What the window shows on screen: the offscreen platform hands out its
 // backing store, not a fresh rendering as QWidget::grab does.
-QImage onScreen(QWidget& window)
+QImage onScreen(QWidget& widget)
 {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* window = widget.window();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-std::unique_ptr<QTreeWidget> sortedList()
+// A sorted list inside a window, as the program's lists are.
+struct ListWindow {
+    std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
+    QTreeWidget* list = new QTreeWidget(frame.get());
+    QTreeWidget& operator*() const { return *list; }
+    QTreeWidget* operator->() const { return list; }
+    [[nodiscard]] QTreeWidget* get() const { return list; }
+};
+
+ListWindow sortedList()
 {
-    auto list = std::make_unique<QTreeWidget>();
+    ListWindow window;
+    QTreeWidget* list = window.list;
     list->setColumnCount(2);
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);
-    list->resize(300, 240);
-    list->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(list.get()));
-    return list;
+    list->setGeometry(10, 10, 300, 240);
+    window.frame->resize(320, 260);
+    window.frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.frame.get()));
+    return window;
 }
 
 // Rows that each come above the ones before, as a sorted insert moves the
@@ -125,16 +137,21 @@ TEST(RepaintPacer, InputScrollSelectionAndResizeShowTheHeldRowsAtOnce)
         std::function<void(QTreeWidget&)> act;
     };
     const Case cases[] = {
-        {"click", [](QTreeWidget& list) { QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {5, 5}); }},
+        {"click",
+         [](QTreeWidget& list) {
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {5, 5});
+         }},
         {"key", [](QTreeWidget& list) { QTest::keyClick(&list, Qt::Key_Down); }},
         {"scroll", [](QTreeWidget& list) { list.verticalScrollBar()->setValue(3); }},
         {"selection", [](QTreeWidget& list) { list.topLevelItem(2)->setSelected(true); }},
-        {"resize", [](QTreeWidget& list) {
+        {"resize",
+         [](QTreeWidget& list) {
              const QSize rows = list.viewport()->size();
-             list.resize(320, 260);
+             list.resize(290, 230);
              EXPECT_TRUE(QTest::qWaitFor([&] { return list.viewport()->size() != rows; }, 1000));
          }},
-        {"click on a row's button", [](QTreeWidget& list) {
+        {"click on a row's button",
+         [](QTreeWidget& list) {
              auto* button = new QPushButton(QStringLiteral("Identify"));
              list.setItemWidget(list.topLevelItem(0), 1, button);
              QCoreApplication::processEvents();
@@ -162,26 +179,30 @@ TEST(RepaintPacer, InputScrollSelectionAndResizeShowTheHeldRowsAtOnce)
 
 TEST(RepaintPacer, ProgressBarShowsItsLastValueAsAnUnpacedBar)
 {
-    QProgressBar paced;
-    QProgressBar plain;
-    for (QProgressBar* bar : {&paced, &plain}) {
+    QWidget window;
+    window.resize(220, 70);
+    auto* paced = new QProgressBar(&window);
+    auto* plain = new QProgressBar(&window);
+    for (QProgressBar* bar : {paced, plain}) {
         bar->setRange(0, 1000);
         bar->resize(200, 24);
-        bar->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
     }
-    RepaintPacer* pacer = RepaintPacer::paceProgress(&paced);
-    PaintCounter counter(&paced);
+    plain->move(0, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RepaintPacer* pacer = RepaintPacer::paceProgress(paced);
+    PaintCounter counter(paced);
     QElapsedTimer clock;
     clock.start();
     for (int value = 1; value <= 1000; ++value) {
-        paced.setValue(value);
-        plain.setValue(value);
+        paced->setValue(value);
+        plain->setValue(value);
         QCoreApplication::processEvents();
     }
     EXPECT_LE(counter.paints, clock.elapsed() / RepaintPacer::defaultIntervalMs + 2);
     settle(*pacer);
-    EXPECT_EQ(onScreen(paced), onScreen(plain));
+    const QImage shown = onScreen(window);
+    EXPECT_EQ(shown.copy(paced->geometry()), shown.copy(plain->geometry()));
 }
 
 TEST(RepaintPacer, LeavesUpdatesAsItFoundThem)
@@ -198,11 +219,20 @@ TEST(RepaintPacer, LeavesUpdatesAsItFoundThem)
     list = sortedList();
     RepaintPacer* pacer = RepaintPacer::paceView(list.get());
     list->viewport()->repaint();
-    list->viewport()->setUpdatesEnabled(false);
+    list->setUpdatesEnabled(false);
     addRow(*list, 2);
     EXPECT_FALSE(pacer->holding());
     pacer->flush();
-    EXPECT_FALSE(list->viewport()->updatesEnabled());
+    EXPECT_FALSE(list->updatesEnabled());
+
+    // A window drops what it has to repaint while its updates are off.
+    QTreeWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pacer = RepaintPacer::paceView(&window);
+    window.viewport()->repaint();
+    addRow(window, 3);
+    EXPECT_FALSE(pacer->holding());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 RepaintPacer::RepaintPacer(QWidget* target, int intervalMs)
     : QObject(target), m_target(target), m_intervalMs(intervalMs)
 {
+    m_content = target;
     m_release.setObjectName(QStringLiteral("release"));
     m_release.setSingleShot(true);
     m_release.setTimerType(Qt::PreciseTimer);
@@ -31,10 +32,12 @@ RepaintPacer::~RepaintPacer()
 
 RepaintPacer* RepaintPacer::paceView(QAbstractItemView* view, int intervalMs)
 {
-    auto* pacer = new RepaintPacer(view->viewport(), intervalMs);
-    // The view's own keys and the wheel over its frame reach the view, not
-    // its rows.
-    pacer->watchInput(view);
+    // The whole view is held, not only its rows: each insert also moves the
+    // scroll bars, and a column widened for a new row repaints the header.
+    auto* pacer = new RepaintPacer(view, intervalMs);
+    pacer->m_content = view->viewport();
+    for (QWidget* inner : view->findChildren<QWidget*>())
+        pacer->watchInput(inner);
     // Announced before the view takes the change in, so that the view's own
     // repaint for it is one of those held back; a cell's change comes only
     // after, and its repaint is the one the pacer lets through.
@@ -72,8 +75,9 @@ void RepaintPacer::noteChange()
         return;
     const qint64 since = m_sincePaint.elapsed();
     // A hidden target paints nothing to hold; one whose updates someone
-    // else turned off is theirs to turn on.
-    if (since >= m_intervalMs || !m_target->isVisible() || !m_target->updatesEnabled())
+    // else turned off is theirs to turn on. A window with its updates off
+    // drops what it had to repaint, and shows it stale after.
+    if (since >= m_intervalMs || !m_target->isVisible() || !m_target->updatesEnabled() || m_target->isWindow())
         return;
     m_holding = true;
     m_target->setUpdatesEnabled(false);
@@ -109,16 +113,20 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
-        if (watched == m_target)
+        if (watched == m_content)
             m_sincePaint.start();
         break;
     case QEvent::ChildAdded:
         // An index widget placed on the rows: a click on it shows at once.
-        if (watched == m_target)
+        if (watched == m_target || watched == m_content)
             watchInput(static_cast<QChildEvent*>(event)->child());
         break;
     case QEvent::Show:
     case QEvent::Resize:
+        // Not a row's button that shows as its row comes.
+        if (watched == m_target || watched == m_content)
+            flush();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

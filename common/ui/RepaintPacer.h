@@ -11,9 +11,10 @@
 // so Qt drops the repaints the changes ask for and turning updates on again
 // repaints the whole widget: nothing is lost, and a paint Qt makes for its
 // own reasons meanwhile (an expose, a grab) paints what is current. Input on
-// the widget (a click, a key, the wheel), a show, a resize, a scroll or a
-// change of the selection shows everything at once, before the input is
-// handled. Children of the widget (a list's index widgets) are held with it.
+// the widget or a widget inside it (a click, a key, the wheel), a show, a
+// resize, a scroll or a change of the selection shows everything at once,
+// before the input is handled. The widgets inside (a list's index widgets)
+// are held with it.
 //
 // Owned by the widget (its parent); GUI thread.
 
@@ -38,9 +39,9 @@ public:
     explicit RepaintPacer(QWidget* target, int intervalMs = defaultIntervalMs);
     ~RepaintPacer() override;
 
-    // Paces the view's rows: the changes are those its model announces, and
-    // its scroll bars and selection show at once. The view's model must be
-    // set and stay.
+    // Paces the view, its rows, header and scroll bars: the changes are those
+    // its model announces, and a scroll or a change of the selection shows
+    // at once. The view's model must be set and stay.
     static RepaintPacer* paceView(QAbstractItemView* view, int intervalMs = defaultIntervalMs);
     // Paces the progress bar's value.
     static RepaintPacer* paceProgress(QProgressBar* bar, int intervalMs = defaultIntervalMs);
@@ -62,6 +63,9 @@ private:
     void watchInput(QObject* object);
 
     QPointer<QWidget> m_target;
+    // The widget whose paint the pace counts from: the target, or a view's
+    // rows.
+    QWidget* m_content = nullptr;
     int m_intervalMs;
     // Since the target's last paint; invalid before the first.
     QElapsedTimer m_sincePaint;
