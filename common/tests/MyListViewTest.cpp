@@ -299,6 +299,23 @@ TEST(MyListView, KeptRowHeightsAreEveryRowsOwnHeight)
                  list->topLevelItem(row)->setIcon(0, QIcon(picture));
          },
          true},
+        {"a row without it comes",
+         [&] {
+             new QTreeWidgetItem(list.get(), {QStringLiteral("Rack 3"), QStringLiteral("Off-line")});
+         },
+         false},
+        {"it gets the picture", [&] { list->topLevelItem(3)->setIcon(0, QIcon(picture)); }, true},
+        {"a row with it comes",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get(), {QStringLiteral("Rack 4")});
+             row->setIcon(0, QIcon(picture));
+         },
+         true},
+        {"a row of two lines comes beneath it",
+         [&] {
+             new QTreeWidgetItem(list->topLevelItem(4), {QString(), QString(), twoLines});
+         },
+         false},
     };
     list->setKeptRowHeights(true);
     for (const HeightCase& c : cases) {
