@@ -267,7 +267,9 @@ TEST_F(DeviceTreeTest, ABurstOfDevicesEndsOnScreenAsTheTreeRendersIt)
         pump();
         QCoreApplication::processEvents();
     }
-    EXPECT_LE(counter.paints, clock.elapsed() / RepaintPacer::defaultIntervalMs + 2) << clock.elapsed() << " ms";
+    // About one paint an interval; one more where a row's own change came
+    // before the pacer heard of it.
+    EXPECT_LE(counter.paints, 2 * (clock.elapsed() / RepaintPacer::defaultIntervalMs + 1)) << clock.elapsed() << " ms";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pacer->holding(); }, 2 * RepaintPacer::defaultIntervalMs));
     QCoreApplication::processEvents();
