@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
@@ -123,6 +124,9 @@ private:
     // Whether the item's row and every row below it are as tall as the
     // uniform height.
     [[nodiscard]] bool rowsAlike(const QTreeWidgetItem* item, const QList<int>& columns) const;
+    // Whether the rows that came since the last layout are as tall as the
+    // uniform height.
+    [[nodiscard]] bool cameRowsAlike();
     void forgetHeights(const QTreeWidgetItem* item);
     void forgetAllHeights();
 
@@ -143,6 +147,9 @@ private:
     // m_checkedColumns: a layout need not look at each row again.
     bool m_heightsChecked = false;
     QList<int> m_checkedColumns;
+    // The rows that came since the last layout, while every other row was
+    // of the uniform height.
+    QList<QPersistentModelIndex> m_cameRows;
     // Each row's cell heights by column (unmeasured where unknown).
     mutable QHash<const QTreeWidgetItem*, QList<int>> m_cellHeights;
     // The view's item option for measuring, made once a pass over the rows.

@@ -40,10 +40,14 @@ void MyListView::setKeptRowHeights(bool on)
 void MyListView::doItemsLayout()
 {
     // Rows of one height stay so until a row comes or changes unlike them,
-    // which rowsInserted and dataChanged see, or the view measures other
-    // columns; a search lays the list out for every device it adds.
-    if (m_keptRowHeights && !(m_heightsChecked && measuredColumns() == m_checkedColumns))
-        chooseUniformHeights();
+    // or the view measures other columns; a search lays the list out for
+    // every device it adds. A row is looked at once its owner has filled it,
+    // here, not as it comes.
+    if (m_keptRowHeights) {
+        if (!m_heightsChecked || measuredColumns() != m_checkedColumns || !cameRowsAlike())
+            chooseUniformHeights();
+        m_cameRows.clear();
+    }
     QTreeWidget::doItemsLayout();
 }
 
@@ -57,17 +61,26 @@ void MyListView::forgetAllHeights()
 {
     m_cellHeights.clear();
     m_heightsChecked = false;
+    m_cameRows.clear();
 }
 
 void MyListView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     if (m_keptRowHeights && m_heightsChecked) {
-        const QList<int> columns = measuredColumns();
-        m_measureOptionMade = false;
-        for (int row = start; m_heightsChecked && row <= end; ++row)
-            m_heightsChecked = rowsAlike(itemFromIndex(model()->index(row, 0, parent)), columns);
+        for (int row = start; row <= end; ++row)
+            m_cameRows << QPersistentModelIndex(model()->index(row, 0, parent));
     }
     QTreeWidget::rowsInserted(parent, start, end);
+}
+
+bool MyListView::cameRowsAlike()
+{
+    m_measureOptionMade = false;
+    for (const QPersistentModelIndex& row : std::as_const(m_cameRows)) {
+        if (row.isValid() && !rowsAlike(itemFromIndex(row), m_checkedColumns))
+            return false;
+    }
+    return true;
 }
 
 bool MyListView::rowsAlike(const QTreeWidgetItem* item, const QList<int>& columns) const
