@@ -95,14 +95,6 @@ void RepaintPacer::flush()
     m_target->setUpdatesEnabled(true);
 }
 
-void RepaintPacer::flushWithin(QWidget* widget)
-{
-    if (!widget)
-        return;
-    for (RepaintPacer* pacer : widget->findChildren<RepaintPacer*>())
-        pacer->flush();
-}
-
 void RepaintPacer::watchInput(QObject* object)
 {
     if (object != m_target && object->isWidgetType())

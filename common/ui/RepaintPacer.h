@@ -16,6 +16,9 @@
 // before the input is handled. The widgets inside (a list's index widgets)
 // are held with it.
 //
+// A window itself is never held: one whose updates are off drops what it
+// had to repaint and shows its old picture after; pace a widget inside it.
+//
 // Owned by the widget (its parent); GUI thread.
 
 #include <QElapsedTimer>
@@ -51,8 +54,6 @@ public:
     void noteChange();
     // Shows what is held back at once: the target repaints at the next turn.
     void flush();
-    // Flushes every pacer of widget and of the widgets inside it.
-    static void flushWithin(QWidget* widget);
 
     [[nodiscard]] bool holding() const { return m_holding; }
 
