@@ -316,6 +316,22 @@ TEST(MyListView, KeptRowHeightsAreEveryRowsOwnHeight)
              new QTreeWidgetItem(list->topLevelItem(4), {QString(), QString(), twoLines});
          },
          false},
+        {"it goes", [&] { delete list->topLevelItem(4)->child(0); }, true},
+        // Rows that come are filled after they came, before the next layout.
+        {"a row comes and is filled like the others",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get());
+             row->setText(0, QStringLiteral("Rack 5"));
+             row->setIcon(0, QIcon(picture));
+         },
+         true},
+        {"a row comes and is filled with three lines",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get());
+             row->setIcon(0, QIcon(picture));
+             row->setText(2, twoLines + QStringLiteral("\nPower"));
+         },
+         false},
     };
     list->setKeptRowHeights(true);
     for (const HeightCase& c : cases) {

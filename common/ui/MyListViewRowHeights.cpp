@@ -133,8 +133,14 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
             bool alike = topLeft.isValid() && bottomRight.isValid();
             const QList<int> columns = measuredColumns();
             m_measureOptionMade = false;
-            for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row)
-                alike = keptRowHeight(itemFromIndex(topLeft.siblingAtRow(row)), columns) == m_uniformHeight;
+            // A row that came since the last layout is being filled: the next
+            // layout, which comes before anything is drawn or looked up,
+            // looks at it as it is then.
+            for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row) {
+                const QModelIndex changed = topLeft.siblingAtRow(row);
+                if (!m_cameRows.contains(QPersistentModelIndex(changed.siblingAtColumn(0))))
+                    alike = keptRowHeight(itemFromIndex(changed), columns) == m_uniformHeight;
+            }
             if (!alike) {
                 m_uniformHeight = -1;
                 m_heightsChecked = false;
