@@ -2,6 +2,7 @@
 
 #include "FittedColumns.h"
 #include "KeptLayoutDelegate.h"
+#include "RepaintPacer.h"
 
 #include "AppDocAccess.h"
 #include "AppGuids.h"
@@ -74,6 +75,10 @@ void SynchronizationDlg::init()
     // Every result repaints the list: its texts are shaped once, not on
     // every paint.
     listView->setItemDelegate(new KeptLayoutDelegate(listView));
+    // The results of many devices come a turn apart: the list and the bar
+    // repaint at a reader's pace while they do.
+    RepaintPacer::paceView(listView);
+    RepaintPacer::paceProgress(progressBar);
     // Labels and addresses widen their columns; the form's widths are the
     // least each column gets.
     QList<int> widths;

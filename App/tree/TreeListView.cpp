@@ -8,6 +8,7 @@
 #include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "RepaintPacer.h"
 #include "SlotFunc.h"
 #include "TreeCellPainter.h"
 #include "TreeChgIDDlg.h"
@@ -147,6 +148,9 @@ CTreeListView::CTreeListView(CTreeModel* model, CTreeIconManager* icons, QWidget
     // A double click opens the row's window; folding the row as well would
     // hide what the user just asked to see.
     setExpandsOnDoubleClick(false);
+    // A search adds its devices many a second, and each sorted insert moves
+    // the rows below it: the rows repaint at a reader's pace meanwhile.
+    RepaintPacer::paceView(this);
 
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { slotCurrentChanged(current); });

@@ -13,6 +13,7 @@
 #include "GuidPath.h"
 #include "KeptLayoutDelegate.h"
 #include "KXInfo.h"
+#include "RepaintPacer.h"
 #include "SharedGuids.h"
 #include "SortedCheckListItem.h"
 #include "UpdateGuard.h"
@@ -146,6 +147,9 @@ void DeviceInformationDlg::initListView()
     // A search repaints the list for every device it adds: its texts are
     // shaped once, not on every paint.
     listViewDevice->setItemDelegate(new KeptLayoutDelegate(listViewDevice));
+    // Nor does it repaint whole for every device: at a reader's pace while
+    // they pour in.
+    RepaintPacer::paceView(listViewDevice);
     // An alert's message may take several lines; rows stay of one height
     // until one does.
     listViewDevice->setKeptRowHeights(true);

@@ -299,6 +299,39 @@ TEST(MyListView, KeptRowHeightsAreEveryRowsOwnHeight)
                  list->topLevelItem(row)->setIcon(0, QIcon(picture));
          },
          true},
+        {"a row without it comes",
+         [&] {
+             new QTreeWidgetItem(list.get(), {QStringLiteral("Rack 3"), QStringLiteral("Off-line")});
+         },
+         false},
+        {"it gets the picture", [&] { list->topLevelItem(3)->setIcon(0, QIcon(picture)); }, true},
+        {"a row with it comes",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get(), {QStringLiteral("Rack 4")});
+             row->setIcon(0, QIcon(picture));
+         },
+         true},
+        {"a row of two lines comes beneath it",
+         [&] {
+             new QTreeWidgetItem(list->topLevelItem(4), {QString(), QString(), twoLines});
+         },
+         false},
+        {"it goes", [&] { delete list->topLevelItem(4)->child(0); }, true},
+        // Rows that come are filled after they came, before the next layout.
+        {"a row comes and is filled like the others",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get());
+             row->setText(0, QStringLiteral("Rack 5"));
+             row->setIcon(0, QIcon(picture));
+         },
+         true},
+        {"a row comes and is filled with three lines",
+         [&] {
+             auto* row = new QTreeWidgetItem(list.get());
+             row->setIcon(0, QIcon(picture));
+             row->setText(2, twoLines + QStringLiteral("\nPower"));
+         },
+         false},
     };
     list->setKeptRowHeights(true);
     for (const HeightCase& c : cases) {

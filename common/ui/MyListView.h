@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
@@ -95,6 +96,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -119,7 +121,14 @@ private:
     // Whether every row is as tall as the others, from the kept heights; the
     // view is told so.
     void chooseUniformHeights();
+    // Whether the item's row and every row below it are as tall as the
+    // uniform height.
+    [[nodiscard]] bool rowsAlike(const QTreeWidgetItem* item, const QList<int>& columns) const;
+    // Whether the rows that came since the last layout are as tall as the
+    // uniform height.
+    [[nodiscard]] bool cameRowsAlike();
     void forgetHeights(const QTreeWidgetItem* item);
+    void forgetAllHeights();
 
     QString m_dragName;
     bool m_selectCurrentOnDrag = false;
@@ -134,6 +143,13 @@ private:
     int m_uniformHeight = -1;
     // A check whether the rows became alike is due at the next turn.
     bool m_heightsCheckDue = false;
+    // Every row is known to be of the uniform height, measured in
+    // m_checkedColumns: a layout need not look at each row again.
+    bool m_heightsChecked = false;
+    QList<int> m_checkedColumns;
+    // The rows that came since the last layout, while every other row was
+    // of the uniform height.
+    QList<QPersistentModelIndex> m_cameRows;
     // Each row's cell heights by column (unmeasured where unknown).
     mutable QHash<const QTreeWidgetItem*, QList<int>> m_cellHeights;
     // The view's item option for measuring, made once a pass over the rows.

@@ -28,9 +28,10 @@ void MyListView::setKeptRowHeights(bool on)
     m_keptRowHeights = on;
     m_cellHeights.clear();
     m_uniformHeight = -1;
+    m_heightsChecked = false;
     setUniformRowHeights(false);
     if (on)
-        connect(this, &QAbstractItemView::iconSizeChanged, this, [this] { m_cellHeights.clear(); });
+        connect(this, &QAbstractItemView::iconSizeChanged, this, [this] { forgetAllHeights(); });
     else
         disconnect(this, &QAbstractItemView::iconSizeChanged, this, nullptr);
     scheduleDelayedItemsLayout();
@@ -38,22 +39,65 @@ void MyListView::setKeptRowHeights(bool on)
 
 void MyListView::doItemsLayout()
 {
-    if (m_keptRowHeights)
-        chooseUniformHeights();
+    // Rows of one height stay so until a row comes or changes unlike them,
+    // or the view measures other columns; a search lays the list out for
+    // every device it adds. A row is looked at once its owner has filled it,
+    // here, not as it comes.
+    if (m_keptRowHeights) {
+        if (!m_heightsChecked || measuredColumns() != m_checkedColumns || !cameRowsAlike())
+            chooseUniformHeights();
+        m_cameRows.clear();
+    }
     QTreeWidget::doItemsLayout();
 }
 
 void MyListView::reset()
 {
-    m_cellHeights.clear();
+    forgetAllHeights();
     QTreeWidget::reset();
+}
+
+void MyListView::forgetAllHeights()
+{
+    m_cellHeights.clear();
+    m_heightsChecked = false;
+    m_cameRows.clear();
+}
+
+void MyListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    if (m_keptRowHeights && m_heightsChecked) {
+        for (int row = start; row <= end; ++row)
+            m_cameRows << QPersistentModelIndex(model()->index(row, 0, parent));
+    }
+    QTreeWidget::rowsInserted(parent, start, end);
+}
+
+bool MyListView::cameRowsAlike()
+{
+    m_measureOptionMade = false;
+    for (const QPersistentModelIndex& row : std::as_const(m_cameRows)) {
+        if (row.isValid() && !rowsAlike(itemFromIndex(row), m_checkedColumns))
+            return false;
+    }
+    return true;
+}
+
+bool MyListView::rowsAlike(const QTreeWidgetItem* item, const QList<int>& columns) const
+{
+    if (!item || keptRowHeight(item, columns) != m_uniformHeight)
+        return false;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (!rowsAlike(item->child(i), columns))
+            return false;
+    return true;
 }
 
 void MyListView::changeEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
-        m_cellHeights.clear();
+        forgetAllHeights();
     QTreeWidget::changeEvent(event);
 }
 
@@ -61,7 +105,7 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
 {
     if (m_keptRowHeights) {
         if (!topLeft.isValid() || !bottomRight.isValid()) {
-            m_cellHeights.clear();
+            forgetAllHeights();
         } else {
             for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
                 const auto kept = m_cellHeights.find(itemFromIndex(topLeft.siblingAtRow(row)));
@@ -89,10 +133,17 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
             bool alike = topLeft.isValid() && bottomRight.isValid();
             const QList<int> columns = measuredColumns();
             m_measureOptionMade = false;
-            for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row)
-                alike = keptRowHeight(itemFromIndex(topLeft.siblingAtRow(row)), columns) == m_uniformHeight;
+            // A row that came since the last layout is being filled: the next
+            // layout, which comes before anything is drawn or looked up,
+            // looks at it as it is then.
+            for (int row = topLeft.row(); alike && row <= bottomRight.row(); ++row) {
+                const QModelIndex changed = topLeft.siblingAtRow(row);
+                if (!m_cameRows.contains(QPersistentModelIndex(changed.siblingAtColumn(0))))
+                    alike = keptRowHeight(itemFromIndex(changed), columns) == m_uniformHeight;
+            }
             if (!alike) {
                 m_uniformHeight = -1;
+                m_heightsChecked = false;
                 setUniformRowHeights(false);
                 scheduleDelayedItemsLayout();
             }
@@ -197,5 +248,7 @@ void MyListView::chooseUniformHeights()
         any = true;
     }
     m_uniformHeight = alike && any ? height : -1;
+    m_heightsChecked = m_uniformHeight >= 0;
+    m_checkedColumns = columns;
     setUniformRowHeights(m_uniformHeight >= 0);
 }

@@ -3,6 +3,7 @@
 #include "TreeWindowTestSupport.h"
 
 #include "FittedColumns.h"
+#include "RepaintPacer.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -15,7 +16,9 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -229,6 +232,49 @@ TEST_F(DeviceTreeTest, InsertedRowsTakeTheirPlaceInTheViewsOrder)
     EXPECT_EQ(ids(), (QStringList{"25", "10", "8", "7", "3", "3", "2"}));
     EXPECT_EQ(hall->child(6), device(1));
     EXPECT_EQ(tree()->currentItem(), device(1));
+}
+
+// Devices that come a turn apart, as a search finds them, each above the
+// ones before: the shown tree repaints far less often than they come, and
+// once they stop it shows on screen what it renders afresh.
+TEST_F(DeviceTreeTest, ABurstOfDevicesEndsOnScreenAsTheTreeRendersIt)
+{
+    addArea(areaGuid(1), QStringLiteral("Hall"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->resize(420, 320);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    auto* pacer = tree()->findChild<RepaintPacer*>();
+    ASSERT_NE(pacer, nullptr);
+
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    tree()->viewport()->installEventFilter(&counter);
+    constexpr int devices = 40;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < devices; ++i) {
+        AppDocFixture::addDevice(deviceId(i + 1), areaGuid(1), QStringLiteral("D%1").arg(i), TreeWindowModels::amp,
+                                 WORD(100 - i));
+        pump();
+        QCoreApplication::processEvents();
+    }
+    // About one paint an interval; one more where a row's own change came
+    // before the pacer heard of it.
+    EXPECT_LE(counter.paints, 2 * (clock.elapsed() / RepaintPacer::defaultIntervalMs + 1)) << clock.elapsed() << " ms";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pacer->holding(); }, 2 * RepaintPacer::defaultIntervalMs));
+    QCoreApplication::processEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
