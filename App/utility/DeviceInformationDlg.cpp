@@ -338,16 +338,17 @@ bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
 {
     if (!hasDeviceState(record.id) || record.area != m_currentArea || m_currentArea == GUID_NULL)
         return false;
-    auto* item = new SortedCheckListItem(listViewDevice);
-    const QString key = guidToString(record.id);
-    m_items.insert(item, key);
-    m_rowsOfDevice.insert(key, item);
+    // Filled before it joins the list, which then tells of the row once
+    // instead of once for each of its texts.
+    auto* item = new SortedCheckListItem(static_cast<QTreeWidget*>(nullptr));
     if (!fillItem(item, record, lastPathPart(wideToString(record.label)))) {
-        m_items.remove(item);
-        m_rowsOfDevice.remove(key, item);
         delete item;
         return false;
     }
+    const QString key = guidToString(record.id);
+    m_items.insert(item, key);
+    m_rowsOfDevice.insert(key, item);
+    listViewDevice->addTopLevelItem(item);
     return true;
 }
 
