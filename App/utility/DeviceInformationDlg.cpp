@@ -400,7 +400,10 @@ bool DeviceInformationDlg::fillItem(SortedCheckListItem* item, const tagKXDEV& r
     QIcon& picture = m_statePictures[state - 1];
     if (picture.isNull())
         picture = statePicture(look.picture);
-    item->setIcon(NetworkStatus, picture);
+    // A picture is no text the list can compare: set again, the same
+    // picture would tell the list of a change and have its cell measured anew.
+    if (item->icon(NetworkStatus).cacheKey() != picture.cacheKey())
+        item->setIcon(NetworkStatus, picture);
     item->setText(StateText, QString::fromLatin1(look.text));
     item->setText(IpAddress, address);
     item->setText(MacAddress, wideToString(record.mac));
