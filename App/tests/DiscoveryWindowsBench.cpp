@@ -35,7 +35,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -52,6 +56,8 @@ constexpr int kTickMs = 2;
 constexpr int kCheckMs = 5;
 constexpr int kWaitMs = 60000;
 constexpr int kQuietMs = 300;
+// A folder to keep the windows' pictures and lists in after the search.
+constexpr const char* kGrabFolder = "TARNEL_DISCOVERY_WINDOWS_BENCH_GRAB";
 
 enum class Phase { Search, Refresh, Online };
 
@@ -193,6 +199,8 @@ public:
         if (phase == Phase::Search) {
             outcome.lastMs = found < 0 ? -1 : double(found) / 1e6;
             outcome.stretchMs = lateness->longestMs();
+            if (const char* folder = std::getenv(kGrabFolder); folder && found >= 0)
+                grabWindows(QString::fromLocal8Bit(folder));
             return outcome;
         }
         if (found < 0)
@@ -227,6 +235,42 @@ private:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_registered = registered;
         return last;
+    }
+
+    // What the windows show once the search has settled, untimed: each
+    // window's picture and, of each of its lists, the column widths and
+    // every row's texts, to compare one build's windows with another's.
+    void grabWindows(const QString& folder)
+    {
+        pump([] { return false; }, kQuietMs);
+        QDir().mkpath(folder);
+        const std::pair<const char*, QWidget*> windows[] = {
+            {"main", window.get()},
+            {"tree", treeWindow()},
+            {"devinfo", window->subWindow(SubWindowId::DeviceInformationDlg)},
+        };
+        for (const auto& [name, shown] : windows) {
+            if (!shown)
+                continue;
+            const QString base = folder + QLatin1Char('/') + QString::fromLatin1(name) + QString::number(m_count);
+            shown->grab().save(base + QStringLiteral(".png"));
+            QFile rows(base + QStringLiteral(".txt"));
+            if (!rows.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                continue;
+            QTextStream out(&rows);
+            for (const QTreeWidget* list : shown->findChildren<QTreeWidget*>()) {
+                out << list->objectName() << " widths";
+                for (int column = 0; column < list->columnCount(); ++column)
+                    out << ' ' << (list->isColumnHidden(column) ? -1 : list->columnWidth(column));
+                out << '\n';
+                for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it) {
+                    QStringList texts;
+                    for (int column = 0; column < list->columnCount(); ++column)
+                        texts << (*it)->text(column);
+                    out << texts.join(QLatin1Char('|')) << '\n';
+                }
+            }
+        }
     }
 
     // The tree's context menu's Refresh, as the tree window hands it on.

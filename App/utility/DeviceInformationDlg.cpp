@@ -4,7 +4,6 @@
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "AppPreference.h"
-#include "DevDesc.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "FittedColumns.h"
@@ -343,16 +342,17 @@ bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
 {
     if (!hasDeviceState(record.id) || record.area != m_currentArea || m_currentArea == GUID_NULL)
         return false;
-    auto* item = new SortedCheckListItem(listViewDevice);
-    const QString key = guidToString(record.id);
-    m_items.insert(item, key);
-    m_rowsOfDevice.insert(key, item);
+    // Filled before it joins the list, which then tells of the row once
+    // instead of once for each of its texts.
+    auto* item = new SortedCheckListItem(static_cast<QTreeWidget*>(nullptr));
     if (!fillItem(item, record, lastPathPart(wideToString(record.label)))) {
-        m_items.remove(item);
-        m_rowsOfDevice.remove(key, item);
         delete item;
         return false;
     }
+    const QString key = guidToString(record.id);
+    m_items.insert(item, key);
+    m_rowsOfDevice.insert(key, item);
+    listViewDevice->addTopLevelItem(item);
     return true;
 }
 
@@ -401,7 +401,13 @@ bool DeviceInformationDlg::fillItem(SortedCheckListItem* item, const tagKXDEV& r
     item->setText(Model, wideToString(record.desc));
     item->setText(Id, m_hexIds ? toHexText(record.no) : QString::number(record.no));
     item->setText(SerialNo, serial);
-    item->setIcon(NetworkStatus, statePicture(look.picture));
+    QIcon& picture = m_statePictures[state - 1];
+    if (picture.isNull())
+        picture = statePicture(look.picture);
+    // A picture is no text the list can compare: set again, the same
+    // picture would tell the list of a change and have its cell measured anew.
+    if (item->icon(NetworkStatus).cacheKey() != picture.cacheKey())
+        item->setIcon(NetworkStatus, picture);
     item->setText(StateText, QString::fromLatin1(look.text));
     item->setText(IpAddress, address);
     item->setText(MacAddress, wideToString(record.mac));
@@ -451,17 +457,12 @@ bool DeviceInformationDlg::getCardType(const GUID& device, const QString& model,
     // become a path.
     if (!isPlainFileName(model) || !m_trans)
         return false;
-    DevDesc description;
-    description.load(deviceFilePath(model));
-    MySlotToAttrs slotTable;
-    if (!description.getSlotAttrs(slotTable))
+    const CardSlots::Model cards = m_cardSlots.of(deviceFilePath(model));
+    if (!cards.hasSlots)
         return false;
-    for (auto it = slotTable.cbegin(); it != slotTable.cend(); ++it) {
-        if (pathPart(it.value(), 0) != QLatin1String("removal"))
-            continue;
+    for (const CardSlots::Slot& slot : cards.removable) {
         KXStrInfo key(QStringLiteral("%1/%2/%3/%4")
-                          .arg(guidToString(device), QString::fromLatin1(kxNullGuidText), pathPart(it.value(), 1),
-                               pathPart(it.value(), 2)));
+                          .arg(guidToString(device), QString::fromLatin1(kxNullGuidText), slot.memory, slot.component));
         KXCptInfo card;
         if (FAILED(m_trans->Configure(&DocGuid::Component, key.record(), int(kxCptRecordSize), card.record())))
             return false;

@@ -10,6 +10,7 @@
 // sub-window shares (setDocument, documentNotify), and learns of every hide
 // through shownChanged(false).
 
+#include "CardSlots.h"
 #include "KXData.h"
 #include "KXInterfaces.h"
 #include "FormDialog.h"
@@ -17,6 +18,7 @@
 
 #include <QDialog>
 #include <QDomElement>
+#include <QIcon>
 #include <QMap>
 #include <QMultiHash>
 #include <QSet>
@@ -213,6 +215,11 @@ private:
     bool m_log = false;
     QString m_savePath;
     bool m_hexIds = false;
+    // Each model's removable card slots: a search fills and refills the row
+    // of every device it finds, each time with the card type of its model.
+    CardSlots m_cardSlots;
+    // The state column's pictures, made once: every fill of a row set one.
+    QIcon m_statePictures[3];
     // The list's columns fitted to their rows, owned by the list.
     FittedColumns* m_columns = nullptr;
 };

@@ -3,7 +3,6 @@
 // the event loop.
 #include "DeviceInformationDlg.h"
 
-#include "DevDesc.h"
 #include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
@@ -239,10 +238,7 @@ bool DeviceInformationDlg::getDeviceModel(const GUID& device, QString& model)
     const QString name = wideToString(record->desc);
     if (!isPlainFileName(name))
         return false;
-    DevDesc description;
-    description.load(deviceFilePath(name));
-    MySlotToAttrs slotTable;
-    if (!description.getSlotAttrs(slotTable))
+    if (!m_cardSlots.of(deviceFilePath(name)).hasSlots)
         return false;
     model = name;
     return true;

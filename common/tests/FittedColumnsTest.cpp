@@ -83,8 +83,8 @@ protected:
 TEST_F(FittedColumnsTest, RowsThatComeWidenAtTheNextTurnAndTheFullFitFollowsOnce)
 {
     QSignalSpy fits(columns, &FittedColumns::fitted);
-    auto* device = new QTreeWidgetItem(top, {QStringLiteral("A device label much wider than forty pixels"),
-                                             QStringLiteral("A model name as wide")});
+    auto* device = new QTreeWidgetItem(
+        top, {QStringLiteral("A device label much wider than forty pixels"), QStringLiteral("A model name as wide")});
     auto* amp = new QTreeWidgetItem(device, {QStringLiteral("An amp below it, wider still by its indentation")});
     device->setExpanded(true);
     QCoreApplication::processEvents();
@@ -105,6 +105,31 @@ TEST_F(FittedColumnsTest, RowsThatComeWidenAtTheNextTurnAndTheFullFitFollowsOnce
     EXPECT_LT(width(0), wide);
     EXPECT_EQ(width(0), std::max(40, needed(0)));
     EXPECT_EQ(width(1), std::max(40, needed(1)));
+}
+
+TEST_F(FittedColumnsTest, RowsRefilledTextByTextStillWidenAtTheNextTurn)
+{
+    // More changes than rows widened alone, but on a few rows: each row
+    // counts once, and its columns widen before the fit of every row is due.
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < 8; ++i)
+        rows << new QTreeWidgetItem(top, {QStringLiteral("r"), QStringLiteral("r")});
+    columns->fitNow();
+    QSignalSpy fits(columns, &FittedColumns::fitted);
+    // The first row refilled is the widest.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString longer = QString(rows.size() - i, QLatin1Char('W'));
+        for (int change = 0; change < 10; ++change) {
+            rows[i]->setText(0, QStringLiteral("A label wider than forty pixels %1 %2").arg(change).arg(longer));
+            rows[i]->setText(1, QStringLiteral("A model name as wide %1 %2").arg(change).arg(longer));
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fits.count(), 0) << "within the gap after the last fit";
+    for (int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(width(column), needed(column));
+    }
 }
 
 TEST_F(FittedColumnsTest, ARowUnderAClosedRowAndAUserWidthAreLeftAlone)

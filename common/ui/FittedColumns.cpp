@@ -117,8 +117,13 @@ void FittedColumns::widenBy(const QModelIndex& parent, int first, int last)
         return;
     }
     const QAbstractItemModel* model = m_view->model();
-    for (int row = first; row <= last; ++row)
-        m_widening << QPersistentModelIndex(model->index(row, 0, parent));
+    for (int row = first; row <= last; ++row) {
+        // A row's cells change one by one (a refill sets each of its texts):
+        // it is measured once, and counts once towards the rows widened alone.
+        const QModelIndex index = model->index(row, 0, parent);
+        if (m_widening.isEmpty() || m_widening.constLast() != index)
+            m_widening << QPersistentModelIndex(index);
+    }
     m_timer.start(0);
 }
 

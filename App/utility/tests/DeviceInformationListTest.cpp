@@ -227,6 +227,15 @@ TEST_F(DeviceInformationList, StateChangesMoveRowsAndOnlyOnlineEnablesUtility)
     deliver();
     EXPECT_TRUE(dialog->pushButtonUtility->isEnabled());
     EXPECT_EQ(rowOf(0)->text(Dlg::StateText), "On-line");
+    // The same state again refills the row with what it shows already,
+    // its picture too: the list is told of no change.
+    {
+        QSignalSpy changes(dialog->listViewDevice->model(), &QAbstractItemModel::dataChanged);
+        setState(0, 3);
+        deliver();
+        EXPECT_EQ(changes.count(), 0);
+    }
+    EXPECT_FALSE(rowOf(0)->icon(Dlg::NetworkStatus).isNull());
 
     setState(1, 0);
     deliver();
