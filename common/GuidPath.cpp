@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -54,6 +55,24 @@ bool stringToGuid(const QString& text, GUID& guid)
 QString wideToString(LPCWSTR text)
 {
     return text ? QString::fromUtf16(text) : QString();
+}
+
+QString lowerWideToString(LPCWSTR text)
+{
+    if (!text)
+        return QString();
+    const qsizetype length = qsizetype(std::char_traits<char16_t>::length(text));
+    QString lowered(length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(lowered.data());
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        // Beyond ASCII, case rules can change the length (a dotted capital I
+        // lowers to two units): Unicode's own conversion takes over.
+        if (c >= 0x80)
+            return QString::fromUtf16(text, length).toLower();
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return lowered;
 }
 
 LPWSTR toWideString(const QString& text)

@@ -25,6 +25,9 @@ QString guidToString(const GUID& guid);
 bool stringToGuid(const QString& text, GUID& guid);
 // The empty text for null.
 QString wideToString(LPCWSTR text);
+// wideToString(text).toLower(), made in one pass when the text is ASCII (as
+// the document's paths are: GUIDs, numbers, model names).
+QString lowerWideToString(LPCWSTR text);
 // A new task-memory copy (the caller frees it with CoTaskMemFree); null only
 // when memory runs out.
 LPWSTR toWideString(const QString& text);

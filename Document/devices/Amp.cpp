@@ -117,10 +117,11 @@ bool Amp::computeFolder(const QString& path)
 
 bool Amp::init(const QString& path)
 {
-    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, false)))
+    // The memories and the preset files live in the amplifier's folder too.
+    if (!computeFolder(path) || FAILED(m_mems->createFromDesc(desc(), m_host, path, m_folder, false)))
         return false;
     GUID startup = GUID_NULL;
-    if (!m_scns->loadPresets(m_host, desc(), path, startup))
+    if (!m_scns->loadPresets(m_host, desc(), path, m_folder, startup))
         qCWarning(lcDoc) << "the preset scenes of" << desc() << "are incomplete";
     if (startup != GUID_NULL) {
         KXRecordArea area{};
@@ -128,13 +129,13 @@ bool Amp::init(const QString& path)
         stringToGuid(firstPathPart(path), request->device);
         Set(&DocGuid::SceneRecall, guidToString(startup).toLower(), area.bytes, nullptr);
     }
-    return computeFolder(path);
+    return true;
 }
 
 bool Amp::readXml(const QString& path, const QDomElement& element, const GUID& deviceId)
 {
     stringToGuid(element.attribute(QStringLiteral("CurScn")), m_currentScene);
-    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, true)))
+    if (!computeFolder(path) || FAILED(m_mems->createFromDesc(desc(), m_host, path, m_folder, true)))
         return false;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("NZCardMap"))
@@ -142,8 +143,6 @@ bool Amp::readXml(const QString& path, const QDomElement& element, const GUID& d
         else if (child.tagName() == QLatin1String("SceneMap"))
             m_scns->readXml(child, desc());
     }
-    if (!computeFolder(path))
-        return false;
     if (FAILED(loadData(allData, deviceId)))
         return false;
     if (!desc().contains(QLatin1String("RLQ")))

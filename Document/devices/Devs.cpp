@@ -36,10 +36,29 @@ HRESULT Devs::Get(const GUID* type, const QString& path, void* out)
 
 namespace {
 
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Whether the text equals a lower-cased part of a path, whatever the case.
+// A search compares every device's address this way for each device it finds:
+// ASCII on both sides (addresses, model names) is compared as it is read and
+// stops at the first difference; any other character folds as Qt folds it.
 bool sameText(const char16_t* text, QStringView lowered)
 {
-    return QStringView(text ? text : u"").compare(lowered, Qt::CaseInsensitive) == 0;
+    const char16_t* t = text ? text : u"";
+    for (qsizetype i = 0; i <= lowered.size(); ++i) {
+        const char16_t a = t[i];
+        const char16_t b = i < lowered.size() ? lowered[i].unicode() : u'\0';
+        if (a >= 0x80 || b >= 0x80)
+            break;
+        if (a == 0)
+            return i == lowered.size();
+        if (asciiLower(a) != asciiLower(b))
+            return false;
+    }
+    return QStringView(t).compare(lowered, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

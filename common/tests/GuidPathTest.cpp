@@ -93,6 +93,27 @@ TEST(WideStrings, NullAndEmptyInputs)
     CoTaskMemFree(copy);
 }
 
+TEST(WideStrings, LoweredCopyMatchesUnicodeLowering)
+{
+    EXPECT_TRUE(lowerWideToString(nullptr).isEmpty());
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("{0A1B2C3D-4E5F-6A7B-8C9D-AEBFC0D1E2F3}/{00000000-0000-0000-0000-000000000000}/17/3"),
+        QStringLiteral("@[\\]`{~} AZaz09"),
+        QStringLiteral("Amp\u00c4/\u00dfX"),
+        QStringLiteral("DEV/\u0130/Z"), // lowers to two units
+        QStringLiteral("A\U00010400B"), // a capital outside the basic plane
+        QStringLiteral("\u0391\u03a3 END"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        LPWSTR wide = toWideString(text);
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(lowerWideToString(wide), text.toLower());
+        CoTaskMemFree(wide);
+    }
+}
+
 // One row per call: the function, its arguments and the expected text.
 struct PathCase {
     const char* call;
