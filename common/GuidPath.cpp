@@ -57,6 +57,15 @@ QString wideToString(LPCWSTR text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
+namespace {
+
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
 QString lowerWideToString(LPCWSTR text)
 {
     if (!text)
@@ -70,9 +79,26 @@ QString lowerWideToString(LPCWSTR text)
         // lowers to two units): Unicode's own conversion takes over.
         if (c >= 0x80)
             return QString::fromUtf16(text, length).toLower();
-        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        out[i] = asciiLower(c);
     }
     return lowered;
+}
+
+bool sameTextAnyCase(LPCWSTR text, QStringView other)
+{
+    const char16_t* t = text ? text : u"";
+    for (qsizetype i = 0; i <= other.size(); ++i) {
+        const char16_t a = t[i];
+        const char16_t b = i < other.size() ? other[i].unicode() : u'\0';
+        // Beyond ASCII, Qt's case folding decides.
+        if (a >= 0x80 || b >= 0x80)
+            break;
+        if (a == 0)
+            return i == other.size();
+        if (asciiLower(a) != asciiLower(b))
+            return false;
+    }
+    return QStringView(t).compare(other, Qt::CaseInsensitive) == 0;
 }
 
 LPWSTR toWideString(const QString& text)

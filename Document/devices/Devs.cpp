@@ -34,35 +34,6 @@ HRESULT Devs::Get(const GUID* type, const QString& path, void* out)
     return DocObjMap::Get(type, path, out);
 }
 
-namespace {
-
-constexpr char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-}
-
-// Whether the text equals a lower-cased part of a path, whatever the case.
-// A search compares every device's address this way for each device it finds:
-// ASCII on both sides (addresses, model names) is compared as it is read and
-// stops at the first difference; any other character folds as Qt folds it.
-bool sameText(const char16_t* text, QStringView lowered)
-{
-    const char16_t* t = text ? text : u"";
-    for (qsizetype i = 0; i <= lowered.size(); ++i) {
-        const char16_t a = t[i];
-        const char16_t b = i < lowered.size() ? lowered[i].unicode() : u'\0';
-        if (a >= 0x80 || b >= 0x80)
-            break;
-        if (a == 0)
-            return i == lowered.size();
-        if (asciiLower(a) != asciiLower(b))
-            return false;
-    }
-    return QStringView(t).compare(lowered, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 HRESULT Devs::GetList(const GUID* type, const QString& path, void* out)
 {
     if (isRequestType(type, DocGuid::DeviceCandidates))
@@ -92,7 +63,7 @@ HRESULT Devs::getCandidates(const QString& path, tagKXDEVS* out) const
     const QStringView mac = QStringView(path).mid(afterNumber + 1);
     return getList(out, [&](const Dev& device) {
         const tagKXDEV* r = device.record();
-        return r->no == number || (sameText(r->mac, mac) && sameText(r->desc, model));
+        return r->no == number || (sameTextAnyCase(r->mac, mac) && sameTextAnyCase(r->desc, model));
     });
 }
 

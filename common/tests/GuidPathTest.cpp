@@ -114,6 +114,34 @@ TEST(WideStrings, LoweredCopyMatchesUnicodeLowering)
     }
 }
 
+TEST(WideStrings, AnyCaseComparisonMatchesQtsFolding)
+{
+    const struct {
+        QString text;
+        QString other;
+    } cases[] = {
+        {QString(), QString()},
+        {QString(), QStringLiteral("a")},
+        {QStringLiteral("02:00:00:00:00:0A"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("02:00:00:00:00:0A"), QStringLiteral("02:00:00:00:00:0")},
+        {QStringLiteral("02:00:00:00:00:0"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("02:00:00:00:00:0B"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("@[`{"), QStringLiteral("`{@[")},           // neighbours of the letters
+        {QStringLiteral("Amp\u00c4"), QStringLiteral("amp\u00e4")}, // folded beyond ASCII
+        {QStringLiteral("Amp\u00c4"), QStringLiteral("amp\u00e5")},
+        {QStringLiteral("\u212a"), QStringLiteral("k")}, // the Kelvin sign folds to k
+        {QStringLiteral("A\U00010400"), QStringLiteral("a\U00010428")},
+        {QStringLiteral("ab"), QString(QStringLiteral("ab") + QChar(u'\0'))}, // a NUL in the other text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.text + QStringLiteral(" | ") + c.other).toStdString());
+        LPWSTR wide = c.text.isNull() ? nullptr : toWideString(c.text);
+        const bool expected = QStringView(c.text).compare(c.other, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(sameTextAnyCase(wide, c.other), expected);
+        CoTaskMemFree(wide);
+    }
+}
+
 // One row per call: the function, its arguments and the expected text.
 struct PathCase {
     const char* call;
