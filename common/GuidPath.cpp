@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -54,6 +55,50 @@ bool stringToGuid(const QString& text, GUID& guid)
 QString wideToString(LPCWSTR text)
 {
     return text ? QString::fromUtf16(text) : QString();
+}
+
+namespace {
+
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+QString lowerWideToString(LPCWSTR text)
+{
+    if (!text)
+        return QString();
+    const qsizetype length = qsizetype(std::char_traits<char16_t>::length(text));
+    QString lowered(length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(lowered.data());
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        // Beyond ASCII, case rules can change the length (a dotted capital I
+        // lowers to two units): Unicode's own conversion takes over.
+        if (c >= 0x80)
+            return QString::fromUtf16(text, length).toLower();
+        out[i] = asciiLower(c);
+    }
+    return lowered;
+}
+
+bool sameTextAnyCase(LPCWSTR text, QStringView other)
+{
+    const char16_t* t = text ? text : u"";
+    for (qsizetype i = 0; i <= other.size(); ++i) {
+        const char16_t a = t[i];
+        const char16_t b = i < other.size() ? other[i].unicode() : u'\0';
+        // Beyond ASCII, Qt's case folding decides.
+        if (a >= 0x80 || b >= 0x80)
+            break;
+        if (a == 0)
+            return i == other.size();
+        if (asciiLower(a) != asciiLower(b))
+            return false;
+    }
+    return QStringView(t).compare(other, Qt::CaseInsensitive) == 0;
 }
 
 LPWSTR toWideString(const QString& text)

@@ -25,6 +25,14 @@ QString guidToString(const GUID& guid);
 bool stringToGuid(const QString& text, GUID& guid);
 // The empty text for null.
 QString wideToString(LPCWSTR text);
+// wideToString(text).toLower(), made in one pass when the text is ASCII (as
+// the document's paths are: GUIDs, numbers, model names).
+QString lowerWideToString(LPCWSTR text);
+// Whether the text (null counts as empty) equals other whatever the case, as
+// QStringView::compare with Qt::CaseInsensitive finds. ASCII is compared as it
+// is read, with no pass to measure the text first, and stops at the first
+// difference: a search compares every device's address so.
+[[nodiscard]] bool sameTextAnyCase(LPCWSTR text, QStringView other);
 // A new task-memory copy (the caller frees it with CoTaskMemFree); null only
 // when memory runs out.
 LPWSTR toWideString(const QString& text);

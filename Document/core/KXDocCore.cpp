@@ -199,7 +199,7 @@ void KXDocCore::registerRequestTypes()
 
 QString KXDocCore::preparePath(const tagKXSTR* path)
 {
-    return path ? wideToString(path->str).toLower() : QString();
+    return path ? lowerWideToString(path->str) : QString();
 }
 
 void KXDocCore::setTranslator(IKXTrans* translator)

@@ -105,22 +105,26 @@ bool Amp::isSceneMemory(const QString& memoryPath) const
     return m_scns->isSceneMemory(memoryPath);
 }
 
-bool Amp::computeFolder(const QString& path)
+bool Amp::folderOf(const QString& path, QString& folder) const
 {
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(m_host, services, events))
         return false;
-    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), path);
+    folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), path);
     return true;
 }
 
 bool Amp::init(const QString& path)
 {
-    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, false)))
+    // The memories and the preset files live in the amplifier's folder,
+    // worked out once for both. It is the amplifier's own (removed with it)
+    // only once they are made: one that fails before is discarded without it.
+    QString folder;
+    if (!folderOf(path, folder) || FAILED(m_mems->createFromDesc(desc(), m_host, path, folder, false)))
         return false;
     GUID startup = GUID_NULL;
-    if (!m_scns->loadPresets(m_host, desc(), path, startup))
+    if (!m_scns->loadPresets(m_host, desc(), path, folder, startup))
         qCWarning(lcDoc) << "the preset scenes of" << desc() << "are incomplete";
     if (startup != GUID_NULL) {
         KXRecordArea area{};
@@ -128,13 +132,15 @@ bool Amp::init(const QString& path)
         stringToGuid(firstPathPart(path), request->device);
         Set(&DocGuid::SceneRecall, guidToString(startup).toLower(), area.bytes, nullptr);
     }
-    return computeFolder(path);
+    m_folder = folder;
+    return true;
 }
 
 bool Amp::readXml(const QString& path, const QDomElement& element, const GUID& deviceId)
 {
     stringToGuid(element.attribute(QStringLiteral("CurScn")), m_currentScene);
-    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, true)))
+    QString folder;
+    if (!folderOf(path, folder) || FAILED(m_mems->createFromDesc(desc(), m_host, path, folder, true)))
         return false;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("NZCardMap"))
@@ -142,8 +148,7 @@ bool Amp::readXml(const QString& path, const QDomElement& element, const GUID& d
         else if (child.tagName() == QLatin1String("SceneMap"))
             m_scns->readXml(child, desc());
     }
-    if (!computeFolder(path))
-        return false;
+    m_folder = folder;
     if (FAILED(loadData(allData, deviceId)))
         return false;
     if (!desc().contains(QLatin1String("RLQ")))

@@ -57,7 +57,8 @@ public:
 
 private:
     void registerTypes();
-    bool computeFolder(const QString& path);
+    // The amplifier's data folder; false without the document's interfaces.
+    bool folderOf(const QString& path, QString& folder) const;
     [[nodiscard]] QString desc() const;
     HRESULT setState(const GUID* type, const QString& path, void* record, GUID* change);
     HRESULT storeOrRecall(const GUID& type, const QString& path, void* record, GUID* change);

@@ -34,16 +34,6 @@ HRESULT Devs::Get(const GUID* type, const QString& path, void* out)
     return DocObjMap::Get(type, path, out);
 }
 
-namespace {
-
-// Whether the text equals a lower-cased part of a path, whatever the case.
-bool sameText(const char16_t* text, QStringView lowered)
-{
-    return QStringView(text ? text : u"").compare(lowered, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 HRESULT Devs::GetList(const GUID* type, const QString& path, void* out)
 {
     if (isRequestType(type, DocGuid::DeviceCandidates))
@@ -73,7 +63,7 @@ HRESULT Devs::getCandidates(const QString& path, tagKXDEVS* out) const
     const QStringView mac = QStringView(path).mid(afterNumber + 1);
     return getList(out, [&](const Dev& device) {
         const tagKXDEV* r = device.record();
-        return r->no == number || (sameText(r->mac, mac) && sameText(r->desc, model));
+        return r->no == number || (sameTextAnyCase(r->mac, mac) && sameTextAnyCase(r->desc, model));
     });
 }
 

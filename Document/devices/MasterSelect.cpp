@@ -45,6 +45,21 @@ bool findParameter(const tagKXELM_EXS& elements, const QString& elmName, const Q
     return false;
 }
 
+// Whether the component has an element of that name. Its element names come
+// without the parameters of every instance, which an element list copies:
+// most components (a setup component above all) have no input to select.
+bool hasElement(IKXEventList* events, tagKXSTR* cptPath, const QString& elmName)
+{
+    tagKXELMS elements{};
+    if (FAILED(events->GetList(&DocGuid::Element, cptPath, &elements)))
+        return false;
+    bool found = false;
+    for (ULONG e = 0; e < elements.count && elements.items && !found; ++e)
+        found = wideToString(elements.items[e].name) == elmName;
+    freeElmRecords(&elements);
+    return found;
+}
+
 } // namespace
 
 MasterSelect::MasterSelect(IUnknown* host, const QString& descName, const GUID& deviceId) : m_host(host)
@@ -140,10 +155,13 @@ bool MasterSelect::apply(const QString& path, const void* record)
     for (ULONG c = 0; c < cpts.count && cpts.items; ++c) {
         const DWORD number = cpts.items[c].number;
         DocPath cptPath(groupPath + QLatin1Char('/') + QString::number(number));
+        const QString input = QStringLiteral("In");
+        if (!hasElement(events.get(), cptPath.record(), input))
+            continue;
         tagKXELM_EXS elements{};
         KXPrmInfo doubleFs;
         const bool has = SUCCEEDED(events->GetList(&DocGuid::ElementExtension, cptPath.record(), &elements))
-                         && findParameter(elements, QStringLiteral("In"), QStringLiteral("DoubleFs"), doubleFs);
+                         && findParameter(elements, input, QStringLiteral("DoubleFs"), doubleFs);
         freeElmExRecords(&elements);
         if (!has)
             continue;

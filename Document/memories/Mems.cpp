@@ -94,6 +94,18 @@ Mems::~Mems()
 
 HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, bool withSlots)
 {
+    return create(descName, host, ampPath, nullptr, withSlots);
+}
+
+HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, const QString& ampFolder,
+                             bool withSlots)
+{
+    return create(descName, host, ampPath, &ampFolder, withSlots);
+}
+
+HRESULT Mems::create(const QString& descName, IUnknown* host, const QString& ampPath, const QString* knownFolder,
+                     bool withSlots)
+{
     try {
         const std::shared_ptr<const ModelTables> tables = modelTables(descName);
         if (!tables->read)
@@ -107,8 +119,8 @@ HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QStr
         const MySlotToAttrs& slotTable = withSlots ? tables->slotTable : noSlots;
 
         // One data folder for all the amplifier's memories, looked up once.
-        QString ampFolder;
-        if (!cpts.maps.isEmpty() && !Mem::amplifierFolder(host, ampPath, ampFolder)) {
+        QString ampFolder = knownFolder ? *knownFolder : QString();
+        if (!knownFolder && !cpts.maps.isEmpty() && !Mem::amplifierFolder(host, ampPath, ampFolder)) {
             qCWarning(lcDoc) << "the memories of" << descName << "have no document to live in";
             return E_FAIL;
         }

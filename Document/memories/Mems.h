@@ -28,6 +28,10 @@ public:
     // S_OK; a memory that cannot be set up gives E_FAIL and is not stored, the
     // ones before it stay.
     HRESULT createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, bool withSlots);
+    // The same with the amplifier's data folder (Mem::amplifierFolder) worked
+    // out by the caller, which needs it too.
+    HRESULT createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, const QString& ampFolder,
+                           bool withSlots);
     // Whether createFromDesc with slots finds in the installation what the
     // model's memories take from it: a description it can read and the
     // database record of every built-in component. `error` names the
@@ -94,6 +98,9 @@ public:
     using DocItem::Broadcast;
 
 private:
+    // ampFolder null: looked up when the model has memories.
+    HRESULT create(const QString& descName, IUnknown* host, const QString& ampPath, const QString* ampFolder,
+                   bool withSlots);
     // S_FALSE without a memory of the item's number, E_FAIL for an entry
     // without object, otherwise what `work` answers.
     HRESULT withSceneMemory(const tagKXSCN_ITEM& item, const std::function<HRESULT(Mem&)>& work);

@@ -136,18 +136,14 @@ void Scns::addSceneMemories(const QString& ampDesc)
     m_sceneMems << sceneMemoriesOf(ampDesc);
 }
 
-bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, GUID& startup)
+bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, const QString& ampFolder,
+                       GUID& startup)
 {
     startup = GUID_NULL;
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(host, services, events))
         return false;
-    // The amplifier's folder is looked up once: a memory is no key of the
-    // document, so its folder is the amplifier's with the memory's number.
-    const QString ampFolder =
-        pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs"), ampPath);
-
     addSceneMemories(ampDesc);
     if (m_sceneMems.isEmpty())
         return true;

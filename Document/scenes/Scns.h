@@ -38,7 +38,8 @@ public:
     using DocItem::Broadcast;
 
     // The preset scenes of a new amplifier: `ampDesc` names the amplifier's
-    // description, `ampPath` is "<device id>/<amplifier id>". The scene memories
+    // description, `ampPath` is "<device id>/<amplifier id>" and `ampFolder`
+    // its data folder (Mem::amplifierFolder). The scene memories
     // come from the amplifier's description, the scenes from its device's; each
     // scene's preset file of each scene memory is copied from
     // Devices/Presets/<ampDesc>/<memory> into the memory's folder. `startup`
@@ -46,7 +47,8 @@ public:
     // preset file is missing for any scene memory is left out, and the others
     // are still entered. False when the
     // host lacks the document's interfaces or a scene cannot be entered.
-    bool loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, GUID& startup);
+    bool loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, const QString& ampFolder,
+                     GUID& startup);
 
     HRESULT storeScene(const QString& key, const KXSceneRequest& request, Mems* mems);
     HRESULT recallScene(const QString& key, const KXSceneRequest& request, Mems* mems);

@@ -93,6 +93,55 @@ TEST(WideStrings, NullAndEmptyInputs)
     CoTaskMemFree(copy);
 }
 
+TEST(WideStrings, LoweredCopyMatchesUnicodeLowering)
+{
+    EXPECT_TRUE(lowerWideToString(nullptr).isEmpty());
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("{0A1B2C3D-4E5F-6A7B-8C9D-AEBFC0D1E2F3}/{00000000-0000-0000-0000-000000000000}/17/3"),
+        QStringLiteral("@[\\]`{~} AZaz09"),
+        QStringLiteral("Amp\u00c4/\u00dfX"),
+        QStringLiteral("DEV/\u0130/Z"), // lowers to two units
+        QStringLiteral("A\U00010400B"), // a capital outside the basic plane
+        QStringLiteral("\u0391\u03a3 END"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        LPWSTR wide = toWideString(text);
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(lowerWideToString(wide), text.toLower());
+        CoTaskMemFree(wide);
+    }
+}
+
+TEST(WideStrings, AnyCaseComparisonMatchesQtsFolding)
+{
+    const struct {
+        QString text;
+        QString other;
+    } cases[] = {
+        {QString(), QString()},
+        {QString(), QStringLiteral("a")},
+        {QStringLiteral("02:00:00:00:00:0A"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("02:00:00:00:00:0A"), QStringLiteral("02:00:00:00:00:0")},
+        {QStringLiteral("02:00:00:00:00:0"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("02:00:00:00:00:0B"), QStringLiteral("02:00:00:00:00:0a")},
+        {QStringLiteral("@[`{"), QStringLiteral("`{@[")},           // neighbours of the letters
+        {QStringLiteral("Amp\u00c4"), QStringLiteral("amp\u00e4")}, // folded beyond ASCII
+        {QStringLiteral("Amp\u00c4"), QStringLiteral("amp\u00e5")},
+        {QStringLiteral("\u212a"), QStringLiteral("k")}, // the Kelvin sign folds to k
+        {QStringLiteral("A\U00010400"), QStringLiteral("a\U00010428")},
+        {QStringLiteral("ab"), QString(QStringLiteral("ab") + QChar(u'\0'))}, // a NUL in the other text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.text + QStringLiteral(" | ") + c.other).toStdString());
+        LPWSTR wide = c.text.isNull() ? nullptr : toWideString(c.text);
+        const bool expected = QStringView(c.text).compare(c.other, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(sameTextAnyCase(wide, c.other), expected);
+        CoTaskMemFree(wide);
+    }
+}
+
 // One row per call: the function, its arguments and the expected text.
 struct PathCase {
     const char* call;

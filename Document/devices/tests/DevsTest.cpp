@@ -374,14 +374,14 @@ TEST_F(Devices, TheCandidatesOfAnIdentifiedDeviceAreThoseOfItsAddressOrItsNumber
         int id;
         const char* mac;
         WORD no;
-    } devices[] = {{1, "02:00:00:00:00:0A", 5}, {2, "", 7}, {3, "02:00:00:00:00:0C", 8}};
+    } devices[] = {{1, "02:00:00:00:00:0A", 5}, {2, "", 7}, {3, "02:00:00:00:00:0C\xc3\x84", 8}};
     for (const auto& d : devices) {
         const QString id = deviceId(d.id);
         ASSERT_EQ(insertDevice(id, "TestAmp"), S_OK);
         KXDevInfo record;
         DocPath path(id);
         ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
-        record.setMac(QString::fromLatin1(d.mac));
+        record.setMac(QString::fromUtf8(d.mac));
         record.record()->no = d.no;
         ASSERT_EQ(list->Set(&DocGuid::Device, path.record(), record.record()), S_OK);
     }
@@ -395,11 +395,16 @@ TEST_F(Devices, TheCandidatesOfAnIdentifiedDeviceAreThoseOfItsAddressOrItsNumber
         {"the address and another device's number", "TestAmp/8/02:00:00:00:00:0A", {deviceId(1), deviceId(3)}},
         {"the number whatever the model", "Other/5/", {deviceId(1)}},
         {"another model's address", "Other/9/02:00:00:00:00:0A", {}},
+        {"an address a character short", "TestAmp/9/02:00:00:00:00:0", {}},
+        {"an address a character longer", "TestAmp/9/02:00:00:00:00:0AB", {}},
+        {"an address beyond ASCII", "TestAmp/9/02:00:00:00:00:0\xc3\x84", {}},
+        {"an address beyond ASCII, in any case", "testamp/9/02:00:00:00:00:0c\xc3\xa4", {deviceId(3)}},
+        {"no address: the device without one", "TestAmp/9/", {deviceId(2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tagKXDEVS found{};
-        DocPath path(QString::fromLatin1(c.path));
+        DocPath path(QString::fromUtf8(c.path));
         ASSERT_EQ(list->GetList(&DocGuid::DeviceCandidates, path.record(), &found), S_OK);
         QStringList ids;
         for (ULONG i = 0; i < found.count; ++i)
@@ -444,7 +449,8 @@ TEST_F(Devices, DevicesOfAModelGetTheSameFoldersAndShareTheirPresetFiles)
         EXPECT_EQ(treeOf(devsFolder + n), first);
         for (const char* mem : {"1", "2"}) {
             for (const char* scene : {kStartupScene, kSecondScene}) {
-                struct stat own {}, shared {};
+                struct stat own {
+                }, shared{};
                 const QString tail = QString("/1/%1/%2").arg(mem, scene);
                 ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + n + tail).constData(), &own), 0);
                 ASSERT_EQ(::lstat(QFile::encodeName(devsFolder + "1" + tail).constData(), &shared), 0);
