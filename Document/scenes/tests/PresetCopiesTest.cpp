@@ -200,4 +200,19 @@ TEST_F(Presets, AnInstalledLinkIsCopiedAsTheFileItNames)
     EXPECT_FALSE(QFileInfo(amp(1) + "/linked").isSymLink());
 }
 
+TEST_F(Presets, AnAmplifierWithoutAFolderGetsNoPresets)
+{
+    // An amplifier whose folder cannot be worked out has none: its presets
+    // must not land beside wherever the program happens to run.
+    const QString running = QDir::currentPath();
+    const QString aside = root.filePath("running");
+    ASSERT_TRUE(QDir().mkpath(aside));
+    ASSERT_TRUE(QDir::setCurrent(aside));
+    PresetCopies::Placing placing(copies, root.filePath("install/Model"), QString());
+    const bool placed = placing.place("1", "scene");
+    ASSERT_TRUE(QDir::setCurrent(running));
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(entriesOf(aside), QStringList{});
+}
+
 } // namespace
