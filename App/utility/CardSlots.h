@@ -7,11 +7,11 @@
 // size, modification and change time), so that a description replaced or
 // edited while the program runs is read again. GUI thread.
 
+#include "FileStamp.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include <sys/stat.h>
 
 class CardSlots {
 public:
@@ -33,14 +33,9 @@ public:
 
 private:
     struct Kept {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        struct timespec modified {};
-        struct timespec changed {};
+        FileStamp stamp;
         Model model;
     };
-    [[nodiscard]] static bool sameFile(const Kept& kept, const struct stat& status);
     [[nodiscard]] static Model read(const QString& path);
 
     QHash<QString, Kept> m_models;
