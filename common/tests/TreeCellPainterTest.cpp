@@ -143,11 +143,7 @@ TEST(KeptLayoutDelegate, AListLooksAsWithTheStockDelegate)
     view.show();
 
     QStyledItemDelegate stock;
-    const auto compare = [&] {
-        QCoreApplication::processEvents();
-        const QImage painted = view.grab().toImage();
-        EXPECT_EQ(painted, pictureWith(view, &stock));
-    };
+    const auto compare = [&] { expectPaintsAs(view, &stock); };
     {
         SCOPED_TRACE("as built");
         compare();

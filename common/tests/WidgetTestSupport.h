@@ -33,6 +33,15 @@ inline QImage pictureWith(QAbstractItemView& view, QAbstractItemDelegate* refere
     return picture;
 }
 
+// The view, once the event loop has followed its changes (layout, scroll
+// bars), paints as `reference` does.
+inline void expectPaintsAs(QAbstractItemView& view, QAbstractItemDelegate* reference)
+{
+    QCoreApplication::processEvents();
+    const QImage own = view.grab().toImage();
+    EXPECT_EQ(own, pictureWith(view, reference));
+}
+
 // Runs one tick of a running QTimer now, as if its interval had passed.
 inline void fireTimer(QTimer* timer)
 {

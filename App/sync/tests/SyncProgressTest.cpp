@@ -98,11 +98,7 @@ TEST_F(SyncProgress, TheListLooksAsWithTheStockDelegate)
     dialog->show();
     QAbstractItemDelegate* kept = dialog->listView->itemDelegate();
     QStyledItemDelegate stock;
-    const auto compare = [&] {
-        QCoreApplication::processEvents();
-        const QImage painted = dialog->listView->grab().toImage();
-        EXPECT_EQ(painted, pictureWith(*dialog->listView, &stock));
-    };
+    const auto compare = [&] { expectPaintsAs(*dialog->listView, &stock); };
     tellResult(deviceId(1), 1, 40, QStringLiteral("Reading"));
     tellResult(deviceId(2), 1, 10, QString());
     dialog->listView->topLevelItem(1)->setSelected(true);

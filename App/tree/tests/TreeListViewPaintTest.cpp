@@ -46,12 +46,7 @@ TEST(TreeListViewPaint, TheTreeLooksAsWhenTheStylePaintedItsCells)
 
     QAbstractItemDelegate* own = view.itemDelegate();
     StylePaintedCells style(own, nullptr);
-    const auto compare = [&] {
-        // The view's layout and scroll bars follow the changes from the event loop.
-        QCoreApplication::processEvents();
-        const QImage kept = view.grab().toImage();
-        EXPECT_EQ(kept, pictureWith(view, &style));
-    };
+    const auto compare = [&] { expectPaintsAs(view, &style); };
     {
         SCOPED_TRACE("as built");
         compare();
