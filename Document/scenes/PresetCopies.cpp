@@ -34,20 +34,18 @@ qulonglong nextSerial()
     return ++serial;
 }
 
-// A hidden name beside `path` for the new file until it is renamed over
-// `path`: copies of the folder leave hidden entries out, and one that a
+// A hidden name beside `folder/name` for the new file until it is renamed
+// over it: copies of the folder leave hidden entries out, and one that a
 // crash left behind goes with the folder at the next start.
-QString asideName(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QString::number(::getpid())
-           + QLatin1Char('.') + QString::number(nextSerial());
-}
-
-// asideName for `folder/name` below a folder handle.
 QByteArray asideName(const QByteArray& folder, const QByteArray& name)
 {
     return folder + "/." + name + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(nextSerial());
+}
+
+QString asideName(const QString& path)
+{
+    const QFileInfo info(path);
+    return QFile::decodeName(asideName(QFile::encodeName(info.path()), QFile::encodeName(info.fileName())));
 }
 
 bool renameOver(const QString& from, const QString& to)
