@@ -185,15 +185,26 @@ bool StatusDisplay::getRoleSecurity(const GUID& user, const GUID& area, DWORD& r
 
 bool StatusDisplay::takeDeviceState(const QString& device, int value)
 {
-    if (value != 0)
+    // Values outside the four states count for nothing.
+    const auto count = [this](int state, int by) {
+        if (isOnlineStateValue(state))
+            m_stateCounts[std::size_t(state)] += by;
+    };
+    const auto held = m_state.deviceStates.constFind(device);
+    if (held != m_state.deviceStates.cend())
+        count(held.value(), -1);
+    if (value != 0) {
         m_state.deviceStates.insert(device, value);
-    else
+        count(value, 1);
+    } else {
         m_state.deviceStates.remove(device);
+    }
     OnlineState highest = OnlineState::Lost;
-    for (int state : std::as_const(m_state.deviceStates)) {
-        // Values outside the four states count for nothing.
-        if (isOnlineStateValue(state) && int(onlineStateOf(state)) > int(highest))
-            highest = onlineStateOf(state);
+    for (int state = int(OnlineState::Online); state > int(OnlineState::Lost); --state) {
+        if (m_stateCounts[std::size_t(state)] > 0) {
+            highest = OnlineState(state);
+            break;
+        }
     }
     m_state.onlineState = highest;
     if (highest != OnlineState::Lost)

@@ -10,6 +10,8 @@
 #include "KXInterfaces.h"
 #include "OnlineState.h"
 
+#include <array>
+
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
@@ -46,7 +48,8 @@ public:
     // The state the window also names as its own (MainPanel.h).
     struct State {
         OnlineState onlineState = OnlineState::Lost;
-        // The last non-zero state value reported per device path.
+        // The last non-zero state value reported per device path; changed
+        // only through takeDeviceState, which keeps the counts beside it.
         QMap<QString, int> deviceStates;
         // The devices' managers that reported flash writing on.
         QStringList flashWritingDevices;
@@ -98,6 +101,11 @@ signals:
 
 private:
     // A picture decoded from its file, with the file's size and time then.
+    // How many devices of deviceStates hold each of the four states, so that
+    // a state notification finds the highest without walking every device:
+    // a search or Going Online reports each device several times.
+    std::array<int, 4> m_stateCounts{};
+
     struct KeptPicture {
         QString path;
         qint64 size = -1;

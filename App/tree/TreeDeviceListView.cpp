@@ -153,6 +153,7 @@ void CTreeDeviceListView::buildTree()
 {
     clear();
     rowIndex->reset();
+    display.forgetIdDisplay();
     areaItem = nullptr;
     unmatchedItem = nullptr;
     clearAnchor();
@@ -211,13 +212,13 @@ QTreeWidgetItem* CTreeDeviceListView::addDeviceItem(QTreeWidgetItem* parent, con
     const QString key = guidToString(device.id);
     const int state = int(deviceState(eventList(), appendPath(key, nullGuidText)));
     const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(key) : nullptr;
-    if (!entry)
+    if (!entry || !parent)
         return nullptr;
-    const bool stateFlag = (parent && parent == unmatchedItem) || entry->iconState() != 0;
+    const bool stateFlag = parent == unmatchedItem || entry->iconState() != 0;
     const QString model = wideToString(device.desc);
     const QPixmap image = iconManager() ? iconManager()->ampPixmap(model, state, stateFlag) : QPixmap();
-    QTreeWidgetItem* item = newChildItem(parent, image, wideToString(device.label), QString::number(device.no), model,
-                                         QStringLiteral("%1/%2").arg(DeviceKind).arg(key), open);
+    IndexedTreeRow* item = makeRow(image, wideToString(device.label), QString::number(device.no), model,
+                                   QStringLiteral("%1/%2").arg(DeviceKind).arg(key));
     if (state != 0 && iconManager()) {
         item->setIcon(IdentifyColumn,
                       QIcon(iconManager()->identifyPixmap(entry->iconFlag1() != 0, entry->iconFlag2() != 0)));
@@ -225,6 +226,7 @@ QTreeWidgetItem* CTreeDeviceListView::addDeviceItem(QTreeWidgetItem* parent, con
         if (own && own->logMark())
             item->setIcon(AlertColumn, QIcon(fixedImage(CTreeIconManager::alertImage)));
     }
+    joinRow(parent, item, open);
     return item;
 }
 
@@ -280,13 +282,11 @@ QTreeWidgetItem* CTreeDeviceListView::addCardItem(QTreeWidgetItem* deviceItem, c
 QTreeWidgetItem* CTreeDeviceListView::newTopItem(const QPixmap& image, const QString& label, const QString& id,
                                                  const QString& modelName, const QString& path)
 {
-    auto* item = new IndexedTreeRow(rowIndex, this, label, display.deviceIdText(id), modelName);
-    item->setText(DecimalIdColumn, id);
-    item->setText(PathColumn, path);
-    rowIndex->add(item);
-    item->setIcon(LabelColumn, QIcon(image));
-    placeSorted(item);
-    item->setExpanded(true);
+    IndexedTreeRow* item = makeRow(image, label, id, modelName, path);
+    // A top row carries its picture even when it is null, as it always did.
+    if (image.isNull())
+        item->setIcon(LabelColumn, QIcon(image));
+    joinRow(nullptr, item, true);
     return item;
 }
 
@@ -296,15 +296,29 @@ QTreeWidgetItem* CTreeDeviceListView::newChildItem(QTreeWidgetItem* parent, cons
 {
     if (!parent)
         return nullptr;
-    auto* item = new IndexedTreeRow(rowIndex, parent, label, display.deviceIdText(id), modelName);
+    IndexedTreeRow* item = makeRow(image, label, id, modelName, path);
+    joinRow(parent, item, open);
+    return item;
+}
+
+IndexedTreeRow* CTreeDeviceListView::makeRow(const QPixmap& image, const QString& label, const QString& id,
+                                             const QString& modelName, const QString& path)
+{
+    auto* item = new IndexedTreeRow(rowIndex, static_cast<QTreeWidgetItem*>(nullptr), label,
+                                    display.deviceIdText(id), modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
-    rowIndex->add(item);
     if (!image.isNull())
         item->setIcon(LabelColumn, QIcon(image));
-    placeSorted(item);
-    item->setExpanded(open);
     return item;
+}
+
+void CTreeDeviceListView::joinRow(QTreeWidgetItem* parent, IndexedTreeRow* row, bool open)
+{
+    (parent ? parent : invisibleRootItem())->addChild(row);
+    rowIndex->add(row);
+    placeSorted(row);
+    row->setExpanded(open);
 }
 
 QPixmap CTreeDeviceListView::fixedImage(int key) const

@@ -49,6 +49,7 @@ class CTreeContext;
 class CTreeDevice;
 class FittedColumns;
 class QContextMenuEvent;
+class IndexedTreeRow;
 class TreeRowIndex;
 class QDropEvent;
 class QMimeData;
@@ -88,6 +89,13 @@ public:
                                 const QString& path);
     QTreeWidgetItem* newChildItem(QTreeWidgetItem* parent, const QPixmap& image, const QString& label,
                                   const QString& id, const QString& modelName, const QString& path, bool open);
+    // A row filled before it joins its parent (joinRow), so that the list
+    // hears of one inserted row, not of the row and then each of its cells.
+    IndexedTreeRow* makeRow(const QPixmap& image, const QString& label, const QString& id, const QString& modelName,
+                            const QString& path);
+    // Puts a row of makeRow last under parent (the view's root for null),
+    // then in its sorted place.
+    void joinRow(QTreeWidgetItem* parent, IndexedTreeRow* row, bool open);
 
     // ---- the base's operations --------------------------------------------------------------
 

@@ -28,8 +28,13 @@ QString TreeDeviceStateDisplay::deviceIdText(const QString& decimalId) const
 {
     if (decimalId.isEmpty())
         return decimalId;
-    bool hex = false;
-    return m_view.readHexIdPreference(hex) && hex ? toHexText(decimalId.toUInt()) : decimalId;
+    if (!m_hexIds) {
+        bool hex = false;
+        if (!m_view.readHexIdPreference(hex))
+            return decimalId;
+        m_hexIds = hex;
+    }
+    return *m_hexIds ? toHexText(decimalId.toUInt()) : decimalId;
 }
 
 void TreeDeviceStateDisplay::identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem*)
@@ -96,8 +101,8 @@ bool TreeDeviceStateDisplay::updateItemIcons(QTreeWidgetItem* item, int state)
                 : nullptr;
         if (!entry || !m_view.iconManager())
             return false;
-        item->setIcon(CTreeDeviceListView::IdentifyColumn,
-                      QIcon(m_view.iconManager()->identifyPixmap(entry->iconFlag1() != 0, entry->iconFlag2() != 0)));
+        m_view.showPicture(item, CTreeDeviceListView::IdentifyColumn,
+                           m_view.iconManager()->identifyPixmap(entry->iconFlag1() != 0, entry->iconFlag2() != 0));
     }
     return true;
 }
@@ -225,15 +230,17 @@ void TreeDeviceStateDisplay::onIdentifyState(const QString& path, bool on)
     const CTreeDevice* entry = m_view.treeModel() ? m_view.treeModel()->findDevice(path) : nullptr;
     if (!item || !entry || !m_view.iconManager())
         return;
-    item->setIcon(CTreeDeviceListView::IdentifyColumn,
-                  QIcon(m_view.iconManager()->identifyPixmap(entry->iconFlag1() != 0, on)));
+    m_view.showPicture(item, CTreeDeviceListView::IdentifyColumn,
+                       m_view.iconManager()->identifyPixmap(entry->iconFlag1() != 0, on));
 }
 
 void TreeDeviceStateDisplay::onPreferencesChanged()
 {
+    m_hexIds.reset();
     bool hex = false;
     if (!m_view.readHexIdPreference(hex))
         return;
+    m_hexIds = hex;
     applyIdDisplay(m_view.areaRow(), hex);
     applyIdDisplay(m_view.unmatchedRow(), hex);
 }

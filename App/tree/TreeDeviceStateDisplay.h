@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct KXRESULT;
 class CRestartWatch;
 class CTreeDevice;
@@ -43,7 +45,11 @@ public:
     bool updateAmpColors(const QString& deviceGuid);
     void onPreferencesChanged();
     // decimalId as the project shows IDs ("%02Xh" with the hex preference on).
+    // The preference is read once and again after each preference
+    // notification (onPreferencesChanged) and each rebuild (forgetIdDisplay):
+    // a search adds hundreds of rows in between.
     [[nodiscard]] QString deviceIdText(const QString& decimalId) const;
+    void forgetIdDisplay() { m_hexIds.reset(); }
     void applyIdDisplay(QTreeWidgetItem* topItem, bool hex);
     void refreshAmpLabels(QTreeWidgetItem* deviceItem);
 
@@ -55,4 +61,6 @@ private:
     CTreeDeviceListView& m_view;
     bool m_identifyPending = false;
     CRestartWatch* m_restarts;
+    // The hex preference as last read; empty until read or while unreadable.
+    mutable std::optional<bool> m_hexIds;
 };

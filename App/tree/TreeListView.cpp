@@ -558,9 +558,28 @@ bool CTreeListView::setItemPixmap(QTreeWidgetItem* item, int state, const QStrin
     if (!amp || !item || !m_icons)
         return false;
     const QString model = amp->info() ? wideToString(amp->info()->record()->desc) : QString();
-    item->setIcon(column, QIcon(m_icons->ampPixmap(model, state, device->iconState() != 0)));
+    showPicture(item, column, m_icons->ampPixmap(model, state, device->iconState() != 0));
     updateItemIcons(item, state);
     return true;
+}
+
+void CTreeListView::showPicture(QTreeWidgetItem* item, int column, const QPixmap& picture)
+{
+    if (!item)
+        return;
+    if (picture.isNull()) {
+        item->setIcon(column, QIcon(picture));
+        return;
+    }
+    auto kept = m_pictureIcons.find(picture.cacheKey());
+    if (kept == m_pictureIcons.end()) {
+        constexpr qsizetype mostKept = 64;
+        if (m_pictureIcons.size() >= mostKept)
+            m_pictureIcons.clear();
+        kept = m_pictureIcons.insert(picture.cacheKey(), QIcon(picture));
+    }
+    if (item->icon(column).cacheKey() != kept->cacheKey())
+        item->setIcon(column, *kept);
 }
 
 bool CTreeListView::ampModelList(const CTreeDevice* device, QStringList& out) const

@@ -18,6 +18,8 @@
 #include "ComBase.h"
 #include "KXInterfaces.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -122,6 +124,15 @@ public:
 
     // The amp's image for state in column, then updateItemIcons.
     bool setItemPixmap(QTreeWidgetItem* item, int state, const QString& ampPath, int column);
+    // Sets picture as the row's icon in column unless the row shows that
+    // very picture there already. Qt cannot compare two icons, so each
+    // setIcon tells the list of a change, and the column fit measures the
+    // cell again, even when a state notification changes nothing. A picture
+    // gets one icon (kept by the picture's cache key, which changes when the
+    // picture does), and the row's icon is compared with it by identity: an
+    // icon set any other way is never taken for it. A null picture is always
+    // set.
+    void showPicture(QTreeWidgetItem* item, int column, const QPixmap& picture);
     // "<amp number>/<model>" of every amp of the device whose alert flag is
     // set, in the device's amp order.
     bool ampModelList(const CTreeDevice* device, QStringList& out) const;
@@ -171,4 +182,7 @@ private:
     KXComPtr<IKXTrans> m_translator;
     QWidget* m_owner;
     QTreeWidgetItem* m_currentItem = nullptr;
+    // showPicture's icons by their picture's cache key; the few pictures of
+    // the icon manager, emptied if anything else ever fills it.
+    QHash<qint64, QIcon> m_pictureIcons;
 };

@@ -220,3 +220,35 @@ TEST(Status, ASplashDeletedBeforeTheSubWindowsAreMadeIsLetGo)
     EXPECT_EQ(panel.splashScreen(), nullptr);
     panel.createSubWindows();
 }
+
+// The overall state follows each device's latest value, however often a
+// device reports: compared after every step with the highest value of a
+// plain map of the same reports.
+TEST(Status, TheOverallStateFollowsDevicesThatReportAgain)
+{
+    struct Step {
+        const char* device;
+        int value;
+    };
+    const Step steps[] = {
+        {"{M1}/{D1}", 3}, {"{M1}/{D1}", 1}, {"{M1}/{D2}", 2}, {"{M1}/{D2}", 9}, {"{M1}/{D3}", 3},
+        {"{M1}/{D3}", 3}, {"{M1}/{D3}", 0}, {"{M1}/{D4}", 0}, {"{M1}/{D1}", -1}, {"{M1}/{D2}", 2},
+        {"{M1}/{D2}", 0}, {"{M1}/{D1}", 0}, {"{M1}/{D5}", 1},
+    };
+    RecordingPanel panel;
+    QMap<QString, int> reference;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(step.device)).arg(step.value).toStdString());
+        postNotifyState(panel, step.value, step.device);
+        if (step.value != 0)
+            reference.insert(QLatin1String(step.device), step.value);
+        else
+            reference.remove(QLatin1String(step.device));
+        int highest = 0;
+        for (int value : std::as_const(reference)) {
+            if (value >= 0 && value <= 3)
+                highest = std::max(highest, value);
+        }
+        EXPECT_EQ(int(panel.onlineState), highest);
+    }
+}

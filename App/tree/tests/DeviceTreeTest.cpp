@@ -482,6 +482,8 @@ TEST_F(DeviceTreeTest, RemovedRowsAreDeletedAndForgotten)
     pump();
     ASSERT_NE(device(5), nullptr);
     EXPECT_EQ(device(5)->parent(), tree()->unmatchedRow());
+    // Its ID in hex: the row came after the preference changed.
+    EXPECT_TRUE(device(5)->text(1).endsWith(QLatin1Char('h'))) << device(5)->text(1).toStdString();
     tree()->openAllTree();
     tree()->closeAllTree();
 }
@@ -576,6 +578,70 @@ TEST_F(DeviceTreeTest, IdentifyCellSendsOneRequestPerGesture)
     tree()->identifyClicked(deviceId(2), true, device(2));
     EXPECT_EQ(translator.requests.size(), 1);
     EXPECT_FALSE(tree()->isIdentifyPending());
+}
+
+// A found device's row comes filled: the list hears of the row with its
+// texts, in its sorted place, and of no change to its cells.
+TEST_F(DeviceTreeTest, AFoundDeviceJoinsTheListFilled)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    QStringList insertedLabels;
+    QObject::connect(tree()->model(), &QAbstractItemModel::rowsInserted, tree(),
+                     [&](const QModelIndex& parent, int first) {
+                         insertedLabels << tree()->model()->index(first, 0, parent).data().toString();
+                     });
+    QSignalSpy changes(tree()->model(), &QAbstractItemModel::dataChanged);
+    addDevice(deviceId(4), areaGuid(1), QStringLiteral("Side"), TreeWindowModels::wop);
+    pump();
+    ASSERT_NE(device(4), nullptr);
+    EXPECT_EQ(device(4)->parent(), row(Kind::AreaKind, guidToString(areaGuid(1))));
+    EXPECT_EQ(device(4)->text(0), QStringLiteral("Side"));
+    ASSERT_FALSE(insertedLabels.isEmpty());
+    EXPECT_EQ(insertedLabels.filter(QStringLiteral("Side")), insertedLabels);
+    const QModelIndex own = cellOf(tree(), device(4), 0);
+    for (const QList<QVariant>& change : changes) {
+        const QModelIndex first = change.at(0).value<QModelIndex>();
+        EXPECT_NE(first.siblingAtColumn(0), own) << "cell " << first.column();
+    }
+    const QTreeWidgetItem* hall = device(4)->parent();
+    for (int i = 1; i < hall->childCount(); ++i)
+        EXPECT_FALSE(*hall->child(i) < *hall->child(i - 1)) << i;
+}
+
+// A state or identify notification that leaves a device's pictures as they
+// are tells the list of no change (each change is a cell the column fit
+// measures again); one that changes them shows the new picture, also where
+// the row's icon was set another way meanwhile.
+TEST_F(DeviceTreeTest, RepeatedStateNotificationsChangeNoCell)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    const CTreeIconManager icons;
+    KXStrInfo path(deviceId(2));
+    const auto identify = [&](DWORD on) {
+        ASSERT_EQ(services->Notify(&DocGuid::Identify, path.record(), 4, &on), S_OK);
+        pump();
+    };
+    identify(1);
+    setStatus(deviceId(2), 1);
+    pump();
+    const QImage label = imageOf(device(2)->icon(0));
+    QSignalSpy changes(tree()->model(), &QAbstractItemModel::dataChanged);
+    identify(1);
+    setStatus(deviceId(2), 1);
+    pump();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(imageOf(device(2)->icon(0)), label);
+    EXPECT_EQ(imageOf(device(2)->icon(3)), imageOf(QIcon(icons.identifyPixmap(false, true))));
+
+    identify(0);
+    EXPECT_EQ(imageOf(device(2)->icon(3)), imageOf(QIcon(icons.identifyPixmap(false, false))));
+    device(2)->setIcon(3, QIcon());
+    identify(0);
+    EXPECT_EQ(imageOf(device(2)->icon(3)), imageOf(QIcon(icons.identifyPixmap(false, false))));
 }
 
 TEST_F(DeviceTreeTest, CollapsingActsOnTheSelectionButSparesAreaAndFolder)
