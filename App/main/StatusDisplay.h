@@ -100,12 +100,12 @@ signals:
     void eventLogToggled(bool on);
 
 private:
-    // A picture decoded from its file, with the file's size and time then.
     // How many devices of deviceStates hold each of the four states, so that
     // a state notification finds the highest without walking every device:
     // a search or Going Online reports each device several times.
     std::array<int, 4> m_stateCounts{};
 
+    // A picture decoded from its file, with the file's size and time then.
     struct KeptPicture {
         QString path;
         qint64 size = -1;

@@ -304,8 +304,8 @@ QTreeWidgetItem* CTreeDeviceListView::newChildItem(QTreeWidgetItem* parent, cons
 IndexedTreeRow* CTreeDeviceListView::makeRow(const QPixmap& image, const QString& label, const QString& id,
                                              const QString& modelName, const QString& path)
 {
-    auto* item = new IndexedTreeRow(rowIndex, static_cast<QTreeWidgetItem*>(nullptr), label,
-                                    display.deviceIdText(id), modelName);
+    auto* item = new IndexedTreeRow(rowIndex, static_cast<QTreeWidgetItem*>(nullptr), label, display.deviceIdText(id),
+                                    modelName);
     item->setText(DecimalIdColumn, id);
     item->setText(PathColumn, path);
     if (!image.isNull())
