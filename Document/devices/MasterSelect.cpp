@@ -112,12 +112,15 @@ MasterSelect::MasterSelect(IUnknown* host, const QString& descName, const GUID& 
 void MasterSelect::fillAddress(void* record, const QString& path, int first)
 {
     auto* prm = static_cast<tagKXPRM*>(record);
-    prm->id.cpt = WORD(pathPart(path, first).toUInt());
-    prm->id.elm = WORD(pathPart(path, first + 1).toUInt());
-    prm->id.x = WORD(pathPart(path, first + 2).toUInt());
-    prm->id.y = WORD(pathPart(path, first + 3).toUInt());
-    prm->id.prm = WORD(pathPart(path, first + 4).toUInt());
-    prm->id.index = pathPart(path, first + 5).toUInt();
+    // Split once: every device's insert and refresh reads an address.
+    const QList<QStringView> parts = QStringView(path).split(QLatin1Char(kxPathSeparator[0]), Qt::KeepEmptyParts);
+    const auto number = [&](int n) { return n >= 0 && n < parts.size() ? parts.at(n).toUInt() : 0u; };
+    prm->id.cpt = WORD(number(first));
+    prm->id.elm = WORD(number(first + 1));
+    prm->id.x = WORD(number(first + 2));
+    prm->id.y = WORD(number(first + 3));
+    prm->id.prm = WORD(number(first + 4));
+    prm->id.index = number(first + 5);
     prm->select = askValue;
 }
 
