@@ -5,7 +5,7 @@
 
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
-#include "FileStamp.h"
+#include "FileClockAhead.h"
 #include "FolderFunctions.h"
 #include "MasterSelect.h"
 #include "WinTypes.h"
@@ -25,18 +25,21 @@ namespace {
 // sources among seventeen memories of a few components each.
 QByteArray description()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n"
-                     " <Dev model=\"BenchAmp\" version=\"V1.0\" type=\"Master\" ch=\"2\" ui_type=\"1\" series=\"GRx\"/>\n"
-                     " <MasterSelects id=\"17/1/3/0/0/1/0\">\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n"
+        " <Dev model=\"BenchAmp\" version=\"V1.0\" type=\"Master\" ch=\"2\" ui_type=\"1\" series=\"GRx\"/>\n"
+        " <MasterSelects id=\"17/1/3/0/0/1/0\">\n";
     for (int v = 0; v < 4; ++v)
         xml += "  <MasterSelect val=\"" + QByteArray::number(v) + "\" type=\"Slot" + QByteArray::number(v)
                + "\" label=\"Source " + QByteArray::number(v) + "\" fs=\"48000\"/>\n";
     xml += " </MasterSelects>\n <Mems>\n";
     for (int m = 1; m <= 17; ++m) {
-        xml += "  <Mem id=\"" + QByteArray::number(m) + "\" storage=\"scn\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"M\">\n";
+        xml += "  <Mem id=\"" + QByteArray::number(m)
+               + "\" storage=\"scn\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"M\">\n";
         for (int c = 1; c <= 3; ++c)
-            xml += "   <Cpt type=\"built_in\" db=\"Db" + QByteArray::number(m) + "\" cpt=\"Component " + QByteArray::number(c)
-                   + "\" label=\"C\" library=\"0\" link=\"1\" uid=\"" + QByteArray::number(c) + "\"/>\n";
+            xml += "   <Cpt type=\"built_in\" db=\"Db" + QByteArray::number(m) + "\" cpt=\"Component "
+                   + QByteArray::number(c) + "\" label=\"C\" library=\"0\" link=\"1\" uid=\"" + QByteArray::number(c)
+                   + "\"/>\n";
         xml += "  </Mem>\n";
     }
     return xml + " </Mems>\n</DeviceDescription>\n";
@@ -59,12 +62,7 @@ void MasterSelectTaken(benchmark::State& state)
     file.close();
     setenv("TARNEL_APPDIR", QFile::encodeName(app.path()).constData(), 1);
     // Written just now: counted as settled, as an installed file is.
-    FileStamp::setThreadClock([] {
-        struct timespec time {};
-        ::clock_gettime(CLOCK_REALTIME, &time);
-        time.tv_sec += 3600;
-        return time;
-    });
+    const FileClockAhead settled;
     const int devices = int(state.range(0));
     const QString name = QStringLiteral("BenchAmp");
     double baselineUs = 0;
@@ -93,7 +91,6 @@ void MasterSelectTaken(benchmark::State& state)
             benchmark::DoNotOptimize(select.describedId(id));
         }
     }
-    FileStamp::setThreadClock(nullptr);
     const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
     state.counters["baseline_us"] = baselineUs / rounds;
 }
