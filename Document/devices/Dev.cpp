@@ -1,6 +1,5 @@
 #include "Dev.h"
 
-#include "DevDesc.h"
 #include "DeviceGuids.h"
 #include "LinkGuids.h"
 #include "DocLog.h"
@@ -108,10 +107,8 @@ bool Dev::addDefaultAmp()
 
 bool Dev::initSamplingRate()
 {
-    DevDesc desc;
-    desc.load(deviceFilePath(wideToString(record()->desc)));
     QString id;
-    if (!desc.getMasterSelectsId(id))
+    if (!m_masterSelect.describedId(id))
         return true;
     KXPrmInfo prm;
     MasterSelect::fillAddress(prm.record(), id, 1);

@@ -4,6 +4,7 @@
 #include "DevDesc.h"
 #include "DeviceGuids.h"
 #include "DocPath.h"
+#include "FileStamp.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -60,28 +61,66 @@ bool hasElement(IKXEventList* events, tagKXSTR* cptPath, const QString& elmName)
     return found;
 }
 
+// What a description file says of the master select. Every device of a
+// model asks the same file, and a discovery inserts hundreds of them: the
+// answer is kept while the file stays the version it was read from.
+struct Described {
+    FileStamp stamp;
+    bool hasId = false;
+    QString id;
+    QMap<QString, QString> map;
+};
+thread_local FileMemo<Described> describedSelects;
+
+Described described(const QString& path)
+{
+    const struct timespec now = FileStamp::now();
+    FileStamp stamp;
+    const bool stamped = stamp.read(path, true);
+    if (stamped) {
+        const Described* kept = describedSelects.find(path);
+        if (kept && kept->stamp == stamp)
+            return *kept;
+    }
+    // Stamped before it is read: a file replaced meanwhile has another stamp
+    // at the next look and is read again then.
+    Described read;
+    DevDesc desc;
+    desc.load(path);
+    read.hasId = desc.getMasterSelectsId(read.id);
+    if (read.hasId)
+        getMasterSelects(desc, read.map);
+    read.stamp = stamp;
+    if (stamped && stamp.memorable(path, now))
+        describedSelects.remember(path, read);
+    return read;
+}
+
 } // namespace
 
 MasterSelect::MasterSelect(IUnknown* host, const QString& descName, const GUID& deviceId) : m_host(host)
 {
-    DevDesc desc;
-    desc.load(deviceFilePath(descName));
-    QString id;
-    if (!desc.getMasterSelectsId(id))
+    const Described select = described(deviceFilePath(descName));
+    m_hasId = select.hasId;
+    m_id = select.id;
+    if (!m_hasId)
         return;
-    m_basePath = appendPath(appendPath(guidToString(deviceId), QLatin1String(kxNullGuidText)), id);
-    getMasterSelects(desc, m_map);
+    m_basePath = appendPath(appendPath(guidToString(deviceId), QLatin1String(kxNullGuidText)), m_id);
+    m_map = select.map;
 }
 
 void MasterSelect::fillAddress(void* record, const QString& path, int first)
 {
     auto* prm = static_cast<tagKXPRM*>(record);
-    prm->id.cpt = WORD(pathPart(path, first).toUInt());
-    prm->id.elm = WORD(pathPart(path, first + 1).toUInt());
-    prm->id.x = WORD(pathPart(path, first + 2).toUInt());
-    prm->id.y = WORD(pathPart(path, first + 3).toUInt());
-    prm->id.prm = WORD(pathPart(path, first + 4).toUInt());
-    prm->id.index = pathPart(path, first + 5).toUInt();
+    // Split once: every device's insert and refresh reads an address.
+    const QList<QStringView> parts = QStringView(path).split(QLatin1Char(kxPathSeparator[0]), Qt::KeepEmptyParts);
+    const auto number = [&](int n) { return n >= 0 && n < parts.size() ? parts.at(n).toUInt() : 0u; };
+    prm->id.cpt = WORD(number(first));
+    prm->id.elm = WORD(number(first + 1));
+    prm->id.x = WORD(number(first + 2));
+    prm->id.y = WORD(number(first + 3));
+    prm->id.prm = WORD(number(first + 4));
+    prm->id.index = number(first + 5);
     prm->select = askValue;
 }
 

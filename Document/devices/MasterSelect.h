@@ -8,6 +8,9 @@
 // memory 17 that has an "In" element with a "DoubleFs" parameter is offered
 // (the "Slot<n>" type names its number) or not offered.
 //
+// The description's part is read once per version of its file (a thread's
+// memo, checked by the file's stamp at each construction).
+//
 // Talks to the document through its event list, found on the host at each use
 // (the host is not counted). Not thread-safe: called inside the document's
 // update transaction.
@@ -33,6 +36,13 @@ public:
     bool apply(const QString& path, const void* record);
 
     [[nodiscard]] const QString& basePath() const { return m_basePath; }
+    // The parameter's path below the device as the description gave it when
+    // this object was made; false when it has no master select.
+    bool describedId(QString& id) const
+    {
+        id = m_id;
+        return m_hasId;
+    }
     // The "type/label/fs" entry of a value text; empty when there is none.
     [[nodiscard]] QString entry(const QString& valueText) const { return m_map.value(valueText); }
     [[nodiscard]] bool hasTable() const { return !m_map.isEmpty(); }
@@ -46,6 +56,8 @@ public:
 
 private:
     IUnknown* m_host;
+    bool m_hasId = false;
+    QString m_id;
     QString m_basePath;
     QMap<QString, QString> m_map;
 };

@@ -171,7 +171,11 @@ private:
     std::unique_ptr<MyPrmToName> m_attrs;
     KXMemInfo m_info;
     KXComPtr<IKXMemEngine> m_engine;
-    KXCptDBRecords m_cptDbs;
+    // The records of every database search this memory made, in order; a
+    // later search's record of a name stands before an earlier one's. Kept
+    // apart rather than merged: the searches hand out maps they share with
+    // every memory of the model, and a merge would copy them all for each.
+    QList<KXCptDBRecords> m_cptDbs;
     DocItemMap<Cpt, tagKXCPT> m_cpts;
     QString m_folder;
     QMap<WORD, bool> m_itemNumbers;

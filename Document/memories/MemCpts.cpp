@@ -12,11 +12,24 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+const tagKXCPTDB* searchedRecord(const QList<KXCptDBRecords>& searches, const QString& cptName)
+{
+    for (auto search = searches.crbegin(); search != searches.crend(); ++search) {
+        const auto found = search->constFind(cptName);
+        if (found != search->constEnd())
+            return found.value()->record();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const tagKXCPTDB* Mem::cptDbRecord(const QString& dbName, const QString& cptName, const QString& key)
 {
-    const auto found = m_cptDbs.constFind(cptName);
-    if (found != m_cptDbs.constEnd())
-        return found.value()->record();
+    if (const tagKXCPTDB* found = searchedRecord(m_cptDbs, cptName))
+        return found;
     return loadCptDbs(dbName, cptName, key);
 }
 
@@ -30,16 +43,13 @@ const tagKXCPTDB* Mem::loadCptDbs(const QString& dbName, const QString& cptName,
         qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "cptName == cptName.lower()", __FILE__, 362);
 
     const KXCptDBRecords records = CMakeInterface::databaseRecords(key, dbName);
-    // The first database a memory asks is mostly its only one: sharing the
-    // search's map costs nothing until another database's records join it.
-    if (m_cptDbs.isEmpty()) {
-        m_cptDbs = records;
-    } else {
-        for (auto it = records.cbegin(); it != records.cend(); ++it)
-            m_cptDbs.insert(it.key(), it.value());
+    if (!records.isEmpty()) {
+        // The same map again stands before the later ones now, as its
+        // records would had they been merged once more.
+        m_cptDbs.removeIf([&](const KXCptDBRecords& held) { return held.isSharedWith(records); });
+        m_cptDbs.append(records);
     }
-    const auto found = m_cptDbs.constFind(cptName);
-    return found == m_cptDbs.constEnd() ? nullptr : found.value()->record();
+    return searchedRecord(m_cptDbs, cptName);
 }
 
 bool Mem::findCptDb(const QString& number, const QString& cptName, const QString& dbName)

@@ -6,6 +6,7 @@
 
 #include "Amp.h"
 #include "DeviceGuids.h"
+#include "FileClockAhead.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "SharedGuids.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstring>
 #include <functional>
@@ -75,6 +77,31 @@ protected:
         DocPath path(device);
         EXPECT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
         return wideToString(record.record()->mac);
+    }
+
+    // Whether "DoubleFs" of the "In" element of the card component `card` in
+    // the device's common memory 17 is offered.
+    bool offered(const QString& device, WORD card)
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{card, 1, 0, 0, 2, 0, 0};
+        prm.record()->select = 16;
+        DocPath path(commonAmp(device) + "/17");
+        EXPECT_EQ(list->Get(&DocGuid::Parameter, path.record(), prm.record()), S_OK);
+        return (prm.record()->select & 0x1000000u) == 0;
+    }
+
+    // Writes the device's master select, at its own address.
+    void selectMaster(const QString& device, int value)
+    {
+        const QString common = commonAmp(device) + "/17";
+        KXPrmInfo select;
+        select.record()->id = KXPRM_ID{1, 3, 0, 0, 1, 0, 0};
+        select.record()->select = 16;
+        DocPath path(common);
+        ASSERT_EQ(list->Get(&DocGuid::Parameter, path.record(), select.record()), S_OK);
+        setPrmValue(&select.record()->vals[kxPrmValueSlot], value, QString());
+        ASSERT_EQ(devs().Set(&DocGuid::Parameter, (common + "/1/3/0/0/1/0").toLower(), select.record(), nullptr), S_OK);
     }
 
     HRESULT setState(const QString& ampPath, DWORD state)
@@ -336,34 +363,47 @@ TEST_F(Devices, MasterSelectSlot2OffersOnlyTheCardOfSlotTwo)
 {
     const QString device = deviceId(1);
     ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
-    const QString common = commonAmp(device) + "/17";
-    // "DoubleFs" of the card's "In" element.
-    const auto offered = [&](WORD card) {
-        KXPrmInfo prm;
-        prm.record()->id = KXPRM_ID{card, 1, 0, 0, 2, 0, 0};
-        prm.record()->select = 16;
-        DocPath path(common);
-        EXPECT_EQ(list->Get(&DocGuid::Parameter, path.record(), prm.record()), S_OK);
-        return (prm.record()->select & 0x1000000u) == 0;
-    };
-    EXPECT_FALSE(offered(2)) << "the internal source offers no card";
-    EXPECT_FALSE(offered(3));
+    EXPECT_FALSE(offered(device, 2)) << "the internal source offers no card";
+    EXPECT_FALSE(offered(device, 3));
 
-    KXPrmInfo select;
-    select.record()->id = KXPRM_ID{1, 3, 0, 0, 1, 0, 0};
-    select.record()->select = 16;
-    DocPath path(common);
-    ASSERT_EQ(list->Get(&DocGuid::Parameter, path.record(), select.record()), S_OK);
-    // The master select is written at its own address.
-    const QString selectPath = (common + "/1/3/0/0/1/0").toLower();
-    setPrmValue(&select.record()->vals[kxPrmValueSlot], 1, QString());
-    ASSERT_EQ(devs().Set(&DocGuid::Parameter, selectPath, select.record(), nullptr), S_OK);
-    EXPECT_TRUE(offered(2));
-    EXPECT_FALSE(offered(3));
+    selectMaster(device, 1);
+    EXPECT_TRUE(offered(device, 2));
+    EXPECT_FALSE(offered(device, 3));
 
-    setPrmValue(&select.record()->vals[kxPrmValueSlot], 0, QString());
-    ASSERT_EQ(devs().Set(&DocGuid::Parameter, selectPath, select.record(), nullptr), S_OK);
-    EXPECT_FALSE(offered(2));
+    selectMaster(device, 0);
+    EXPECT_FALSE(offered(device, 2));
+}
+
+TEST_F(Devices, EachNewDeviceTakesTheMasterSelectOfItsDescriptionAsTheFileIsNow)
+{
+    // The file counts as settled at once, so that what is read of it is kept.
+    const FileClockAhead settled;
+    const QString path = appDir + "/Devices/TestAmp";
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray fixture = original.readAll();
+    original.close();
+    // Each version replaces the file, as an installation does.
+    const struct {
+        const char* slot;
+        WORD offered;
+        WORD withdrawn;
+    } versions[] = {{"Slot2", 2, 3}, {"Slot3", 3, 2}, {"Slot2", 2, 3}};
+    int n = 0;
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.slot);
+        QByteArray bytes = fixture;
+        bytes.replace("type=\"Slot2\"", QByteArray("type=\"") + v.slot + '"');
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.commit());
+        const QString device = deviceId(++n);
+        ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+        selectMaster(device, 1);
+        EXPECT_TRUE(offered(device, v.offered));
+        EXPECT_FALSE(offered(device, v.withdrawn));
+    }
 }
 
 } // namespace
