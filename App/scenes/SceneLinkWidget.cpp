@@ -12,6 +12,7 @@
 #include "KXData.h"
 #include "SceneLog.h"
 #include "SharedGuids.h"
+#include "SortedRows.h"
 #include "UpdateGuard.h"
 
 #include <QButtonGroup>
@@ -125,7 +126,9 @@ void SceneLinkWidget::setupColumns()
     for (int column = ColPath; column < ColumnCount; ++column)
         listViewScene->setColumnHidden(column, true);
     listViewScene->header()->setStretchLastSection(true);
-    listViewScene->setSortingEnabled(true);
+    // Sorted as by the list's own sorting, which would sort all rows again
+    // for every device a search adds.
+    SortedRows::keepListSorted(listViewScene);
     listViewScene->sortByColumn(ColId, Qt::AscendingOrder);
 }
 
@@ -276,7 +279,8 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     // The RLQ series keeps its scenes in a way scene links do not reach.
     if (model.contains(QLatin1String("RLQ")))
         return nullptr;
-    auto* row = new CCustomCheckListItem(listViewScene, QString(), CCustomCheckListItem::CheckBox);
+    // Filled before it joins the list, which puts it at its place once.
+    auto* row = new CCustomCheckListItem(static_cast<QTreeWidget*>(nullptr), QString(), CCustomCheckListItem::CheckBox);
     row->setText(ColName, wideToString(device.label));
     const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
     row->setText(ColScene, none);
@@ -286,6 +290,7 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     row->setText(ColPath, appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)));
     row->setText(ColNumber, QString::number(device.no));
     row->setText(ColModel, model);
+    SortedRows::insertSorted(listViewScene->invisibleRootItem(), row);
     listRow(row);
     row->setExpanded(true);
     row->setOn(true);
@@ -303,7 +308,7 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     if (!deviceRow)
         return nullptr;
     const QString model = wideToString(amp.desc);
-    auto* row = new CCustomCheckListItem(deviceRow, QString(), CCustomCheckListItem::CheckBox);
+    auto* row = new CCustomCheckListItem(static_cast<QTreeWidget*>(nullptr), QString(), CCustomCheckListItem::CheckBox);
     const unsigned number = amp.no > 0 ? amp.no - 1u : 0u;
     row->setText(ColName, idText(number) + QLatin1Char(':') + wideToString(amp.label));
     const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
@@ -312,6 +317,7 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     row->setText(ColPath, appendPath(pathPart(deviceRow->text(ColPath), 0), guidToString(amp.id)));
     row->setText(ColNumber, QString::number(number));
     row->setText(ColModel, model);
+    SortedRows::insertSorted(deviceRow, row);
     listRow(row);
     setRowIcon(row, model, state);
     row->setOn(true);
