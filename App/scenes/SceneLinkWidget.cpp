@@ -63,8 +63,15 @@ SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFl
     connect(checkBoxAllSelect, &QCheckBox::toggled, this, &SceneLinkWidget::checkBoxAllSelect_toggled);
     connect(m_assignGroup, &QButtonGroup::idClicked, this, &SceneLinkWidget::buttonGroupSceneAssign_clicked);
     connect(spinBoxSceneNo, &QSpinBox::valueChanged, this, &SceneLinkWidget::spinBoxSceneNo_valueChanged);
-    // The index by path follows every row the list removes, however it goes.
+    // The index by path follows every row the list gains or loses, however
+    // it goes (a row whose ID changes leaves the list and comes back at its
+    // place).
     QAbstractItemModel* rows = listViewScene->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this, rows](const QModelIndex& parent, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    listRow(listViewScene->itemFromIndex(rows->index(row, 0, parent)));
+            });
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this, rows](const QModelIndex& parent, int first, int last) {
                 for (int row = first; row <= last; ++row)
@@ -291,7 +298,6 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     row->setText(ColNumber, QString::number(device.no));
     row->setText(ColModel, model);
     SortedRows::insertSorted(listViewScene->invisibleRootItem(), row);
-    listRow(row);
     row->setExpanded(true);
     row->setOn(true);
     // The spin box offers every scene number of the listed models: the
@@ -318,7 +324,6 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     row->setText(ColNumber, QString::number(number));
     row->setText(ColModel, model);
     SortedRows::insertSorted(deviceRow, row);
-    listRow(row);
     setRowIcon(row, model, state);
     row->setOn(true);
     return row;
@@ -407,9 +412,8 @@ CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
 {
     // Each notification of a device's state looks its row up, also for
     // devices not listed (a search notifies a device before its row is made,
-    // and RLQ devices get none). Walking the rows, or asking the view for a
-    // row's index, makes the view, whose sorting is on, sort them all again
-    // for each one; the index by path asks neither.
+    // and RLQ devices get none): the index by path finds it without a walk
+    // of every row.
     const auto listed = m_rowsByPath.constFind(path);
     if (listed == m_rowsByPath.cend())
         return nullptr;
@@ -422,13 +426,18 @@ CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
     return nullptr;
 }
 
-void SceneLinkWidget::listRow(CCustomCheckListItem* row)
+void SceneLinkWidget::listRow(QTreeWidgetItem* row)
 {
+    auto* checkRow = dynamic_cast<CCustomCheckListItem*>(row);
+    if (!checkRow)
+        return;
     const auto listed = m_rowsByPath.find(row->text(ColPath));
     if (listed == m_rowsByPath.end())
-        m_rowsByPath.insert(row->text(ColPath), row);
+        m_rowsByPath.insert(row->text(ColPath), checkRow);
     else
         listed.value() = nullptr;
+    for (int i = 0; i < row->childCount(); ++i)
+        listRow(row->child(i));
 }
 
 void SceneLinkWidget::unlistRow(QTreeWidgetItem* row)
