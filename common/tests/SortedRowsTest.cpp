@@ -85,7 +85,8 @@ void apply(QTreeWidget& list, bool ours, MakeRow make, const QString& step)
     } else {
         QHeaderView* header = list.header();
         const int column = words[0].toInt();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 }
@@ -103,10 +104,9 @@ const OrderCase orderCases[] = {
      {"+a 5 p", "+b 3 q", "^0", "+c 5 r", "+d 10 s", "+e 3 t", "+f 10 u", "=c 0 3", "=b 0 10", "=a 0 11", "=e 0 3",
       "^0", "+g 10 v"}},
     {"another column and back",
-     {"+a 5 amp", "+b 3 Amp", "+c 4 rack", "^1", "+d 1 AMP", "+e 2 amp 2", "+f 9 Amp 10", "=c 1 amp", "=a 1 zz",
-      "^1", "+g 0 amp", "=e 1 Amp", "^0", "+h 4 x"}},
-    {"natural order of IDs",
-     {"+a 10 p", "+b 9 q", "+c 0Ah r", "+d 05h s", "+e 10h t", "+f 9 u", "=a 0 05h", "=e 0 9"}},
+     {"+a 5 amp", "+b 3 Amp", "+c 4 rack", "^1", "+d 1 AMP", "+e 2 amp 2", "+f 9 Amp 10", "=c 1 amp", "=a 1 zz", "^1",
+      "+g 0 amp", "=e 1 Amp", "^0", "+h 4 x"}},
+    {"natural order of IDs", {"+a 10 p", "+b 9 q", "+c 0Ah r", "+d 05h s", "+e 10h t", "+f 9 u", "=a 0 05h", "=e 0 9"}},
     {"child rows",
      {"+a 2 p", "+b 1 q", "+a/c 5 m", "+a/d 5 m", "+a/e 3 n", "+b/f - z", "+b/g - y", "=d 0 1", "=a 0 0", "^1",
       "+a/h 4 m", "=h 1 a", "+b/i - x", "=c 1 zz", "^1", "+a/j 6 m", "^0"}},
