@@ -9,7 +9,9 @@
 // - a row whose sort-column text changed stays where it is if it still fits
 //   between its neighbours, and otherwise moves alone to before its new
 //   equals, as Qt's sorting of one changed row moves it; its selection, open
-//   state, hidden state and the current row go with it;
+//   state, hidden state and the current row go with it (a cell widget or an
+//   open persistent editor of the row does not: lists that move such rows
+//   are not for this helper);
 // - a header click sorts the whole tree, every level, in the clicked order.
 // GUI thread.
 
