@@ -12,6 +12,7 @@
 #include "KXData.h"
 #include "SceneLog.h"
 #include "SharedGuids.h"
+#include "SortedRows.h"
 #include "UpdateGuard.h"
 
 #include <QButtonGroup>
@@ -62,8 +63,15 @@ SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFl
     connect(checkBoxAllSelect, &QCheckBox::toggled, this, &SceneLinkWidget::checkBoxAllSelect_toggled);
     connect(m_assignGroup, &QButtonGroup::idClicked, this, &SceneLinkWidget::buttonGroupSceneAssign_clicked);
     connect(spinBoxSceneNo, &QSpinBox::valueChanged, this, &SceneLinkWidget::spinBoxSceneNo_valueChanged);
-    // The index by path follows every row the list removes, however it goes.
+    // The index by path follows every row the list gains or loses, however
+    // it goes (a row whose ID changes leaves the list and comes back at its
+    // place).
     QAbstractItemModel* rows = listViewScene->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this, rows](const QModelIndex& parent, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    listRow(listViewScene->itemFromIndex(rows->index(row, 0, parent)));
+            });
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this, rows](const QModelIndex& parent, int first, int last) {
                 for (int row = first; row <= last; ++row)
@@ -125,7 +133,9 @@ void SceneLinkWidget::setupColumns()
     for (int column = ColPath; column < ColumnCount; ++column)
         listViewScene->setColumnHidden(column, true);
     listViewScene->header()->setStretchLastSection(true);
-    listViewScene->setSortingEnabled(true);
+    // Sorted as by the list's own sorting, which would sort all rows again
+    // for every device a search adds.
+    SortedRows::keepListSorted(listViewScene);
     listViewScene->sortByColumn(ColId, Qt::AscendingOrder);
 }
 
@@ -276,7 +286,8 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     // The RLQ series keeps its scenes in a way scene links do not reach.
     if (model.contains(QLatin1String("RLQ")))
         return nullptr;
-    auto* row = new CCustomCheckListItem(listViewScene, QString(), CCustomCheckListItem::CheckBox);
+    // Filled before it joins the list, which puts it at its place once.
+    auto* row = new CCustomCheckListItem(static_cast<QTreeWidget*>(nullptr), QString(), CCustomCheckListItem::CheckBox);
     row->setText(ColName, wideToString(device.label));
     const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
     row->setText(ColScene, none);
@@ -286,7 +297,7 @@ CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWOR
     row->setText(ColPath, appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)));
     row->setText(ColNumber, QString::number(device.no));
     row->setText(ColModel, model);
-    listRow(row);
+    SortedRows::insertSorted(listViewScene->invisibleRootItem(), row);
     row->setExpanded(true);
     row->setOn(true);
     // The spin box offers every scene number of the listed models: the
@@ -303,7 +314,7 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     if (!deviceRow)
         return nullptr;
     const QString model = wideToString(amp.desc);
-    auto* row = new CCustomCheckListItem(deviceRow, QString(), CCustomCheckListItem::CheckBox);
+    auto* row = new CCustomCheckListItem(static_cast<QTreeWidget*>(nullptr), QString(), CCustomCheckListItem::CheckBox);
     const unsigned number = amp.no > 0 ? amp.no - 1u : 0u;
     row->setText(ColName, idText(number) + QLatin1Char(':') + wideToString(amp.label));
     const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
@@ -312,7 +323,7 @@ CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow
     row->setText(ColPath, appendPath(pathPart(deviceRow->text(ColPath), 0), guidToString(amp.id)));
     row->setText(ColNumber, QString::number(number));
     row->setText(ColModel, model);
-    listRow(row);
+    SortedRows::insertSorted(deviceRow, row);
     setRowIcon(row, model, state);
     row->setOn(true);
     return row;
@@ -401,9 +412,8 @@ CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
 {
     // Each notification of a device's state looks its row up, also for
     // devices not listed (a search notifies a device before its row is made,
-    // and RLQ devices get none). Walking the rows, or asking the view for a
-    // row's index, makes the view, whose sorting is on, sort them all again
-    // for each one; the index by path asks neither.
+    // and RLQ devices get none): the index by path finds it without a walk
+    // of every row.
     const auto listed = m_rowsByPath.constFind(path);
     if (listed == m_rowsByPath.cend())
         return nullptr;
@@ -416,13 +426,18 @@ CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
     return nullptr;
 }
 
-void SceneLinkWidget::listRow(CCustomCheckListItem* row)
+void SceneLinkWidget::listRow(QTreeWidgetItem* row)
 {
+    auto* checkRow = dynamic_cast<CCustomCheckListItem*>(row);
+    if (!checkRow)
+        return;
     const auto listed = m_rowsByPath.find(row->text(ColPath));
     if (listed == m_rowsByPath.end())
-        m_rowsByPath.insert(row->text(ColPath), row);
+        m_rowsByPath.insert(row->text(ColPath), checkRow);
     else
         listed.value() = nullptr;
+    for (int i = 0; i < row->childCount(); ++i)
+        listRow(row->child(i));
 }
 
 void SceneLinkWidget::unlistRow(QTreeWidgetItem* row)

@@ -111,8 +111,9 @@ public:
     virtual CCustomCheckListItem* setRowScene(const QString& path, const tagKXSCN& scene);
     virtual CCustomCheckListItem* setRowState(const QString& path, DWORD state);
     [[nodiscard]] CCustomCheckListItem* findRow(const QString& path) const;
-    // Indexes the row made just now by its path (findRow).
-    void listRow(CCustomCheckListItem* row);
+    // Indexes the row and the rows below it by their paths (findRow), as
+    // the list gains them.
+    void listRow(QTreeWidgetItem* row);
     // Drops the row and the rows below it from the index, as the list
     // removes them.
     void unlistRow(QTreeWidgetItem* row);

@@ -10,6 +10,7 @@
 #include "PasteDlg.h"
 #include "RestartWatch.h"
 #include "SharedGuids.h"
+#include "SortedRows.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
 #include "TreeModel.h"
@@ -85,59 +86,15 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
         sortOrder = order;
         sortItems(column, order);
     });
-    // A header click sorts as with QTreeWidget's own sorting (placeSorted).
+    // A header click sorts as with QTreeWidget's own sorting, which the view
+    // leaves off (SortedRows).
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     sortItems(IdColumn, Qt::AscendingOrder);
-    connect(QTreeWidget::model(), &QAbstractItemModel::dataChanged, this, &CTreeDeviceListView::keepSorted);
-}
-
-bool CTreeDeviceListView::ordersBefore(const QTreeWidgetItem* left, const QTreeWidgetItem* right) const
-{
-    return header()->sortIndicatorOrder() == Qt::AscendingOrder ? *left < *right : *right < *left;
-}
-
-void CTreeDeviceListView::placeSorted(QTreeWidgetItem* item)
-{
-    QTreeWidgetItem* parent = item->parent() ? item->parent() : invisibleRootItem();
-    const int at = parent->indexOfChild(item);
-    if (at < 0)
-        return;
-    // Its place among the other rows, after its equals, as the stable sort
-    // of a row added last puts it.
-    int low = 0;
-    int high = parent->childCount() - 1;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (ordersBefore(item, parent->child(middle < at ? middle : middle + 1)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    if (low == at)
-        return;
-    parent->takeChild(at);
-    parent->insertChild(low, item);
-}
-
-void CTreeDeviceListView::keepSorted(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles)
-{
-    const int column = header()->sortIndicatorSection();
-    if (column < first.column() || column > last.column())
-        return;
-    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
-        return;
-    QTreeWidgetItem* item = itemFromIndex(first);
-    if (!item)
-        return;
-    QTreeWidgetItem* parent = item->parent() ? item->parent() : invisibleRootItem();
-    const int at = parent->indexOfChild(item);
-    const bool afterPrevious = at == 0 || !ordersBefore(item, parent->child(at - 1));
-    const bool beforeNext = at + 1 >= parent->childCount() || !ordersBefore(parent->child(at + 1), item);
-    if (first.row() == last.row() && afterPrevious && beforeNext)
-        return;
-    // Sorted with its siblings, which keeps the selection and the open rows.
-    parent->sortChildren(column, header()->sortIndicatorOrder());
+    connect(QTreeWidget::model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                SortedRows::keepSorted(this, first, last, roles);
+            });
 }
 
 CTreeDeviceListView::~CTreeDeviceListView()
@@ -317,7 +274,7 @@ void CTreeDeviceListView::joinRow(QTreeWidgetItem* parent, IndexedTreeRow* row, 
 {
     (parent ? parent : invisibleRootItem())->addChild(row);
     rowIndex->add(row);
-    placeSorted(row);
+    SortedRows::placeSorted(row);
     row->setExpanded(open);
 }
 

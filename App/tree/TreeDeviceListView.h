@@ -287,14 +287,6 @@ private:
     [[nodiscard]] QList<QTreeWidgetItem*> areaRows() const;
     void setWeightOf(const QString& path, int weight);
     void reselectAfterRemoval(QTreeWidgetItem* fallback);
-    // The view keeps its order itself in place of QTreeWidget's sorting,
-    // which sorts the whole tree again after every inserted row: a new row
-    // is put at its place among its siblings, a row whose text in the sort
-    // column changed is sorted again with its siblings, and a header click
-    // sorts the tree once.
-    void placeSorted(QTreeWidgetItem* item);
-    void keepSorted(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
-    [[nodiscard]] bool ordersBefore(const QTreeWidgetItem* left, const QTreeWidgetItem* right) const;
 
     QTreeWidgetItem* unmatchedItem = nullptr;
     QTreeWidgetItem* areaItem = nullptr;

@@ -15,6 +15,7 @@
 #include "RepaintPacer.h"
 #include "SharedGuids.h"
 #include "SortedCheckListItem.h"
+#include "SortedRows.h"
 #include "UpdateGuard.h"
 #include "WindowPlacement.h"
 #include "WindowStateXml.h"
@@ -156,9 +157,10 @@ void DeviceInformationDlg::initListView()
     listViewDevice->setIconSize(QSize(77, 19));
     listViewDevice->headerMenuEnabled = true;
     listViewDevice->setColumnFixed(Device, true);
-    listViewDevice->setSortingEnabled(true);
+    // Sorted as by the list's own sorting, which would sort all rows again
+    // for every device a search adds.
+    SortedRows::keepListSorted(listViewDevice);
     listViewDevice->sortItems(Id, Qt::AscendingOrder);
-    header->setSortIndicatorShown(true);
     pushButtonUtility->setEnabled(false);
 }
 
@@ -352,7 +354,7 @@ bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
     const QString key = guidToString(record.id);
     m_items.insert(item, key);
     m_rowsOfDevice.insert(key, item);
-    listViewDevice->addTopLevelItem(item);
+    SortedRows::insertSorted(listViewDevice->invisibleRootItem(), item);
     return true;
 }
 

@@ -54,6 +54,8 @@ QVariant CCustomCheckListItem::data(int column, int role) const
 
 bool CCustomCheckListItem::operator<(const QTreeWidgetItem& other) const
 {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    // A row not yet in a list is placed by comparing it with the list's rows.
+    const QTreeWidget* list = treeWidget() ? treeWidget() : other.treeWidget();
+    const int column = list ? list->sortColumn() : 0;
     return naturalCompare(text(column), other.text(column)) < 0;
 }

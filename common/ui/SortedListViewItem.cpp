@@ -37,7 +37,8 @@ int SortedListViewItem::compare(const QTreeWidgetItem* other, int column, bool /
 
 bool SortedListViewItem::operator<(const QTreeWidgetItem& other) const
 {
-    const QTreeWidget* list = treeWidget();
+    // A row not yet in a list is placed by comparing it with the list's rows.
+    const QTreeWidget* list = treeWidget() ? treeWidget() : other.treeWidget();
     const int column = list ? list->sortColumn() : 0;
     return compare(&other, column < 0 ? 0 : column, true) < 0;
 }

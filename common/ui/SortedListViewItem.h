@@ -1,7 +1,8 @@
 #pragma once
 // A list row that sorts in natural order (NaturalOrder.h) in whatever column
-// the list sorts by. A QTreeWidget sorts only with sorting enabled or when
-// asked to; the list, not the row, reverses the order for a descending sort.
+// the list of either row sorts by. A QTreeWidget sorts only with sorting
+// enabled or when asked to; the list, not the row, reverses the order for a
+// descending sort.
 // GUI thread.
 
 #include <QTreeWidgetItem>
