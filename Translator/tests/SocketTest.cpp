@@ -169,11 +169,15 @@ TEST(Socket, WorkPostedBeforeTheStopStillLeaves)
     Fd peer(::accept(listener.get(), nullptr, nullptr));
     ASSERT_GE(peer.get(), 0);
     std::atomic<bool> posted{false};
+    std::atomic<bool> stopped{false};
     ASSERT_TRUE(connection.post([&] {
         posted = connection.post([&] { connection.send(reinterpret_cast<const quint8*>("last"), 4); });
         connection.stopThread();
+        stopped = true;
     }));
-    ASSERT_TRUE(waitFor([&] { return !connection.isRunning(); }));
+    // The thread starts from another one: not running says nothing before
+    // the posted work has run.
+    ASSERT_TRUE(waitFor([&] { return stopped.load() && !connection.isRunning(); }));
     connection.close();
     EXPECT_TRUE(posted.load());
 

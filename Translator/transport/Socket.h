@@ -78,7 +78,8 @@ public:
     // discarding never waits: a peer that keeps its side open cannot hold up
     // the caller.
     virtual void shutdown();
-    // Puts the socket into non-blocking mode for good and starts the thread.
+    // Puts the socket into non-blocking mode for good and starts the thread;
+    // returns at once, the thread starting from another one (ThreadStarter).
     virtual bool startThread();
     // Returns when the thread has ended. Never call it from the socket thread.
     // Work posted before the call runs on the socket thread before it ends;
@@ -159,6 +160,9 @@ private:
     std::deque<std::function<void()>> m_posted;
     std::atomic<bool> m_hasPosted{false};
     Kind m_kind = Kind::Tcp;
+    // Owner's thread only: the thread's start went to the starter, and the
+    // stop must see it begun before it waits.
+    bool m_startQueued = false;
     // Socket thread only: set once the peer's close was seen, after which the
     // socket is no longer polled (an ended stream stays readable for ever).
     bool m_peerClosed = false;
