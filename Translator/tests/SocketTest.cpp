@@ -192,6 +192,32 @@ TEST(Socket, WorkPostedBeforeTheStopStillLeaves)
     EXPECT_EQ(received, QByteArray("last"));
 }
 
+// The thread starts from another one, so a stop may come before it ran: the
+// stop still lets it run the work posted before, whose bytes reach the peer
+// ahead of the close. Many connections, so that most stops come that early.
+TEST(Socket, StopBeforeTheThreadRanStillRunsWhatWasPosted)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(47)));
+    ASSERT_EQ(::listen(listener.get(), 64), 0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        DevTcpc connection(nullptr);
+        ASSERT_TRUE(connection.open(loopback(47), portOf(listener.get())));
+        Fd peer(::accept(listener.get(), nullptr, nullptr));
+        ASSERT_GE(peer.get(), 0);
+        std::atomic<bool> ran{false};
+        ASSERT_TRUE(connection.post([&] {
+            ran = true;
+            connection.send(reinterpret_cast<const quint8*>("x"), 1);
+        }));
+        connection.close();
+        EXPECT_TRUE(ran.load());
+        char byte = 0;
+        EXPECT_EQ(::recv(peer.get(), &byte, 1, 0), 1);
+        EXPECT_EQ(byte, 'x');
+    }
+}
+
 TEST(Socket, PeerCloseReachesClosedOnce)
 {
     Fd listener(boundSocket(SOCK_STREAM, loopback(43)));
