@@ -5,6 +5,7 @@
 
 #include <DevTcpc.h>
 #include <TcpClientSocket.h>
+#include <ThreadStarter.h>
 #include <UdpServerSocket.h>
 
 #include <QElapsedTimer>
@@ -216,6 +217,26 @@ TEST(Socket, StopBeforeTheThreadRanStillRunsWhatWasPosted)
         EXPECT_EQ(::recv(peer.get(), &byte, 1, 0), 1);
         EXPECT_EQ(byte, 'x');
     }
+}
+
+// The thread that starts the sockets' threads runs code of the Translator's
+// module, which is unloaded once no object of it is left: it ends with the
+// last socket that used it.
+TEST(Socket, TheStartersThreadEndsWithTheLastSocket)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(48)));
+    ASSERT_EQ(::listen(listener.get(), 4), 0);
+    std::weak_ptr<ThreadStarter> starter;
+    {
+        DevTcpc first(nullptr);
+        DevTcpc second(nullptr);
+        ASSERT_TRUE(first.open(loopback(48), portOf(listener.get())));
+        ASSERT_TRUE(second.open(loopback(48), portOf(listener.get())));
+        starter = ThreadStarter::acquire();
+        first.close();
+        EXPECT_FALSE(starter.expired());
+    }
+    EXPECT_TRUE(starter.expired());
 }
 
 TEST(Socket, PeerCloseReachesClosedOnce)

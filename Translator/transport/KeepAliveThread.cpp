@@ -16,11 +16,13 @@ namespace {
 std::mutex g_threadsLock;
 std::map<TickSource*, std::weak_ptr<KeepAliveThread>> g_threads;
 
+// Goes with the module or the process, after every device interface: a
+// device's keep-alive ends with the device, and the module goes only once no
+// object of it is left.
 TickSource& processTicks()
 {
-    // Never freed: a device interface may outlive the static objects' order.
-    static TickSource* const ticks = new IntervalTickSource(ActiveSenseManager::kTickMs);
-    return *ticks;
+    static IntervalTickSource ticks(ActiveSenseManager::kTickMs);
+    return ticks;
 }
 
 } // namespace

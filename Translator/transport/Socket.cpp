@@ -296,8 +296,9 @@ bool Socket::startThread()
     // Until the thread runs, what it would handle waits: posted work and
     // queued bytes behind the wake-up descriptor, received data in the
     // system's buffer.
-    m_startQueued = true;
-    ThreadStarter::instance().start(this);
+    if (!m_starter)
+        m_starter = ThreadStarter::acquire();
+    m_starter->start(this);
     return true;
 }
 
@@ -310,10 +311,9 @@ void Socket::stopThread()
     }
     if (QThread::currentThread() == this)
         return;
-    if (m_startQueued) {
-        ThreadStarter::instance().startNow(this);
-        m_startQueued = false;
-    }
+    // The starter goes with its last user, once its start has begun.
+    if (const std::shared_ptr<ThreadStarter> starter = std::move(m_starter))
+        starter->startNow(this);
     wait();
     [[maybe_unused]] const bool finished = m_finished.load(std::memory_order_acquire);
     {

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <netinet/in.h>
+
+class ThreadStarter;
 
 // One chunk that a socket thread received: a TCP segment's bytes, or one
 // datagram with its sender. It lives for one Socket::dataReceived call;
@@ -160,9 +163,9 @@ private:
     std::deque<std::function<void()>> m_posted;
     std::atomic<bool> m_hasPosted{false};
     Kind m_kind = Kind::Tcp;
-    // Owner's thread only: the thread's start went to the starter, and the
-    // stop must see it begun before it waits.
-    bool m_startQueued = false;
+    // Owner's thread only: the starter that the thread's start went to; the
+    // stop sees the start begun before it waits.
+    std::shared_ptr<ThreadStarter> m_starter;
     // Socket thread only: set once the peer's close was seen, after which the
     // socket is no longer polled (an ended stream stays readable for ever).
     bool m_peerClosed = false;

@@ -3,18 +3,30 @@
 #include <QThread>
 
 #include <algorithm>
-#include <thread>
 
-ThreadStarter& ThreadStarter::instance()
+std::shared_ptr<ThreadStarter> ThreadStarter::acquire()
 {
-    static ThreadStarter* const starter = new ThreadStarter;
-    return *starter;
+    static std::mutex lock;
+    static std::weak_ptr<ThreadStarter> current;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<ThreadStarter> starter = current.lock();
+    if (!starter) {
+        starter = std::make_shared<ThreadStarter>();
+        current = starter;
+    }
+    return starter;
 }
 
-ThreadStarter::ThreadStarter()
+ThreadStarter::ThreadStarter() : m_thread([this] { run(); }) {}
+
+ThreadStarter::~ThreadStarter()
 {
-    // Lives as long as the process: it only ever waits for the next start.
-    std::thread([this] { run(); }).detach();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_running = false;
+    }
+    m_queued.notify_one();
+    m_thread.join();
 }
 
 void ThreadStarter::start(QThread* thread)
@@ -43,7 +55,10 @@ void ThreadStarter::run()
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        m_queued.wait(lock, [&] { return !m_pending.empty(); });
+        m_queued.wait(lock, [&] { return !m_pending.empty() || !m_running; });
+        // Every user withdrew or saw its start before it let go.
+        if (m_pending.empty())
+            return;
         QThread* const thread = m_pending.front();
         m_pending.pop_front();
         m_starting = thread;

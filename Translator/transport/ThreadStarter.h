@@ -1,7 +1,9 @@
 #pragma once
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 class QThread;
 
@@ -10,13 +12,21 @@ class QThread;
 // devices at once, each with a connection thread that the GUI thread would
 // otherwise start between two registrations.
 //
-// Threads: any. A thread handed over must stay alive until it has started or
-// startNow returned for it.
+// The starter's thread ends with its last user, because its code lives in a
+// server module that is unloaded once no object of it is left.
+//
+// Threads: any. A thread handed over must stay alive until startNow returned
+// for it.
 class ThreadStarter {
 public:
-    // The process's one starter; never destroyed, so that a thread's owner
-    // may withdraw its start at any time.
-    static ThreadStarter& instance();
+    // The starter in use, made on first use; hold it while a start may be
+    // queued or withdrawn. Releasing the last one joins the starter's thread.
+    [[nodiscard]] static std::shared_ptr<ThreadStarter> acquire();
+
+    ThreadStarter();
+    ~ThreadStarter();
+    ThreadStarter(const ThreadStarter&) = delete;
+    ThreadStarter& operator=(const ThreadStarter&) = delete;
 
     // Queues the thread's QThread::start and returns at once; the starts run
     // in the order queued.
@@ -28,8 +38,6 @@ public:
     void startNow(QThread* thread);
 
 private:
-    ThreadStarter();
-    ~ThreadStarter() = delete;
     void run();
 
     std::mutex m_lock;
@@ -37,4 +45,6 @@ private:
     std::condition_variable m_started;
     std::deque<QThread*> m_pending;
     QThread* m_starting = nullptr;
+    bool m_running = true;
+    std::thread m_thread;
 };
