@@ -129,3 +129,26 @@ TEST_F(KeepAliveTest, HeldBackWhileFragmentsWait)
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks - 1));
     stepAndExpect(1, 0xF0, 0x05, SimTransport::Tcp, 1);
 }
+
+// The devices of one tick source are counted on one thread: a device that
+// comes later counts from its own start, and one that goes leaves the others'
+// counts as they were.
+TEST_F(KeepAliveTest, DevicesOfOneTickSourceKeepTheirOwnCounts)
+{
+    sim.setUdpSilent(0, true);
+    constexpr int kLater = 60;
+    ASSERT_TRUE(ticks.step(kLater));
+    FakeDeviceOwner laterOwner;
+    auto later = std::make_unique<DeviceInterface>(&laterOwner, &ticks);
+    ASSERT_TRUE(ticks.step(ActiveSenseManager::kCheckTicks - kLater));
+    EXPECT_EQ(owner.removals(), 1);
+    EXPECT_EQ(laterOwner.removals(), 0);
+    device.reset();
+    ASSERT_TRUE(ticks.step(kLater - 1));
+    EXPECT_EQ(laterOwner.removals(), 0);
+    ASSERT_TRUE(ticks.step(1));
+    EXPECT_EQ(laterOwner.removals(), 1);
+    ASSERT_TRUE(ticks.step(ActiveSenseManager::kCheckTicks));
+    EXPECT_EQ(laterOwner.removals(), 2);
+    EXPECT_EQ(owner.removals(), 1);
+}

@@ -5,6 +5,7 @@
 
 #include <DevTcpc.h>
 #include <TcpClientSocket.h>
+#include <ThreadStarter.h>
 #include <UdpServerSocket.h>
 
 #include <QElapsedTimer>
@@ -169,11 +170,15 @@ TEST(Socket, WorkPostedBeforeTheStopStillLeaves)
     Fd peer(::accept(listener.get(), nullptr, nullptr));
     ASSERT_GE(peer.get(), 0);
     std::atomic<bool> posted{false};
+    std::atomic<bool> stopped{false};
     ASSERT_TRUE(connection.post([&] {
         posted = connection.post([&] { connection.send(reinterpret_cast<const quint8*>("last"), 4); });
         connection.stopThread();
+        stopped = true;
     }));
-    ASSERT_TRUE(waitFor([&] { return !connection.isRunning(); }));
+    // The thread starts from another one: not running says nothing before
+    // the posted work has run.
+    ASSERT_TRUE(waitFor([&] { return stopped.load() && !connection.isRunning(); }));
     connection.close();
     EXPECT_TRUE(posted.load());
 
@@ -186,6 +191,52 @@ TEST(Socket, WorkPostedBeforeTheStopStillLeaves)
         received.append(buffer, qsizetype(n));
     EXPECT_EQ(n, 0);
     EXPECT_EQ(received, QByteArray("last"));
+}
+
+// The thread starts from another one, so a stop may come before it ran: the
+// stop still lets it run the work posted before, whose bytes reach the peer
+// ahead of the close. Many connections, so that most stops come that early.
+TEST(Socket, StopBeforeTheThreadRanStillRunsWhatWasPosted)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(47)));
+    ASSERT_EQ(::listen(listener.get(), 64), 0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        DevTcpc connection(nullptr);
+        ASSERT_TRUE(connection.open(loopback(47), portOf(listener.get())));
+        Fd peer(::accept(listener.get(), nullptr, nullptr));
+        ASSERT_GE(peer.get(), 0);
+        std::atomic<bool> ran{false};
+        ASSERT_TRUE(connection.post([&] {
+            ran = true;
+            connection.send(reinterpret_cast<const quint8*>("x"), 1);
+        }));
+        connection.close();
+        EXPECT_TRUE(ran.load());
+        char byte = 0;
+        EXPECT_EQ(::recv(peer.get(), &byte, 1, 0), 1);
+        EXPECT_EQ(byte, 'x');
+    }
+}
+
+// The thread that starts the sockets' threads runs code of the Translator's
+// module, which is unloaded once no object of it is left: it ends with the
+// last socket that used it.
+TEST(Socket, TheStartersThreadEndsWithTheLastSocket)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(48)));
+    ASSERT_EQ(::listen(listener.get(), 4), 0);
+    std::weak_ptr<ThreadStarter> starter;
+    {
+        DevTcpc first(nullptr);
+        DevTcpc second(nullptr);
+        ASSERT_TRUE(first.open(loopback(48), portOf(listener.get())));
+        ASSERT_TRUE(second.open(loopback(48), portOf(listener.get())));
+        starter = ThreadStarter::acquire();
+        first.close();
+        EXPECT_FALSE(starter.expired());
+    }
+    EXPECT_TRUE(starter.expired());
 }
 
 TEST(Socket, PeerCloseReachesClosedOnce)

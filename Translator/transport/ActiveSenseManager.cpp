@@ -2,44 +2,34 @@
 
 #include "DeviceInterface.h"
 #include "DeviceInterfaceOwner.h"
-#include "NoEventLoopDispatcher.h"
-#include "TickSource.h"
+#include "KeepAliveThread.h"
 
-#include <ComRuntime.h>
 #include <ParameterDatas.h>
 
 #include <algorithm>
 
 ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInterface* deviceInterface,
                                        TickSource* ticks)
-    : m_manager(manager), m_interface(deviceInterface), m_ticks(ticks)
+    : m_manager(manager), m_interface(deviceInterface), m_thread(KeepAliveThread::of(ticks)),
+      m_ticks(&m_thread->ticks())
 {
-    if (!m_ticks) {
-        m_ownTicks = std::make_unique<IntervalTickSource>(kTickMs);
-        m_ticks = m_ownTicks.get();
-    }
-    m_ticks->attach(this);
     const quint64 now = m_ticks->now();
     m_lastSent.store(now);
     m_lastHeard.store(now);
-    NoEventLoopDispatcher::installOn(*this);
-    start();
+    m_thread->join(this);
 }
 
 ActiveSenseManager::~ActiveSenseManager()
 {
     stop();
-    m_ticks->detach(this);
 }
 
 void ActiveSenseManager::stop()
 {
-    // Woken at once rather than after the pause: a device manager is deleted
-    // on the GUI thread, and with many devices the pauses would add up.
-    m_running.store(false);
-    m_ticks->wakeAll();
-    wait();
-    [[maybe_unused]] const bool finished = m_finished.load(std::memory_order_acquire);
+    // The thread ends with its last device; the tick source stays for the
+    // resets that other threads may still make.
+    if (const std::shared_ptr<KeepAliveThread> thread = std::move(m_thread))
+        thread->leave(this);
 }
 
 void ActiveSenseManager::resetKeepAlive()
@@ -63,19 +53,17 @@ quint64 ActiveSenseManager::nextDue(quint64 after) const
     return std::min(keepAlive, check);
 }
 
-void ActiveSenseManager::run()
+bool ActiveSenseManager::isDue(quint64 now) const
 {
-    CoInitialize(nullptr);
-    // A reset while the thread sleeps only makes it wake before its count is
-    // due; it then sleeps on.
-    quint64 last = m_ticks->now();
-    while (m_ticks->waitUntil(this, nextDue(last), m_running)) {
-        last = m_ticks->now();
-        tickKeepAlive(last);
-        tickCheck(last);
-    }
-    CoUninitialize();
-    m_finished.store(true, std::memory_order_release);
+    return m_manager && m_interface
+           && (now >= m_lastSent.load(std::memory_order_relaxed) + kKeepAliveTicks
+               || now >= m_lastHeard.load(std::memory_order_relaxed) + kCheckTicks);
+}
+
+void ActiveSenseManager::tick(quint64 now)
+{
+    tickKeepAlive(now);
+    tickCheck(now);
 }
 
 void ActiveSenseManager::tickKeepAlive(quint64 now)

@@ -1,34 +1,37 @@
 #pragma once
-#include <QThread>
+#include <QtGlobal>
 
 #include <atomic>
 #include <memory>
 
 class DeviceInterface;
 class DeviceInterfaceOwner;
+class KeepAliveThread;
 class TickSource;
 
-// The keep-alive thread of one device interface. It counts ticks (200 ms in
-// the product) since a frame was last sent to the device and since data last
-// came from it: after 50 idle ticks it sends a keep-alive request, after 150
+// The keep-alive of one device interface. It counts ticks (200 ms in the
+// product) since a frame was last sent to the device and since data last came
+// from it: after 50 idle ticks it sends a keep-alive request, after 150
 // silent ticks it asks for the device manager's removal.
 //
-// The counts are kept as the ticks at which they last started, and the
-// thread sleeps until the next tick at which one of them comes due: with a
-// thread per device, waking on every tick only to count would cost 64
-// devices 320 wakes a second.
-class ActiveSenseManager : public QThread {
+// The counts are kept as the ticks at which they last started, and they run
+// on the keep-alive thread that every device of the same tick source shares
+// (see KeepAliveThread), which sleeps until the next tick at which one of
+// them comes due: waking on every tick only to count would cost 64 devices
+// 320 wakes a second.
+class ActiveSenseManager {
 public:
     static constexpr int kTickMs = 200;
     static constexpr int kKeepAliveTicks = 50;
     static constexpr int kCheckTicks = 150;
 
-    // Starts the thread at once. ticks paces it (not owned, must outlive this
-    // object); null waits kTickMs per tick.
+    // Counts from now on. ticks paces the counts (not owned, must outlive this
+    // object); null: the process's own source, a tick every kTickMs.
     ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInterface* deviceInterface, TickSource* ticks = nullptr);
-    // Both return when the thread has ended; stop may come first, so that the
-    // owner can end the thread while other threads still reach this object.
-    ~ActiveSenseManager() override;
+    // Both return when no count runs and none will; stop may come first, so
+    // that the owner can end the counts while other threads still reach this
+    // object.
+    ~ActiveSenseManager();
     Q_DISABLE_COPY_MOVE(ActiveSenseManager)
 
     void stop();
@@ -38,12 +41,13 @@ public:
     void resetKeepAlive();
     void resetCheck();
 
-protected:
-    void run() override;
-
 private:
+    friend class KeepAliveThread;
     // The first tick after `after` at which a count is due.
     [[nodiscard]] quint64 nextDue(quint64 after) const;
+    [[nodiscard]] bool isDue(quint64 now) const;
+    // The counts due at now, on the keep-alive thread.
+    void tick(quint64 now);
     void tickKeepAlive(quint64 now);
     void tickCheck(quint64 now);
 
@@ -53,9 +57,6 @@ private:
     // last came from it (or the check last ran out).
     std::atomic<quint64> m_lastSent{0};
     std::atomic<quint64> m_lastHeard{0};
-    std::atomic<bool> m_running{true};
-    // Set last by the thread, read after the wait: see Socket.
-    std::atomic<bool> m_finished{false};
-    std::unique_ptr<TickSource> m_ownTicks;
+    std::shared_ptr<KeepAliveThread> m_thread;
     TickSource* m_ticks = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Socket.h"
 
 #include "NoEventLoopDispatcher.h"
+#include "ThreadStarter.h"
 #include "TransportLog.h"
 
 #include <ComRuntime.h>
@@ -281,7 +282,7 @@ void Socket::shutdown()
 
 bool Socket::startThread()
 {
-    if (m_socket < 0 || isRunning() || !setBlocking(false))
+    if (m_socket < 0 || m_running.load() || isRunning() || !setBlocking(false))
         return false;
     {
         QMutexLocker lock(&m_queueLock);
@@ -292,7 +293,12 @@ bool Socket::startThread()
     m_running.store(true);
     m_finished.store(false);
     NoEventLoopDispatcher::installOn(*this);
-    start();
+    // Until the thread runs, what it would handle waits: posted work and
+    // queued bytes behind the wake-up descriptor, received data in the
+    // system's buffer.
+    if (!m_starter)
+        m_starter = ThreadStarter::acquire();
+    m_starter->start(this);
     return true;
 }
 
@@ -305,6 +311,9 @@ void Socket::stopThread()
     }
     if (QThread::currentThread() == this)
         return;
+    // The starter goes with its last user, once its start has begun.
+    if (const std::shared_ptr<ThreadStarter> starter = std::move(m_starter))
+        starter->startNow(this);
     wait();
     [[maybe_unused]] const bool finished = m_finished.load(std::memory_order_acquire);
     {

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <netinet/in.h>
+
+class ThreadStarter;
 
 // One chunk that a socket thread received: a TCP segment's bytes, or one
 // datagram with its sender. It lives for one Socket::dataReceived call;
@@ -78,7 +81,8 @@ public:
     // discarding never waits: a peer that keeps its side open cannot hold up
     // the caller.
     virtual void shutdown();
-    // Puts the socket into non-blocking mode for good and starts the thread.
+    // Puts the socket into non-blocking mode for good and starts the thread;
+    // returns at once, the thread starting from another one (ThreadStarter).
     virtual bool startThread();
     // Returns when the thread has ended. Never call it from the socket thread.
     // Work posted before the call runs on the socket thread before it ends;
@@ -159,6 +163,9 @@ private:
     std::deque<std::function<void()>> m_posted;
     std::atomic<bool> m_hasPosted{false};
     Kind m_kind = Kind::Tcp;
+    // Owner's thread only: the starter that the thread's start went to; the
+    // stop sees the start begun before it waits.
+    std::shared_ptr<ThreadStarter> m_starter;
     // Socket thread only: set once the peer's close was seen, after which the
     // socket is no longer polled (an ended stream stays readable for ever).
     bool m_peerClosed = false;
