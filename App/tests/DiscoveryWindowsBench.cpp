@@ -38,12 +38,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QSet>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -115,6 +118,95 @@ struct Outcome {
     double floorMs = -1;
 };
 
+// The device rows of the tree, kept as its model tells of each change: a
+// walk of every row at each look would be main-thread work of the
+// benchmark's own that grows with the list, a good part of a search's time
+// at 250 devices. The search checks the kept count against a walk once it
+// is over.
+class ShownDevices : public QObject {
+public:
+    void watch(CTreeDeviceListView* rows)
+    {
+        if (rows == m_rows)
+            return;
+        if (m_rows)
+            m_rows->model()->disconnect(this);
+        m_rows = rows;
+        QAbstractItemModel* model = rows->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                take(itemAt(parent, row), true);
+        });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        take(itemAt(parent, row), false);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+            if (first.column() > CTreeDeviceListView::PathColumn || last.column() < CTreeDeviceListView::PathColumn)
+                return;
+            for (int row = first.row(); row <= last.row(); ++row) {
+                const QTreeWidgetItem* item = itemAt(first.parent(), row);
+                if (item && isDeviceRow(item))
+                    m_devices.insert(item);
+                else
+                    m_devices.remove(item);
+            }
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { walk(); });
+        walk();
+    }
+
+    [[nodiscard]] int count() const { return int(m_devices.size()); }
+
+    // The device rows found by a walk of every row.
+    [[nodiscard]] int walked() const
+    {
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(m_rows); *it; ++it)
+            shown += isDeviceRow(*it);
+        return shown;
+    }
+
+private:
+    static bool isDeviceRow(const QTreeWidgetItem* item)
+    {
+        return firstPathPart(item->text(CTreeDeviceListView::PathColumn)).toInt() == int(Kind::DeviceKind);
+    }
+
+    QTreeWidgetItem* itemAt(const QModelIndex& parent, int row) const
+    {
+        return m_rows->itemFromIndex(m_rows->model()->index(row, 0, parent));
+    }
+
+    // item and the rows below it, joining or leaving the list.
+    void take(const QTreeWidgetItem* item, bool joins)
+    {
+        if (!item)
+            return;
+        if (isDeviceRow(item)) {
+            if (joins)
+                m_devices.insert(item);
+            else
+                m_devices.remove(item);
+        }
+        for (int child = 0; child < item->childCount(); ++child)
+            take(item->child(child), joins);
+    }
+
+    void walk()
+    {
+        m_devices.clear();
+        for (QTreeWidgetItemIterator it(m_rows); *it; ++it) {
+            if (isDeviceRow(*it))
+                m_devices.insert(*it);
+        }
+    }
+
+    QPointer<CTreeDeviceListView> m_rows;
+    QSet<const QTreeWidgetItem*> m_devices;
+};
+
 class Rig : public JourneyTest {
 public:
     explicit Rig(int count) : m_count(count) {}
@@ -142,14 +234,13 @@ public:
     }
 
     // Devices both present in the document and shown as rows of the tree.
-    [[nodiscard]] int shownAndPresent() const
+    [[nodiscard]] int shownAndPresent()
     {
         CTreeDeviceListView* rows = tree();
         if (!rows)
             return 0;
-        int shown = 0;
-        for (QTreeWidgetItemIterator it(rows); *it; ++it)
-            shown += firstPathPart((*it)->text(CTreeDeviceListView::PathColumn)).toInt() == int(Kind::DeviceKind);
+        shownRows.watch(rows);
+        const int shown = shownRows.count();
         if (shown < m_count)
             return shown;
         int present = 0;
@@ -194,8 +285,13 @@ public:
         std::optional<Lateness> lateness;
         if (phase == Phase::Search)
             lateness.emplace();
-        const qint64 found = waitForAll(clock);
+        qint64 found = waitForAll(clock);
         outcome.registered = m_registered;
+        if (found >= 0 && shownRows.count() != shownRows.walked()) {
+            std::fprintf(stderr, "the kept count of device rows (%d) is not what a walk finds (%d)\n",
+                         shownRows.count(), shownRows.walked());
+            found = -1;
+        }
         if (phase == Phase::Search) {
             outcome.lastMs = found < 0 ? -1 : double(found) / 1e6;
             outcome.stretchMs = lateness->longestMs();
@@ -334,6 +430,7 @@ private:
 
     int m_count;
     int m_registered = 0;
+    ShownDevices shownRows;
 };
 
 void runPhase(benchmark::State& state, Phase phase)
