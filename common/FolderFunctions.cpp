@@ -149,21 +149,11 @@ namespace {
 // name is then a killed program's leftover (or another system's process of
 // the same numbers on a shared folder), left alone for a random name.
 // Created with the mode any file gets, so that it needs no change of mode.
-QByteArray workingTemporaryStem(const QString& target)
-{
-    const QFileInfo info(target);
-    return QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName());
-}
-
-QByteArray workingTemporaryName(const QByteArray& stem)
-{
-    return stem + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(qint64(::gettid()));
-}
-
 int openWorkingTemporary(const QString& target, QByteArray& temporary)
 {
-    const QByteArray stem = workingTemporaryStem(target);
-    temporary = workingTemporaryName(stem);
+    const QFileInfo info(target);
+    const QByteArray stem = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName());
+    temporary = stem + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(qint64(::gettid()));
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
     do
@@ -184,81 +174,11 @@ int openWorkingTemporary(const QString& target, QByteArray& temporary)
     return fd;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// Gives the open file `fd`, which has no name, the name `name`; fails with
-// EEXIST where the name is taken. Through the process's own descriptor link,
-// which needs no privilege (a link by the descriptor alone does).
-bool nameUnnamed(int fd, const QByteArray& name)
-{
-    const QByteArray own = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::linkat(AT_FDCWD, own.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-enum class Unnamed { Done, Failed, NotMade };
-
-// The bytes in a file without a name in the target's folder, which then takes
-// the target's name, or the hidden temporary's that is renamed over the
-// target where that is there. A new file thus costs one entry of its folder
-// where a temporary renamed costs two, and a write that fails leaves nothing
-// behind, not even a temporary. NotMade, with nothing changed, where the file
-// system makes no unnamed files, the descriptor cannot be named or the
-// temporary's name is taken.
-Unnamed replaceThroughUnnamed(const QString& path, const QByteArray& target, const QByteArray& bytes)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    int fd = -1;
-    do
-        fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR || errno == EACCES ? Unnamed::Failed : Unnamed::NotMade;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } const closer{fd};
-    if (!writeAll(fd, bytes))
-        return Unnamed::Failed;
-    if (nameUnnamed(fd, target))
-        return Unnamed::Done;
-    if (errno != EEXIST)
-        return Unnamed::NotMade;
-    const QByteArray temporary = workingTemporaryName(workingTemporaryStem(path));
-    if (!nameUnnamed(fd, temporary))
-        return Unnamed::NotMade;
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return Unnamed::Failed;
-    }
-    return Unnamed::Done;
-}
-
 } // namespace
 
 bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();
-    const QByteArray target = QFile::encodeName(path);
-    switch (replaceThroughUnnamed(path, target, bytes)) {
-    case Unnamed::Done:
-        return true;
-    case Unnamed::Failed:
-        return false;
-    case Unnamed::NotMade:
-        break;
-    }
     // Hidden until renamed: copies of the working folder leave hidden
     // entries out, and one a killed program left goes with the folder at the
     // next start.
@@ -266,9 +186,16 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     const int fd = openWorkingTemporary(path, temporary);
     if (fd < 0)
         return false;
-    bool written = writeAll(fd, bytes);
+    bool written = true;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? n : 0;
+    }
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
     }

@@ -62,10 +62,7 @@ bool removeDirTree(const QString& path);
 // linked to the old one, never sees a part of the new bytes, but without
 // waiting for the disk. The working folder is no project: the save puts each
 // file of the project's copy on disk itself, and a program that is killed
-// leaves its written files to the system all the same. The new bytes are
-// written into a file that has no name yet and is then given the path (or,
-// where the path is taken, a hidden temporary's name renamed over it): a new
-// file is one entry of its folder, not a temporary's and then its own.
+// leaves its written files to the system all the same.
 [[nodiscard]] bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).
