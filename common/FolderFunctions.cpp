@@ -174,11 +174,58 @@ int openWorkingTemporary(const QString& target, QByteArray& temporary)
     return fd;
 }
 
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+enum class NewFile { Written, Failed, Exists };
+
+// A file that is not there yet is made under its own name: no reader can
+// hold it, no saved project links it, and the copies that could take a
+// part of it (this thread's) have ended, so a temporary renamed would only
+// add a second entry of the folder and a rename. A write that fails removes
+// it again (made exclusively, it is this write's own); one a killed program
+// left goes with the working folder at the next start. Exists, with nothing
+// changed, where the name is taken (a link included).
+NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
+{
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    do
+        fd = ::open(target.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) == 0 && written)
+        return NewFile::Written;
+    ::unlink(target.constData());
+    return NewFile::Failed;
+}
+
 } // namespace
 
 bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();
+    const QByteArray target = QFile::encodeName(path);
+    switch (writeNewFile(target, bytes)) {
+    case NewFile::Written:
+        return true;
+    case NewFile::Failed:
+        return false;
+    case NewFile::Exists:
+        break;
+    }
     // Hidden until renamed: copies of the working folder leave hidden
     // entries out, and one a killed program left goes with the folder at the
     // next start.
@@ -186,16 +233,8 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     const int fd = openWorkingTemporary(path, temporary);
     if (fd < 0)
         return false;
-    bool written = true;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? n : 0;
-    }
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
     }

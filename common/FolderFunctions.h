@@ -62,7 +62,9 @@ bool removeDirTree(const QString& path);
 // linked to the old one, never sees a part of the new bytes, but without
 // waiting for the disk. The working folder is no project: the save puts each
 // file of the project's copy on disk itself, and a program that is killed
-// leaves its written files to the system all the same.
+// leaves its written files to the system all the same. A file that is not
+// there yet is written under its own name, there being no old bytes to keep
+// whole for anyone; one that fails to be written whole is removed again.
 [[nodiscard]] bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).

@@ -103,8 +103,7 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
     const int percent = int(result.progress);
     const QString message = wideToString(result.message);
     if (m_onlineSession) {
-        if (entry->row)
-            entry->row->setText(statusColumn, appendPath(message, QStringLiteral("(%1%)").arg(percent)));
+        const QString text = appendPath(message, QStringLiteral("(%1%)").arg(percent));
         switch (result.result) {
         case SyncResult::Aborted:
             entry->progress = percent;
@@ -112,24 +111,27 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
             entry->warning = true;
             entry->failure = message;
             entry->state = OnlineState::Offline;
+            setStatusText(*entry, text);
             break;
         case SyncResult::Error:
             entry->progress = percent;
             entry->warning = true;
             entry->failure = message;
             entry->syncStatus = SyncStatus::Finished;
-            if (entry->row)
-                entry->row->setText(statusColumn, tr("Synchronization Error"));
+            setStatusText(*entry, tr("Synchronization Error"));
             break;
         case SyncResult::Completed:
             entry->progress = percent;
             entry->syncStatus = SyncStatus::Finished;
             entry->state = OnlineState::Online;
+            setStatusText(*entry, text);
             break;
         case SyncResult::Progress:
             entry->progress = percent;
+            setStatusTextSoon(*entry, text);
             break;
         default:
+            setStatusText(*entry, text);
             break;
         }
         showProgressSoon();
@@ -148,8 +150,7 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
         entry->warning = true;
         entry->failure = message;
     }
-    if (entry->row)
-        entry->row->setText(statusColumn, entry->warning ? tr("Synchronization Error") : message);
+    setStatusText(*entry, entry->warning ? tr("Synchronization Error") : message);
     // The list of failed devices runs a loop of its own, in which this
     // dialog may go.
     const QPointer<SynchronizationDlg> alive(this);
@@ -170,8 +171,7 @@ void SynchronizationDlg::applyState(const QString& path, DWORD state)
     if (onlineStateOf(long(state)) == OnlineState::Lost) {
         entry->syncStatus = SyncStatus::Outside;
         entry->state = OnlineState::Lost;
-        if (entry->row)
-            entry->row->setText(statusColumn, tr("Lost"));
+        setStatusText(*entry, tr("Lost"));
         if (!m_preparing)
             updateButtons();
     } else if (isOnlineOrMonitoring(onlineStateOf(long(state)))) {
@@ -184,8 +184,7 @@ void SynchronizationDlg::applyInserted(const tagKXDEV& device, bool changed)
     SyncDeviceEntry* entry = entryByGuid(device.id);
     if (entry && changed) {
         entry->state = OnlineState::Offline;
-        if (entry->row)
-            entry->row->setText(statusColumn, tr("Offline"));
+        setStatusText(*entry, tr("Offline"));
         pushBtnOnline->setEnabled(true);
         return;
     }
@@ -224,24 +223,24 @@ void SynchronizationDlg::refreshStatusTexts()
         entry->row->setHidden(false);
         switch (entry->state) {
         case OnlineState::Online:
-            entry->row->setText(statusColumn, tr("Online"));
+            setStatusText(*entry, tr("Online"));
             break;
         case OnlineState::Monitor:
-            entry->row->setText(statusColumn, tr("Monitor"));
+            setStatusText(*entry, tr("Monitor"));
             break;
         case OnlineState::Lost:
-            entry->row->setText(statusColumn, tr("Lost"));
+            setStatusText(*entry, tr("Lost"));
             break;
         case OnlineState::Offline:
             if (entry->syncStatus == SyncStatus::Pending) {
-                entry->row->setText(statusColumn, m_blink ? tr("Synchronizing") : blanks());
+                setStatusText(*entry, m_blink ? tr("Synchronizing") : blanks());
             } else {
                 // A device whose operation failed keeps what its result
                 // showed: otherwise only the device that failed last would
                 // still say so once the operation ends, and which one that is
                 // depends on how long the others took.
                 if (!entry->warning)
-                    entry->row->setText(statusColumn, tr("Offline"));
+                    setStatusText(*entry, tr("Offline"));
                 if (canClose())
                     updateButtons();
             }
@@ -272,10 +271,36 @@ void SynchronizationDlg::showProgressSoon()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            applyDueTexts();
             if (std::exchange(m_progressDue, false))
                 updateProgress();
         },
         Qt::QueuedConnection);
+}
+
+void SynchronizationDlg::setStatusText(SyncDeviceEntry& entry, const QString& text)
+{
+    entry.textDue = false;
+    if (entry.row)
+        entry.row->setText(statusColumn, text);
+}
+
+void SynchronizationDlg::setStatusTextSoon(SyncDeviceEntry& entry, const QString& text)
+{
+    entry.dueText = text;
+    entry.textDue = true;
+    m_textsDue = true;
+    showProgressSoon();
+}
+
+void SynchronizationDlg::applyDueTexts()
+{
+    if (!std::exchange(m_textsDue, false))
+        return;
+    for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
+        if (entry->textDue)
+            setStatusText(*entry, std::exchange(entry->dueText, QString()));
+    }
 }
 
 void SynchronizationDlg::finishSync(bool online)
@@ -289,7 +314,7 @@ void SynchronizationDlg::finishSync(bool online)
             anyWarning = anyWarning || entry->warning;
             anyOnline = anyOnline || entry->state == OnlineState::Online;
             if (entry->state == OnlineState::Online && entry->row && entry->syncStatus == SyncStatus::Finished)
-                entry->row->setText(statusColumn, tr("Completed"));
+                setStatusText(*entry, tr("Completed"));
             continue;
         }
         if (entry->state == OnlineState::Online)
@@ -298,9 +323,9 @@ void SynchronizationDlg::finishSync(bool online)
         if (!entry->row || entry->warning)
             continue;
         if (entry->state == OnlineState::Offline)
-            entry->row->setText(statusColumn, tr("Offline"));
+            setStatusText(*entry, tr("Offline"));
         else if (entry->state == OnlineState::Lost)
-            entry->row->setText(statusColumn, tr("Lost"));
+            setStatusText(*entry, tr("Lost"));
     }
     if (online) {
         // The full bar is the last it shows; a share still due is older.

@@ -50,6 +50,10 @@ struct SyncDeviceEntry {
     QString failure;
     QString ipText;
     std::unique_ptr<QTreeWidgetItem> row;
+    // The status text the row takes at the next turn of the event loop
+    // (SynchronizationDlg::setStatusTextSoon); meaningful while textDue.
+    QString dueText;
+    bool textDue = false;
 };
 
 struct SyncAmpEntry {
@@ -148,9 +152,17 @@ protected:
     void addDevice(const tagKXDEV& device);
     void refreshStatusTexts();
     void updateProgress();
-    // updateProgress at the next turn of the event loop, once however often
-    // asked before (an online operation's results).
+    // updateProgress and the due status texts at the next turn of the event
+    // loop, once however often asked before (an online operation's results).
     void showProgressSoon();
+    // The row's status text now; a text still due for it is dropped, being
+    // older.
+    void setStatusText(SyncDeviceEntry& entry, const QString& text);
+    // The row's status text at the next turn: the devices' progress comes
+    // many results to a turn, each a change of the list that its view and
+    // column fitting take up, and only the last of a turn is ever painted.
+    void setStatusTextSoon(SyncDeviceEntry& entry, const QString& text);
+    void applyDueTexts();
     void finishSync(bool online);
     // Lists the failed devices; false when this dialog went while the list
     // showed.
@@ -174,6 +186,7 @@ protected:
     bool m_preparing = false;
     bool m_blink = false;
     bool m_progressDue = false;
+    bool m_textsDue = false;
     int m_requestCount = 0;
     QTimer* m_statusTimer = nullptr;
     QMap<QString, SyncDeviceEntry*> m_devices;

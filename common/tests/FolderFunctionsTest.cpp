@@ -158,10 +158,14 @@ TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
             {
                 const bool replaced = withFileSizeLimit(
                     4, [&] { return writer.replace(path, QByteArrayLiteral("a longer content than the limit")); });
-                std::fprintf(stderr, "replaced %d\n", int(replaced));
+                // A new file that cannot be written whole is not there at all.
+                const bool created = withFileSizeLimit(4, [&] {
+                    return writer.replace(dir.filePath(QStringLiteral("new")), QByteArrayLiteral("longer than it"));
+                });
+                std::fprintf(stderr, "replaced %d created %d\n", int(replaced), int(created));
                 std::_Exit(0);
             },
-            testing::ExitedWithCode(0), "replaced 0");
+            testing::ExitedWithCode(0), "replaced 0 created 0");
         EXPECT_EQ(folderTestBytes(path), "new content");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("data"), QStringLiteral("fresh"), QStringLiteral("linked")}));
@@ -203,6 +207,27 @@ TEST(FolderFunctions, AWorkingFileIsWrittenPastWhatHoldsItsTemporarysName)
     QFile::remove(temporary);
     ASSERT_TRUE(replaceWorkingFileContent(dir.filePath(QStringLiteral("data")), QByteArrayLiteral("again")));
     EXPECT_FALSE(QFileInfo::exists(temporary)) << "its own name renamed away";
+}
+
+// A link where the working file goes, to a file or to nothing, is replaced
+// as a link: what it points to keeps its bytes, and nothing is made there.
+TEST(FolderFunctions, AWorkingFileTakesThePlaceOfALinkWithoutFollowingIt)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("precious"));
+    writeTestFile(outside, QByteArrayLiteral("precious"));
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
+    const QString path = dir.filePath(QStringLiteral("data"));
+    for (const QString& target : {outside, nowhere}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+        ASSERT_TRUE(replaceWorkingFileContent(path, QByteArrayLiteral("new content")));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(folderTestBytes(path), "new content");
+        EXPECT_EQ(folderTestBytes(outside), "precious");
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+    }
 }
 
 TEST(FolderFunctions, ReverseBytes)

@@ -117,13 +117,15 @@ TEST_F(SyncProgress, TheListLooksAsWithTheStockDelegate)
     EXPECT_GT(own->cells().keptLayouts(), 0) << "the cells were painted from kept layouts";
 }
 
-// The results that come in one turn show on the bar once, with the share
-// the last of them left; the end of the operation leaves the bar full even
-// when a share was still due to show.
+// The results that come in one turn show on the bar and in each row once,
+// with what the last of them left (a text set meanwhile, the blink, is newer
+// and stays); the end of the operation leaves the bar full even when a share
+// was still due to show.
 TEST_F(SyncProgress, ResultsOfOneTurnShowOnceAndTheEndLeavesTheBarFull)
 {
     startOnline();
     QSignalSpy shown(dialog->progressBar, &QProgressBar::valueChanged);
+    QSignalSpy rowChanges(dialog->listView->model(), &QAbstractItemModel::dataChanged);
     // Posted as the sink does, taken only at the turn's end.
     const auto post = [this](int n, DWORD code, DWORD percent) {
         KXResultInfo result;
@@ -139,6 +141,13 @@ TEST_F(SyncProgress, ResultsOfOneTurnShowOnceAndTheEndLeavesTheBarFull)
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(dialog->progressBar->value(), 30);
     EXPECT_EQ(statusOf(1), "(60%)");
+    EXPECT_EQ(statusOf(2), "(30%)");
+    EXPECT_EQ(rowChanges.count(), 2) << "each row's text set once";
+    post(1, SyncResult::Progress, 70);
+    QCoreApplication::sendPostedEvents(dialog.get(), SyncEvent::RequestResult);
+    dialog->timeout();
+    deliver();
+    EXPECT_EQ(statusOf(1), statusOf(2)) << "the blink came after the result";
 
     post(1, SyncResult::Completed, 100);
     post(2, SyncResult::Completed, 100);
