@@ -74,7 +74,10 @@ HRESULT Devs::getCandidates(const QString& path, tagKXDEVS* out) const
 
 void Devs::storeDevice(const QString& key, std::unique_ptr<Dev> device)
 {
+    // Joined first, so that the device leaves whatever part of the index a
+    // failing add left behind.
     Dev* stored = device.get();
+    stored->joinIndex(&m_candidates);
     storeItem(key, std::move(device));
     try {
         m_candidates.add(key, *stored);
@@ -82,7 +85,6 @@ void Devs::storeDevice(const QString& key, std::unique_ptr<Dev> device)
         removeItem(key);
         throw;
     }
-    stored->joinIndex(&m_candidates);
 }
 
 HRESULT Devs::Set(const GUID* type, const QString& path, void* record, GUID* change)
