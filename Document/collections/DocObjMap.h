@@ -123,6 +123,12 @@ public:
             if (keep(*item))
                 kept.append(item);
         }
+        return copyList(list, kept);
+    }
+    // getList of the items given (a container of `const Item*`), in its order.
+    template <class Items>
+    HRESULT copyList(List* list, const Items& kept) const
+    {
         list->count = static_cast<ULONG>(kept.size());
         list->items = nullptr;
         if (list->count == 0)

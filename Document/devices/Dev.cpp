@@ -77,7 +77,15 @@ Dev::Dev(IUnknown* host, const tagKXDEV& record)
 
 Dev::~Dev()
 {
+    if (m_index)
+        m_index->remove(*this);
     m_amps.reset();
+}
+
+void Dev::noteIdentityChanged()
+{
+    if (m_index)
+        m_index->update(*this);
 }
 
 void Dev::computeFolder()
@@ -190,7 +198,10 @@ HRESULT Dev::Set(const GUID* type, const QString& path, void* record, GUID* chan
         if (!record)
             return E_POINTER;
         reportChange(change, DocGuid::DeviceChanged);
-        return updateRecord(*static_cast<const tagKXDEV*>(record));
+        // A failing update may have changed the address already.
+        const HRESULT hr = updateRecord(*static_cast<const tagKXDEV*>(record));
+        noteIdentityChanged();
+        return hr;
     }
     if (t == DocGuid::DeviceWord) {
         if (!record)
@@ -238,6 +249,8 @@ HRESULT Dev::unbind()
         return S_OK;
     CoTaskMemFree(r->mac);
     r->mac = nullptr;
+    // Before the notification: a listener may look for candidates at once.
+    noteIdentityChanged();
     KXComPtr<IKXClientServices> services;
     if (m_host)
         m_host->QueryInterface(IID_IKXClientServices, services.putVoid());

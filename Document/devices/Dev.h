@@ -10,6 +10,7 @@
 // Not thread-safe: called inside the document's update transaction.
 
 #include "Amps.h"
+#include "DeviceCandidateIndex.h"
 #include "DocItem.h"
 #include "KXInfo.h"
 #include "MasterSelect.h"
@@ -46,6 +47,10 @@ public:
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
 
+    // From now on the device tells the index of every change of its number
+    // or address, and leaves it when deleted.
+    void joinIndex(DeviceCandidateIndex* index) { m_index = index; }
+
     [[nodiscard]] const tagKXDEV* record() const { return m_info.record(); }
     [[nodiscard]] const QString& folder() const { return m_folder; }
     [[nodiscard]] DWORD samplingRate() const { return m_fs; }
@@ -57,6 +62,7 @@ private:
     HRESULT unbind();
     HRESULT updateRecord(const tagKXDEV& in);
     [[nodiscard]] QString idText() const { return guidToString(record()->id); }
+    void noteIdentityChanged();
 
     IUnknown* m_host;
     KXDevInfo m_info;
@@ -64,4 +70,5 @@ private:
     QString m_folder;
     MasterSelect m_masterSelect;
     DWORD m_fs = 96000;
+    DeviceCandidateIndex* m_index = nullptr;
 };

@@ -61,10 +61,30 @@ HRESULT Devs::getCandidates(const QString& path, tagKXDEVS* out) const
     }
     const QStringView model = QStringView(path).left(afterModel);
     const QStringView mac = QStringView(path).mid(afterNumber + 1);
-    return getList(out, [&](const Dev& device) {
+    const auto matches = [&](const Dev& device) {
         const tagKXDEV* r = device.record();
         return r->no == number || (sameTextAnyCase(r->mac, mac) && sameTextAnyCase(r->desc, model));
-    });
+    };
+    QList<const Dev*> found;
+    if (!m_candidates.candidates(WORD(number), mac, found))
+        return getList(out, matches);
+    found.removeIf([&](const Dev* device) { return !matches(*device); });
+    return copyList(out, found);
+}
+
+void Devs::storeDevice(const QString& key, std::unique_ptr<Dev> device)
+{
+    // Joined first, so that the device leaves whatever part of the index a
+    // failing add left behind.
+    Dev* stored = device.get();
+    stored->joinIndex(&m_candidates);
+    storeItem(key, std::move(device));
+    try {
+        m_candidates.add(key, *stored);
+    } catch (...) {
+        removeItem(key);
+        throw;
+    }
 }
 
 HRESULT Devs::Set(const GUID* type, const QString& path, void* record, GUID* change)
@@ -117,7 +137,7 @@ HRESULT Devs::Insert(const GUID* type, const QString& path, void* record, int* i
     if (findItem(path, rest) || !m_indexes.allocateIndex(key))
         return E_FAIL;
     try {
-        storeItem(path, std::make_unique<Dev>(m_host, *static_cast<const tagKXDEV*>(record)));
+        storeDevice(path, std::make_unique<Dev>(m_host, *static_cast<const tagKXDEV*>(record)));
     } catch (const std::exception&) {
         m_indexes.removeIndex(key);
         return E_FAIL;
@@ -288,7 +308,7 @@ HRESULT Devs::readDevice(const QDomElement& element)
     try {
         auto device = std::make_unique<Dev>(m_host, *r);
         m_indexes.setIndex(key, FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
-        storeItem(key, std::move(device));
+        storeDevice(key, std::move(device));
     } catch (const std::exception&) {
         return E_FAIL;
     }

@@ -11,6 +11,7 @@
 // update transaction.
 
 #include "Dev.h"
+#include "DeviceCandidateIndex.h"
 #include "DocObjMap.h"
 #include "FolderIndexMap.h"
 
@@ -57,6 +58,10 @@ public:
     [[nodiscard]] int folderIndex(const QString& key) const { return m_indexes.index(key); }
 
 private:
+    // Every device is stored through storeDevice, so that the candidate index
+    // knows it.
+    using DocObjMap::storeItem;
+    void storeDevice(const QString& key, std::unique_ptr<Dev> device);
     // The answer to DocGuid::DeviceCandidates; E_INVALIDARG and an empty list
     // for a path without a number.
     HRESULT getCandidates(const QString& path, tagKXDEVS* out) const;
@@ -66,4 +71,5 @@ private:
 
     IUnknown* m_host = nullptr;
     FolderIndexMap m_indexes;
+    DeviceCandidateIndex m_candidates;
 };
