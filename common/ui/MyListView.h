@@ -60,10 +60,10 @@ public:
     // picture), so that they look as without it. A list whose rows may
     // differ lays every row out by measuring each of its cells on every
     // change; one whose rows are alike measures only the cells that changed.
-    // Each cell's height is kept with its row until the model reports the
-    // cell changed, and dropped for every row when the view's font, style or
-    // picture size changes; the delegates and word wrap are taken as set
-    // before the rows come. The list's uniformRowHeights is this one's to set
+    // Each cell's size is kept with its row until the model reports the
+    // cell changed, and dropped for every row when the view's font, style,
+    // picture size or columns change; the delegates and word wrap are taken
+    // as set before the rows come. The list's uniformRowHeights is this one's to set
     // while it is on, and off after it.
     void setKeptRowHeights(bool on);
     [[nodiscard]] bool keptRowHeights() const { return m_keptRowHeights; }
