@@ -68,10 +68,11 @@ public:
     void setKeptRowHeights(bool on);
     [[nodiscard]] bool keptRowHeights() const { return m_keptRowHeights; }
     // Whether keptCellSize gives what the view's own measure of a column
-    // takes (sizeHintForIndex): while the heights are kept and word wrap is
-    // off, the cell's size does not hang on the width offered, and the view
-    // measures a column and a row with options that differ only in width.
-    // Then the column fitting shares the cell sizes measured for the rows.
+    // takes (sizeHintForIndex): the view measures a column and a row with
+    // options that differ only in width, and without word wrap the stock
+    // delegate and the styles size a cell by its content alone, as the
+    // list's delegates are taken to. Then the column fitting shares the
+    // cell sizes measured for the rows.
     [[nodiscard]] bool sharesCellSizes() const { return m_keptRowHeights && !wordWrap(); }
     // The cell's size hint, measured once while the cell stays unchanged
     // and kept with the row heights.
