@@ -303,7 +303,11 @@ TEST(FittedColumnsOfAList, TheFitTakesTheCellSizesMeasuredForTheRowHeights)
          },
          false, 2},
         {"word wrap on, the cell sizes hang on the width",
-         [&] { list.setWordWrap(true); row(1)->setText(0, QStringLiteral("Rack with a long label")); }, true, -1},
+         [&] {
+             list.setWordWrap(true);
+             row(1)->setText(0, QStringLiteral("Rack with a long label"));
+         },
+         true, -1},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
