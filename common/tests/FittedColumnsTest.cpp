@@ -4,10 +4,12 @@
 // each cell once while it stays unchanged and ends as the view's own measure
 // of every row does.
 #include "FittedColumns.h"
+#include "MyListView.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHeaderView>
 #include <QSet>
 #include <QSignalSpy>
@@ -249,4 +251,75 @@ TEST_F(FittedColumnsTest, AFitMeasuresOnlyTheCellsThatChangedAndARowForgottenAga
     columns->forgetRow(row);
     columns->fitNow();
     EXPECT_EQ(width(0), fitted(0));
+}
+
+// A list that keeps its row heights measures each cell for them; the fit
+// takes those sizes instead of measuring the cell again, and ends with the
+// widths the view's own measure gives after every kind of change.
+TEST(FittedColumnsOfAList, TheFitTakesTheCellSizesMeasuredForTheRowHeights)
+{
+    MyListView list;
+    list.setColumnCount(2);
+    list.resize(300, 200);
+    list.header()->setStretchLastSection(false);
+    auto* delegate = new CountingDelegate(&list);
+    list.setItemDelegate(delegate);
+    list.setKeptRowHeights(true);
+    auto* columns = new FittedColumns(&list, {40, 40});
+    list.show();
+    const auto fitted = [&](int column) {
+        const QAbstractItemView* rows = &list;
+        return std::max({rows->sizeHintForColumn(column), list.header()->sectionSizeHint(column), 40});
+    };
+    const auto row = [&](int at) { return list.topLevelItem(at); };
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        bool laidOutFirst;
+        // The most cells the fit measures itself; -1: not counted.
+        int fitMeasures;
+    };
+    const Change changes[] = {
+        {"rows come",
+         [&] {
+             for (int at = 0; at < 3; ++at)
+                 new QTreeWidgetItem(&list, {QStringLiteral("Rack %1").arg(at), QStringLiteral("GR8x")});
+         },
+         true, 0},
+        {"a text grows", [&] { row(1)->setText(1, QStringLiteral("A model name wider than forty pixels")); }, true, 0},
+        {"a text shrinks, fitted before the layout", [&] { row(1)->setText(1, QStringLiteral("M")); }, false, 1},
+        {"a row goes", [&] { delete row(0); }, true, 0},
+        {"the font grows",
+         [&] {
+             QFont bigger = list.font();
+             bigger.setPointSize(bigger.pointSize() * 3);
+             list.setFont(bigger);
+         },
+         true, 0},
+        {"a look the model does not tell",
+         [&] {
+             delegate->wide.insert(list.indexFromItem(row(0)));
+             columns->forgetRow(list.indexFromItem(row(0)));
+         },
+         false, 2},
+        {"word wrap on, the cell sizes hang on the width",
+         [&] {
+             list.setWordWrap(true);
+             row(1)->setText(0, QStringLiteral("Rack with a long label"));
+         },
+         true, -1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        if (c.laidOutFirst)
+            list.doItemsLayout();
+        delegate->measured = 0;
+        columns->fitNow();
+        if (c.fitMeasures >= 0)
+            EXPECT_LE(delegate->measured, c.fitMeasures);
+        for (int column : {0, 1})
+            EXPECT_EQ(list.columnWidth(column), fitted(column)) << column;
+    }
+    EXPECT_FALSE(list.sharesCellSizes());
 }

@@ -1,5 +1,7 @@
 #include "FittedColumns.h"
 
+#include "MyListView.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
@@ -20,7 +22,8 @@ constexpr int unmeasured = std::numeric_limits<int>::min();
 } // namespace
 
 FittedColumns::FittedColumns(QTreeView* view, QList<int> leastWidths)
-    : QObject(view), m_view(view), m_least(std::move(leastWidths)), m_items(qobject_cast<QTreeWidget*>(view))
+    : QObject(view), m_view(view), m_least(std::move(leastWidths)), m_items(qobject_cast<QTreeWidget*>(view)),
+      m_list(qobject_cast<MyListView*>(view))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
@@ -186,6 +189,9 @@ int FittedColumns::cellWidth(const QModelIndex& index) const
     const QTreeWidgetItem* item = m_items ? m_items->itemFromIndex(index) : nullptr;
     if (!item)
         return rows->sizeHintForIndex(index).width();
+    // The list measures each cell for its row heights too, alike.
+    if (m_list && m_list->sharesCellSizes())
+        return m_list->keptCellSize(index).width();
     QList<int>& widths = m_measured[item];
     if (widths.size() <= index.column())
         widths.resize(index.column() + 1, unmeasured);
@@ -261,6 +267,8 @@ void FittedColumns::forgetRow(const QModelIndex& index)
 {
     if (m_items)
         m_measured.remove(m_items->itemFromIndex(index));
+    if (m_list)
+        m_list->forgetCellSizes(index);
 }
 
 void FittedColumns::forgetCells(const QModelIndex& topLeft, const QModelIndex& bottomRight)

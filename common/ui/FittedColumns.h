@@ -25,6 +25,9 @@
 // font, style or picture size changes; the view's word wrap and its
 // delegates are taken as set before the rows come. A look a row takes from
 // outside its model (a font set by the row's own delegate) calls forgetRow.
+// A list that keeps its row heights (MyListView) measures the same cells
+// with an option that differs only in width: while their sizes do not hang
+// on it, the fit takes the list's kept sizes instead of measuring again.
 // Past the header's resize precision the view measures only some rows: the
 // fit then asks the view, as does a view that is no QTreeWidget.
 
@@ -36,6 +39,7 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 
+class MyListView;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -107,6 +111,9 @@ private:
     // The view as a QTreeWidget, whose rows key the kept widths; null for
     // other views, which keep none.
     QTreeWidget* m_items = nullptr;
+    // The view as a list whose kept row heights measure the same cells,
+    // whose sizes the fit then takes (MyListView::sharesCellSizes).
+    MyListView* m_list = nullptr;
     // Each measured row's cell widths by column (unmeasured where unknown).
     mutable QHash<const QTreeWidgetItem*, QList<int>> m_measured;
 };

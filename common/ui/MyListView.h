@@ -60,13 +60,26 @@ public:
     // picture), so that they look as without it. A list whose rows may
     // differ lays every row out by measuring each of its cells on every
     // change; one whose rows are alike measures only the cells that changed.
-    // Each cell's height is kept with its row until the model reports the
-    // cell changed, and dropped for every row when the view's font, style or
-    // picture size changes; the delegates and word wrap are taken as set
-    // before the rows come. The list's uniformRowHeights is this one's to set
+    // Each cell's size is kept with its row until the model reports the
+    // cell changed, and dropped for every row when the view's font, style,
+    // picture size or columns change; the delegates and word wrap are taken
+    // as set before the rows come. The list's uniformRowHeights is this one's to set
     // while it is on, and off after it.
     void setKeptRowHeights(bool on);
     [[nodiscard]] bool keptRowHeights() const { return m_keptRowHeights; }
+    // Whether keptCellSize gives what the view's own measure of a column
+    // takes (sizeHintForIndex): the view measures a column and a row with
+    // options that differ only in width, and without word wrap the stock
+    // delegate and the styles size a cell by its content alone, as the
+    // list's delegates are taken to. Then the column fitting shares the
+    // cell sizes measured for the rows.
+    [[nodiscard]] bool sharesCellSizes() const { return m_keptRowHeights && !wordWrap(); }
+    // The cell's size hint, measured once while the cell stays unchanged
+    // and kept with the row heights.
+    [[nodiscard]] QSize keptCellSize(const QModelIndex& index) const;
+    // The cells of the row of index are measured again, for a look the
+    // model does not report.
+    void forgetCellSizes(const QModelIndex& index);
 
     void doItemsLayout() override;
     void reset() override;
@@ -115,9 +128,12 @@ private:
     // The columns the view's own measure of a row takes now.
     [[nodiscard]] QList<int> measuredColumns() const;
     // The height that measure gives the item's row now: the tallest of its
-    // cells in those columns, from the kept cell heights; -1 where a cell
+    // cells in those columns, from the kept cell sizes; -1 where a cell
     // has an editor, whose height the view takes from the editor.
     [[nodiscard]] int keptRowHeight(const QTreeWidgetItem* item, const QList<int>& columns) const;
+    // The kept size of the item's cell in column, measured if unknown; the
+    // item's row is first, of the model's count columns.
+    [[nodiscard]] QSize cellSize(const QTreeWidgetItem* item, const QModelIndex& first, int column, int count) const;
     // Whether every row is as tall as the others, from the kept heights; the
     // view is told so.
     void chooseUniformHeights();
@@ -150,8 +166,8 @@ private:
     // The rows that came since the last layout, while every other row was
     // of the uniform height.
     QList<QPersistentModelIndex> m_cameRows;
-    // Each row's cell heights by column (unmeasured where unknown).
-    mutable QHash<const QTreeWidgetItem*, QList<int>> m_cellHeights;
+    // Each row's cell sizes by column (unmeasured where unknown).
+    mutable QHash<const QTreeWidgetItem*, QList<QSize>> m_cellSizes;
     // The view's item option for measuring, made once a pass over the rows.
     mutable QStyleOptionViewItem m_measureOption;
     mutable bool m_measureOptionMade = false;

@@ -16,8 +16,8 @@
 
 namespace {
 
-// A kept cell height not measured yet.
-constexpr int unmeasured = std::numeric_limits<int>::min();
+// A kept cell size not measured yet.
+constexpr QSize unmeasured(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
 
 } // namespace
 
@@ -26,14 +26,21 @@ void MyListView::setKeptRowHeights(bool on)
     if (on == m_keptRowHeights)
         return;
     m_keptRowHeights = on;
-    m_cellHeights.clear();
+    m_cellSizes.clear();
     m_uniformHeight = -1;
     m_heightsChecked = false;
     setUniformRowHeights(false);
-    if (on)
-        connect(this, &QAbstractItemView::iconSizeChanged, this, [this] { forgetAllHeights(); });
-    else
+    // A column that comes or goes moves the kept sizes of the ones after it.
+    const auto forgetAll = [this] { forgetAllHeights(); };
+    if (on) {
+        connect(this, &QAbstractItemView::iconSizeChanged, this, forgetAll);
+        connect(model(), &QAbstractItemModel::columnsInserted, this, forgetAll);
+        connect(model(), &QAbstractItemModel::columnsRemoved, this, forgetAll);
+    } else {
         disconnect(this, &QAbstractItemView::iconSizeChanged, this, nullptr);
+        disconnect(model(), &QAbstractItemModel::columnsInserted, this, nullptr);
+        disconnect(model(), &QAbstractItemModel::columnsRemoved, this, nullptr);
+    }
     scheduleDelayedItemsLayout();
 }
 
@@ -59,7 +66,7 @@ void MyListView::reset()
 
 void MyListView::forgetAllHeights()
 {
-    m_cellHeights.clear();
+    m_cellSizes.clear();
     m_heightsChecked = false;
     m_cameRows.clear();
 }
@@ -108,8 +115,8 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
             forgetAllHeights();
         } else {
             for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                const auto kept = m_cellHeights.find(itemFromIndex(topLeft.siblingAtRow(row)));
-                if (kept == m_cellHeights.end())
+                const auto kept = m_cellSizes.find(itemFromIndex(topLeft.siblingAtRow(row)));
+                if (kept == m_cellSizes.end())
                     continue;
                 for (int column = topLeft.column(); column <= bottomRight.column() && column < kept->size(); ++column)
                     (*kept)[column] = unmeasured;
@@ -154,7 +161,7 @@ void MyListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bott
 
 void MyListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
-    if (m_keptRowHeights && !m_cellHeights.isEmpty()) {
+    if (m_keptRowHeights && !m_cellSizes.isEmpty()) {
         for (int row = start; row <= end; ++row)
             forgetHeights(itemFromIndex(model()->index(row, 0, parent)));
     }
@@ -165,7 +172,7 @@ void MyListView::forgetHeights(const QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    m_cellHeights.remove(item);
+    m_cellSizes.remove(item);
     for (int i = 0; i < item->childCount(); ++i)
         forgetHeights(item->child(i));
 }
@@ -209,10 +216,7 @@ int MyListView::keptRowHeight(const QTreeWidgetItem* item, const QList<int>& col
     const QModelIndex first = indexFromItem(item);
     if (!first.isValid())
         return -1;
-    QList<int>& heights = m_cellHeights[item];
     const int count = model()->columnCount(first.parent());
-    if (heights.size() < count)
-        heights.resize(count, unmeasured);
     int height = -1;
     for (const int column : columns) {
         if (column >= count)
@@ -220,18 +224,46 @@ int MyListView::keptRowHeight(const QTreeWidgetItem* item, const QList<int>& col
         const QModelIndex index = first.siblingAtColumn(column);
         if (isPersistentEditorOpen(index) || indexWidget(index))
             return -1;
-        int& cell = heights[column];
-        if (cell == unmeasured) {
-            if (!m_measureOptionMade) {
-                initViewItemOption(&m_measureOption);
-                m_measureOption.rect.setWidth(-1);
-                m_measureOptionMade = true;
-            }
-            cell = itemDelegateForIndex(index)->sizeHint(m_measureOption, index).height();
-        }
-        height = std::max(height, cell);
+        height = std::max(height, cellSize(item, first, column, count).height());
     }
     return height;
+}
+
+QSize MyListView::cellSize(const QTreeWidgetItem* item, const QModelIndex& first, int column, int count) const
+{
+    QList<QSize>& sizes = m_cellSizes[item];
+    if (sizes.size() < count)
+        sizes.resize(count, unmeasured);
+    QSize& cell = sizes[column];
+    if (cell == unmeasured) {
+        if (!m_measureOptionMade) {
+            initViewItemOption(&m_measureOption);
+            m_measureOption.rect.setWidth(-1);
+            m_measureOptionMade = true;
+        }
+        const QModelIndex index = first.siblingAtColumn(column);
+        cell = itemDelegateForIndex(index)->sizeHint(m_measureOption, index);
+    }
+    return cell;
+}
+
+QSize MyListView::keptCellSize(const QModelIndex& index) const
+{
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    if (!m_keptRowHeights || !item)
+        return sizeHintForIndex(index);
+    const QModelIndex first = index.siblingAtColumn(0);
+    const int count = model()->columnCount(first.parent());
+    if (index.column() >= count)
+        return sizeHintForIndex(index);
+    // Asked between layouts: the option is made afresh for what is measured.
+    m_measureOptionMade = false;
+    return cellSize(item, first, index.column(), count);
+}
+
+void MyListView::forgetCellSizes(const QModelIndex& index)
+{
+    m_cellSizes.remove(itemFromIndex(index));
 }
 
 void MyListView::chooseUniformHeights()
