@@ -212,6 +212,23 @@ NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
     return NewFile::Failed;
 }
 
+// Hidden until renamed: copies of the working folder leave hidden entries
+// out, and one a killed program left goes with the folder at the next start.
+// A target gone meanwhile is made by the rename, whole all the same.
+bool renameWorkingTemporary(const QString& path, const QByteArray& target, const QByteArray& bytes)
+{
+    QByteArray temporary;
+    const int fd = openWorkingTemporary(path, temporary);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
@@ -226,19 +243,13 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     case NewFile::Exists:
         break;
     }
-    // Hidden until renamed: copies of the working folder leave hidden
-    // entries out, and one a killed program left goes with the folder at the
-    // next start.
-    QByteArray temporary;
-    const int fd = openWorkingTemporary(path, temporary);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    return renameWorkingTemporary(path, target, bytes);
+}
+
+bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    return renameWorkingTemporary(path, QFile::encodeName(path), bytes);
 }
 
 bool removeDirTree(const QString& path)
