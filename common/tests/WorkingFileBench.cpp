@@ -110,10 +110,8 @@ void runCase(benchmark::State& state, bool replaced, Writer own)
             return;
         }
         const bool oursFirst = rounds % 2 == 0;
-        const double first =
-            writeRound(oursFirst ? own : &writeThroughNamedTemporary, oursFirst ? a : b, bytes);
-        const double second =
-            writeRound(oursFirst ? &writeThroughNamedTemporary : own, oursFirst ? b : a, bytes);
+        const double first = writeRound(oursFirst ? own : &writeThroughNamedTemporary, oursFirst ? a : b, bytes);
+        const double second = writeRound(oursFirst ? &writeThroughNamedTemporary : own, oursFirst ? b : a, bytes);
         if (first < 0 || second < 0) {
             state.SkipWithError("a file could not be written");
             return;
