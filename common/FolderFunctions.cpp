@@ -149,10 +149,12 @@ namespace {
 // name is then a killed program's leftover (or another system's process of
 // the same numbers on a shared folder), left alone for a random name.
 // Created with the mode any file gets, so that it needs no change of mode.
-int openWorkingTemporary(const QString& target, QByteArray& temporary)
+// Named from the target's bytes: a file's info to split its name costs more
+// than the write of a small file.
+int openWorkingTemporary(const QByteArray& target, QByteArray& temporary)
 {
-    const QFileInfo info(target);
-    const QByteArray stem = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName());
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1);
     temporary = stem + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(qint64(::gettid()));
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
@@ -212,6 +214,23 @@ NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
     return NewFile::Failed;
 }
 
+// Hidden until renamed: copies of the working folder leave hidden entries
+// out, and one a killed program left goes with the folder at the next start.
+// A target gone meanwhile is made by the rename, whole all the same.
+bool renameWorkingTemporary(const QByteArray& target, const QByteArray& bytes)
+{
+    QByteArray temporary;
+    const int fd = openWorkingTemporary(target, temporary);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
@@ -226,19 +245,13 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     case NewFile::Exists:
         break;
     }
-    // Hidden until renamed: copies of the working folder leave hidden
-    // entries out, and one a killed program left goes with the folder at the
-    // next start.
-    QByteArray temporary;
-    const int fd = openWorkingTemporary(path, temporary);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    return renameWorkingTemporary(target, bytes);
+}
+
+bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    return renameWorkingTemporary(QFile::encodeName(path), bytes);
 }
 
 bool removeDirTree(const QString& path)

@@ -66,6 +66,11 @@ bool removeDirTree(const QString& path);
 // there yet is written under its own name, there being no old bytes to keep
 // whole for anyone; one that fails to be written whole is removed again.
 [[nodiscard]] bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes);
+// replaceWorkingFileContent for a file the caller has just found there: it
+// goes straight to the temporary renamed over it, without first trying to
+// make the file under its own name. A file gone meanwhile is made by the
+// rename, whole all the same; only a folder gone too fails it.
+[[nodiscard]] bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).
 // False only for a null buffer with a non-zero length.

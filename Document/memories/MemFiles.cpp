@@ -158,11 +158,12 @@ thread_local FileMemo<HeldPayload> heldPayloads;
 // row anew. `stamp` is the file's stamp taken before it was read, `now` the
 // clock before that.
 bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scrambled, FileStamp& stamp,
-                  struct timespec& now)
+                  struct timespec& now, bool& present)
 {
     now = FileStamp::now();
     const qint64 expected = qint64(length) + (scrambled ? qint64(sizeof(DWORD)) : 0);
-    if (!stamp.read(path, true) || !stamp.isRegularFile() || stamp.size != expected)
+    present = stamp.read(path, true);
+    if (!present || !stamp.isRegularFile() || stamp.size != expected)
         return false;
     const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
     const HeldPayload* known = heldPayloads.find(path);
@@ -224,7 +225,8 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     // written again either. Its folder then stands too.
     FileStamp stamp;
     struct timespec now {};
-    if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled, stamp, now)) {
+    bool present = false;
+    if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled, stamp, now, present)) {
         // Only a file settled when it was read stands for what it held: a
         // write in the same tick of its clock would keep its stamp.
         if (counted && stamp.contentMemorable(path, now))
@@ -240,8 +242,11 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     }
     const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
     // The folder is looked for only when the file cannot be written without
-    // it: after its first file a memory's folder stands.
-    if (!replaceWorkingFileContent(path, content) && (!makePath(target) || !replaceWorkingFileContent(path, content)))
+    // it: after its first file a memory's folder stands. A file just seen
+    // there (a link included) is replaced without first trying to make it.
+    const bool written =
+        present ? replaceExistingWorkingFileContent(path, content) : replaceWorkingFileContent(path, content);
+    if (!written && (!makePath(target) || !replaceWorkingFileContent(path, content)))
         return E_FAIL;
     if (counted)
         keepWritten(engineGet, form, changes, content);

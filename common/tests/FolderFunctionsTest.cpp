@@ -133,7 +133,11 @@ TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
     const struct {
         const char* name;
         bool (*replace)(const QString&, const QByteArray&);
-    } writers[] = {{"synced", replaceFileContent}, {"working", replaceWorkingFileContent}};
+    } writers[] = {{"synced", replaceFileContent},
+                   {"working", replaceWorkingFileContent},
+                   // Told that every file is there: the new ones below are
+                   // files gone since, which must end whole or not at all.
+                   {"working, known there", replaceExistingWorkingFileContent}};
     for (const auto& writer : writers) {
         SCOPED_TRACE(writer.name);
         QTemporaryDir dir;
@@ -218,11 +222,18 @@ TEST(FolderFunctions, AWorkingFileTakesThePlaceOfALinkWithoutFollowingIt)
     writeTestFile(outside, QByteArrayLiteral("precious"));
     const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
     const QString path = dir.filePath(QStringLiteral("data"));
-    for (const QString& target : {outside, nowhere}) {
+    const struct {
+        bool (*replace)(const QString&, const QByteArray&);
+        const QString& target;
+    } cases[] = {{replaceWorkingFileContent, outside},
+                 {replaceWorkingFileContent, nowhere},
+                 {replaceExistingWorkingFileContent, outside},
+                 {replaceExistingWorkingFileContent, nowhere}};
+    for (const auto& [replace, target] : cases) {
         SCOPED_TRACE(target.toStdString());
         QFile::remove(path);
         ASSERT_TRUE(QFile::link(target, path));
-        ASSERT_TRUE(replaceWorkingFileContent(path, QByteArrayLiteral("new content")));
+        ASSERT_TRUE(replace(path, QByteArrayLiteral("new content")));
         EXPECT_FALSE(QFileInfo(path).isSymLink());
         EXPECT_EQ(folderTestBytes(path), "new content");
         EXPECT_EQ(folderTestBytes(outside), "precious");

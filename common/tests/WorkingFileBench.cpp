@@ -3,8 +3,10 @@
 // are new, and twelve files of a memory's size), through
 // replaceWorkingFileContent, timed beside the form it replaced in the same
 // run (`baseline_ms`: every file written to a named temporary beside it and
-// renamed into place). Two cases: the files new (newFiles), and the same
-// files written again over themselves (replacedFiles). Each round writes
+// renamed into place). Three cases: the files new (newFiles), the same files
+// written again over themselves (replacedFiles), and the same again through
+// replaceExistingWorkingFileContent, as a writer that has just seen its file
+// there does (replacedKnownFiles). Each round writes
 // into folders of its own, made before the clock starts; the two forms take
 // turns going first. Run by hand, never by ctest.
 
@@ -90,7 +92,7 @@ double writeRound(Writer write, const Round& round, const QByteArray& bytes)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-void runCase(benchmark::State& state, bool replaced)
+void runCase(benchmark::State& state, bool replaced, Writer own)
 {
     const QByteArray bytes(kFileBytes, 'x');
     double ours = 0;
@@ -108,10 +110,8 @@ void runCase(benchmark::State& state, bool replaced)
             return;
         }
         const bool oursFirst = rounds % 2 == 0;
-        const double first =
-            writeRound(oursFirst ? &replaceWorkingFileContent : &writeThroughNamedTemporary, oursFirst ? a : b, bytes);
-        const double second =
-            writeRound(oursFirst ? &writeThroughNamedTemporary : &replaceWorkingFileContent, oursFirst ? b : a, bytes);
+        const double first = writeRound(oursFirst ? own : &writeThroughNamedTemporary, oursFirst ? a : b, bytes);
+        const double second = writeRound(oursFirst ? &writeThroughNamedTemporary : own, oursFirst ? b : a, bytes);
         if (first < 0 || second < 0) {
             state.SkipWithError("a file could not be written");
             return;
@@ -130,16 +130,22 @@ void runCase(benchmark::State& state, bool replaced)
 
 void newFiles(benchmark::State& state)
 {
-    runCase(state, false);
+    runCase(state, false, &replaceWorkingFileContent);
 }
 
 void replacedFiles(benchmark::State& state)
 {
-    runCase(state, true);
+    runCase(state, true, &replaceWorkingFileContent);
+}
+
+void replacedKnownFiles(benchmark::State& state)
+{
+    runCase(state, true, &replaceExistingWorkingFileContent);
 }
 
 BENCHMARK(newFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(replacedFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(replacedKnownFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
