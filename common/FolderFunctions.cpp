@@ -176,19 +176,6 @@ int openWorkingTemporary(const QByteArray& target, QByteArray& temporary)
     return fd;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 enum class NewFile { Written, Failed, Exists };
 
 // A file that is not there yet is made under its own name: no reader can
@@ -207,7 +194,7 @@ NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAllBytes(fd, bytes.constData(), size_t(bytes.size()));
     if (::close(fd) == 0 && written)
         return NewFile::Written;
     ::unlink(target.constData());
@@ -223,7 +210,7 @@ bool renameWorkingTemporary(const QByteArray& target, const QByteArray& bytes)
     const int fd = openWorkingTemporary(target, temporary);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAllBytes(fd, bytes.constData(), size_t(bytes.size()));
     if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
@@ -275,6 +262,19 @@ bool removeDirTree(const QString& path)
             QFile::remove(entryPath);
     }
     QDir().rmdir(path);
+    return true;
+}
+
+bool writeAllBytes(int fd, const char* data, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
     return true;
 }
 

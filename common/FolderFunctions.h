@@ -72,6 +72,10 @@ bool removeDirTree(const QString& path);
 // rename, whole all the same; only a folder gone too fails it.
 [[nodiscard]] bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes);
 
+// Writes all `size` bytes of `data` to the descriptor, again after a signal
+// and after a short write; false on an error or a write that takes nothing.
+[[nodiscard]] bool writeAllBytes(int fd, const char* data, size_t size);
+
 // Reverses the order of length bytes in place (device byte order <-> host).
 // False only for a null buffer with a non-zero length.
 bool reverseBytes(void* buffer, unsigned int length);

@@ -1,5 +1,7 @@
 #include "SetupFolderOps.h"
 
+#include "FolderFunctions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,14 +146,8 @@ bool copyBytes(int in, int out, off_t size)
                 continue;
             return false;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            done += w;
-        }
+        if (!writeAllBytes(out, buffer, size_t(n)))
+            return false;
     }
 }
 
