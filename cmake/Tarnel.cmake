@@ -432,7 +432,8 @@ endfunction()
 # folders join the include path. In a clang build it links the TARGETS, whose
 # code then carries libFuzzer's coverage instrumentation (CMakeLists.txt). Its short run (TIME seconds, 5 by default) is part of every
 # test run; new inputs go to the build tree's corpus, the seeds stay
-# read-only. Without clang's libFuzzer the test reports itself skipped.
+# read-only. Without clang's libFuzzer, or in a build without the sanitizers,
+# the test reports itself skipped.
 function(tarnel_add_fuzzer name)
   cmake_parse_arguments(F "" "TEST;SEEDS;TIME;MAX_LEN" "SOURCES;TARGETS;INCLUDES;QT_MODULES" ${ARGN})
   if(NOT F_TIME)
@@ -450,6 +451,15 @@ function(tarnel_add_fuzzer name)
     if(EXISTS "${resources}/lib/linux/libclang_rt.fuzzer-x86_64.a")
       set(ready ON)
     endif()
+  endif()
+  # Fuzzing finds its faults through the sanitizers' checks, so the fuzzers
+  # are built and run by the sanitizer build only; a release build would also
+  # have to compile each fuzzed target's whole closure a second time.
+  if(NOT TARNEL_SANITIZE)
+    add_test(NAME ${F_TEST}
+      COMMAND sh -c "echo 'fuzzers are built by the sanitizer build: ${name} skipped'; exit ${skip_code}")
+    set_tests_properties(${F_TEST} PROPERTIES SKIP_RETURN_CODE ${skip_code})
+    return()
   endif()
   if(NOT ready)
     add_test(NAME ${F_TEST}

@@ -29,7 +29,7 @@ int orderNumbers(V a, V b)
 void initPrmVal(KXPRM_VAL* value)
 {
     if (value)
-        std::memset(value, 0, sizeof *value);
+        std::memset(static_cast<void*>(value), 0, sizeof *value);
 }
 
 void freePrmVal(KXPRM_VAL* value)
@@ -38,7 +38,7 @@ void freePrmVal(KXPRM_VAL* value)
         return;
     if (value->type == KXPrmType::Text)
         CoTaskMemFree(value->value.str);
-    std::memset(value, 0, sizeof *value);
+    std::memset(static_cast<void*>(value), 0, sizeof *value);
 }
 
 bool copyPrmVal(const KXPRM_VAL* source, KXPRM_VAL* target)

@@ -48,7 +48,7 @@ template <class T>
 KXPRM_VAL valueOf(DWORD type, T number)
 {
     KXPRM_VAL r = emptyOf(type);
-    std::memcpy(&r.value, &number, sizeof number);
+    std::memcpy(static_cast<void*>(&r.value), &number, sizeof number);
     return r;
 }
 

@@ -44,7 +44,7 @@ void integerOp(KXPRM_VAL& value, const KXPRM_VAL& other, Op op)
     std::memcpy(&a, &value.value, sizeof a);
     std::memcpy(&b, &other.value, sizeof b);
     const Bits result = Bits(op(a, b));
-    std::memcpy(&value.value, &result, sizeof result);
+    std::memcpy(static_cast<void*>(&value.value), &result, sizeof result);
 }
 
 template <typename Op>
