@@ -573,6 +573,11 @@ DevDescLoadScope::DevDescLoadScope(TakePrefetchedTag) : DevDescLoadScope()
     }
 }
 
+bool DevDescLoadScope::active()
+{
+    return loadScopeDepth > 0;
+}
+
 DevDescLoadScope::~DevDescLoadScope()
 {
     if (--loadScopeDepth == 0) {
