@@ -591,8 +591,8 @@ bool DevDescLoadScope::isFile(const QString& path)
             return found.value();
     }
     struct stat status {};
-    const bool file = !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0
-                      && S_ISREG(status.st_mode);
+    const bool file =
+        !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
     if (loadScopeDepth > 0) {
         if (!loadScopeIsFile)
             loadScopeIsFile = new QHash<QString, bool>;
