@@ -8,6 +8,7 @@
 #include "ComRuntime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QPair>
 
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -69,6 +71,9 @@ thread_local QHash<QString, QMap<QString, QString>>* loadScopeMemAttrs = nullptr
 // its "Dev" and "Prm" elements several times each, and every listing walks
 // the whole document.
 thread_local QHash<QString, QHash<QString, QList<QDomElement>>>* loadScopeElements = nullptr;
+// What isFile found under the scope, by path: a search asks it of its
+// model's description for every device that answers.
+thread_local QHash<QString, bool>* loadScopeIsFile = nullptr;
 
 // The descriptions this thread has parsed, each with the bytes it was parsed
 // from: a later load outside a scope that reads the same bytes shares the
@@ -573,6 +578,29 @@ DevDescLoadScope::DevDescLoadScope(TakePrefetchedTag) : DevDescLoadScope()
     }
 }
 
+bool DevDescLoadScope::active()
+{
+    return loadScopeDepth > 0;
+}
+
+bool DevDescLoadScope::isFile(const QString& path)
+{
+    if (loadScopeDepth > 0 && loadScopeIsFile) {
+        const auto found = loadScopeIsFile->constFind(path);
+        if (found != loadScopeIsFile->constEnd())
+            return found.value();
+    }
+    struct stat status {};
+    const bool file =
+        !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    if (loadScopeDepth > 0) {
+        if (!loadScopeIsFile)
+            loadScopeIsFile = new QHash<QString, bool>;
+        loadScopeIsFile->insert(path, file);
+    }
+    return file;
+}
+
 DevDescLoadScope::~DevDescLoadScope()
 {
     if (--loadScopeDepth == 0) {
@@ -584,6 +612,8 @@ DevDescLoadScope::~DevDescLoadScope()
         loadScopeMemAttrs = nullptr;
         delete loadScopeElements;
         loadScopeElements = nullptr;
+        delete loadScopeIsFile;
+        loadScopeIsFile = nullptr;
     }
 }
 

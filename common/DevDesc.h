@@ -160,6 +160,14 @@ public:
     ~DevDescLoadScope();
     DevDescLoadScope(const DevDescLoadScope&) = delete;
     DevDescLoadScope& operator=(const DevDescLoadScope&) = delete;
+
+    // Whether one lives on the calling thread: a load then costs no look at
+    // the file after the first of its path, and the document it gives stays
+    // the same until the outermost scope ends.
+    [[nodiscard]] static bool active();
+    // Whether the path names a regular file, links followed. Under a scope
+    // the file system is asked once for each path while the scope lives.
+    [[nodiscard]] static bool isFile(const QString& path);
 };
 
 // Reads and parses every model description of the Devices folder on a thread

@@ -150,13 +150,15 @@ QString prmIdToString(const KXPRM_ID& id)
     return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(id.cpt).arg(id.elm).arg(id.x).arg(id.y).arg(id.prm).arg(id.index);
 }
 
+// The one-part helpers below find the separators rather than split the path:
+// the document asks them of nearly every request's path. Each gives what
+// splitting at every separator (empty parts kept) and taking the parts would.
+
 QString removeFirstPathPart(const QString& path)
 {
-    QStringList list = parts(path);
-    if (list.size() <= 1)
-        return QString();
-    list.removeFirst();
-    return joined(list);
+    const qsizetype separator = path.indexOf(QLatin1Char(kxPathSeparator[0]));
+    // An empty rest is the null text that joining no text gives.
+    return separator < 0 || separator + 1 == path.size() ? QString() : path.sliced(separator + 1);
 }
 
 QString removeLastPathPart(const QString& path)
@@ -184,14 +186,14 @@ QString concatPath(const QString& a, const QString& b)
 
 QString firstPathPart(const QString& path)
 {
-    const QStringList list = parts(path);
-    return list.size() > 1 ? list.first() : path;
+    const qsizetype separator = path.indexOf(QLatin1Char(kxPathSeparator[0]));
+    return separator < 0 ? path : path.sliced(0, separator);
 }
 
 QString lastPathPart(const QString& path)
 {
-    const QStringList list = parts(path);
-    return list.size() > 1 ? list.last() : path;
+    const qsizetype separator = path.lastIndexOf(QLatin1Char(kxPathSeparator[0]));
+    return separator < 0 ? path : path.sliced(separator + 1);
 }
 
 bool isScenePath(const QString& path)
@@ -201,13 +203,21 @@ bool isScenePath(const QString& path)
 
 int pathPartCount(const QString& path)
 {
-    return path.isEmpty() ? 0 : static_cast<int>(parts(path).size());
+    return path.isEmpty() ? 0 : static_cast<int>(path.count(QLatin1Char(kxPathSeparator[0])) + 1);
 }
 
 QString pathPart(const QString& path, unsigned int n)
 {
-    const QStringList list = parts(path);
-    return n < static_cast<unsigned int>(list.size()) ? list.at(static_cast<qsizetype>(n)) : QString();
+    const QChar separator = QLatin1Char(kxPathSeparator[0]);
+    qsizetype start = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        const qsizetype next = path.indexOf(separator, start);
+        if (next < 0)
+            return QString();
+        start = next + 1;
+    }
+    const qsizetype end = path.indexOf(separator, start);
+    return end < 0 ? path.sliced(start) : path.sliced(start, end - start);
 }
 
 QString replacePathPart(unsigned int n, const QString& path, const QString& value)

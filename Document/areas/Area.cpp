@@ -45,7 +45,7 @@ Area::Area(const tagKXAREA& record, DocItem* devices, LinkMemories* memories)
         {DocGuid::SameSubLinkMembers, &m_sameCLinks},
     };
     for (const auto& [type, collection] : routes)
-        addFunc(guidToString(type), collection);
+        addFunc(type, collection);
 }
 
 Area::~Area() = default;

@@ -1,8 +1,7 @@
 #pragma once
 // An item of the document's tree. Every item routes requests by request type to
 // the child item registered for that type; collections route further by the
-// first path section. A request type is keyed by its registry text with
-// upper-case digits (guidToString); paths below the root are lower case.
+// first path section. Paths below the root are lower case.
 //
 // Contract of the six operations (all give an HRESULT):
 // - `out` of Get is a record buffer of the type's layout, within a record area;
@@ -23,6 +22,7 @@
 #include <QString>
 
 #include <cstring>
+#include <vector>
 
 class IUnknown;
 
@@ -55,17 +55,23 @@ public:
     virtual void areaInserted(const QString& area) { Q_UNUSED(area); }
     virtual void areaRemoved(const QString& areaPath) { Q_UNUSED(areaPath); }
 
-    // Registers `item` for the request type whose GUID text is `type`. A null
-    // item or a key already present is a programming error: warned, then stored
-    // anyway (the later registration wins).
-    void addFunc(const QString& type, DocItem* item);
+    // Registers `item` for the request type. A null item or a type already
+    // registered is a programming error: warned, then stored anyway (the later
+    // registration wins).
+    void addFunc(const GUID& type, DocItem* item);
     // The item registered for the type, or null (also for a null type).
     [[nodiscard]] DocItem* findFunc(const GUID* type) const;
-    [[nodiscard]] int funcCount() const { return static_cast<int>(m_funcMap.size()); }
+    [[nodiscard]] int funcCount() const { return static_cast<int>(m_funcs.size()); }
 
-protected:
-    // Text-ordered, so that Broadcast visits registrations in key order.
-    QMap<QString, DocItem*> m_funcMap;
+private:
+    struct Func {
+        GUID type;
+        DocItem* item;
+    };
+    // In the order of the types' registry texts (guidToString), which
+    // Broadcast follows. Kept by GUID rather than by text: every request is
+    // routed through here, and a GUID's text costs an allocation to make.
+    std::vector<Func> m_funcs;
 };
 
 // Whether a request is of the given type (a null type is of none).

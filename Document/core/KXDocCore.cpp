@@ -193,7 +193,7 @@ void KXDocCore::registerRequestTypes()
 {
     for (const Registration& r : registrations) {
         if (DocItem* item = collection(r.collection))
-            addFunc(guidToString(r.type), item);
+            addFunc(r.type, item);
     }
 }
 

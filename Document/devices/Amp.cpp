@@ -85,9 +85,9 @@ Amp::~Amp()
 void Amp::registerTypes()
 {
     for (const GUID& type : memoryTypes)
-        addFunc(guidToString(type), m_mems.get());
+        addFunc(type, m_mems.get());
     for (const GUID& type : sceneTypes)
-        addFunc(guidToString(type), m_scns.get());
+        addFunc(type, m_scns.get());
 }
 
 QString Amp::desc() const

@@ -72,7 +72,7 @@ Dev::Dev(IUnknown* host, const tagKXDEV& record)
       m_masterSelect(host, wideToString(record.desc), record.id)
 {
     for (const GUID& type : amplifierTypes)
-        addFunc(guidToString(type), m_amps.get());
+        addFunc(type, m_amps.get());
 }
 
 Dev::~Dev()

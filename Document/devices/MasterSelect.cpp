@@ -63,34 +63,58 @@ bool hasElement(IKXEventList* events, tagKXSTR* cptPath, const QString& elmName)
 
 // What a description file says of the master select. Every device of a
 // model asks the same file, and a discovery inserts hundreds of them: the
-// answer is kept while the file stays the version it was read from.
+// answer is kept while the file stays the version it was read from, or,
+// under a load scope, while the description is the document it was read from.
 struct Described {
     FileStamp stamp;
+    bool stamped = false;
+    QDomDocument document;
     bool hasId = false;
     QString id;
     QMap<QString, QString> map;
 };
 thread_local FileMemo<Described> describedSelects;
 
+Described readDescribed(const DevDesc& desc)
+{
+    Described read;
+    read.document = desc.document();
+    read.hasId = desc.getMasterSelectsId(read.id);
+    if (read.hasId)
+        getMasterSelects(desc, read.map);
+    return read;
+}
+
 Described described(const QString& path)
 {
+    if (DevDescLoadScope::active()) {
+        // The scope's load costs no look at the file, and the document it
+        // gives is the one every other reader of the operation gets: an answer
+        // read from that very document stands without one either.
+        DevDesc desc;
+        desc.load(path);
+        const Described* kept = describedSelects.find(path);
+        if (kept && kept->document == desc.document())
+            return *kept;
+        Described read = readDescribed(desc);
+        describedSelects.remember(path, read);
+        return read;
+    }
     const struct timespec now = FileStamp::now();
     FileStamp stamp;
     const bool stamped = stamp.read(path, true);
     if (stamped) {
         const Described* kept = describedSelects.find(path);
-        if (kept && kept->stamp == stamp)
+        if (kept && kept->stamped && kept->stamp == stamp)
             return *kept;
     }
     // Stamped before it is read: a file replaced meanwhile has another stamp
     // at the next look and is read again then.
-    Described read;
     DevDesc desc;
     desc.load(path);
-    read.hasId = desc.getMasterSelectsId(read.id);
-    if (read.hasId)
-        getMasterSelects(desc, read.map);
+    Described read = readDescribed(desc);
     read.stamp = stamp;
+    read.stamped = stamped;
     if (stamped && stamp.memorable(path, now))
         describedSelects.remember(path, read);
     return read;

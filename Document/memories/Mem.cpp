@@ -145,8 +145,10 @@ struct ComponentAttrs {
 
 const tagKXCPTDB* Mem::builtInRecord(const QString& db, const QString& cpt)
 {
-    const tagKXCPTDB* dbRecord = cptDbRecord(db.toLower(), cpt.toLower(), QLatin1String(kxComponentsKey));
-    return dbRecord ? dbRecord : cptDbRecord(db.toLower(), cpt.toLower(), QLatin1String(kxCardsKey));
+    const QString dbName = db.toLower();
+    const QString cptName = cpt.toLower();
+    const tagKXCPTDB* dbRecord = cptDbRecord(dbName, cptName, QLatin1String(kxComponentsKey));
+    return dbRecord ? dbRecord : cptDbRecord(dbName, cptName, QLatin1String(kxCardsKey));
 }
 
 bool Mem::findsComponents(const MyCptToAttrs& cpts, const QStringList& skip, QString& missing)

@@ -22,8 +22,8 @@ PreferenceData::PreferenceData(const QString& documentsFolder)
     for (PreferenceGroup* group :
          {static_cast<PreferenceGroup*>(m_app.get()), static_cast<PreferenceGroup*>(m_editor.get()),
           static_cast<PreferenceGroup*>(m_meter.get())}) {
-        addFunc(guidToString(group->singleType()), group);
-        addFunc(guidToString(group->listType()), group);
+        addFunc(group->singleType(), group);
+        addFunc(group->listType(), group);
     }
     if (!documentsFolder.isEmpty())
         m_path = documentsFolder + QLatin1String(settingsFileName);

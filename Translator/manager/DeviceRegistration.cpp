@@ -10,8 +10,6 @@
 #include <KXCpt.h>
 #include <KXInfo.h>
 
-#include <QFileInfo>
-
 #include <cstring>
 
 namespace {
@@ -57,9 +55,10 @@ void DeviceRegistration::setGuid(const GUID& guid)
 DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)
 {
     // The description is the file named after the model: anything else at
-    // that path (a folder) describes nothing the device would need.
+    // that path (a folder) describes nothing the device would need. A search
+    // asks this under the load scope of its burst of answers.
     const QString description = deviceFilePath(info.model);
-    if (description.isEmpty() || !QFileInfo(description).isFile()) {
+    if (description.isEmpty() || !DevDescLoadScope::isFile(description)) {
         qCInfo(lcManager) << "no description for device model" << info.model;
         return {};
     }

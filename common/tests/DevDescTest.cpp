@@ -7,6 +7,7 @@
 
 #include "ComRuntime.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -599,6 +600,33 @@ TEST(DevDesc, ALoadScopeParsesEachFileOnce)
     later.load(path);
     ASSERT_TRUE(later.devAttribute(QStringLiteral("model"), model));
     EXPECT_EQ(model, "After");
+}
+
+// Whether a description is a file: under a scope as it was at the scope's
+// first question, outside one and in the next scope as it is now.
+TEST(DevDesc, AScopeKeepsWhetherADescriptionIsAFileForItsLife)
+{
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"), "<D/>");
+    const QString absent = path + QStringLiteral("Absent");
+    EXPECT_TRUE(DevDescLoadScope::isFile(path));
+    EXPECT_FALSE(DevDescLoadScope::isFile(absent));
+    EXPECT_FALSE(DevDescLoadScope::isFile(QString()));
+    {
+        const DevDescLoadScope scope;
+        EXPECT_TRUE(DevDescLoadScope::isFile(path));
+        EXPECT_FALSE(DevDescLoadScope::isFile(absent));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_TRUE(QFile::copy(app.writeDevice(QStringLiteral("Other"), "<D/>"), absent));
+        EXPECT_TRUE(DevDescLoadScope::isFile(path));
+        EXPECT_FALSE(DevDescLoadScope::isFile(absent));
+    }
+    EXPECT_FALSE(DevDescLoadScope::isFile(path)) << "a folder describes nothing";
+    EXPECT_TRUE(DevDescLoadScope::isFile(absent));
+    const DevDescLoadScope next;
+    EXPECT_FALSE(DevDescLoadScope::isFile(path));
+    EXPECT_TRUE(DevDescLoadScope::isFile(absent));
 }
 
 // Under a scope the memories of a shared description are read once; a

@@ -212,6 +212,27 @@ TEST(Paths, PartsAndJoins)
     }
 }
 
+// The one-part helpers give what the parts of a split give, null texts
+// where a split's parts are null, for every index of every shape of path.
+TEST(Paths, OnePartHelpersAnswerAsASplitDoes)
+{
+    const QString paths[] = {QString(), "", "a", "/", "//", "a/", "/a", "a/b/c", "a//c", "{d}/{A}/17/x/", "ä/ß"};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.isNull() ? std::string("(null)") : path.toStdString());
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+        const auto same = [](const QString& got, const QString& expected) {
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(got.isNull(), expected.isNull());
+        };
+        same(firstPathPart(path), parts.size() > 1 ? parts.first() : path);
+        same(lastPathPart(path), parts.size() > 1 ? parts.last() : path);
+        same(removeFirstPathPart(path), parts.size() > 1 ? parts.mid(1).join(QLatin1Char('/')) : QString());
+        EXPECT_EQ(pathPartCount(path), path.isEmpty() ? 0 : int(parts.size()));
+        for (unsigned int n = 0; n <= unsigned(parts.size()) + 1; ++n)
+            same(pathPart(path, n), n < unsigned(parts.size()) ? parts.at(n) : QString());
+    }
+}
+
 TEST(Paths, SplitsFromHeadAndTail)
 {
     struct Row {

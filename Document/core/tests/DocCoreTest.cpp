@@ -248,9 +248,9 @@ TEST(DocItemTest, BroadcastVisitsEveryRegistrationInKeyOrder)
     RecordingItem first("first", script);
     RecordingItem second("second", script);
     DocItem root;
-    root.addFunc("{C0000000-0000-0000-0000-000000000000}", &second);
-    root.addFunc("{B0000000-0000-0000-0000-000000000000}", &first);
-    root.addFunc("{A0000000-0000-0000-0000-000000000000}", &first);
+    root.addFunc(kxGuid("{C0000000-0000-0000-0000-000000000000}"), &second);
+    root.addFunc(kxGuid("{B0000000-0000-0000-0000-000000000000}"), &first);
+    root.addFunc(kxGuid("{A0000000-0000-0000-0000-000000000000}"), &first);
     EXPECT_EQ(root.Broadcast(nullptr, "d", nullptr, nullptr), S_OK);
     QStringList order;
     for (const Call& c : script->calls)
@@ -258,10 +258,48 @@ TEST(DocItemTest, BroadcastVisitsEveryRegistrationInKeyOrder)
     EXPECT_EQ(order, (QStringList{"first", "first", "second"}));
 
     // A repeated key is replaced by the later registration.
-    root.addFunc("{C0000000-0000-0000-0000-000000000000}", &first);
+    root.addFunc(kxGuid("{C0000000-0000-0000-0000-000000000000}"), &first);
     const GUID c = kxGuid("{C0000000-0000-0000-0000-000000000000}");
     EXPECT_EQ(root.findFunc(&c), &first);
     EXPECT_EQ(root.findFunc(nullptr), nullptr);
+}
+
+// The order is that of the types' texts whichever field tells them apart,
+// bytes of 0x80 and above included, and each type finds its own item.
+TEST(DocItemTest, BroadcastOrderIsTheTextOrderOfEveryField)
+{
+    const char* const texts[] = {
+        "{F0000000-0000-0000-0000-000000000000}", "{00000001-0000-0000-0000-000000000000}",
+        "{00000000-8000-0000-0000-000000000000}", "{00000000-0001-0000-0000-000000000000}",
+        "{00000000-0000-FFFF-0000-000000000000}", "{00000000-0000-0001-0000-000000000000}",
+        "{00000000-0000-0000-8000-000000000000}", "{00000000-0000-0000-7F00-000000000000}",
+        "{00000000-0000-0000-0000-0000000000FF}", "{00000000-0000-0000-0000-000000000001}",
+        "{00000000-0000-0000-0000-800000000000}", "{00000000-0000-0000-0000-000000000000}",
+    };
+    auto script = std::make_shared<DocScript>();
+    std::vector<std::unique_ptr<RecordingItem>> items;
+    DocItem root;
+    QStringList sorted;
+    for (const char* text : texts) {
+        items.push_back(std::make_unique<RecordingItem>(QString::fromLatin1(text), script));
+        GUID type{};
+        ASSERT_TRUE(stringToGuid(QString::fromLatin1(text), type));
+        root.addFunc(type, items.back().get());
+        sorted.append(guidToString(type));
+    }
+    sorted.sort();
+    EXPECT_EQ(root.Broadcast(nullptr, "d", nullptr, nullptr), S_OK);
+    QStringList order;
+    for (const Call& c : script->calls)
+        order.append(c.who);
+    EXPECT_EQ(order, sorted);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        GUID type{};
+        ASSERT_TRUE(stringToGuid(QString::fromLatin1(texts[i]), type));
+        EXPECT_EQ(root.findFunc(&type), items[i].get()) << texts[i];
+    }
+    const GUID absent = kxGuid("{00000000-0000-0000-0000-000000000002}");
+    EXPECT_EQ(root.findFunc(&absent), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DeviceTestSupport.h"
 
 #include "Amp.h"
+#include "DevDesc.h"
 #include "DeviceGuids.h"
 #include "FileClockAhead.h"
 #include "GuidPath.h"
@@ -22,6 +23,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -390,19 +392,28 @@ TEST_F(Devices, EachNewDeviceTakesTheMasterSelectOfItsDescriptionAsTheFileIsNow)
         WORD withdrawn;
     } versions[] = {{"Slot2", 2, 3}, {"Slot3", 3, 2}, {"Slot2", 2, 3}};
     int n = 0;
-    for (const auto& v : versions) {
-        SCOPED_TRACE(v.slot);
-        QByteArray bytes = fixture;
-        bytes.replace("type=\"Slot2\"", QByteArray("type=\"") + v.slot + '"');
-        QSaveFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-        ASSERT_TRUE(file.commit());
-        const QString device = deviceId(++n);
-        ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
-        selectMaster(device, 1);
-        EXPECT_TRUE(offered(device, v.offered));
-        EXPECT_FALSE(offered(device, v.withdrawn));
+    // Inserted alone, and as a search inserts them: under a load scope of
+    // its own for each version, two devices in each.
+    for (const bool scoped : {false, true}) {
+        for (const auto& v : versions) {
+            SCOPED_TRACE(QString("%1%2").arg(v.slot, scoped ? " under a scope" : "").toStdString());
+            QByteArray bytes = fixture;
+            bytes.replace("type=\"Slot2\"", QByteArray("type=\"") + v.slot + '"');
+            QSaveFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            ASSERT_TRUE(file.commit());
+            std::optional<DevDescLoadScope> scope;
+            if (scoped)
+                scope.emplace();
+            for (int i = 0; i < (scoped ? 2 : 1); ++i) {
+                const QString device = deviceId(++n);
+                ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+                selectMaster(device, 1);
+                EXPECT_TRUE(offered(device, v.offered));
+                EXPECT_FALSE(offered(device, v.withdrawn));
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // baseline in the same run: the description loaded and its table walked for
 // every device (and its parameter's id looked up a second time, for the
 // sampling rate), as before the table was kept per version of the file.
+// The second argument 1 takes them under a load scope, as a search does.
 
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -83,6 +85,10 @@ void MasterSelectTaken(benchmark::State& state)
         }
         baselineUs += usSince(start);
         state.ResumeTiming();
+        // A search inserts its devices under a load scope.
+        std::optional<DevDescLoadScope> scope;
+        if (state.range(1))
+            scope.emplace();
         for (int n = 0; n < devices; ++n) {
             GUID device{};
             device.Data1 = unsigned(n);
@@ -97,5 +103,5 @@ void MasterSelectTaken(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(MasterSelectTaken)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MasterSelectTaken)->Args({250, 0})->Args({250, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
