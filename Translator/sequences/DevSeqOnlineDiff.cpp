@@ -11,6 +11,7 @@
 #include <DeviceManager.h>
 #include <DocumentAccess.h>
 #include <FileDigest.h>
+#include <FileStamp.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
@@ -37,6 +38,37 @@ constexpr int kContentDiffers = 2;
 constexpr quint32 kSynchronizingMark = 15;
 // The part of the current state and of a parameter record a read asks for.
 constexpr DWORD kValuePart = 16;
+
+// A model's default table as it was read, with the stamp its file had then.
+struct ModelDefault {
+    FileStamp stamp;
+    QByteArray bytes;
+};
+
+// The installation's defaults, read once for all the devices of a model that
+// Going Online finds without a table of their own: an installed file stays
+// the version it was while its stamp does.
+thread_local FileMemo<ModelDefault> modelDefaults;
+
+bool readModelDefault(const QString& path, QByteArray& content)
+{
+    const struct timespec now = FileStamp::now();
+    FileStamp stamp;
+    if (!stamp.read(path, true))
+        return false;
+    const ModelDefault* known = modelDefaults.find(path);
+    if (known && known->stamp == stamp) {
+        content = known->bytes;
+        return true;
+    }
+    if (!OnlineWire::readLocalFile(path, content))
+        return false;
+    // The stamp was taken before the read: a change meanwhile gives the file
+    // another stamp, so the bytes are read again the next time.
+    if (stamp.memorable(path, now))
+        modelDefaults.remember(path, ModelDefault{stamp, content});
+    return true;
+}
 
 } // namespace
 
@@ -239,7 +271,7 @@ bool DevSeqOnline::ensureLocalFile(const QString& key, int kind, QString& digest
         return false;
     QByteArray content;
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
-    if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
+    if (defaultFile.isEmpty() || !readModelDefault(defaultFile, content))
         return false;
     quint8 md5[kMd5Length];
     md5Digest(content.constData(), quint32(content.size()), md5);

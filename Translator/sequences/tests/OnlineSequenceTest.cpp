@@ -6,6 +6,10 @@
 
 #include "OnlineFixture.h"
 
+#include <FileStamp.h>
+
+#include <ctime>
+
 TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
 {
     startDevice();
@@ -423,6 +427,37 @@ TEST_F(OnlineSequenceTest, AFailedReadOfTheDevicesTableLeavesTheProjectWithout)
     EXPECT_FALSE(QFile::exists(localPath(QStringLiteral("GPI-OUT.PLT"))));
     EXPECT_EQ(sim.file(0, deviceName), QByteArray("gpi-out-device"));
     EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+}
+
+// The model's default is read once for the devices that lack a table while
+// its file stays that version; one changed since is read again.
+TEST_F(OnlineSequenceTest, AChangedModelDefaultIsReadAgain)
+{
+    // Files settle at once, so that the first read is remembered.
+    FileStamp::setThreadClock([] {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        now.tv_sec += 60;
+        return now;
+    });
+    const QString deviceName = QStringLiteral("g:\\GPI-OUT.PLT");
+    startDevice({{deviceName, QByteArray()}});
+    EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(sim.file(0, deviceName), kGpiOut);
+
+    const QByteArray changed("gpi-out-changed");
+    ASSERT_EQ(changed.size(), kGpiOut.size());
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/GX-8_GPI-OUT.PLT")), changed));
+    ASSERT_TRUE(QFile::remove(localPath(QStringLiteral("GPI-OUT.PLT"))));
+    setStatuses(1);
+    EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
+    FileStamp::setThreadClock(nullptr);
+
+    EXPECT_EQ(sim.file(0, deviceName), changed);
+    QFile table(localPath(QStringLiteral("GPI-OUT.PLT")));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), changed);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
 
 // A unit the project takes out of Offline while the run waits for a reply
