@@ -6,9 +6,7 @@
 
 #include "OnlineFixture.h"
 
-#include <FileStamp.h>
-
-#include <ctime>
+#include <FileClockAhead.h>
 
 TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
 {
@@ -434,12 +432,7 @@ TEST_F(OnlineSequenceTest, AFailedReadOfTheDevicesTableLeavesTheProjectWithout)
 TEST_F(OnlineSequenceTest, AChangedModelDefaultIsReadAgain)
 {
     // Files settle at once, so that the first read is remembered.
-    FileStamp::setThreadClock([] {
-        struct timespec now {};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        now.tv_sec += 60;
-        return now;
-    });
+    const FileClockAhead ahead;
     const QString deviceName = QStringLiteral("g:\\GPI-OUT.PLT");
     startDevice({{deviceName, QByteArray()}});
     EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
@@ -451,7 +444,6 @@ TEST_F(OnlineSequenceTest, AChangedModelDefaultIsReadAgain)
     ASSERT_TRUE(QFile::remove(localPath(QStringLiteral("GPI-OUT.PLT"))));
     setStatuses(1);
     EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
-    FileStamp::setThreadClock(nullptr);
 
     EXPECT_EQ(sim.file(0, deviceName), changed);
     QFile table(localPath(QStringLiteral("GPI-OUT.PLT")));
