@@ -81,8 +81,8 @@ thread_local QHash<QString, QHash<QString, QList<QDomElement>>>* loadScopeElemen
 //
 // A description that was settled when it was read (an installed one) is not
 // read again while its file keeps the stamp it had then: Going Online asks
-// the description of every device a dozen times, and each read was an open,
-// a read and a close of the same unchanged file.
+// each device's description outside any load scope, and each of those reads
+// was an open, a read and a close of the same unchanged file.
 struct ParsedBytes {
     QByteArray bytes;
     QDomDocument document;
