@@ -1,6 +1,7 @@
 #include "DevDesc.h"
 
 #include "CommonLog.h"
+#include "FileStamp.h"
 #include "GuidPath.h"
 #include "RecordRoutines.h"
 #include "SafeXml.h"
@@ -82,9 +83,16 @@ thread_local QHash<QString, bool>* loadScopeIsFile = nullptr;
 // parsing it. Only successful parses are kept, so that a broken file is
 // reported on every load, as before. Per thread, as a document is never read
 // by two threads at once.
+//
+// A description that was settled when it was read (an installed one) is not
+// read again while its file keeps the stamp it had then: Going Online asks
+// each device's description outside any load scope, and each of those reads
+// was an open, a read and a close of the same unchanged file.
 struct ParsedBytes {
     QByteArray bytes;
     QDomDocument document;
+    FileStamp stamp;
+    bool stamped = false;
 };
 constexpr int kParsedFilesKept = 512;
 thread_local QHash<QString, ParsedBytes> parsedFiles;
@@ -93,11 +101,14 @@ thread_local QHash<QString, ParsedBytes> parsedFiles;
 std::mutex prefetchOfferLock;
 DevDescPrefetch* prefetchOffered = nullptr;
 
-void keepParsed(const QString& path, const QByteArray& bytes, const QDomDocument& document)
+// `stamp`, when given, is the file's stamp taken before these bytes were
+// read, and settled then.
+void keepParsed(const QString& path, const QByteArray& bytes, const QDomDocument& document,
+                const FileStamp* stamp = nullptr)
 {
     if (parsedFiles.size() >= kParsedFilesKept && !parsedFiles.contains(path))
         parsedFiles.clear();
-    parsedFiles.insert(path, {bytes, document});
+    parsedFiles.insert(path, {bytes, document, stamp ? *stamp : FileStamp(), stamp != nullptr});
 }
 
 void warnUnreadable(const QString& path, const QString& error, int line)
@@ -141,15 +152,31 @@ bool DevDesc::load(const QString& path)
             return true;
         }
     }
+    // The stamp is taken before the read, so that a change while it reads
+    // leaves the file another stamp than the one kept. A kept stamp was
+    // settled when it was taken: a file that has it still is unchanged since.
+    const struct timespec now = FileStamp::now();
+    FileStamp stamp;
+    const bool stamped = stamp.read(path, true) && stamp.isRegularFile();
+    const auto known = stamped ? parsedFiles.find(path) : parsedFiles.end();
+    if (known != parsedFiles.end() && known->stamped && known->stamp == stamp) {
+        QDomDocument::operator=(known->document);
+        if (loadScopeParsed)
+            loadScopeParsed->insert(path, *this);
+        return true;
+    }
     QByteArray bytes;
     QString error;
     int line = 0;
     const WholeFileRead read = readWholeFile(path, bytes, &error, xmlLimits.size);
-    const auto parsed = read == WholeFileRead::Done ? parsedFiles.constFind(path) : parsedFiles.constEnd();
-    if (parsed != parsedFiles.constEnd() && parsed->bytes == bytes) {
+    const auto parsed = read == WholeFileRead::Done ? parsedFiles.find(path) : parsedFiles.end();
+    const bool settled = read == WholeFileRead::Done && stamped && stamp.memorable(path, now);
+    if (parsed != parsedFiles.end() && parsed->bytes == bytes) {
         QDomDocument::operator=(parsed->document);
+        parsed->stamp = stamp;
+        parsed->stamped = settled;
     } else if (read == WholeFileRead::Done && setXmlContent(*this, bytes, &error, &line)) {
-        keepParsed(path, bytes, *this);
+        keepParsed(path, bytes, *this, settled ? &stamp : nullptr);
     } else {
         parsedFiles.remove(path);
         // A file that is missing or cannot be opened passes in silence.

@@ -336,7 +336,17 @@ protected:
     int decideDirection();
     bool markUnitsSynchronizing(const QStringList& keys);
     bool compareFileDigests(bool& noDifference);
-    bool ensureLocalFile(const QString& key, int kind);
+    // The project's digest of a file of that kind; a project without its own
+    // (the GPI output table) is digested as the model's default it would
+    // start from, which is held in m_defaultFiles until the direction shows
+    // whether the project keeps it (writeDefaultFiles).
+    bool ensureLocalFile(const QString& key, int kind, QString& digest);
+    // Writes the held defaults the transfer of that direction keeps: all of
+    // them towards the devices, which receive them, and from the devices
+    // those the device's equal, since the others are replaced by the
+    // device's or removed. False, with the step's failure, at the first
+    // that cannot be written.
+    bool writeDefaultFiles(int direction);
     bool localFileDigest(const QString& key, int kind, QString& digest) const;
     // The number of scenes of the device's description (its main unit's).
     bool readSceneCount(int& count) const;
@@ -587,6 +597,10 @@ protected:
     // The digests the check took from the devices, by file id.
     QMap<QString, QString> m_checkedDigests;
     QMap<QString, int> m_digestDifferences;
+    // The model's default bytes of project files the check digested without
+    // the project having them, by file id; written once the direction is
+    // known.
+    QMap<QString, QByteArray> m_defaultFiles;
     QMap<QString, QString> m_currentScenes;
     // Every unit's current scene as the device reported it, before the
     // difference check keeps only those that differ.

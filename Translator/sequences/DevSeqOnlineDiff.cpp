@@ -11,9 +11,11 @@
 #include <DeviceManager.h>
 #include <DocumentAccess.h>
 #include <FileDigest.h>
+#include <FileStamp.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <MD5.h>
 #include <MyAttrs.h>
 #include <PrmValue.h>
 #include <TranslatorGuids.h>
@@ -37,6 +39,37 @@ constexpr quint32 kSynchronizingMark = 15;
 // The part of the current state and of a parameter record a read asks for.
 constexpr DWORD kValuePart = 16;
 
+// A model's default table as it was read, with the stamp its file had then.
+struct ModelDefault {
+    FileStamp stamp;
+    QByteArray bytes;
+};
+
+// The installation's defaults, read once for all the devices of a model that
+// Going Online finds without a table of their own: an installed file stays
+// the version it was while its stamp does.
+thread_local FileMemo<ModelDefault> modelDefaults;
+
+bool readModelDefault(const QString& path, QByteArray& content)
+{
+    const struct timespec now = FileStamp::now();
+    FileStamp stamp;
+    if (!stamp.read(path, true))
+        return false;
+    const ModelDefault* known = modelDefaults.find(path);
+    if (known && known->stamp == stamp) {
+        content = known->bytes;
+        return true;
+    }
+    if (!OnlineWire::readLocalFile(path, content))
+        return false;
+    // The stamp was taken before the read: a change meanwhile gives the file
+    // another stamp, so the bytes are read again the next time.
+    if (stamp.memorable(path, now))
+        modelDefaults.remember(path, ModelDefault{stamp, content});
+    return true;
+}
+
 } // namespace
 
 // ---- direction ------------------------------------------------------------------------------
@@ -54,14 +87,16 @@ void DevSeqOnline::checkSyncDirection()
     }
     m_pending.clear();
     m_current.clear();
-    switch (decideDirection()) {
+    const int direction = decideDirection();
+    int next = 0;
+    switch (direction) {
     case kToDevices:
     case kToDevicesForced:
-        m_state = kToDeviceState;
+        next = kToDeviceState;
         break;
     case kFromDevices:
     case kFromDevicesForced:
-        m_state = kFromDeviceState;
+        next = kFromDeviceState;
         break;
     case kClosed:
         return;
@@ -71,6 +106,11 @@ void DevSeqOnline::checkSyncDirection()
         close(kFailed, internalError(kDirectionFailed));
         return;
     }
+    if (!writeDefaultFiles(direction)) {
+        fail(kDirectionFailed);
+        return;
+    }
+    m_state = next;
     m_step = 0;
     nextStep();
 }
@@ -192,12 +232,11 @@ bool DevSeqOnline::compareFileDigests(bool& noDifference)
     for (auto it = m_deviceDigests.cbegin(); it != m_deviceDigests.cend(); ++it) {
         const QString key = firstPathPart(it.key());
         const int kind = pathPart(it.key(), 1).toInt();
-        if (kind == OnlineWire::kGpiOutKind && !ensureLocalFile(key, kind))
-            return false;
         if (kind == OnlineWire::kSceneTableKind && sceneCount < 0 && !readSceneCount(sceneCount))
             return false;
         QString local;
         const bool digested = kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, sceneCount, local)
+                              : kind == OnlineWire::kGpiOutKind   ? ensureLocalFile(key, kind, local)
                                                                   : localFileDigest(key, kind, local);
         if (!digested)
             return false;
@@ -215,23 +254,45 @@ bool DevSeqOnline::compareFileDigests(bool& noDifference)
     return true;
 }
 
-bool DevSeqOnline::ensureLocalFile(const QString& key, int kind)
+bool DevSeqOnline::ensureLocalFile(const QString& key, int kind, QString& digest)
 {
     const QString path = localFilePath(key, kind);
     if (path.isEmpty())
         return false;
     if (QFile::exists(path))
-        return true;
+        return localFileDigest(key, kind, digest);
     // A project without its own table starts from the model's default one.
+    // It is digested from the bytes read: from the devices the project's
+    // copy is mostly replaced or removed again, so it is written only once
+    // the direction shows that the project keeps it.
     const DevExistInfo* info = owner()->deviceOfKey(key);
     const QString model = info ? info->ampName : QString();
     if (!isPlainFileName(model))
         return false;
     QByteArray content;
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
-    if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
+    if (defaultFile.isEmpty() || !readModelDefault(defaultFile, content))
         return false;
-    return prepareLocalWrite(path) && OnlineWire::writeLocalBuffer(path, content);
+    quint8 md5[kMd5Length];
+    md5Digest(content.constData(), quint32(content.size()), md5);
+    digest.clear();
+    appendMd5Text(md5, digest);
+    m_defaultFiles.insert(key + QLatin1Char('/') + QString::number(kind), content);
+    return true;
+}
+
+bool DevSeqOnline::writeDefaultFiles(int direction)
+{
+    const bool toDevices = direction == kToDevices || direction == kToDevicesForced;
+    for (auto it = m_defaultFiles.cbegin(); it != m_defaultFiles.cend(); ++it) {
+        if (!toDevices && m_digestDifferences.contains(it.key()))
+            continue;
+        const QString path = localFilePath(firstPathPart(it.key()), pathPart(it.key(), 1).toInt());
+        if (path.isEmpty() || !prepareLocalWrite(path) || !OnlineWire::writeLocalBuffer(path, it.value()))
+            return false;
+    }
+    m_defaultFiles.clear();
+    return true;
 }
 
 bool DevSeqOnline::localFileDigest(const QString& key, int kind, QString& digest) const

@@ -1,5 +1,6 @@
 #include "DevDesc.h"
 
+#include "FileClockAhead.h"
 #include "GuidPath.h"
 #include "RecordRoutines.h"
 #include "SafeXml.h"
@@ -17,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -713,6 +715,41 @@ TEST(DevDesc, ALoadOutsideAScopeSeesEveryChangeOfTheFile)
     EXPECT_EQ(modelOf(), "(none)");
     app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");
     EXPECT_EQ(modelOf(), "Two");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(modelOf(), "(none)");
+}
+
+// An installed description, settled, is taken from what was parsed while its
+// file keeps its stamp; a rewrite in place, a file renamed over it and its
+// removal are each seen by the next load.
+TEST(DevDesc, ASettledDescriptionIsReadAgainOnceItChanges)
+{
+    // The clock runs ahead, so that files settle without waiting.
+    const FileClockAhead ahead;
+    TempAppDir app;
+    // Installed long ago: every change after it falls into a later tick of
+    // the file's clock.
+    const auto install = [&app](const QString& name, const QByteArray& xml) {
+        const QString file = app.writeDevice(name, xml);
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        return file;
+    };
+    const QString path = install(QStringLiteral("Model"), "<D><Dev model=\"One\"/></D>");
+    const auto modelOf = [&path] {
+        DevDesc desc;
+        desc.load(path);
+        QString model;
+        return desc.devAttribute(QStringLiteral("model"), model) ? model : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(modelOf(), "One");
+    EXPECT_EQ(modelOf(), "One");
+    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");
+    EXPECT_EQ(modelOf(), "Two");
+    const QString other = install(QStringLiteral("Other"), "<D><Dev model=\"Six\"/></D>");
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(modelOf(), "Six");
+    EXPECT_EQ(modelOf(), "Six");
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(modelOf(), "(none)");
 }

@@ -111,7 +111,8 @@ protected:
     }
 
     // The device and its amplifier, both Offline, holding the files and
-    // settings the project holds; extra files are added to the device's.
+    // settings the project holds; extra files are added to the device's
+    // (or, given as null, taken from it).
     void startDevice(const QMap<QString, QByteArray>& extraFiles = {})
     {
         // The scene the device reports as current (an unset flag reads 0)
@@ -127,7 +128,13 @@ protected:
         profile.files = {{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), sceneImage(kDeviceModel)},
                          {QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT"), sceneImage(kAmpModel)},
                          {QStringLiteral("g:\\GPI-OUT.PLT"), kGpiOut}};
-        profile.files.insert(extraFiles);
+        // A null entry stands for a file the device does not hold.
+        for (auto it = extraFiles.cbegin(); it != extraFiles.cend(); ++it) {
+            if (it.value().isNull())
+                profile.files.remove(it.key());
+            else
+                profile.files.insert(it.key(), it.value());
+        }
         DevExistInfo amp;
         amp.ampName = kAmpModel;
         startUnits(profile, amp);

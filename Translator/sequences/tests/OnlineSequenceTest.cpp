@@ -6,6 +6,8 @@
 
 #include "OnlineFixture.h"
 
+#include <FileClockAhead.h>
+
 TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
 {
     startDevice();
@@ -333,6 +335,121 @@ TEST_F(OnlineSequenceTest, ARestorationReportsOnceUnderItsOwnGuid)
     ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
     EXPECT_EQ(safe.readAll(), "recall-safe");
     EXPECT_EQ(statusOf(kMainKey), 3u);
+}
+
+namespace onlineseq {
+
+// The project has no GPI output table of its own, so the check digests the
+// model's default; what the device holds and the direction decide whether
+// the project keeps the default, takes the device's or has none.
+struct GpiDefaultCase {
+    const char* name;
+    const char* request;
+    // The device's table; null when it holds none.
+    QByteArray deviceTable;
+    // The project's table at the end; null when it has none.
+    QByteArray projectTable;
+    // Whether the transfer writes the default into the device.
+    bool sentToDevice;
+};
+
+const GpiDefaultCase kGpiDefaultCases[] = {
+    {"NoneOnDeviceToDevices", "3/0", QByteArray(), kGpiOut, true},
+    {"NoneOnDeviceFromDevices", "3/1", QByteArray(), QByteArray(), false},
+    {"DeviceDiffersToDevices", "3/0", "gpi-out-device", kGpiOut, true},
+    {"DeviceDiffersFromDevices", "3/1", "gpi-out-device", "gpi-out-device", false},
+    {"SameForcedToDevices", "3/2", kGpiOut, kGpiOut, false},
+    {"SameFromDevices", "3/1", kGpiOut, kGpiOut, false},
+};
+
+void PrintTo(const GpiDefaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace onlineseq
+
+class OnlineGpiDefaultTest : public OnlineSequenceTest, public ::testing::WithParamInterface<GpiDefaultCase> {};
+
+TEST_P(OnlineGpiDefaultTest, LeavesTheTableTheDirectionGives)
+{
+    const GpiDefaultCase& c = GetParam();
+    const QString deviceName = QStringLiteral("g:\\GPI-OUT.PLT");
+    startDevice({{deviceName, c.deviceTable}});
+    const FakeDocument::Note last = run(QString::fromLatin1(c.request));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+
+    const QString local = localPath(QStringLiteral("GPI-OUT.PLT"));
+    if (c.projectTable.isNull()) {
+        EXPECT_FALSE(QFile::exists(local));
+    } else {
+        QFile table(local);
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        EXPECT_EQ(table.readAll(), c.projectTable);
+    }
+    // The device was asked for the table's digest in the check whatever it
+    // holds, and got the project's only when the transfer went its way.
+    bool digested = false;
+    for (const SimBlock& block : sent(0x02, 0x04).value(0).record.blocks)
+        digested = digested || block.at(0).toText() == deviceName;
+    EXPECT_TRUE(digested);
+    bool written = false;
+    for (const SimRequest& r : sent(0x02, 0x01))
+        written = written || r.record.blocks.at(0).at(0).toText() == deviceName;
+    EXPECT_EQ(written, c.sentToDevice);
+    EXPECT_EQ(sim.file(0, deviceName), c.sentToDevice ? kGpiOut : c.deviceTable);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineGpiDefaultTest, ::testing::ValuesIn(kGpiDefaultCases),
+                         [](const ::testing::TestParamInfo<GpiDefaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A transfer from the devices that fails after the check leaves the project
+// without the default table it never had.
+TEST_F(OnlineSequenceTest, AFailedReadOfTheDevicesTableLeavesTheProjectWithout)
+{
+    const QString deviceName = QStringLiteral("g:\\GPI-OUT.PLT");
+    startDevice({{deviceName, "gpi-out-device"}});
+    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Silent);
+    goOnline(QStringLiteral("3/1"));
+    ASSERT_TRUE(pumpUntil([&] {
+        const QList<SimRequest> reads = sent(0x02, 0x00);
+        return !reads.isEmpty() && reads.last().record.blocks.at(0).at(0).toText() == deviceName;
+    }));
+    tick(DeviceInterface::kFileTimeoutTicks);
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(results().last().result, DevSeqBase::kFailed);
+    EXPECT_FALSE(QFile::exists(localPath(QStringLiteral("GPI-OUT.PLT"))));
+    EXPECT_EQ(sim.file(0, deviceName), QByteArray("gpi-out-device"));
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+}
+
+// The model's default is read once for the devices that lack a table while
+// its file stays that version; one changed since is read again.
+TEST_F(OnlineSequenceTest, AChangedModelDefaultIsReadAgain)
+{
+    // Files settle at once, so that the first read is remembered.
+    const FileClockAhead ahead;
+    const QString deviceName = QStringLiteral("g:\\GPI-OUT.PLT");
+    startDevice({{deviceName, QByteArray()}});
+    EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(sim.file(0, deviceName), kGpiOut);
+
+    const QByteArray changed("gpi-out-changed");
+    ASSERT_EQ(changed.size(), kGpiOut.size());
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/GX-8_GPI-OUT.PLT")), changed));
+    ASSERT_TRUE(QFile::remove(localPath(QStringLiteral("GPI-OUT.PLT"))));
+    setStatuses(1);
+    EXPECT_EQ(run(QStringLiteral("3/0")).result, DevSeqBase::kSucceeded);
+
+    EXPECT_EQ(sim.file(0, deviceName), changed);
+    QFile table(localPath(QStringLiteral("GPI-OUT.PLT")));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), changed);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
 
 // A unit the project takes out of Offline while the run waits for a reply
