@@ -28,6 +28,19 @@ QString joined(const QStringList& list)
     return list.join(QLatin1String(kxPathSeparator));
 }
 
+// The document routes every request by these parts, several times a
+// request: one part is found by scanning for the separators around it,
+// without splitting the whole path into a list.
+static_assert(sizeof kxPathSeparator == 2, "the path separator is one character");
+constexpr QLatin1Char kSeparator(kxPathSeparator[0]);
+
+// A join of parts that are all empty is a null text, as the split-based
+// forms gave.
+QString nullIfEmpty(const QString& text)
+{
+    return text.isEmpty() ? QString() : text;
+}
+
 } // namespace
 
 QString guidToString(const GUID& guid)
@@ -152,20 +165,14 @@ QString prmIdToString(const KXPRM_ID& id)
 
 QString removeFirstPathPart(const QString& path)
 {
-    QStringList list = parts(path);
-    if (list.size() <= 1)
-        return QString();
-    list.removeFirst();
-    return joined(list);
+    const qsizetype first = path.indexOf(kSeparator);
+    return first < 0 ? QString() : nullIfEmpty(path.mid(first + 1));
 }
 
 QString removeLastPathPart(const QString& path)
 {
-    QStringList list = parts(path);
-    if (list.size() <= 1)
-        return QString();
-    list.removeLast();
-    return joined(list);
+    const qsizetype last = path.lastIndexOf(kSeparator);
+    return last < 0 ? QString() : nullIfEmpty(path.left(last));
 }
 
 QString appendPath(const QString& a, const QString& b)
@@ -184,14 +191,14 @@ QString concatPath(const QString& a, const QString& b)
 
 QString firstPathPart(const QString& path)
 {
-    const QStringList list = parts(path);
-    return list.size() > 1 ? list.first() : path;
+    const qsizetype first = path.indexOf(kSeparator);
+    return first < 0 ? path : path.left(first);
 }
 
 QString lastPathPart(const QString& path)
 {
-    const QStringList list = parts(path);
-    return list.size() > 1 ? list.last() : path;
+    const qsizetype last = path.lastIndexOf(kSeparator);
+    return last < 0 ? path : path.mid(last + 1);
 }
 
 bool isScenePath(const QString& path)
@@ -201,13 +208,20 @@ bool isScenePath(const QString& path)
 
 int pathPartCount(const QString& path)
 {
-    return path.isEmpty() ? 0 : static_cast<int>(parts(path).size());
+    return path.isEmpty() ? 0 : static_cast<int>(path.count(kSeparator)) + 1;
 }
 
 QString pathPart(const QString& path, unsigned int n)
 {
-    const QStringList list = parts(path);
-    return n < static_cast<unsigned int>(list.size()) ? list.at(static_cast<qsizetype>(n)) : QString();
+    qsizetype start = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        const qsizetype separator = path.indexOf(kSeparator, start);
+        if (separator < 0)
+            return QString();
+        start = separator + 1;
+    }
+    const qsizetype end = path.indexOf(kSeparator, start);
+    return path.mid(start, end < 0 ? -1 : end - start);
 }
 
 QString replacePathPart(unsigned int n, const QString& path, const QString& value)

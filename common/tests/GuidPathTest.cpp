@@ -212,6 +212,34 @@ TEST(Paths, PartsAndJoins)
     }
 }
 
+// The one-part forms scan for the separators; a split of the whole path is
+// the reference, null texts included, on paths with empty parts and at the
+// ends.
+TEST(Paths, OnePartAgreesWithASplitOfThePath)
+{
+    const QString paths[] = {QString(), "", "a", "/", "//", "a/", "/a", "a//b", "ab/cd/ef", "/a/b/", "{GUID}/1/scn"};
+    const auto split = [](const QString& path) { return path.split(QLatin1Char('/')); };
+    const auto joinedOrNull = [](const QStringList& list) {
+        const QString text = list.join(QLatin1Char('/'));
+        return text.isEmpty() ? QString() : text;
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.isNull() ? std::string("(null)") : path.toStdString());
+        const QStringList list = split(path);
+        EXPECT_EQ(firstPathPart(path), list.size() > 1 ? list.first() : path);
+        EXPECT_EQ(lastPathPart(path), list.size() > 1 ? list.last() : path);
+        EXPECT_EQ(pathPartCount(path), path.isEmpty() ? 0 : int(list.size()));
+        const QString rest = list.size() > 1 ? joinedOrNull(list.mid(1)) : QString();
+        const QString head = list.size() > 1 ? joinedOrNull(list.mid(0, list.size() - 1)) : QString();
+        EXPECT_EQ(removeFirstPathPart(path), rest);
+        EXPECT_EQ(removeFirstPathPart(path).isNull(), rest.isNull());
+        EXPECT_EQ(removeLastPathPart(path), head);
+        EXPECT_EQ(removeLastPathPart(path).isNull(), head.isNull());
+        for (unsigned int n = 0; n <= unsigned(list.size()); ++n)
+            EXPECT_EQ(pathPart(path, n), n < unsigned(list.size()) ? list.at(n) : QString()) << "part " << n;
+    }
+}
+
 TEST(Paths, SplitsFromHeadAndTail)
 {
     struct Row {
