@@ -49,11 +49,23 @@ void DocItem::addFunc(const QString& type, DocItem* item)
     if (m_funcMap.contains(type))
         qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "!m_funcMap.contains(type)", "Doc/DocItem", __LINE__);
     m_funcMap.insert(type, item);
+    GUID key{};
+    if (stringToGuid(type, key) && guidToString(key) == type)
+        m_funcByGuid[key] = item;
 }
 
 DocItem* DocItem::findFunc(const GUID* type) const
 {
     if (!type)
         return nullptr;
-    return m_funcMap.value(guidToString(*type), nullptr);
+    const auto found = m_funcByGuid.find(*type);
+    return found == m_funcByGuid.cend() ? nullptr : found->second;
+}
+
+std::size_t DocItem::GuidKeyHash::operator()(const GUID& guid) const noexcept
+{
+    static_assert(sizeof(GUID) == 16, "a GUID is two 64-bit words");
+    quint64 words[2];
+    std::memcpy(words, &guid, sizeof words);
+    return std::size_t(words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull));
 }

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <cstring>
+#include <unordered_map>
 
 class IUnknown;
 
@@ -66,6 +67,17 @@ public:
 protected:
     // Text-ordered, so that Broadcast visits registrations in key order.
     QMap<QString, DocItem*> m_funcMap;
+
+private:
+    struct GuidKeyHash {
+        std::size_t operator()(const GUID& guid) const noexcept;
+    };
+    // The registrations of m_funcMap whose text is a GUID's own text
+    // (guidToString), by that GUID: every request is routed through several
+    // items, and a lookup by text first makes the text of the request's
+    // GUID. Written only with m_funcMap, in addFunc; a text that is no
+    // GUID's own text is in m_funcMap alone, as no lookup could find it.
+    std::unordered_map<GUID, DocItem*, GuidKeyHash> m_funcByGuid;
 };
 
 // Whether a request is of the given type (a null type is of none).

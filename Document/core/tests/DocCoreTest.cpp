@@ -264,4 +264,25 @@ TEST(DocItemTest, BroadcastVisitsEveryRegistrationInKeyOrder)
     EXPECT_EQ(root.findFunc(nullptr), nullptr);
 }
 
+// A request finds the item registered under its GUID's own text (upper-case
+// digits, as guidToString writes it); a text in another form names no GUID
+// a request can have, and the later of two registrations wins.
+TEST(DocItemTest, ARequestFindsTheItemOfItsGuidsOwnText)
+{
+    auto script = std::make_shared<DocScript>();
+    RecordingItem upper("upper", script);
+    RecordingItem lower("lower", script);
+    RecordingItem later("later", script);
+    DocItem root;
+    root.addFunc(guidToString(DocGuid::Device), &upper);
+    root.addFunc(guidToString(DocGuid::Area).toLower(), &lower);
+    root.addFunc("not a GUID", &lower);
+    EXPECT_EQ(root.findFunc(&DocGuid::Device), &upper);
+    EXPECT_EQ(root.findFunc(&DocGuid::Area), nullptr);
+    EXPECT_EQ(root.findFunc(&GUID_NULL), nullptr);
+    root.addFunc(guidToString(DocGuid::Device), &later);
+    EXPECT_EQ(root.findFunc(&DocGuid::Device), &later);
+    EXPECT_EQ(root.funcCount(), 3);
+}
+
 } // namespace
