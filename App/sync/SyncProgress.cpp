@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -60,8 +61,17 @@ int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, cons
             return 1;
         KXRecordArea area{};
         std::memcpy(area.bytes, record, accepted.size);
-        m_notifications.post(accepted.code,
-                             new NotifyData(accepted.kind, wideToString(path ? path->str : nullptr), area));
+        auto* data = new NotifyData(accepted.kind, wideToString(path ? path->str : nullptr), area);
+        // The devices' progress comes many results to a turn and shows only
+        // here; a device's state, its end and its entry the main window and
+        // the tree show too, and by the time this dialog can close they
+        // have taken theirs.
+        const bool progress = accepted.code == SyncEvent::RequestResult
+                              && reinterpret_cast<const KXRESULT*>(area.bytes)->result == SyncResult::Progress;
+        if (progress)
+            m_notifications.post(accepted.code, data);
+        else
+            m_notifications.postAlone(accepted.code, data);
         return 0;
     }
     return 0;
@@ -69,11 +79,11 @@ int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, cons
 
 void SynchronizationDlg::customEvent(QEvent* event)
 {
-    if (m_notifications.takeWake(event)) {
+    if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
         // One at a time from the queue: a loop of the list of failed devices
         // inside one of them goes on with those behind it.
         const QPointer<SynchronizationDlg> alive(this);
-        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext()) {
+        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
             takeNotification(*next);
             if (!alive)
                 return;

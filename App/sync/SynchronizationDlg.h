@@ -195,6 +195,6 @@ protected:
     QMap<QString, SyncDeviceEntry*> m_devices;
     QMap<QString, SyncAmpEntry*> m_amps;
     // What notify copied, taken in customEvent in the order it came: one
-    // posted event for all the results of a turn.
+    // posted event for the devices' progress results of a turn.
     NotifyQueue m_notifications{this, SyncEvent::Notifications};
 };
