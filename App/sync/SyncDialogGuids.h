@@ -11,6 +11,8 @@ constexpr int DeviceInserted = 1006;
 constexpr int DeviceChanged = 1008;
 constexpr int RequestResult = 1047;
 constexpr int DeviceState = 1076;
+// Takes what the dialog's notification queue holds (SynchronizationDlg::notify).
+constexpr int Notifications = 1090;
 } // namespace SyncEvent
 
 // Result codes of the Translator's request results.

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -60,8 +61,17 @@ int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, cons
             return 1;
         KXRecordArea area{};
         std::memcpy(area.bytes, record, accepted.size);
-        postNotifyData(this, accepted.code,
-                       new NotifyData(accepted.kind, wideToString(path ? path->str : nullptr), area));
+        auto* data = new NotifyData(accepted.kind, wideToString(path ? path->str : nullptr), area);
+        // The devices' progress comes many results to a turn and shows only
+        // here; a device's state, its end and its entry the main window and
+        // the tree show too, and by the time this dialog can close they
+        // have taken theirs.
+        const bool progress = accepted.code == SyncEvent::RequestResult
+                              && reinterpret_cast<const KXRESULT*>(area.bytes)->result == SyncResult::Progress;
+        if (progress)
+            m_notifications.post(accepted.code, data);
+        else
+            m_notifications.postAlone(accepted.code, data);
         return 0;
     }
     return 0;
@@ -69,15 +79,29 @@ int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, cons
 
 void SynchronizationDlg::customEvent(QEvent* event)
 {
-    auto* notification = dynamic_cast<NotifyEvent*>(event);
-    if (!notification || !notification->data()) {
-        QDialog::customEvent(event);
+    if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
+        // One at a time from the queue: a loop of the list of failed devices
+        // inside one of them goes on with those behind it.
+        const QPointer<SynchronizationDlg> alive(this);
+        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
+            takeNotification(*next);
+            if (!alive)
+                return;
+        }
         return;
     }
-    // The event owns the payload and frees it when it is deleted after this
-    // handler returns.
-    const NotifyData& data = *notification->data();
-    switch (notification->code()) {
+    if (auto* notification = dynamic_cast<NotifyEvent*>(event))
+        takeNotification(*notification);
+    else
+        QDialog::customEvent(event);
+}
+
+void SynchronizationDlg::takeNotification(const NotifyEvent& notification)
+{
+    if (!notification.data())
+        return;
+    const NotifyData& data = *notification.data();
+    switch (notification.code()) {
     case SyncEvent::RequestResult:
         applyResult(data.path(), *static_cast<const KXRESULT*>(data.record()));
         break;
@@ -91,7 +115,7 @@ void SynchronizationDlg::customEvent(QEvent* event)
         applyInserted(*static_cast<const tagKXDEV*>(data.record()), true);
         break;
     default:
-        QDialog::customEvent(event);
+        break;
     }
 }
 
@@ -350,6 +374,9 @@ void SynchronizationDlg::finishSync(bool online)
 
 bool SynchronizationDlg::showSyncWarnings()
 {
+    // What is still queued comes within the list's loop, as it came when
+    // each notification was an event of its own.
+    m_notifications.resume();
     const QPointer<SynchronizationDlg> alive(this);
     GuardedRun<SyncWarnDialog> warnings(
         new SyncWarnDialog(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags));

@@ -5,7 +5,7 @@
 // their progress from the document's notifications (SyncProgress.cpp).
 //
 // The main window hands it every document notification through notify while
-// it exists; notify only copies and posts, all changes happen in
+// it exists; notify only copies and queues, all changes happen in
 // customEvent and the 500 ms status tick. The close button, Close and the
 // close-after-synchronisation rule close it only while no device is being
 // brought online; reject() (Escape) never does. GUI thread.
@@ -13,7 +13,9 @@
 #include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
+#include "NotifyQueue.h"
 #include "OnlineState.h"
+#include "SyncDialogGuids.h"
 #include "ui_SynchronizationDlg.h"
 
 #include <QMap>
@@ -127,6 +129,7 @@ public slots:
 
 protected:
     void customEvent(QEvent* event) override;
+    void takeNotification(const NotifyEvent& notification);
     void closeEvent(QCloseEvent* event) override;
 
     virtual void init();
@@ -191,4 +194,7 @@ protected:
     QTimer* m_statusTimer = nullptr;
     QMap<QString, SyncDeviceEntry*> m_devices;
     QMap<QString, SyncAmpEntry*> m_amps;
+    // What notify copied, taken in customEvent in the order it came: one
+    // posted event for the devices' progress results of a turn.
+    NotifyQueue m_notifications{this, SyncEvent::Notifications};
 };

@@ -144,7 +144,7 @@ TEST_F(SyncProgress, ResultsOfOneTurnShowOnceAndTheEndLeavesTheBarFull)
     EXPECT_EQ(statusOf(2), "(30%)");
     EXPECT_EQ(rowChanges.count(), 2) << "each row's text set once";
     post(1, SyncResult::Progress, 70);
-    QCoreApplication::sendPostedEvents(dialog.get(), SyncEvent::RequestResult);
+    QCoreApplication::sendPostedEvents(dialog.get(), SyncEvent::Notifications);
     dialog->timeout();
     deliver();
     EXPECT_EQ(statusOf(1), statusOf(2)) << "the blink came after the result";
