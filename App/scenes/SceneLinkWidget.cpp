@@ -286,9 +286,11 @@ QIcon SceneLinkWidget::rowIcon(const QString& file)
 {
     if (file.isEmpty())
         return QIcon();
-    // A search lists hundreds of rows of a few series, each read and decoded
-    // from its file anew before; the picture is kept while the file stays
-    // the same one (a missing file is looked for again every time).
+    // A search lists hundreds of rows of a few series, and each row and
+    // state notification made a new icon of the file (through a file info's
+    // look at it), which the list takes for a change of the row. The icon is
+    // kept while the file stays the same one; a missing file is looked for
+    // again every time.
     FileStamp stamp;
     if (!stamp.read(file, true)) {
         m_rowIcons.remove(file);
