@@ -99,15 +99,19 @@ void StatusDisplay::showSyncState(int state)
 QPixmap StatusDisplay::syncPicture(const QString& path, bool online)
 {
     KeptPicture& kept = m_syncPictures[online ? 1 : 0];
-    const QFileInfo file(path);
-    const qint64 size = file.exists() ? file.size() : -1;
-    const QDateTime modified = file.lastModified();
-    if (!kept.pixmap.isNull() && kept.path == path && kept.size == size && kept.modified == modified)
+    // One stat a state notification: the file's information through
+    // QFileInfo (whether it is there, its size, its time in local time) was
+    // most of the display's work in a search.
+    FileStamp stamp;
+    const bool there = stamp.read(path, true);
+    if (!kept.pixmap.isNull() && kept.path == path && kept.there == there && (!there || kept.stamp == stamp))
         return kept.pixmap;
+    // Stamped before it is read: a write meanwhile changes the stamp the
+    // next notification finds.
     kept.pixmap = QPixmap::fromImage(lookupImage(path));
     kept.path = path;
-    kept.size = size;
-    kept.modified = modified;
+    kept.there = there;
+    kept.stamp = stamp;
     return kept.pixmap;
 }
 

@@ -7,12 +7,12 @@
 // the device states and the lamp; the window's controls it is given. GUI
 // thread.
 
+#include "FileStamp.h"
 #include "KXInterfaces.h"
 #include "OnlineState.h"
 
 #include <array>
 
-#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
@@ -105,11 +105,11 @@ private:
     // a search or Going Online reports each device several times.
     std::array<int, 4> m_stateCounts{};
 
-    // A picture decoded from its file, with the file's size and time then.
+    // A picture decoded from its file, with the file's stamp then.
     struct KeptPicture {
         QString path;
-        qint64 size = -1;
-        QDateTime modified;
+        bool there = false;
+        FileStamp stamp;
         QPixmap pixmap;
     };
 

@@ -275,9 +275,36 @@ QString SceneLinkWidget::idText(unsigned number) const
 
 void SceneLinkWidget::setRowIcon(CCustomCheckListItem* row, const QString& model, DWORD state)
 {
-    const QString file = iconPath(model, state);
+    const QIcon icon = rowIcon(iconPath(model, state));
+    // The same icon again changes nothing the row shows, yet every setIcon
+    // is a change the list repaints and measures for.
+    if (row->icon(ColName).cacheKey() != icon.cacheKey())
+        row->setIcon(ColName, icon);
+}
+
+QIcon SceneLinkWidget::rowIcon(const QString& file)
+{
+    if (file.isEmpty())
+        return QIcon();
+    // A search lists hundreds of rows of a few series, and each row and
+    // state notification made a new icon of the file (through a file info's
+    // look at it), which the list takes for a change of the row. The icon is
+    // kept while the file stays the same one; a missing file is looked for
+    // again every time.
+    FileStamp stamp;
+    if (!stamp.read(file, true)) {
+        m_rowIcons.remove(file);
+        return QIcon();
+    }
+    const auto kept = m_rowIcons.constFind(file);
+    if (kept != m_rowIcons.cend() && kept->stamp == stamp)
+        return kept->icon;
+    // Stamped before it is read: a write meanwhile changes the stamp the
+    // next row finds.
     const QPixmap picture(file);
-    row->setIcon(ColName, picture.isNull() ? QIcon() : QIcon(picture));
+    const QIcon icon = picture.isNull() ? QIcon() : QIcon(picture);
+    m_rowIcons.insert(file, KeptIcon{stamp, icon});
+    return icon;
 }
 
 CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWORD state)

@@ -17,10 +17,12 @@
 
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "FileStamp.h"
 #include "FormDialog.h"
 #include "ui_SceneLinkWidget.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
@@ -220,6 +222,8 @@ private:
     [[nodiscard]] bool rowHasSceneMemory(const QTreeWidgetItem* row);
     [[nodiscard]] QString idText(unsigned number) const;
     void setRowIcon(CCustomCheckListItem* row, const QString& model, DWORD state);
+    // The picture of the file for a row, null for none.
+    [[nodiscard]] QIcon rowIcon(const QString& file);
     // Columns 2 and 3 (or 3 alone) in the weight, repainted.
     void markRow(CCustomCheckListItem* row, bool bold, bool protectOnly = false);
     // The highest scene number of the listed models' top-level rows, -1
@@ -248,6 +252,13 @@ private:
     QMap<QString, bool> m_sceneMemoryCache;
     QMap<QString, int> m_sceneCountCache;
     QMap<QString, QString> m_iconCache;
+    // The rows' pictures by file, each with the stamp of the file it was
+    // read from.
+    struct KeptIcon {
+        FileStamp stamp;
+        QIcon icon;
+    };
+    QHash<QString, KeptIcon> m_rowIcons;
     QComboBox* m_sceneEditor = nullptr;
     QComboBox* m_protectEditor = nullptr;
     QButtonGroup* m_assignGroup = nullptr;

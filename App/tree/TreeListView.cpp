@@ -8,9 +8,9 @@
 #include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "KeptLayoutDelegate.h"
 #include "RepaintPacer.h"
 #include "SlotFunc.h"
-#include "TreeCellPainter.h"
 #include "TreeChgIDDlg.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -35,10 +35,14 @@
 namespace {
 
 // The tree's rows style and measure their own cells; a QTreeWidget draws
-// through its delegate, which hands them the cell first.
-class TreeItemDelegate : public QStyledItemDelegate {
+// through its delegate, which hands them the cell first. Its plain cells'
+// sizes are kept by text and font (KeptLayoutDelegate): a search measures
+// every new row's cells for the column fit, most of them texts the rows
+// above already have (the model, the "Others" row), and the first row's
+// cells again for every whole layout.
+class TreeItemDelegate : public KeptLayoutDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using KeptLayoutDelegate::KeptLayoutDelegate;
 
     // What QStyledItemDelegate::paint does, with the cell's style made once
     // and its text laid out once per text (TreeCellPainter).
@@ -48,7 +52,7 @@ public:
         initStyleOption(&styled, index);
         if (CTreeListViewItem* item = itemOf(index))
             item->paintCell(painter, styled, index.column(), option.rect.width());
-        m_cells.paint(painter, styled);
+        cells().paint(painter, styled);
     }
 
     // The view takes every row's height from its first one (uniform row
@@ -58,7 +62,7 @@ public:
     // height it would have with a picture, whichever row comes first.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QSize size = KeptLayoutDelegate::sizeHint(option, index);
         size.setHeight(std::max(size.height(), pictureRowHeight(option, index)));
         return size;
     }
@@ -102,7 +106,6 @@ private:
         return dynamic_cast<CTreeListViewItem*>(static_cast<QTreeWidgetItem*>(index.internalPointer()));
     }
 
-    TreeCellPainter m_cells;
     // The picture row's height for the text and picture heights it was measured with.
     mutable int m_textHeight = -1;
     mutable int m_pictureHeight = -1;

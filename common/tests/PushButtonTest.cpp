@@ -128,6 +128,42 @@ TEST_F(PushButtonFixture, NoPointerAnimationWithoutIntervalOrColumns)
     EXPECT_FALSE(flat.grab().isNull());
 }
 
+TEST_F(PushButtonFixture, TheSamePictureAgainRepaintsNothingAndAnotherShowsAtOnce)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    const QPixmap strip = QPixmap::fromImage(stripImage());
+    button.setPixmapAt(strip, QSize(20, 20));
+    button.resize(20, 20);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QCoreApplication::processEvents();
+    button.installEventFilter(&paints);
+
+    button.setPixmapAt(strip, QSize(20, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+
+    // Another picture since is no longer the one shown: set again.
+    button.setImageFileName(stripPath);
+    ASSERT_EQ(button.lastColumn(), 2);
+    button.setPixmapAt(strip, QSize(20, 20));
+    EXPECT_EQ(button.lastColumn(), 3);
+    QImage red(80, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    paints.count = 0;
+    button.setPixmapAt(QPixmap::fromImage(red), QSize(20, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 1);
+    EXPECT_EQ(button.grab().toImage().pixel(10, 10), qRgb(255, 0, 0));
+}
+
 TEST_F(PushButtonFixture, HeldPressStaysOnTheLastRowUntilReleased)
 {
     button.setPixmapAt(QPixmap::fromImage(stripImage()), QSize(20, 20));

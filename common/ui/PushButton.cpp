@@ -90,6 +90,12 @@ void PushButton::setPixmapAt(const QPixmap& image, const QSize& size)
 {
     if (image.isNull() || size.width() < 0 || size.height() < 0)
         return;
+    // The picture it shows already, taken the same way: the main window sets
+    // its sync button's picture for every state notification, a repaint each
+    // time for nothing.
+    if (image.cacheKey() == m_image.cacheKey() && size == m_patternSize && testAttribute(Qt::WA_NoSystemBackground)
+        && m_lastColumn == qMax(0, columnCount() - 1) && m_lastRow == qMax(0, rowCount() - 1))
+        return;
     m_image = image;
     m_patternSize = size;
     takeStrip(1);

@@ -6,7 +6,12 @@
 #include "GuidPath.h"
 #include "SharedGuids.h"
 
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
 #include <QSpinBox>
+
+#include <cstdio>
 
 namespace {
 
@@ -246,6 +251,53 @@ TEST_F(SceneLinkRows, RowsShowTheSeriesPictureOfTheirStateAndNoPictureOutsideThe
     CCustomCheckListItem* odd = widget.findRow(path(QStringLiteral("{DE500000-0000-4000-8000-000000000009}")));
     ASSERT_TRUE(odd);
     EXPECT_TRUE(odd->icon(0).isNull());
+}
+
+TEST_F(SceneLinkRows, ARowsPictureIsReadOnceAndAgainOnlyWhenItsFileChanges)
+{
+    SceneLinkWidget& widget = openWidget();
+    const QString rackPath = path(SceneIds::rack);
+    const QString leftPath = path(SceneIds::rack, SceneIds::ampA);
+    CCustomCheckListItem* rack = widget.findRow(rackPath);
+    CCustomCheckListItem* left = widget.findRow(leftPath);
+    ASSERT_TRUE(rack && left);
+    const QString file = widget.iconPath(QStringLiteral("ScnEight"), 3);
+    // What the row shows, in the size of the picture it should show.
+    const auto shown = [](const CCustomCheckListItem* row, const QImage& picture) {
+        return row->icon(0).pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage original = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(original.isNull());
+
+    widget.setRowState(rackPath, 3);
+    widget.setRowState(leftPath, 3);
+    ASSERT_FALSE(rack->icon(0).isNull());
+    EXPECT_EQ(shown(rack, original), original);
+    // Rows of one series share the picture read once, and the same state
+    // again is no change of the row.
+    EXPECT_EQ(rack->icon(0).cacheKey(), left->icon(0).cacheKey());
+    QSignalSpy changes(widget.listViewScene->model(), &QAbstractItemModel::dataChanged);
+    widget.setRowState(rackPath, 3);
+    EXPECT_EQ(changes.count(), 0);
+
+    // The file replaced while the program runs: the next row that shows it
+    // shows the new picture.
+    QImage red(original.size(), QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString replacement = file + QStringLiteral(".new");
+    ASSERT_TRUE(red.save(replacement, "PNG"));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData()), 0);
+    widget.setRowState(rackPath, 3);
+    EXPECT_EQ(shown(rack, red), red);
+    EXPECT_EQ(changes.count(), 1);
+
+    // Gone: no picture, and back: the picture again.
+    ASSERT_TRUE(QFile::remove(file));
+    widget.setRowState(leftPath, 3);
+    EXPECT_TRUE(left->icon(0).isNull());
+    ASSERT_TRUE(red.save(file, "PNG"));
+    widget.setRowState(leftPath, 3);
+    EXPECT_EQ(shown(left, red), red);
 }
 
 TEST_F(SceneLinkRows, InitializeFailsWithoutADocumentOrWhenTheDevicesCannotBeRead)

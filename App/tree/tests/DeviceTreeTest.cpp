@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,44 @@ TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
     }
     for (Kind kind : {Kind::AreaKind, Kind::DeviceKind, Kind::AmpKind, Kind::CardKind, Kind::UnmatchedKind})
         EXPECT_TRUE(kinds.contains(QString::number(int(kind)))) << int(kind);
+}
+
+// The widths the column fit takes are the style's own measure of each cell,
+// also when asked again (kept by text and font) and after the view's font
+// changed.
+TEST_F(DeviceTreeTest, EveryCellMeasuresAsTheStyleMeasuresItAlsoWhenAskedAgain)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    CTreeDeviceListView* view = tree();
+    view->expandAll();
+    window->show();
+    pump();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.decorationSize = view->iconSize();
+    const auto widthsAsMeasured = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QStyledItemDelegate stock(view);
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            for (int column = 1; column <= CTreeDeviceListView::AlertColumn; ++column) {
+                const QModelIndex cell = cellOf(view, *it, column);
+                QStyleOptionViewItem asked = option;
+                asked.font = view->font();
+                const int measured = stock.sizeHint(asked, cell).width();
+                for (int again = 0; again < 2; ++again)
+                    ASSERT_EQ(view->itemDelegate()->sizeHint(asked, cell).width(), measured)
+                        << (*it)->text(CTreeDeviceListView::PathColumn).toStdString() << " column " << column;
+            }
+        }
+    };
+    widthsAsMeasured("view's font");
+    QFont larger = view->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    view->setFont(larger);
+    widthsAsMeasured("a larger font");
 }
 
 // Rows of a burst of insertions stand in the view's order; a header click reverses it and
