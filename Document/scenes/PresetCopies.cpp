@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -30,9 +31,10 @@ bool notLater(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
 }
 
+// The stock's worker names asides too.
 qulonglong nextSerial()
 {
-    static qulonglong serial = 0;
+    static std::atomic<qulonglong> serial{0};
     return ++serial;
 }
 
@@ -176,9 +178,9 @@ void PresetCopies::unlinkStockFile(const QByteArray& path, const PresetStock::Fi
     // Only a copy that is still as placed is taken to be so after the
     // removal: a change before it must not pass for the removal's.
     struct stat status {};
-    const bool unchangedBefore = shared && ::fstatat(shared->folder->get(), shared->name.constData(), &status,
-                                                     AT_SYMLINK_NOFOLLOW) == 0
-                                 && unchanged(*shared, status);
+    const bool unchangedBefore =
+        shared && ::fstatat(shared->folder->get(), shared->name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && unchanged(*shared, status);
     if (::unlink(path.constData()) == 0 && unchangedBefore)
         ::clock_gettime(CLOCK_REALTIME, &shared->linkedBy);
 }
@@ -188,7 +190,8 @@ bool PresetCopies::fits(const PresetStock::Tree& tree, int source)
     const std::lock_guard<std::mutex> lock(m_lock);
     for (const PresetStock::File& file : tree.files) {
         struct stat installed {};
-        const bool regular = ::fstatat(source, file.relative.constData(), &installed, 0) == 0 && S_ISREG(installed.st_mode);
+        const bool regular =
+            ::fstatat(source, file.relative.constData(), &installed, 0) == 0 && S_ISREG(installed.st_mode);
         if (!file.placed) {
             if (regular)
                 return false;

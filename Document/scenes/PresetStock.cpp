@@ -214,8 +214,7 @@ void PresetStock::run()
         if (key.isEmpty()) {
             m_idle.notify_all();
             const bool more = m_wake.wait_for(lock, idleEnd, [this] {
-                return m_stopping || !m_discarded.isEmpty()
-                       || !nextWanted(std::chrono::steady_clock::now()).isEmpty();
+                return m_stopping || !m_discarded.isEmpty() || !nextWanted(std::chrono::steady_clock::now()).isEmpty();
             });
             if (!more)
                 break;

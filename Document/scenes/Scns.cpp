@@ -156,8 +156,8 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
 
     // One for the document's thread: the amplifiers of every document on it
     // share the copies that still stand.
-    PresetCopies::Placing placing(PresetCopies::ofThisThread(), devicesDirPath() + QStringLiteral("/Presets/") + ampDesc,
-                                  ampFolder);
+    PresetCopies::Placing placing(PresetCopies::ofThisThread(),
+                                  devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
     // What the loop below asks for where every scene goes in: a scene that
     // cannot stops it, and then the files asked for are not known ahead.
     PresetPlan plan;

@@ -131,10 +131,10 @@ public:
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
-            entries.insert(QDir(folder).relativeFilePath(path),
-                           it.fileInfo().isDir() ? QByteArray("<folder>")
-                           : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                           : QByteArray("<unreadable>"));
+            entries.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>")
+                                                                : file.open(QIODevice::ReadOnly)
+                                                                    ? file.readAll()
+                                                                    : QByteArray("<unreadable>"));
         }
         return entries;
     }
@@ -208,9 +208,9 @@ TEST_F(Stock, AChangeAfterTheStockWasMadeIsNotTaken)
              // Later than the file system's clock tick of the last link.
              timespec linked{};
              ::clock_gettime(CLOCK_REALTIME, &linked);
-             for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
-                                  && (now.tv_sec < linked.tv_sec
-                                      || (now.tv_sec == linked.tv_sec && now.tv_nsec <= linked.tv_nsec));) {}
+             for (timespec now{};
+                  ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
+                  && (now.tv_sec < linked.tv_sec || (now.tv_sec == linked.tv_sec && now.tv_nsec <= linked.tv_nsec));) {}
              QFile shared(t.devs("work") + "/2/1/1/safe");
              ASSERT_TRUE(shared.open(QIODevice::ReadWrite));
              ASSERT_EQ(shared.write("PRESET"), 6);
