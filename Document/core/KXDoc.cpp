@@ -103,7 +103,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
 KXDoc::~KXDoc()
 {
     // Nothing is made in the working folder once its document is gone.
-    PresetCopies::ofThisThread().stopStock();
+    PresetCopies::stopThisThreadsStock();
     m_oldSetupCopies.reset();
     m_keptWorkingSetups.reset();
     m_core.reset();
@@ -129,7 +129,7 @@ void KXDoc::prepareWorkingFolder()
     // a disk that discards what is freed, that pair cost the start several
     // milliseconds.
     // The amplifier folders made ahead are inside the folder emptied here.
-    PresetCopies::ofThisThread().stopStock();
+    PresetCopies::stopThisThreadsStock();
     QDir().mkdir(m_workingFolder);
     clearWorkingFolder(m_workingFolder, m_workingFolder + QLatin1String(setupFolderName));
     QDir().mkdir(workingSetupFolder());
@@ -224,7 +224,7 @@ HRESULT KXDoc::Uninitialize()
     if (KXComPtr<IKXInitialize> translator = std::move(m_translatorInit))
         translator->Uninitialize();
     m_core.reset();
-    PresetCopies::ofThisThread().stopStock();
+    PresetCopies::stopThisThreadsStock();
     // A program that ends once the document is shut down leaves no old setup
     // copy half removed.
     m_oldSetupCopies->wait();

@@ -76,10 +76,30 @@ PresetCopies::~PresetCopies()
     stopStock();
 }
 
+namespace {
+
+// Trivially destroyed: it can be asked after the thread's object is gone, as
+// at a document's end in the program's own end.
+thread_local PresetCopies* threadCopies = nullptr;
+
+struct ThreadCopies {
+    ThreadCopies() { threadCopies = &copies; }
+    ~ThreadCopies() { threadCopies = nullptr; }
+    PresetCopies copies;
+};
+
+} // namespace
+
 PresetCopies& PresetCopies::ofThisThread()
 {
-    thread_local PresetCopies copies;
-    return copies;
+    thread_local ThreadCopies copies;
+    return copies.copies;
+}
+
+void PresetCopies::stopThisThreadsStock()
+{
+    if (threadCopies)
+        threadCopies->stopStock();
 }
 
 PresetStock& PresetCopies::stock()

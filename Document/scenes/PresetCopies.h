@@ -57,14 +57,17 @@ public:
 
     // Ends the making of amplifier folders ahead and removes the ones not
     // taken. Called before anything removes, moves, copies or replaces the
-    // working folder, and before the kept copies are dropped: the working
-    // folder's preparation for a document (KXDoc::prepareWorkingFolder, which
-    // a new project calls too) and the document's end (KXDoc::Uninitialize,
-    // ~KXDoc); a project's save, save as and recovery copy
-    // (ProjectStore::writeProjectInto); an open (ProjectStore::openProject,
-    // keepPrevious, prepareWorkingFolder and restorePrevious); and this
-    // object's end.
+    // working folder, and before the kept copies are dropped.
     void stopStock();
+    // stopStock of this thread's, if it has one. The places that call it:
+    // the working folder's preparation for a document
+    // (KXDoc::prepareWorkingFolder, which a new project and a close call
+    // too) and the document's end (KXDoc::Uninitialize, ~KXDoc); a project's
+    // save, save as and recovery copy (ProjectStore::writeProjectInto); an
+    // open (ProjectStore::openProject, keepPrevious, prepareWorkingFolder and
+    // restorePrevious). The kept copies are dropped only with this object,
+    // whose end stops its stock first.
+    static void stopThisThreadsStock();
     // Waits until the stock has been made as far as it is wanted now.
     void awaitStock();
 
