@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,10 @@ bool PresetStock::busy(std::chrono::steady_clock::time_point now) const
 
 void PresetStock::run()
 {
+    // Work made ahead in the time the processors have to spare: it must not
+    // take the document's thread's. Its locks are held for one file at a
+    // time.
+    ::setpriority(PRIO_PROCESS, ::gettid(), 10);
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         if (!m_discarded.isEmpty()) {

@@ -17,8 +17,8 @@
 // Stock is made only where it pays: for a shape (the model's presets, the
 // folder of the devices, the amplifier's level and the files asked for) whose
 // amplifiers come soon after one another, a few trees at a time; none for an
-// amplifier added on its own. The thread ends once there has been nothing to
-// make for a moment.
+// amplifier added on its own. The thread runs below the document's thread's
+// priority and ends once there has been nothing to make for a moment.
 //
 // The thread writes nowhere but in its own trees. stop() ends it and removes
 // every tree not taken; it must be called before anything removes, moves,
