@@ -123,7 +123,7 @@ void PresetStock::noteUse(const QString& key, const Shape& shape, bool made)
             for (auto it = m_shapes.begin(); it != m_shapes.end();)
                 it = it->ready.isEmpty() ? m_shapes.erase(it) : std::next(it);
         }
-        found = m_shapes.insert(key, ShapeState{shape, {}, now, false, false, false});
+        m_shapes.insert(key, ShapeState{shape, {}, now, false, false, false});
         return;
     }
     found->hot = now - found->lastUse <= soonAfter;
@@ -230,7 +230,7 @@ void PresetStock::run()
         lock.unlock();
         Tree tree;
         const Made made = build(shape, tree);
-        bool keep = made == Made::Done;
+        const bool keep = made == Made::Done;
         lock.lock();
         m_working = false;
         const auto state = m_shapes.find(key);
