@@ -15,6 +15,7 @@
 #include "DocPersistStream.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
+#include "PresetCopies.h"
 #include "RecordRoutines.h"
 #include "SetupFolderCopy.h"
 #include "Trace.h"
@@ -101,6 +102,8 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
 
 KXDoc::~KXDoc()
 {
+    // Nothing is made in the working folder once its document is gone.
+    PresetCopies::stopThisThreadsStock();
     m_oldSetupCopies.reset();
     m_keptWorkingSetups.reset();
     m_core.reset();
@@ -125,6 +128,8 @@ void KXDoc::prepareWorkingFolder()
     // An empty setup folder is left as it is, not removed and made again: on
     // a disk that discards what is freed, that pair cost the start several
     // milliseconds.
+    // The amplifier folders made ahead are inside the folder emptied here.
+    PresetCopies::stopThisThreadsStock();
     QDir().mkdir(m_workingFolder);
     clearWorkingFolder(m_workingFolder, m_workingFolder + QLatin1String(setupFolderName));
     QDir().mkdir(workingSetupFolder());
@@ -219,6 +224,7 @@ HRESULT KXDoc::Uninitialize()
     if (KXComPtr<IKXInitialize> translator = std::move(m_translatorInit))
         translator->Uninitialize();
     m_core.reset();
+    PresetCopies::stopThisThreadsStock();
     // A program that ends once the document is shut down leaves no old setup
     // copy half removed.
     m_oldSetupCopies->wait();

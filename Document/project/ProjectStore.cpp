@@ -17,6 +17,7 @@
 #include "Mems.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
+#include "PresetCopies.h"
 #include "PrmValue.h"
 #include "ProjectFile.h"
 #include "ProjectFolder.h"
@@ -214,6 +215,8 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
     // a thread of its own, as nothing needs it any more; with it goes
     // whatever an earlier killed save left.
     const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
+    // The copy takes the working setup folder as it stands.
+    PresetCopies::stopThisThreadsStock();
     SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(), setupCopy);
     if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
         qCWarning(lcDoc).noquote() << "the setup copy of" << folder << "cannot be written";
@@ -301,6 +304,8 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     const DocOperationScope operation;
     m_failure.clear();
     m_notice.clear();
+    // The working setup folder is put aside, emptied and filled anew below.
+    PresetCopies::stopThisThreadsStock();
     // Settling a project lists and removes the copies beside its setup copy,
     // and the copy below takes the spare folders that the open before may
     // still be making of the project it let go.
@@ -440,6 +445,7 @@ bool ProjectStore::keepPrevious(PreviousProject& previous)
         return false;
     // Hidden, so that clearing the working folder for the open leaves it, and
     // named afresh; it takes the empty folder's place by one rename.
+    PresetCopies::stopThisThreadsStock();
     const QFileInfo setup(workingSetup());
     QByteArray aside = QFile::encodeName(setup.absolutePath() + QStringLiteral("/.") + setup.fileName()
                                          + QStringLiteral(".previous.XXXXXX"));
@@ -462,6 +468,7 @@ bool ProjectStore::restorePrevious(PreviousProject& previous)
     if (previous.setupAside.isEmpty())
         return false;
     const QString aside = std::exchange(previous.setupAside, QString());
+    PresetCopies::stopThisThreadsStock();
     if (!removeTree(workingSetup())
         || ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(workingSetup()).constData()) != 0) {
         qCWarning(lcDoc).noquote() << "the working setup folder of the project that was open cannot be put back";
@@ -761,6 +768,7 @@ void ProjectStore::newProject()
 void ProjectStore::prepareWorkingFolder()
 {
     const QString working = m_doc.workingFolder();
+    PresetCopies::stopThisThreadsStock();
     QDir().mkdir(working);
     clearFolder(working, QLatin1String(ProjectFile::setupFolderName));
     // Only a real folder is kept: the copy must not follow a link out of the

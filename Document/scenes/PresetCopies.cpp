@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,9 +31,10 @@ bool notLater(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
 }
 
+// The stock's worker names asides too.
 qulonglong nextSerial()
 {
-    static qulonglong serial = 0;
+    static std::atomic<qulonglong> serial{0};
     return ++serial;
 }
 
@@ -66,22 +70,72 @@ int openFolderHandle(int parent, const char* name)
 } // namespace
 
 PresetCopies::PresetCopies() = default;
-PresetCopies::~PresetCopies() = default;
+
+PresetCopies::~PresetCopies()
+{
+    stopStock();
+}
+
+namespace {
+
+// Trivially destroyed: it can be asked after the thread's object is gone, as
+// at a document's end in the program's own end.
+thread_local PresetCopies* threadCopies = nullptr;
+
+struct ThreadCopies {
+    ThreadCopies() { threadCopies = &copies; }
+    ~ThreadCopies() { threadCopies = nullptr; }
+    PresetCopies copies;
+};
+
+} // namespace
+
+PresetCopies& PresetCopies::ofThisThread()
+{
+    thread_local ThreadCopies copies;
+    return copies.copies;
+}
+
+void PresetCopies::stopThisThreadsStock()
+{
+    if (threadCopies)
+        threadCopies->stopStock();
+}
+
+PresetStock& PresetCopies::stock()
+{
+    if (!m_stock)
+        m_stock = std::make_unique<PresetStock>(*this);
+    return *m_stock;
+}
+
+void PresetCopies::stopStock()
+{
+    if (m_stock)
+        m_stock->stop();
+}
+
+void PresetCopies::awaitStock()
+{
+    if (m_stock)
+        m_stock->awaitIdle();
+}
+
+bool PresetCopies::unchanged(const Copy& copy, const struct stat& status)
+{
+    const Stamp& placed = copy.placed;
+    return copy.linkedBy.tv_sec == 0 && copy.linkedBy.tv_nsec == 0
+               ? sameStamp(status, placed.device, placed.inode, placed.size, placed.changed)
+               : status.st_dev == placed.device && status.st_ino == placed.inode && status.st_size == placed.size
+                     && notLater(placed.changed, status.st_ctim) && notLater(status.st_ctim, copy.linkedBy);
+}
 
 bool PresetCopies::linkInto(Copy& copy, int to, const QByteArray& name)
 {
     const int from = copy.folder->get();
     const char* shared = copy.name.constData();
     struct stat status {};
-    if (::fstatat(from, shared, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    const Stamp& placed = copy.placed;
-    const bool unchanged = copy.linkedBy.tv_sec == 0 && copy.linkedBy.tv_nsec == 0
-                               ? sameStamp(status, placed.device, placed.inode, placed.size, placed.changed)
-                               : status.st_dev == placed.device && status.st_ino == placed.inode
-                                     && status.st_size == placed.size && notLater(placed.changed, status.st_ctim)
-                                     && notLater(status.st_ctim, copy.linkedBy);
-    if (!unchanged)
+    if (::fstatat(from, shared, &status, AT_SYMLINK_NOFOLLOW) != 0 || !unchanged(copy, status))
         return false;
     // A new amplifier has no file of that name yet: the link is tried first
     // and what stands in its way looked at only then.
@@ -110,12 +164,114 @@ bool PresetCopies::linkInto(Copy& copy, int to, const QByteArray& name)
     return true;
 }
 
+bool PresetCopies::linkForStock(const QString& installedPath, const struct stat& installed, int to,
+                                const QByteArray& name, PresetStock::File& file)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    auto known = m_copies.find(installedPath);
+    if (known == m_copies.end()
+        || !sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
+                      known->installed.changed)
+        || !linkInto(*known, to, name))
+        return false;
+    // A writer may have put another file under the shared name between the
+    // look and the link: the tree must hold the one looked at.
+    struct stat linked {};
+    if (::fstatat(to, name.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || linked.st_dev != known->placed.device
+        || linked.st_ino != known->placed.inode)
+        return false;
+    file.device = linked.st_dev;
+    file.inode = linked.st_ino;
+    return true;
+}
+
+void PresetCopies::unlinkStockFile(const QByteArray& path, const PresetStock::File& file)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    Copy* shared = nullptr;
+    for (Copy& copy : m_copies) {
+        if (copy.placed.device == file.device && copy.placed.inode == file.inode) {
+            shared = &copy;
+            break;
+        }
+    }
+    // Only a copy that is still as placed is taken to be so after the
+    // removal: a change before it must not pass for the removal's.
+    struct stat status {};
+    const bool unchangedBefore =
+        shared && ::fstatat(shared->folder->get(), shared->name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && unchanged(*shared, status);
+    if (::unlink(path.constData()) == 0 && unchangedBefore)
+        ::clock_gettime(CLOCK_REALTIME, &shared->linkedBy);
+}
+
+bool PresetCopies::fits(const PresetStock::Tree& tree, int source)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    for (const PresetStock::File& file : tree.files) {
+        struct stat installed {};
+        const bool regular =
+            ::fstatat(source, file.relative.constData(), &installed, 0) == 0 && S_ISREG(installed.st_mode);
+        if (!file.placed) {
+            if (regular)
+                return false;
+            continue;
+        }
+        if (!regular)
+            return false;
+        const auto known = m_copies.constFind(file.installedPath);
+        if (known == m_copies.cend() || known->placed.device != file.device || known->placed.inode != file.inode
+            || !sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
+                          known->installed.changed))
+            return false;
+        struct stat shared {};
+        if (::fstatat(known->folder->get(), known->name.constData(), &shared, AT_SYMLINK_NOFOLLOW) != 0
+            || !unchanged(*known, shared))
+            return false;
+    }
+    return true;
+}
+
 PresetCopies::Placing::Placing(PresetCopies& copies, const QString& source, const QString& target)
     : m_copies(copies), m_source(source), m_target(target)
 {
 }
 
-PresetCopies::Placing::~Placing() = default;
+PresetCopies::Placing::~Placing()
+{
+    // Only an amplifier whose device's folder was made with it, as a search
+    // makes them, counts towards the stock.
+    if (!m_shapeKey.isEmpty() && (!m_stocked.isEmpty() || m_levelsMade == 2))
+        m_copies.stock().noteUse(m_shapeKey, m_shape, m_stocked.isEmpty());
+}
+
+void PresetCopies::Placing::expect(const PresetPlan& plan)
+{
+    if (!PresetStock::shapeOf(m_source, m_target, plan, m_shape, m_shapeKey))
+        return;
+    std::optional<PresetStock::Tree> tree = m_copies.stock().take(m_shapeKey);
+    if (!tree)
+        return;
+    // Nothing goes into a folder that a copy this thread started may still
+    // be making.
+    CopyInFlight::awaitCurrent();
+    if (!openSource() || !m_copies.fits(*tree, m_sourceFolder->get())) {
+        m_copies.stock().discard(m_shapeKey, std::move(*tree), PresetStock::Unused::Stale);
+        return;
+    }
+    // The device's folder must not be there yet: a rename would replace an
+    // empty one, whose mode and handles are not the tree's.
+    const QByteArray target = QFile::encodeName(m_target);
+    const QByteArray device = target.left(target.lastIndexOf('/'));
+    if (::renameat2(AT_FDCWD, tree->path.constData(), AT_FDCWD, device.constData(), RENAME_NOREPLACE) != 0) {
+        const bool inTheWay = errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR || errno == ENOENT;
+        m_copies.stock().discard(m_shapeKey, std::move(*tree),
+                                 inTheWay ? PresetStock::Unused::InTheWay : PresetStock::Unused::Refused);
+        return;
+    }
+    for (const PresetStock::File& file : std::as_const(tree->files))
+        m_stocked.insert(file.relative, file.placed);
+}
 
 bool PresetCopies::Placing::openSource()
 {
@@ -126,6 +282,26 @@ bool PresetCopies::Placing::openSource()
     return !m_sourceMissing;
 }
 
+// The amplifier's folder as makeDirPath makes it, counting the levels made
+// where they are its own and its device's.
+bool PresetCopies::Placing::makeTarget()
+{
+    const QByteArray target = QFile::encodeName(m_target);
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash <= 0)
+        return makeDirPath(m_target);
+    if (::mkdir(target.constData(), 0777) == 0) {
+        m_levelsMade = 1;
+        return true;
+    }
+    if (errno == ENOENT && ::mkdir(target.left(slash).constData(), 0777) == 0
+        && ::mkdir(target.constData(), 0777) == 0) {
+        m_levelsMade = 2;
+        return true;
+    }
+    return makeDirPath(m_target);
+}
+
 // The amplifier's folder is made in one pass, from the deepest level that is
 // there, and each folder below it with one call.
 bool PresetCopies::Placing::makeFolder(const QString& folder)
@@ -133,7 +309,7 @@ bool PresetCopies::Placing::makeFolder(const QString& folder)
     if (m_made.contains(folder))
         return true;
     if (!m_targetFolder || !m_targetFolder->valid()) {
-        if (!makeDirPath(m_target))
+        if (!makeTarget())
             return false;
         m_targetFolder = std::make_unique<OpenFd>(openFolderHandle(AT_FDCWD, QFile::encodeName(m_target).constData()));
         if (!m_targetFolder->valid())
@@ -167,9 +343,14 @@ bool PresetCopies::Placing::place(const QString& folder, const QString& name)
     // Nothing goes into a folder that a copy this thread started may still
     // be making.
     CopyInFlight::awaitCurrent();
+    const QByteArray relative = QFile::encodeName(folder) + '/' + QFile::encodeName(name);
+    if (!m_stocked.isEmpty()) {
+        const auto stocked = m_stocked.constFind(relative);
+        if (stocked != m_stocked.cend())
+            return *stocked;
+    }
     if (!openSource())
         return false;
-    const QByteArray relative = QFile::encodeName(folder) + '/' + QFile::encodeName(name);
     struct stat installed {};
     if (::fstatat(m_sourceFolder->get(), relative.constData(), &installed, 0) != 0 || !S_ISREG(installed.st_mode))
         return false;
@@ -177,12 +358,15 @@ bool PresetCopies::Placing::place(const QString& folder, const QString& name)
         return false;
 
     const QString installedPath = m_source + QLatin1Char('/') + folder + QLatin1Char('/') + name;
-    auto known = m_copies.m_copies.find(installedPath);
-    if (known != m_copies.m_copies.end()
-        && sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
-                     known->installed.changed)
-        && linkInto(*known, m_targetFolder->get(), relative))
-        return true;
+    {
+        const std::lock_guard<std::mutex> lock(m_copies.m_lock);
+        auto known = m_copies.m_copies.find(installedPath);
+        if (known != m_copies.m_copies.end()
+            && sameStamp(installed, known->installed.device, known->installed.inode, known->installed.size,
+                         known->installed.changed)
+            && linkInto(*known, m_targetFolder->get(), relative))
+            return true;
+    }
     return copyInto(folder, name, installedPath, installed);
 }
 
@@ -216,6 +400,7 @@ bool PresetCopies::Placing::copyInto(const QString& folder, const QString& name,
     copy.folder = std::move(handle);
     copy.name = QFile::encodeName(name);
     copy.placed = {placed.st_dev, placed.st_ino, placed.st_size, placed.st_ctim};
+    const std::lock_guard<std::mutex> lock(m_copies.m_lock);
     m_copies.m_copies.insert(installedPath, copy);
     return true;
 }

@@ -21,7 +21,15 @@
 // The shared file is named through a handle of its folder, held while the
 // copy stands: a folder that went with its device holds no file any more, so
 // the next amplifier gets a copy of its own.
-// Used on the document's thread; no locks.
+//
+// Where amplifiers of a model come one after the other, their folders are made
+// ahead (PresetStock) by links of the same shared copies; the placing of a new
+// amplifier that says what it will ask for (expect) takes one when every file
+// it links is still the one this object would link now.
+// Used on the document's thread; its stock's worker reaches the copies under
+// this object's lock.
+
+#include "PresetStock.h"
 
 #include <QHash>
 #include <QString>
@@ -31,6 +39,7 @@
 
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 namespace SetupFolderOps {
 class OpenFd;
@@ -43,6 +52,25 @@ public:
     PresetCopies(const PresetCopies&) = delete;
     PresetCopies& operator=(const PresetCopies&) = delete;
 
+    // The one of this thread, which the document's amplifiers share.
+    [[nodiscard]] static PresetCopies& ofThisThread();
+
+    // Ends the making of amplifier folders ahead and removes the ones not
+    // taken. Called before anything removes, moves, copies or replaces the
+    // working folder, and before the kept copies are dropped.
+    void stopStock();
+    // stopStock of this thread's, if it has one. The places that call it:
+    // the working folder's preparation for a document
+    // (KXDoc::prepareWorkingFolder, which a new project and a close call
+    // too) and the document's end (KXDoc::Uninitialize, ~KXDoc); a project's
+    // save, save as and recovery copy (ProjectStore::writeProjectInto); an
+    // open (ProjectStore::openProject, keepPrevious, prepareWorkingFolder and
+    // restorePrevious). The kept copies are dropped only with this object,
+    // whose end stops its stock first.
+    static void stopThisThreadsStock();
+    // Waits until the stock has been made as far as it is wanted now.
+    void awaitStock();
+
     // One amplifier's presets: <source>/<folder>/<name> as
     // <target>/<folder>/<name>. The folders are opened when first needed and
     // held for this object's life only, so that it ends before anything else
@@ -54,6 +82,11 @@ public:
         Placing(const Placing&) = delete;
         Placing& operator=(const Placing&) = delete;
 
+        // What the place() calls that follow will ask for, in that order. An
+        // amplifier folder made ahead for it is taken here when it fits: the
+        // calls then answer from it.
+        void expect(const PresetPlan& plan);
+
         // The folders made as needed and a file of that name replaced: others
         // see the old file or the new one, never a part. False when the
         // installed file is missing or is no regular file, or when the new
@@ -62,6 +95,7 @@ public:
 
     private:
         bool openSource();
+        bool makeTarget();
         bool makeFolder(const QString& folder);
         [[nodiscard]] std::shared_ptr<const SetupFolderOps::OpenFd> folderHandle(const QString& folder);
         bool copyInto(const QString& folder, const QString& name, const QString& installedPath,
@@ -76,6 +110,13 @@ public:
         // The folders made or found below the target, with a handle once a
         // copy of this object's is in one.
         QHash<QString, std::shared_ptr<const SetupFolderOps::OpenFd>> m_made;
+        // The amplifier's folder levels this placing made: 2 where its
+        // device's folder was made too, the shape that stock is made for.
+        int m_levelsMade = 0;
+        QString m_shapeKey;
+        PresetStock::Shape m_shape;
+        // What the calls answer where a tree made ahead was taken.
+        QHash<QByteArray, bool> m_stocked;
     };
 
 private:
@@ -96,9 +137,30 @@ private:
         timespec linkedBy{};
     };
 
+    friend class PresetStock;
+
+    // Whether the shared file, as `status` shows it, is still the one placed.
+    [[nodiscard]] static bool unchanged(const Copy& copy, const struct stat& status);
     // The shared file linked as `name` below the folder `to`.
     static bool linkInto(Copy& copy, int to, const QByteArray& name);
 
+    // For the stock's worker: the shared copy of `installedPath` (as
+    // `installed` shows it) linked as `name` below `to`, as place() would link
+    // it, and which file that is. False where place() would not link it.
+    bool linkForStock(const QString& installedPath, const struct stat& installed, int to, const QByteArray& name,
+                      PresetStock::File& file);
+    // A stock file of a shared copy removed: the removal changed the copy's
+    // status time, as a link does.
+    void unlinkStockFile(const QByteArray& path, const PresetStock::File& file);
+    // Whether every file of the tree is the one place() would put there now,
+    // with the presets' folder `source`.
+    [[nodiscard]] bool fits(const PresetStock::Tree& tree, int source);
+    PresetStock& stock();
+
+    // Guards the copies, which the stock's worker links too.
+    std::mutex m_lock;
     // By the installed file's path.
     QHash<QString, Copy> m_copies;
+    // Last, so that it ends first.
+    std::unique_ptr<PresetStock> m_stock;
 };

@@ -12,6 +12,8 @@
 #include "MyAttrs.h"
 #include "PresetCopies.h"
 
+#include <QSet>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -26,14 +28,6 @@ DWORD sceneFlags(const QString& type)
     if (type == QLatin1String("DisableMove"))
         return 0x00020002u;
     return 0;
-}
-
-// One for the document's thread: the amplifiers of every document on it
-// share the copies that still stand.
-PresetCopies& presetCopies()
-{
-    thread_local PresetCopies copies;
-    return copies;
 }
 
 // The device's description name (the device record's desc) at the path's
@@ -160,7 +154,31 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
     MyScnToAttrs scenes;
     deviceDesc.getScnAttrs(count, startupText, scenes);
 
-    PresetCopies::Placing placing(presetCopies(), devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
+    // One for the document's thread: the amplifiers of every document on it
+    // share the copies that still stand.
+    PresetCopies::Placing placing(PresetCopies::ofThisThread(),
+                                  devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
+    // What the loop below asks for where every scene goes in: a scene that
+    // cannot stops it, and then the files asked for are not known ahead.
+    PresetPlan plan;
+    QSet<QString> keys;
+    for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
+        GUID id{};
+        const QString key = it.key().toLower();
+        if (!stringToGuid(it.key(), id) || !isPlainFileName(it.key()) || keys.contains(key)) {
+            plan.clear();
+            break;
+        }
+        keys.insert(key);
+        QList<PresetFile>& group = plan.emplace_back();
+        for (const QString& mem : std::as_const(m_sceneMems))
+            group.append(PresetFile{mem, it.key()});
+    }
+    if (!plan.isEmpty() || scenes.isEmpty()) {
+        for (const QString& mem : std::as_const(m_sceneMems))
+            plan.append(QList<PresetFile>{PresetFile{mem, QStringLiteral("safe")}});
+        placing.expect(plan);
+    }
     for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
         const QString& id = it.key();
         KXScnInfo scene;

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +99,53 @@ bool placeByCopies(const QString& presets, const QString& work, int amps)
     return true;
 }
 
+// The files as the scenes' loading asks for them: each scene's in every
+// memory, then each memory's safe file.
+PresetPlan planOfModel()
+{
+    PresetPlan plan;
+    for (const char* name : presetNames) {
+        if (QByteArray(name) == "safe")
+            continue;
+        QList<PresetFile>& group = plan.emplace_back();
+        for (const char* memory : presetMemories)
+            group.append(PresetFile{memory, name});
+    }
+    for (const char* memory : presetMemories)
+        plan.append(QList<PresetFile>{PresetFile{memory, "safe"}});
+    return plan;
+}
+
+// Amplifiers a search finds, one every `gap` (the document's other work in
+// between): the time spent placing them alone, `ahead` when each says what
+// it will ask for and may take a folder made ahead.
+double placedAtSearchPace(const QString& presets, const QString& work, int amps, bool ahead,
+                          std::chrono::microseconds gap)
+{
+    PresetCopies copies;
+    const PresetPlan plan = planOfModel();
+    std::chrono::duration<double, std::milli> spent{};
+    for (int n = 1; n <= amps; ++n) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            PresetCopies::Placing placing(copies, presets, ampFolder(work, n));
+            if (ahead)
+                placing.expect(plan);
+            for (const QList<PresetFile>& group : plan) {
+                for (const PresetFile& file : group) {
+                    if (!placing.place(file.folder, file.name))
+                        return -1;
+                }
+            }
+        }
+        spent += std::chrono::steady_clock::now() - start;
+        for (const auto until = std::chrono::steady_clock::now() + gap; std::chrono::steady_clock::now() < until;)
+            std::this_thread::yield();
+    }
+    copies.stopStock();
+    return spent.count();
+}
+
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -131,7 +179,36 @@ void PresetsPlaced(benchmark::State& state)
     state.counters["baseline_ms"] = baselineMs / rounds;
 }
 
+// The time a search's placing takes on the document's thread with the
+// folders made ahead, beside the placing without them in the same run, one
+// amplifier every millisecond.
+void PresetsPlacedAhead(benchmark::State& state)
+{
+    Installation installation;
+    const int amps = int(state.range(0));
+    int round = 0;
+    double withoutMs = 0;
+    for (auto _ : state) {
+        const QString work = installation.root.filePath(QString("ahead-%1").arg(round));
+        const QString without = installation.root.filePath(QString("without-%1").arg(round++));
+        QDir().mkpath(work + "/Tarnel Setup/Devs");
+        QDir().mkpath(without + "/Tarnel Setup/Devs");
+        const double before =
+            placedAtSearchPace(installation.presets, without, amps, false, std::chrono::milliseconds(1));
+        const double ahead = placedAtSearchPace(installation.presets, work, amps, true, std::chrono::milliseconds(1));
+        if (before < 0 || ahead < 0)
+            state.SkipWithError("placing failed");
+        withoutMs += before;
+        state.SetIterationTime(ahead / 1000.0);
+        QDir(work).removeRecursively();
+        QDir(without).removeRecursively();
+    }
+    const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["without_ms"] = withoutMs / rounds;
+}
+
 } // namespace
 
 BENCHMARK(PresetsPlaced)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(PresetsPlacedAhead)->Arg(250)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
