@@ -455,15 +455,14 @@ function(tarnel_add_fuzzer name)
   # Fuzzing finds its faults through the sanitizers' checks, so the fuzzers
   # are built and run by the sanitizer build only; a release build would also
   # have to compile each fuzzed target's whole closure a second time.
+  set(skipped)
   if(NOT TARNEL_SANITIZE)
-    add_test(NAME ${F_TEST}
-      COMMAND sh -c "echo 'fuzzers are built by the sanitizer build: ${name} skipped'; exit ${skip_code}")
-    set_tests_properties(${F_TEST} PROPERTIES SKIP_RETURN_CODE ${skip_code})
-    return()
+    set(skipped "fuzzers are built by the sanitizer build")
+  elseif(NOT ready)
+    set(skipped "clang++ with libFuzzer not found")
   endif()
-  if(NOT ready)
-    add_test(NAME ${F_TEST}
-      COMMAND sh -c "echo 'clang++ with libFuzzer not found: ${name} skipped'; exit ${skip_code}")
+  if(skipped)
+    add_test(NAME ${F_TEST} COMMAND sh -c "echo '${skipped}: ${name} skipped'; exit ${skip_code}")
     set_tests_properties(${F_TEST} PROPERTIES SKIP_RETURN_CODE ${skip_code})
     return()
   endif()

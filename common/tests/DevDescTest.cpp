@@ -694,6 +694,15 @@ TEST(DevDesc, AScopeSharesWhatItsDescriptionsFindInTheirDocument)
     EXPECT_EQ(mem, 1u);
 }
 
+// The description's model attribute as a load finds it now.
+QString modelAttributeOf(const QString& path)
+{
+    DevDesc desc;
+    desc.load(path);
+    QString model;
+    return desc.devAttribute(QStringLiteral("model"), model) ? model : QStringLiteral("(none)");
+}
+
 // Outside a scope a load shares what an earlier one parsed only while the
 // file holds the very same bytes: a rewrite of the same size, a broken file
 // and a removed one are each seen by the next load.
@@ -701,12 +710,7 @@ TEST(DevDesc, ALoadOutsideAScopeSeesEveryChangeOfTheFile)
 {
     TempAppDir app;
     const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"One\"/></D>");
-    const auto modelOf = [&path] {
-        DevDesc desc;
-        desc.load(path);
-        QString model;
-        return desc.devAttribute(QStringLiteral("model"), model) ? model : QStringLiteral("(none)");
-    };
+    const auto modelOf = [&path] { return modelAttributeOf(path); };
     EXPECT_EQ(modelOf(), "One");
     EXPECT_EQ(modelOf(), "One");
     app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");
@@ -736,12 +740,7 @@ TEST(DevDesc, ASettledDescriptionIsReadAgainOnceItChanges)
         return file;
     };
     const QString path = install(QStringLiteral("Model"), "<D><Dev model=\"One\"/></D>");
-    const auto modelOf = [&path] {
-        DevDesc desc;
-        desc.load(path);
-        QString model;
-        return desc.devAttribute(QStringLiteral("model"), model) ? model : QStringLiteral("(none)");
-    };
+    const auto modelOf = [&path] { return modelAttributeOf(path); };
     EXPECT_EQ(modelOf(), "One");
     EXPECT_EQ(modelOf(), "One");
     app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/></D>");

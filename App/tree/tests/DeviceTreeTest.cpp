@@ -70,6 +70,31 @@ protected:
         setStatus(deviceId(3), 1);
     }
 
+    // The project above in a shown window, every row expanded.
+    CTreeDeviceListView* shownExpandedTree()
+    {
+        buildProject();
+        if (!openWindow())
+            return nullptr;
+        pump();
+        CTreeDeviceListView* view = tree();
+        view->expandAll();
+        window->show();
+        pump();
+        return view;
+    }
+
+    // What the view gives its delegate to measure a cell.
+    static QStyleOptionViewItem cellOption(CTreeDeviceListView* view)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.decorationSize = view->iconSize();
+        return option;
+    }
+
     void setNumber(const QString& device, WORD number)
     {
         KXStrInfo path(device);
@@ -166,19 +191,10 @@ TEST_F(DeviceTreeTest, BuildShowsAreasDevicesAmpsAndCards)
 // that, so that none is cut and none looks other than beside its neighbours.
 TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
 {
-    buildProject();
-    ASSERT_TRUE(openWindow());
-    pump();
-    CTreeDeviceListView* view = tree();
-    view->expandAll();
-    window->show();
-    pump();
+    CTreeDeviceListView* view = shownExpandedTree();
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->uniformRowHeights());
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.widget = view;
-    option.font = view->font();
-    option.decorationSize = view->iconSize();
+    const QStyleOptionViewItem option = cellOption(view);
     const int uniform = view->visualItemRect(view->topLevelItem(0)).height();
     ASSERT_GT(uniform, 0);
     QStringList kinds;
@@ -201,17 +217,9 @@ TEST_F(DeviceTreeTest, EveryKindOfRowIsAsTallAsTheUniformRowHeight)
 // changed.
 TEST_F(DeviceTreeTest, EveryCellMeasuresAsTheStyleMeasuresItAlsoWhenAskedAgain)
 {
-    buildProject();
-    ASSERT_TRUE(openWindow());
-    pump();
-    CTreeDeviceListView* view = tree();
-    view->expandAll();
-    window->show();
-    pump();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.widget = view;
-    option.decorationSize = view->iconSize();
+    CTreeDeviceListView* view = shownExpandedTree();
+    ASSERT_NE(view, nullptr);
+    const QStyleOptionViewItem option = cellOption(view);
     const auto widthsAsMeasured = [&](const char* when) {
         SCOPED_TRACE(when);
         QStyledItemDelegate stock(view);
