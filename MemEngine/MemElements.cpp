@@ -24,7 +24,7 @@ T* allocateArray(size_t count)
 {
     auto* items = static_cast<T*>(CoTaskMemAlloc(std::max<size_t>(1, count) * sizeof(T)));
     if (items)
-        std::memset(items, 0, std::max<size_t>(1, count) * sizeof(T));
+        std::memset(static_cast<void*>(items), 0, std::max<size_t>(1, count) * sizeof(T));
     return items;
 }
 

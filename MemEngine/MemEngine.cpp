@@ -481,7 +481,7 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
     list.items = static_cast<tagKXPRM*>(CoTaskMemAlloc(changed.size() * sizeof(tagKXPRM)));
     if (!list.items)
         return;
-    std::memset(list.items, 0, changed.size() * sizeof(tagKXPRM));
+    std::memset(static_cast<void*>(list.items), 0, changed.size() * sizeof(tagKXPRM));
     for (const KXPRM_ID& id : changed) {
         tagKXPRM& record = list.items[list.count];
         record.id = id;
@@ -493,7 +493,7 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
             record.select |= flags;
             ++list.count;
         } else
-            std::memset(&record, 0, sizeof record);
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
     }
     if (list.count > 0) {
         const QString path = m_path;

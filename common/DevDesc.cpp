@@ -545,7 +545,7 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
     auto* items = static_cast<tagKXPRM*>(CoTaskMemAlloc(count * sizeof(tagKXPRM)));
     if (!items)
         return false;
-    std::memset(items, 0, count * sizeof(tagKXPRM));
+    std::memset(static_cast<void*>(items), 0, count * sizeof(tagKXPRM));
     records.items = items;
     records.count = static_cast<ULONG>(count);
 

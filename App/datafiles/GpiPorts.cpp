@@ -59,14 +59,14 @@ bool GpiInPorts::setFunction(int port, DWORD code)
     if (owned && !owns)
         freePrmRecord(&r->prm);
     else if (!owned && owns)
-        std::memset(&r->prm, 0, sizeof r->prm);
+        std::memset(static_cast<void*>(&r->prm), 0, sizeof r->prm);
     r->function = code;
     r->port = DWORD(port);
     r->sceneNo = 0;
     if (code == kInDirect)
         r->triggerType = 0;
     if (!owns) {
-        std::memset(&r->prm, 0, sizeof r->prm);
+        std::memset(static_cast<void*>(&r->prm), 0, sizeof r->prm);
         removePrmData(port);
     }
     return true;
@@ -100,9 +100,9 @@ bool GpiOutPorts::setFunction(int port, DWORD code)
         if (r->threshold.type == KXPrmType::Text)
             freePrmVal(&r->threshold);
     } else if (!owned && owns) {
-        std::memset(&r->prm, 0, sizeof r->prm);
+        std::memset(static_cast<void*>(&r->prm), 0, sizeof r->prm);
         if (r->threshold.type == KXPrmType::Text)
-            std::memset(&r->threshold, 0, sizeof r->threshold);
+            std::memset(static_cast<void*>(&r->threshold), 0, sizeof r->threshold);
     }
     r->function = code;
     r->port = DWORD(port);
@@ -114,7 +114,7 @@ bool GpiOutPorts::setFunction(int port, DWORD code)
     if (code == kOutAlert)
         r->outputType = 0;
     if (!owns) {
-        std::memset(&r->prm, 0, sizeof r->prm);
+        std::memset(static_cast<void*>(&r->prm), 0, sizeof r->prm);
         removePrmData(port);
     }
     return true;

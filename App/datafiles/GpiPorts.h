@@ -119,9 +119,9 @@ public:
             if constexpr (std::is_same_v<Record, tagKXGPI_OUT>)
                 freePrmVal(&r->threshold);
         }
-        std::memset(&r->prm, 0, sizeof r->prm);
+        std::memset(static_cast<void*>(&r->prm), 0, sizeof r->prm);
         if constexpr (std::is_same_v<Record, tagKXGPI_OUT>)
-            std::memset(&r->threshold, 0, sizeof r->threshold);
+            std::memset(static_cast<void*>(&r->threshold), 0, sizeof r->threshold);
         r->sceneNo = 0;
         removePrmData(port);
         return true;

@@ -179,7 +179,7 @@ HRESULT RecordingHost::Get(const GUID* key, tagKXSTR*, int size, void* data)
     auto* list = static_cast<tagKXPREFERENCES*>(data);
     list->count = ULONG(values.size());
     list->items = static_cast<tagKXPREFERENCE*>(CoTaskMemAlloc(sizeof(tagKXPREFERENCE) * std::max(1u, list->count)));
-    std::memset(list->items, 0, sizeof(tagKXPREFERENCE) * list->count);
+    std::memset(static_cast<void*>(list->items), 0, sizeof(tagKXPREFERENCE) * list->count);
     ULONG i = 0;
     for (auto it = values.begin(); it != values.end(); ++it, ++i) {
         stringToGuid(it.key(), list->items[i].kind);

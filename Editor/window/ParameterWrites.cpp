@@ -69,7 +69,7 @@ void ParameterWrites::changeBatch(const QString& addresses, const KXPRM_VAL& val
     auto* items = static_cast<tagKXSOLO_ITEM*>(CoTaskMemAlloc(list.size() * sizeof(tagKXSOLO_ITEM)));
     if (!items)
         return;
-    std::memset(items, 0, list.size() * sizeof(tagKXSOLO_ITEM));
+    std::memset(static_cast<void*>(items), 0, list.size() * sizeof(tagKXSOLO_ITEM));
     batch.list()->items = items;
     batch.list()->count = ULONG(list.size());
     for (int i = 0; i < list.size(); ++i) {

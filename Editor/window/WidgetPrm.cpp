@@ -71,7 +71,7 @@ bool CWidgetMng::addressToPrm(const QString& address, tagKXPRM* record, QString*
     ResolvedAddress a;
     if (!resolveAddress(address, &a))
         return false;
-    std::memset(record, 0, sizeof *record);
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
     record->id.cpt = WORD(a.parts[3].toInt());
     record->id.elm = WORD(a.number[2]);
     record->id.x = WORD(a.number[3]);

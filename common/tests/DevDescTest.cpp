@@ -477,7 +477,7 @@ TEST(DevDesc, TypeCodes)
     setPrmDefault(&value, 0x12345, QString());
     EXPECT_EQ(value.value.u16, 0x2345);
     // Braces give the union's first member only: the test needs every byte 0.
-    std::memset(&value, 0, sizeof value);
+    std::memset(static_cast<void*>(&value), 0, sizeof value);
     value.type = 13;
     setPrmDefault(&value, 7, QStringLiteral("x"));
     EXPECT_EQ(value.value.raw, 0u);

@@ -13,7 +13,7 @@ namespace {
 tagKXPRM rangeDescription(DWORD type, qint64 min, qint64 max, bool reversed)
 {
     tagKXPRM prm;
-    std::memset(&prm, 0, sizeof prm);
+    std::memset(static_cast<void*>(&prm), 0, sizeof prm);
     prm.vals[kxPrmMinSlot].type = type;
     prm.vals[kxPrmMaxSlot].type = type;
     prm.vals[kxPrmMinSlot].value.raw = ULONGLONG(min) & 0xFFFFFFFFu;

@@ -55,7 +55,7 @@ public:
             element.lists[0].items = nullptr;
             if (!second) {
                 element.lists[0].items = static_cast<tagKXPRM*>(CoTaskMemAlloc(sizeof(tagKXPRM)));
-                std::memset(element.lists[0].items, 0, sizeof(tagKXPRM));
+                std::memset(static_cast<void*>(element.lists[0].items), 0, sizeof(tagKXPRM));
             }
             return S_OK;
         }

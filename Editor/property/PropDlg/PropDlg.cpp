@@ -541,7 +541,7 @@ int CPropDlg::prmValToInt(const KXPRM_VAL& value, bool* ok)
 KXPRM_VAL CPropDlg::intToPrmVal(int type, int value)
 {
     KXPRM_VAL result;
-    std::memset(&result, 0, sizeof result);
+    std::memset(static_cast<void*>(&result), 0, sizeof result);
     result.type = DWORD(type);
     switch (type) {
     case KXPrmType::Int8:

@@ -179,7 +179,7 @@ TEST_F(WindowOnHost, AnAddressBecomesTheRecordHeadAndTheComponentPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         tagKXPRM record;
-        std::memset(&record, 0xAB, sizeof record);
+        std::memset(static_cast<void*>(&record), 0xAB, sizeof record);
         QString path = "unchanged";
         ASSERT_EQ(window->addressToPrm(c.address, &record, &path), c.ok);
         if (!c.ok) {
@@ -679,7 +679,7 @@ TEST_F(WindowOnHost, TheElementsOfARangeReachTheControlUnderTheirOwnAddresses)
             const ULONG count = cell == 0 ? 2 : 1;
             entry.lists[cell].count = count;
             entry.lists[cell].items = static_cast<tagKXPRM*>(CoTaskMemAlloc(count * sizeof(tagKXPRM)));
-            std::memset(entry.lists[cell].items, 0, count * sizeof(tagKXPRM));
+            std::memset(static_cast<void*>(entry.lists[cell].items), 0, count * sizeof(tagKXPRM));
             for (ULONG k = 0; k < count; ++k) {
                 tagKXPRM& record = entry.lists[cell].items[k];
                 record.id = KXPRM_ID{5, 2, WORD(cell), 0, WORD(2 * k + 1), 0, 0};

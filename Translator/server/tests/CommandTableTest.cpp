@@ -471,7 +471,7 @@ TEST_F(CommandTable, ClockAndLanguageGoToThePresentDevices)
     KXPrefData preferences;
     preferences.list()->count = 2;
     preferences.list()->items = static_cast<tagKXPREFERENCE*>(CoTaskMemAlloc(2 * sizeof(tagKXPREFERENCE)));
-    std::memset(preferences.list()->items, 0, 2 * sizeof(tagKXPREFERENCE));
+    std::memset(static_cast<void*>(preferences.list()->items), 0, 2 * sizeof(tagKXPREFERENCE));
     preferences.list()->items[1].kind = CommandGuid::LanguagePreference;
     ASSERT_EQ(external->onNotify(&CommandGuid::Preferences, none.record(), int(kxPrefRecordSize), preferences.list()),
               S_OK);
