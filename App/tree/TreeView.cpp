@@ -281,8 +281,10 @@ void CTreeView::postCustomEvent(NotifyData* data, const int event)
 void CTreeView::customEvent(QEvent* event)
 {
     if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
-        // A handler may open a dialog whose loop takes the ones behind it,
-        // or close the window.
+        // A handler may run a loop of its own (the paste's list of failed
+        // targets) or close the window. In such a loop each notification
+        // with a wake of its own comes with all queued before it; only
+        // progress, which the tree passes by, waits for the loop to end.
         const QPointer<CTreeView> alive(this);
         while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
             takeNotification(*next);
