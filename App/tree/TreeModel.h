@@ -53,6 +53,8 @@ constexpr int OpenWindow = 1051;
 constexpr int IdentifyState = 1052;
 // Without data: the preferences changed.
 constexpr int Preferences = 1060;
+// The tree window's wake for its queued notifications; never dispatched.
+constexpr int Notifications = 1070;
 } // namespace TreeEvent
 
 class CTreeModel {

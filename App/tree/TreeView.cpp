@@ -17,6 +17,7 @@
 #include <QDomElement>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cstring>
 
@@ -26,6 +27,8 @@ namespace {
 const QString labelRoleText = QString::number(CTreeModel::labelRole);
 
 constexpr QSize windowSize(690, 679);
+// A request result that only tells how far a step has come.
+constexpr DWORD resultProgress = 1;
 constexpr int stackPictureSize = 21;
 
 // Three stacked, offset boxes; the front one carries a white plus or minus.
@@ -92,7 +95,7 @@ const CTreeView::NotifyRow CTreeView::notifyTable[] = {
 };
 
 CTreeView::CTreeView(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : FormDialog(parent, name, modal, flags)
+    : FormDialog(parent, name, modal, flags), m_notifications(this, TreeEvent::Notifications)
 {
     expandAllPicture = stackPicture(true);
     collapseAllPicture = stackPicture(false);
@@ -180,7 +183,7 @@ void CTreeView::notify(const GUID* event, tagKXSTR* path, int size, const void* 
     if (!model || !eventList || !clientServices || !event)
         return;
     if (*event == DocGuid::AppPreference || *event == DocGuid::AppPreferences) {
-        postNotifyData(this, TreeEvent::Preferences, nullptr);
+        m_notifications.postAlone(TreeEvent::Preferences, nullptr);
         return;
     }
     for (const NotifyRow& row : notifyTable) {
@@ -263,26 +266,50 @@ NotifyData* CTreeView::makeComponentData(const QString& path, int size, const vo
 
 void CTreeView::postCustomEvent(NotifyData* data, const int event)
 {
-    if (data)
-        postNotifyData(this, event, data);
+    if (!data)
+        return;
+    // A step's progress comes many to a turn; the tree passes it by, so it
+    // may be taken with the others of its turn.
+    const bool progress = event == TreeEvent::RequestResult
+                          && static_cast<const KXRESULT*>(data->record())->result == resultProgress;
+    if (progress)
+        m_notifications.post(event, data);
+    else
+        m_notifications.postAlone(event, data);
 }
 
 void CTreeView::customEvent(QEvent* event)
 {
-    auto* posted = dynamic_cast<NotifyEvent*>(event);
-    if (!posted) {
-        QDialog::customEvent(event);
+    if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
+        // A handler may run a loop of its own (the paste's list of failed
+        // targets) or close the window. In such a loop each notification
+        // with a wake of its own comes with all queued before it; only
+        // progress, which the tree passes by, waits for the loop to end.
+        const QPointer<CTreeView> alive(this);
+        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
+            takeNotification(*next);
+            if (!alive)
+                return;
+        }
         return;
     }
-    NotifyData* data = posted->data();
-    if (data && posted->code() == TreeEvent::OpenWindow
+    if (auto* posted = dynamic_cast<NotifyEvent*>(event))
+        takeNotification(*posted);
+    else
+        QDialog::customEvent(event);
+}
+
+void CTreeView::takeNotification(const NotifyEvent& notification)
+{
+    NotifyData* data = notification.data();
+    if (data && notification.code() == TreeEvent::OpenWindow
         && std::memcmp(data->raw().bytes, &DocGuid::TreeWindow, sizeof DocGuid::TreeWindow) == 0)
         raise();
     bool go = true;
     if (model)
-        go = model->dispatch(posted->code(), data);
+        go = model->dispatch(notification.code(), data);
     if (go && m_tabWidget)
-        m_tabWidget->notify(posted->code(), data);
+        m_tabWidget->notify(notification.code(), data);
 }
 
 // ---- buttons --------------------------------------------------------------------------------

@@ -4,9 +4,12 @@
 // tree model and, through the form, the tab widget with the device tree.
 //
 // The main window hands it every document notification (notify) inside the
-// document's call; the window deep-copies what the tree needs and posts it to
-// itself as a numbered event, which the model and then the tab widget handle
-// once the event loop delivers it. Key presses go to the main window as
+// document's call; the window deep-copies what the tree needs and queues it
+// as a numbered event, which the model and then the tab widget handle once
+// the event loop delivers it. The steps' progress results, which the tree
+// only passes by, share their turn's wake; every other notification keeps a
+// wake of its own where its event stood, so that the tree shows a change no
+// sooner than the other windows show theirs. Key presses go to the main window as
 // accelerator-key notifications.
 //
 // The four item buttons are never disabled through the toolkit: they stay
@@ -17,6 +20,7 @@
 #include "ComBase.h"
 #include "FormDialog.h"
 #include "KXInterfaces.h"
+#include "NotifyQueue.h"
 #include "ui_TreeView.h"
 
 #include <QDialog>
@@ -26,6 +30,7 @@
 
 class CTreeModel;
 class NotifyData;
+class NotifyEvent;
 class QDomElement;
 class QKeyEvent;
 
@@ -65,7 +70,7 @@ public:
 public slots:
     virtual void deviceTreeViewSelectChange(bool newDevice, bool deviceDetail, bool signalPath, bool deviceProperty);
     virtual void slotRefresh();
-    // The window owns data from here on; nothing is posted for null data.
+    // The window owns data from here on; nothing is queued for null data.
     virtual void postCustomEvent(NotifyData* data, const int event);
     virtual void slotCallDeviceInformation();
     virtual void slotCallUpdate();
@@ -107,6 +112,7 @@ private:
 
     void init();
     void destroy();
+    void takeNotification(const NotifyEvent& notification);
 
     struct NotifyRow;
     static const NotifyRow notifyTable[];
@@ -120,4 +126,5 @@ private:
     bool propertyEnabled = false;
     QPixmap expandAllPicture;
     QPixmap collapseAllPicture;
+    NotifyQueue m_notifications;
 };

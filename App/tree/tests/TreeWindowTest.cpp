@@ -1,5 +1,6 @@
 // The tree window: attaching (the first area), the notification table with
-// its size checks and filters, the toolbar flags, Refresh and the settings.
+// its size checks and filters, the wakes its notifications come by, the
+// toolbar flags, Refresh and the settings.
 #include "TreeWindowTestSupport.h"
 
 #include "GuidLiteral.h"
@@ -28,6 +29,21 @@ namespace {
 const GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
 
 using Posted = QList<std::pair<int, int>>;
+
+// The order in which posted events reach the tree window (watched) and
+// another window (this one).
+class Arrivals : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() >= QEvent::User)
+            log << QStringLiteral("tree %1").arg(int(event->type()));
+        return false;
+    }
+    void customEvent(QEvent* event) override { log << QStringLiteral("other %1").arg(int(event->type())); }
+
+    QStringList log;
+};
 
 } // namespace
 
@@ -160,6 +176,55 @@ TEST_F(TreeWindowTest, NotificationTablePostsEachEventAtItsSizeOnly)
     EXPECT_EQ(window->lastRaw.left(16), QByteArray(reinterpret_cast<const char*>(&treeWindowKind), 16));
     EXPECT_EQ(window->lastRaw.mid(16), QByteArray(int(kxNotifyRawSize) - 16, '\0'));
     pump();
+}
+
+// A step's progress, which the tree passes by, shares its turn's wake; any
+// other notification is taken where its own event stood among the other
+// windows' events, after those before it.
+TEST_F(TreeWindowTest, ProgressSharesATurnsWakeAndTheRestKeepTheirPlace)
+{
+    addArea(areaGuid(1), QStringLiteral("Hall"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    Arrivals arrivals;
+    window->installEventFilter(&arrivals);
+
+    KXRecordArea progress{};
+    KXRESULT result{};
+    result.result = 1;
+    std::memcpy(progress.bytes, &result, sizeof result);
+    KXStrInfo devicePath(appendPath(deviceId(1), QLatin1String(kxNullGuidText)));
+    const auto sendProgress = [&] {
+        window->notify(&DocGuid::RequestResult, devicePath.record(), int(kxResultRecordSize), progress.bytes);
+    };
+    KXAreaInfo area;
+    area.record()->id = areaGuid(1);
+    area.setName(QStringLiteral("Stage"));
+    KXStrInfo areaPath(guidToString(areaGuid(1)));
+    const auto sendRename = [&] {
+        window->notify(&DocGuid::AreaRenamed, areaPath.record(), int(kxAreaRecordSize), area.record());
+    };
+    const int other = QEvent::User + 1;
+
+    sendProgress();
+    sendProgress();
+    QCoreApplication::postEvent(&arrivals, new QEvent(QEvent::Type(other)));
+    sendRename();
+    QCoreApplication::postEvent(&arrivals, new QEvent(QEvent::Type(other)));
+    sendProgress();
+    sendProgress();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    EXPECT_EQ(arrivals.log, (QStringList{"tree 1070", "other 1001", "tree 1070", "other 1001", "tree 1070"}));
+    ASSERT_NE(tree()->areaRow(), nullptr);
+    EXPECT_EQ(tree()->areaRow()->text(0), QStringLiteral(" Stage"));
+
+    // A window that goes frees what it left queued (the sanitizer build
+    // reports a leak otherwise).
+    sendProgress();
+    sendRename();
+    sendProgress();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
 TEST_F(TreeWindowTest, ItemButtonsStayClickableAndTheirSlotsCheckTheFlags)
