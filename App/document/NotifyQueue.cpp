@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QPointer>
 
 namespace {
 
@@ -62,6 +63,20 @@ std::unique_ptr<NotifyEvent> NotifyQueue::takeNext(const Reach& reach)
     std::unique_ptr<NotifyEvent> next = std::move(m_queued.front().event);
     m_queued.pop_front();
     return next;
+}
+
+bool NotifyQueue::takeAll(const QEvent* event, const std::function<void(const NotifyEvent&)>& take)
+{
+    const std::optional<Reach> reach = takeWake(event);
+    if (!reach)
+        return false;
+    const QPointer<QObject> alive(m_receiver);
+    while (std::unique_ptr<NotifyEvent> next = takeNext(*reach)) {
+        take(*next);
+        if (!alive)
+            break;
+    }
+    return true;
 }
 
 void NotifyQueue::resume()

@@ -24,6 +24,7 @@
 #include <QMutex>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,10 @@ public:
     [[nodiscard]] std::optional<Reach> takeWake(const QEvent* event);
     // The oldest notification still queued if the wake reaches it, or null.
     [[nodiscard]] std::unique_ptr<NotifyEvent> takeNext(const Reach& reach);
+    // For this queue's wake: gives `take` each notification it reaches, one
+    // at a time, and stops once the receiver is gone (it may close inside a
+    // handler, and this queue with it); false for any other event.
+    bool takeAll(const QEvent* event, const std::function<void(const NotifyEvent&)>& take);
     // Posts a wake for the oldest notification still queued, unless its own
     // is on its way.
     void resume();

@@ -79,17 +79,10 @@ int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, cons
 
 void SynchronizationDlg::customEvent(QEvent* event)
 {
-    if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
-        // One at a time from the queue: a loop of the list of failed devices
-        // inside one of them goes on with those behind it.
-        const QPointer<SynchronizationDlg> alive(this);
-        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
-            takeNotification(*next);
-            if (!alive)
-                return;
-        }
+    // One at a time from the queue: a loop of the list of failed devices
+    // inside one of them goes on with those behind it.
+    if (m_notifications.takeAll(event, [this](const NotifyEvent& next) { takeNotification(next); }))
         return;
-    }
     if (auto* notification = dynamic_cast<NotifyEvent*>(event))
         takeNotification(*notification);
     else

@@ -17,7 +17,6 @@
 #include <QDomElement>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include <cstring>
 
@@ -280,19 +279,12 @@ void CTreeView::postCustomEvent(NotifyData* data, const int event)
 
 void CTreeView::customEvent(QEvent* event)
 {
-    if (const std::optional<NotifyQueue::Reach> reach = m_notifications.takeWake(event)) {
-        // A handler may run a loop of its own (the paste's list of failed
-        // targets) or close the window. In such a loop each notification
-        // with a wake of its own comes with all queued before it; only
-        // progress, which the tree passes by, waits for the loop to end.
-        const QPointer<CTreeView> alive(this);
-        while (std::unique_ptr<NotifyEvent> next = m_notifications.takeNext(*reach)) {
-            takeNotification(*next);
-            if (!alive)
-                return;
-        }
+    // A handler may run a loop of its own (the paste's list of failed
+    // targets) or close the window. In such a loop each notification with a
+    // wake of its own comes with all queued before it; only progress, which
+    // the tree passes by, waits for the loop to end.
+    if (m_notifications.takeAll(event, [this](const NotifyEvent& next) { takeNotification(next); }))
         return;
-    }
     if (auto* posted = dynamic_cast<NotifyEvent*>(event))
         takeNotification(*posted);
     else
