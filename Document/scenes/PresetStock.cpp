@@ -50,6 +50,19 @@ PresetStock::~PresetStock()
     stop();
 }
 
+PresetPlan presetPlanOf(const QStringList& scenes, const QStringList& memories)
+{
+    PresetPlan plan;
+    for (const QString& scene : scenes) {
+        QList<PresetFile>& group = plan.emplace_back();
+        for (const QString& memory : memories)
+            group.append(PresetFile{memory, scene});
+    }
+    for (const QString& memory : memories)
+        plan.append(QList<PresetFile>{PresetFile{memory, QStringLiteral("safe")}});
+    return plan;
+}
+
 bool PresetStock::shapeOf(const QString& source, const QString& target, const PresetPlan& plan, Shape& shape,
                           QString& key)
 {

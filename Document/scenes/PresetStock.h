@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -52,6 +53,9 @@ struct PresetFile {
 // until one cannot be placed (a scene the installation holds only in part),
 // every group whatever the others gave.
 using PresetPlan = QList<QList<PresetFile>>;
+// What a model's scene loading asks for: each scene in every memory folder,
+// a group a scene, then each memory folder's "safe" file on its own.
+[[nodiscard]] PresetPlan presetPlanOf(const QStringList& scenes, const QStringList& memories);
 
 class PresetStock {
 public:

@@ -160,25 +160,18 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
                                   devicesDirPath() + QStringLiteral("/Presets/") + ampDesc, ampFolder);
     // What the loop below asks for where every scene goes in: a scene that
     // cannot stops it, and then the files asked for are not known ahead.
-    PresetPlan plan;
+    QStringList ids;
     QSet<QString> keys;
-    for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
+    bool known = true;
+    for (auto it = scenes.cbegin(); it != scenes.cend() && known; ++it) {
         GUID id{};
         const QString key = it.key().toLower();
-        if (!stringToGuid(it.key(), id) || !isPlainFileName(it.key()) || keys.contains(key)) {
-            plan.clear();
-            break;
-        }
+        known = stringToGuid(it.key(), id) && isPlainFileName(it.key()) && !keys.contains(key);
         keys.insert(key);
-        QList<PresetFile>& group = plan.emplace_back();
-        for (const QString& mem : std::as_const(m_sceneMems))
-            group.append(PresetFile{mem, it.key()});
+        ids.append(it.key());
     }
-    if (!plan.isEmpty() || scenes.isEmpty()) {
-        for (const QString& mem : std::as_const(m_sceneMems))
-            plan.append(QList<PresetFile>{PresetFile{mem, QStringLiteral("safe")}});
-        placing.expect(plan);
-    }
+    if (known)
+        placing.expect(presetPlanOf(ids, m_sceneMems));
     for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
         const QString& id = it.key();
         KXScnInfo scene;

@@ -103,17 +103,15 @@ bool placeByCopies(const QString& presets, const QString& work, int amps)
 // memory, then each memory's safe file.
 PresetPlan planOfModel()
 {
-    PresetPlan plan;
+    QStringList scenes;
     for (const char* name : presetNames) {
-        if (QByteArray(name) == "safe")
-            continue;
-        QList<PresetFile>& group = plan.emplace_back();
-        for (const char* memory : presetMemories)
-            group.append(PresetFile{memory, name});
+        if (QByteArray(name) != "safe")
+            scenes << name;
     }
+    QStringList memories;
     for (const char* memory : presetMemories)
-        plan.append(QList<PresetFile>{PresetFile{memory, "safe"}});
-    return plan;
+        memories << memory;
+    return presetPlanOf(scenes, memories);
 }
 
 // Amplifiers a search finds, one every `gap` (the document's other work in

@@ -26,15 +26,7 @@ const char* const scenes[] = {"a", "b", "c"};
 
 PresetPlan planOfModel()
 {
-    PresetPlan plan;
-    for (const char* scene : scenes) {
-        QList<PresetFile>& group = plan.emplace_back();
-        for (const char* memory : memories)
-            group.append(PresetFile{memory, scene});
-    }
-    for (const char* memory : memories)
-        plan.append(QList<PresetFile>{PresetFile{memory, "safe"}});
-    return plan;
+    return presetPlanOf({scenes[0], scenes[1], scenes[2]}, {memories[0], memories[1], memories[2]});
 }
 
 struct Stat {
