@@ -59,7 +59,8 @@ constexpr int kTickMs = 2;
 constexpr int kCheckMs = 5;
 constexpr int kWaitMs = 60000;
 constexpr int kQuietMs = 300;
-// A folder to keep the windows' pictures and lists in after the search.
+// A folder to keep the windows' pictures and lists in after the search and
+// after Going Online.
 constexpr const char* kGrabFolder = "TARNEL_DISCOVERY_WINDOWS_BENCH_GRAB";
 
 enum class Phase { Search, Refresh, Online };
@@ -296,7 +297,7 @@ public:
             outcome.lastMs = found < 0 ? -1 : double(found) / 1e6;
             outcome.stretchMs = lateness->longestMs();
             if (const char* folder = std::getenv(kGrabFolder); folder && found >= 0)
-                grabWindows(QString::fromLocal8Bit(folder));
+                grabWindows(QString::fromLocal8Bit(folder), QString());
             return outcome;
         }
         if (found < 0)
@@ -336,7 +337,9 @@ private:
     // What the windows show once the search has settled, untimed: each
     // window's picture and, of each of its lists, the column widths and
     // every row's texts, to compare one build's windows with another's.
-    void grabWindows(const QString& folder)
+    // After Going Online the names end in "online", and the synchronisation
+    // dialog is among the windows.
+    void grabWindows(const QString& folder, const QString& after, QWidget* dialog = nullptr)
     {
         pump([] { return false; }, kQuietMs);
         QDir().mkpath(folder);
@@ -344,11 +347,13 @@ private:
             {"main", window.get()},
             {"tree", treeWindow()},
             {"devinfo", window->subWindow(SubWindowId::DeviceInformationDlg)},
+            {"sync", dialog},
         };
         for (const auto& [name, shown] : windows) {
             if (!shown)
                 continue;
-            const QString base = folder + QLatin1Char('/') + QString::fromLatin1(name) + QString::number(m_count);
+            const QString base =
+                folder + QLatin1Char('/') + QString::fromLatin1(name) + QString::number(m_count) + after;
             shown->grab().save(base + QStringLiteral(".png"));
             QFile rows(base + QStringLiteral(".txt"));
             if (!rows.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -423,6 +428,8 @@ private:
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             outcome.stretchMs = lateness.longestMs();
             outcome.lastMs = done < 0 ? -1 : double(done) / 1e6;
+            if (const char* folder = std::getenv(kGrabFolder); folder && done >= 0)
+                grabWindows(QString::fromLocal8Bit(folder), QStringLiteral("online"), dialog);
         });
         outcome.registered = int(std::count_if(devices.cbegin(), devices.cend(),
                                                [&](const QString& device) { return statusOf(device) == 3; }));

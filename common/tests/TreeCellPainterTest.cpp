@@ -166,7 +166,8 @@ TEST(KeptLayoutDelegate, AListLooksAsWithTheStockDelegate)
 }
 
 // The kept sizes are what the stock delegate measures, for every kind of
-// cell, also after a style sheet and a font change the look.
+// cell (texts, pictures of several sizes and sides, check boxes), also after
+// a picture, a style sheet and a font change the look.
 TEST(KeptLayoutDelegate, MeasuresEveryCellAsTheStockDelegate)
 {
     QTreeWidget view;
@@ -189,17 +190,35 @@ TEST(KeptLayoutDelegate, MeasuresEveryCellAsTheStockDelegate)
     other->setIcon(1, QIcon(picture));
     other->setCheckState(2, Qt::Checked);
     same->setSizeHint(1, QSize(40, 30));
+    // State pictures without a text, of two sizes, and check boxes: cells
+    // alike in text and font whose sizes differ by what else they show.
+    const auto pictureOf = [](QSize size) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::darkRed);
+        return QIcon(pixmap);
+    };
+    auto* unset = new QTreeWidgetItem(&view);
+    unset->setIcon(0, pictureOf(QSize(16, 16)));
+    unset->setCheckState(1, Qt::Unchecked);
+    auto* empty = new QTreeWidgetItem(&view, {QString(), QStringLiteral("Rack"), QString()});
+    empty->setIcon(0, pictureOf(QSize(16, 16)));
+    empty->setCheckState(2, Qt::Checked);
+    auto* wide = new QTreeWidgetItem(&view, {QString(), QStringLiteral("Rack"), QStringLiteral("Rack")});
+    wide->setIcon(0, pictureOf(QSize(40, 8)));
+    wide->setIcon(2, pictureOf(QSize(16, 16)));
+    wide->setCheckState(2, Qt::PartiallyChecked);
     view.show();
 
     QStyledItemDelegate stock;
-    const auto compare = [&] {
+    const auto compare = [&](QStyleOptionViewItem::Position side = QStyleOptionViewItem::Left) {
         QStyleOptionViewItem option;
         option.initFrom(&view);
         option.widget = &view;
         option.font = view.font();
         option.fontMetrics = view.fontMetrics();
         option.decorationSize = view.iconSize();
-        for (QTreeWidgetItem* row : {plain, same, other}) {
+        option.decorationPosition = side;
+        for (QTreeWidgetItem* row : {plain, same, other, unset, empty, wide}) {
             for (int column = 0; column < 3; ++column) {
                 SCOPED_TRACE(row->text(column).toStdString() + " in column " + std::to_string(column));
                 const QModelIndex index = view.model()->index(view.indexOfTopLevelItem(row), column);
@@ -213,6 +232,16 @@ TEST(KeptLayoutDelegate, MeasuresEveryCellAsTheStockDelegate)
         SCOPED_TRACE("as built");
         compare();
         EXPECT_GT(kept->keptSizes(), 0);
+    }
+    {
+        SCOPED_TRACE("pictures above their texts");
+        compare(QStyleOptionViewItem::Top);
+    }
+    {
+        SCOPED_TRACE("after a picture changed its size");
+        empty->setIcon(0, pictureOf(QSize(30, 24)));
+        wide->setIcon(2, pictureOf(QSize(12, 6)));
+        compare();
     }
     {
         SCOPED_TRACE("with a style sheet");

@@ -11,8 +11,13 @@ namespace {
 // they are measured afresh.
 constexpr int keptSizesMost = 4096;
 
-constexpr QStyleOptionViewItem::ViewItemFeatures sizedByMore =
-    QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+// A wrapped text's size hangs on the cell's width too.
+constexpr QStyleOptionViewItem::ViewItemFeatures sizedByMore = QStyleOptionViewItem::WrapText;
+
+// The features the style's measure of a cell looks at: a text (an empty one
+// has a margin and a line's height), a check box and a picture.
+constexpr QStyleOptionViewItem::ViewItemFeatures sizingFeatures =
+    QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
 
 } // namespace
 
@@ -28,8 +33,9 @@ void KeptLayoutDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 // What QStyledItemDelegate::sizeHint gives: the style's size of the
-// completed cell. Of a plain cell the style measures its text in its font and
-// adds its margins.
+// completed cell. The style measures its text in its font, takes the check
+// box's size from its own metrics and the picture's from the option, and
+// adds their margins.
 QSize KeptLayoutDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.data(Qt::SizeHintRole).isValid())
@@ -47,7 +53,13 @@ QSize KeptLayoutDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         m_sizedIn = widget;
         const_cast<QWidget*>(widget)->installEventFilter(const_cast<KeptLayoutDelegate*>(this));
     }
-    CellText key{cell.text, cell.font};
+    CellSizeKey key{{cell.text, cell.font}, int(cell.features & sizingFeatures), QSize(), 0};
+    if (cell.features & QStyleOptionViewItem::HasDecoration) {
+        // The picture's own size, as the option completed for this cell
+        // holds it: two pictures of a column may differ.
+        key.decorationSize = cell.decorationSize;
+        key.decorationPosition = int(cell.decorationPosition);
+    }
     const auto kept = m_sizes.constFind(key);
     if (kept != m_sizes.cend())
         return *kept;

@@ -5,12 +5,13 @@
 // search or a synchronisation repaints many times a second (the device
 // information window's, the synchronisation dialog's).
 //
-// It also keeps the size of each plain cell (one text without a picture, a
-// check box or word wrap, under the style the painter follows) by its text
-// and font, which are all that size depends on: the columns are fitted to
-// their cells after every change, and a synchronisation's results give
-// every device the same texts. The sizes are dropped when the view's style
-// or screen changes. GUI thread.
+// It also keeps the size of each cell without word wrap (under the style the
+// painter follows) by what that size depends on: its text and font, whether
+// it has a text, a check box and a picture, and the picture's size and side.
+// The columns are fitted to their cells after every change, a
+// synchronisation's results give every device the same texts, and most rows
+// show one of a few state pictures with no text beside it. The sizes are
+// dropped when the view's style or screen changes. GUI thread.
 
 #include "TreeCellPainter.h"
 
@@ -20,6 +21,25 @@
 #include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
+
+// What a cell's size is kept by; the picture's size and side count only for
+// a cell with a picture.
+struct CellSizeKey {
+    CellText cell;
+    int features = 0;
+    QSize decorationSize;
+    int decorationPosition = 0;
+    bool operator==(const CellSizeKey& other) const
+    {
+        return cell == other.cell && features == other.features && decorationSize == other.decorationSize
+               && decorationPosition == other.decorationPosition;
+    }
+};
+inline size_t qHash(const CellSizeKey& key, size_t seed)
+{
+    return qHashMulti(qHash(key.cell, seed), key.features, key.decorationSize.width(), key.decorationSize.height(),
+                      key.decorationPosition);
+}
 
 class KeptLayoutDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -39,10 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     TreeCellPainter m_cells;
     // The view the sizes were measured in, whose style and screen changes
     // drop them.
     mutable QPointer<const QWidget> m_sizedIn;
-    mutable QHash<CellText, QSize> m_sizes;
+    mutable QHash<CellSizeKey, QSize> m_sizes;
 };
