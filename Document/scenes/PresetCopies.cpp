@@ -291,8 +291,9 @@ bool PresetCopies::fits(const PresetStock::Tree& tree, int source)
 PresetCopies::Placing::Placing(PresetCopies& copies, const QString& source, const QString& target)
     : m_copies(copies), m_source(source), m_target(target)
 {
-    m_copies.m_lastSource = source + QLatin1Char('/');
-    m_copies.m_lastTarget = target + QLatin1Char('/');
+    // A placing without a folder places nothing to take bytes of.
+    m_copies.m_lastSource = target.isEmpty() ? QString() : source + QLatin1Char('/');
+    m_copies.m_lastTarget = target.isEmpty() ? QString() : target + QLatin1Char('/');
 }
 
 PresetCopies::Placing::~Placing()
