@@ -1,13 +1,17 @@
 #include "Mem.h"
 
 #include "CoreGuids.h"
+#include "CopyInFlight.h"
+#include "DeviceGuids.h"
 #include "DocLog.h"
 #include "DocPath.h"
+#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInterfaces.h"
 #include "LinkGuids.h"
 #include "MemEngineAccess.h"
 #include "MemoryGuids.h"
+#include "PresetCopies.h"
 
 #include <cstdint>
 #include <cstring>
@@ -214,6 +218,22 @@ bool Mem::open(IUnknown* host, const QString& path, DWORD flag)
     m_engine = engine;
     setMemoryType(m_engine.get(), path, flag);
     return true;
+}
+
+// An amplifier's start-up recall reads the presets its insertion has just
+// linked: while a file is still the placed one, its bytes are known.
+HRESULT Mem::recallSceneData(const QString& dataName, DWORD recallFlag)
+{
+    if (m_engine && isPlainFileName(dataName)) {
+        const QString path = memoryFolder(m_folder) + QLatin1Char('/') + dataName;
+        QByteArray bytes;
+        if (CopyInFlight::readPath(path) == path && PresetCopies::placedBytesOnThisThread(path, bytes)) {
+            if (holdsWhatItWrote(FileForm::Scrambled, DocGuid::EngineCurrentSet, bytes))
+                return S_OK;
+            return setBuffer(std::move(bytes), FileForm::Scrambled, DocGuid::EngineCurrentSet, recallFlag);
+        }
+    }
+    return recallFile(dataName, recallFlag);
 }
 
 // ---- requests ------------------------------------------------------------------------------

@@ -128,6 +128,9 @@ public:
     // Writes the scene file and enters number -> data name into `names`.
     HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
     HRESULT recallFile(const QString& dataName, DWORD recallFlag, bool* absent = nullptr);
+    // recallFile for a scene's file, which may be a preset this thread has
+    // just placed: its bytes then come from the placing, not from a read.
+    HRESULT recallSceneData(const QString& dataName, DWORD recallFlag);
     HRESULT removeFile(const QString& dataName);
 
     // Appends a "CardCpt" element per component whose "<memId>/<number>" is

@@ -117,7 +117,7 @@ HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
     // the ones the project has now.
     const DWORD recallFlag =
         KXMEM_RECALL_KEEP_ACCESS | ((sceneFlags & plainRecallBit) ? 0 : KXMEM_RECALL_KEEP_SAFE);
-    return withSceneMemory(item, [&](Mem& mem) { return mem.recallFile(wideToString(item.data), recallFlag); });
+    return withSceneMemory(item, [&](Mem& mem) { return mem.recallSceneData(wideToString(item.data), recallFlag); });
 }
 
 HRESULT Mems::deleteSceneFile(const tagKXSCN_ITEM& item)

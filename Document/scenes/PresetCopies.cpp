@@ -60,6 +60,39 @@ bool renameOver(const QString& from, const QString& to)
     return false;
 }
 
+// Presets are a few kilobytes; a larger file is read where it is recalled.
+constexpr off_t keptBytesLimit = 1024 * 1024;
+
+// The bytes of the file `placed` shows, while it is still that file: its
+// status is looked at again after the read, so that a write meanwhile shows.
+bool readAsPlaced(const QByteArray& path, const struct stat& placed, QByteArray& bytes)
+{
+    if (placed.st_size < 0 || placed.st_size > keptBytesLimit)
+        return false;
+    const OpenFd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid())
+        return false;
+    QByteArray read(qsizetype(placed.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < read.size()) {
+        const ssize_t n = ::read(file.get(), read.data() + done, size_t(read.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    struct stat after {};
+    if (done != qsizetype(placed.st_size) || ::fstat(file.get(), &after) != 0
+        || !sameStamp(after, placed.st_dev, placed.st_ino, placed.st_size, placed.st_ctim))
+        return false;
+    read.truncate(done);
+    bytes = std::move(read);
+    return true;
+}
+
 // A handle that only names the folder: enough to look at and link what is in
 // it, and it needs no right to read the folder.
 int openFolderHandle(int parent, const char* name)
@@ -119,6 +152,29 @@ void PresetCopies::awaitStock()
 {
     if (m_stock)
         m_stock->awaitIdle();
+}
+
+bool PresetCopies::placedBytesOnThisThread(const QString& path, QByteArray& bytes)
+{
+    return threadCopies && threadCopies->placedBytes(path, bytes);
+}
+
+bool PresetCopies::placedBytes(const QString& path, QByteArray& bytes)
+{
+    if (m_lastTarget.isEmpty() || !path.startsWith(m_lastTarget))
+        return false;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // The copy of the installed file that the placing put at that path.
+    const QString installedPath = m_lastSource + path.mid(m_lastTarget.size());
+    const std::lock_guard<std::mutex> lock(m_lock);
+    const auto known = m_copies.constFind(installedPath);
+    if (known == m_copies.cend() || !known->bytesKnown || known->placed.device != status.st_dev
+        || known->placed.inode != status.st_ino || !unchanged(*known, status))
+        return false;
+    bytes = known->bytes;
+    return true;
 }
 
 bool PresetCopies::unchanged(const Copy& copy, const struct stat& status)
@@ -235,6 +291,9 @@ bool PresetCopies::fits(const PresetStock::Tree& tree, int source)
 PresetCopies::Placing::Placing(PresetCopies& copies, const QString& source, const QString& target)
     : m_copies(copies), m_source(source), m_target(target)
 {
+    // A placing without a folder places nothing to take bytes of.
+    m_copies.m_lastSource = target.isEmpty() ? QString() : source + QLatin1Char('/');
+    m_copies.m_lastTarget = target.isEmpty() ? QString() : target + QLatin1Char('/');
 }
 
 PresetCopies::Placing::~Placing()
@@ -400,6 +459,7 @@ bool PresetCopies::Placing::copyInto(const QString& folder, const QString& name,
     copy.folder = std::move(handle);
     copy.name = QFile::encodeName(name);
     copy.placed = {placed.st_dev, placed.st_ino, placed.st_size, placed.st_ctim};
+    copy.bytesKnown = readAsPlaced(QFile::encodeName(path), placed, copy.bytes);
     const std::lock_guard<std::mutex> lock(m_copies.m_lock);
     m_copies.m_copies.insert(installedPath, copy);
     return true;

@@ -22,6 +22,10 @@
 // copy stands: a folder that went with its device holds no file any more, so
 // the next amplifier gets a copy of its own.
 //
+// The bytes of a copy this object made are read once, when it is made: an
+// amplifier's start-up recall reads the presets just placed, which while the
+// file is still that very one are those bytes (placedBytes).
+//
 // Where amplifiers of a model come one after the other, their folders are made
 // ahead (PresetStock) by links of the same shared copies; the placing of a new
 // amplifier that says what it will ask for (expect) takes one when every file
@@ -70,6 +74,14 @@ public:
     static void stopThisThreadsStock();
     // Waits until the stock has been made as far as it is wanted now.
     void awaitStock();
+
+    // The bytes of `path`, a file below the amplifier folder this object
+    // placed last, while it is the shared copy of the installed file placed
+    // there, as placed (the same test as a link of it takes); false
+    // otherwise, and the caller reads the file itself. One look at the
+    // file's status instead of a read.
+    [[nodiscard]] static bool placedBytesOnThisThread(const QString& path, QByteArray& bytes);
+    [[nodiscard]] bool placedBytes(const QString& path, QByteArray& bytes);
 
     // One amplifier's presets: <source>/<folder>/<name> as
     // <target>/<folder>/<name>. The folders are opened when first needed and
@@ -135,6 +147,9 @@ private:
         // When set, the latest status change time the shared file may have
         // after this object's last link (placed.changed its earliest).
         timespec linkedBy{};
+        // What the shared file held when placed, where it was read then.
+        QByteArray bytes;
+        bool bytesKnown = false;
     };
 
     friend class PresetStock;
@@ -161,6 +176,10 @@ private:
     std::mutex m_lock;
     // By the installed file's path.
     QHash<QString, Copy> m_copies;
+    // The presets' folder and the amplifier folder of the last placing, each
+    // with a slash; only this object's thread reads or writes them.
+    QString m_lastSource;
+    QString m_lastTarget;
     // Last, so that it ends first.
     std::unique_ptr<PresetStock> m_stock;
 };

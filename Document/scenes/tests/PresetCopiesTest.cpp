@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -198,6 +199,67 @@ TEST_F(Presets, AnInstalledLinkIsCopiedAsTheFileItNames)
     ASSERT_TRUE(place("linked", 1));
     EXPECT_EQ(content(amp(1) + "/linked"), "preset bytes");
     EXPECT_FALSE(QFileInfo(amp(1) + "/linked").isSymLink());
+}
+
+// What the recall of a placed preset is handed instead of reading the file:
+// only while the file is the very one placed, whatever changed behind it.
+TEST_F(Presets, APlacedFilesBytesAreKnownOnlyWhileItIsTheOnePlaced)
+{
+    ASSERT_TRUE(QDir().mkpath(root.filePath("install/Other/1")));
+    ASSERT_TRUE(replaceFileContent(root.filePath("install/Other/1/scene"), "other model's"));
+    const auto known = [this](const QString& path) {
+        QByteArray bytes;
+        return copies.placedBytes(path, bytes) ? bytes : QByteArray("<read>");
+    };
+    ASSERT_TRUE(place("scene", 1));
+    EXPECT_EQ(known(amp(1) + "/scene"), "preset bytes") << "the copy made";
+    ASSERT_TRUE(place("scene", 2));
+    EXPECT_EQ(known(amp(2) + "/scene"), "preset bytes") << "a link of it";
+    EXPECT_EQ(known(amp(1) + "/scene"), "<read>") << "only below the last placing's folder";
+    {
+        PresetCopies::Placing other(copies, root.filePath("install/Other"), root.filePath("work/Devs/3"));
+        ASSERT_TRUE(other.place("1", "scene"));
+    }
+    EXPECT_EQ(known(amp(3) + "/scene"), "other model's");
+    ASSERT_TRUE(replaceFileContent(amp(3) + "/own", "not placed"));
+    EXPECT_EQ(known(amp(3) + "/own"), "<read>");
+
+    struct Change {
+        const char* what;
+        // Through the first amplifier's name of the shared file, or the
+        // second's, whose bytes are asked for.
+        bool throughFirst;
+        std::function<void(const QString&)> apply;
+    };
+    const Change changes[] = {
+        {"written in place", true,
+         [](const QString& path) {
+             // Later than the file system's clock tick of the last link, as
+             // another program would.
+             timespec linked{};
+             ::clock_gettime(CLOCK_REALTIME, &linked);
+             for (timespec now{};
+                  ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
+                  && (now.tv_sec < linked.tv_sec || (now.tv_sec == linked.tv_sec && now.tv_nsec <= linked.tv_nsec));) {}
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_EQ(file.write("PRESET"), 6);
+         }},
+        {"replaced by a scene of its own", false,
+         [](const QString& path) { ASSERT_TRUE(replaceFileContent(path, "own")); }},
+        {"gone", false, [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+    int n = 4;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        install("scene", QByteArray("preset ") + change.what);
+        ASSERT_TRUE(place("scene", n));
+        ASSERT_TRUE(place("scene", n + 1));
+        ASSERT_EQ(known(amp(n + 1) + "/scene"), QByteArray("preset ") + change.what);
+        change.apply(amp(change.throughFirst ? n : n + 1) + "/scene");
+        EXPECT_EQ(known(amp(n + 1) + "/scene"), "<read>");
+        n += 2;
+    }
 }
 
 TEST_F(Presets, AnAmplifierWithoutAFolderGetsNoPresets)
