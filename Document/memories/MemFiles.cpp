@@ -207,19 +207,72 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     // time.
     quint64 changes = 0;
     const bool counted = SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes));
-    if (counted) {
-        const auto held = m_heldBuffers.constFind(path);
+    const auto held = m_heldBuffers.constFind(path);
+    const bool seen = held != m_heldBuffers.constEnd();
+    if (counted && seen && held->holds) {
         FileStamp stamp;
-        if (held != m_heldBuffers.constEnd() && held->engineGet == engineGet && held->changes == changes
-            && stamp.read(path, true) && stamp.sameContent(held->stamp))
+        if (held->engineGet == engineGet && held->changes == changes && stamp.read(path, true)
+            && stamp.sameContent(held->stamp))
             return S_OK;
     }
-    m_heldBuffers.remove(path);
+    if (seen)
+        m_heldBuffers.insert(path, HeldBuffer{});
     EngineBuffer buffer;
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
         return E_FAIL;
     const BYTE* bytes = buffer.preset.data;
-    DWORD length = buffer.preset.size;
+    const DWORD length = buffer.preset.size;
+    ScopedBuffer scrambled;
+    QByteArray content;
+    bool made = false;
+    const auto makeContent = [&] {
+        made = true;
+        const BYTE* out = bytes;
+        DWORD outLength = length;
+        if (form == FileForm::Scrambled) {
+            BYTE* scrambledOut = nullptr;
+            if (!scrambled.scramble(bytes, length, &scrambledOut, &outLength))
+                return false;
+            out = scrambledOut;
+        }
+        content = QByteArray::fromRawData(reinterpret_cast<const char*>(out), qsizetype(outLength));
+        return true;
+    };
+    const bool ownFolder = folder == m_folder;
+    const auto written = [&] {
+        m_heldBuffers.insert(path, HeldBuffer{});
+        if (ownFolder)
+            m_folderMet = true;
+        if (counted)
+            keepWritten(engineGet, form, changes, content);
+        return S_OK;
+    };
+    // A file this memory has not met is most often not there yet (the first
+    // save, the mark of an online synchronisation): made at once, it costs
+    // one call where a look first costs two, and one whose folder is
+    // missing is made after the folder. Only a file found there after all is
+    // compared, as one met is, first. The memory's own folder, while none
+    // of its files was met there, is most often not made yet either (the
+    // scene memories' folders stand from the model's presets, which their
+    // memories read at once): made first, it spares the failing try.
+    if (!seen) {
+        if (!makeContent())
+            return E_FAIL;
+        if (ownFolder && !m_folderMet && !makePath(target))
+            return E_FAIL;
+        switch (writeNewWorkingFile(path, content)) {
+        case NewWorkingFile::Written:
+            return written();
+        case NewWorkingFile::Failed:
+            return E_FAIL;
+        case NewWorkingFile::NoFolder:
+            if (!makePath(target) || !replaceWorkingFileContent(path, content))
+                return E_FAIL;
+            return written();
+        case NewWorkingFile::Exists:
+            break;
+        }
+    }
     // Every save writes every memory's files: one that holds these values
     // already is left alone, so that the project's copy of it need not be
     // written again either. Its folder then stands too.
@@ -229,28 +282,21 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled, stamp, now, present)) {
         // Only a file settled when it was read stands for what it held: a
         // write in the same tick of its clock would keep its stamp.
-        if (counted && stamp.contentMemorable(path, now))
-            m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
+        m_heldBuffers.insert(path, counted && stamp.contentMemorable(path, now)
+                                       ? HeldBuffer{engineGet, changes, stamp, true}
+                                       : HeldBuffer{});
         return S_OK;
     }
-    ScopedBuffer scrambled;
-    if (form == FileForm::Scrambled) {
-        BYTE* out = nullptr;
-        if (!scrambled.scramble(bytes, length, &out, &length))
-            return E_FAIL;
-        bytes = out;
-    }
-    const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    if (!made && !makeContent())
+        return E_FAIL;
     // The folder is looked for only when the file cannot be written without
     // it: after its first file a memory's folder stands. A file just seen
     // there (a link included) is replaced without first trying to make it.
-    const bool written =
+    const bool replaced =
         present ? replaceExistingWorkingFileContent(path, content) : replaceWorkingFileContent(path, content);
-    if (!written && (!makePath(target) || !replaceWorkingFileContent(path, content)))
+    if (!replaced && (!makePath(target) || !replaceWorkingFileContent(path, content)))
         return E_FAIL;
-    if (counted)
-        keepWritten(engineGet, form, changes, content);
-    return S_OK;
+    return written();
 }
 
 void Mem::keepWritten(const GUID& engineGet, FileForm form, quint64 changes, const QByteArray& content)
@@ -292,9 +338,34 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
         *absent = false;
     if (!m_engine)
         return E_FAIL;
+    // A file found to hold the engine's buffer at the count the engine
+    // still has, while it is that version, would leave the engine as it is:
+    // it is not even read. Whatever a recall's flags keep of the engine's
+    // state (the roles' rights, the recall-safe parts), they keep what that
+    // same state put into the buffer. Not while a copy into the folder runs,
+    // whose source the read would take instead.
+    const QString readFrom = CopyInFlight::readPath(path);
+    const auto held = m_heldBuffers.constFind(path);
+    if (held != m_heldBuffers.constEnd() && held->holds && engineSetOf(held->engineGet) == engineSet
+        && readFrom == path) {
+        quint64 changes = 0;
+        FileStamp stamp;
+        if (SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)) && changes == held->changes
+            && stamp.read(path, true) && stamp.sameContent(held->stamp))
+            return S_OK;
+    }
     QByteArray bytes;
-    if (!readWholeFile(CopyInFlight::readPath(path), bytes, absent))
+    bool gone = false;
+    if (!readWholeFile(readFrom, bytes, &gone)) {
+        if (gone)
+            m_heldBuffers.remove(path);
+        if (absent)
+            *absent = gone;
         return E_FAIL;
+    }
+    // Met: a later write of it compares before it makes anything.
+    if (held == m_heldBuffers.constEnd())
+        m_heldBuffers.insert(path, HeldBuffer{});
     // The very bytes this memory wrote, while it has not changed since: the
     // engine's state at one count makes its buffer, so loading the buffer
     // back would only leave that state as it is (an online synchronisation
@@ -341,8 +412,11 @@ HRESULT Mem::readExBit(const QString& dataName, bool* absent)
         *absent = false;
     if (!isPlainFileName(dataName))
         return E_FAIL;
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet, 0,
-                      absent);
+    const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain,
+                                  DocGuid::EngineExBitSet, 0, absent);
+    if (SUCCEEDED(hr))
+        m_folderMet = true;
+    return hr;
 }
 
 QString Mem::recallSafeFile(const QString& memoryFolder)
@@ -440,8 +514,11 @@ HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag, bool* absent)
         qCWarning(lcDoc) << "scene data name" << dataName << "is no plain file name";
         return E_FAIL;
     }
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
-                      DocGuid::EngineCurrentSet, recallFlag, absent);
+    const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
+                                  DocGuid::EngineCurrentSet, recallFlag, absent);
+    if (SUCCEEDED(hr))
+        m_folderMet = true;
+    return hr;
 }
 
 HRESULT Mem::removeFile(const QString& dataName)

@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -343,6 +344,105 @@ TEST_F(MemoryFiles, AFileReadBackIsLoadedWhenItIsNoLongerWhatTheMemoryWrote)
     EXPECT_EQ(attenuation(), -3);
 }
 
+// A memory that has met no file of its own folder makes that folder first:
+// one that stands already, with another memory's files in it, takes its
+// values all the same, and one that cannot be made fails the write.
+TEST_F(MemoryFiles, AMemoryNewToItsFolderWritesOverWhatStandsThere)
+{
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray before = bytesOf(m_folder + "/1/current");
+    ASSERT_TRUE(QFile::remove(m_folder + "/2/current"));
+    ASSERT_TRUE(QDir(m_folder + "/2").removeRecursively());
+    writeFile(m_folder + "/2", "a file in place of the folder");
+
+    Mems fresh;
+    ASSERT_EQ(fresh.createFromDesc("MemDesc", m_host.unknown(), kFilesAmp, false), S_OK);
+    ASSERT_EQ(fresh.item("1")->folder(), m_folder);
+    ASSERT_EQ(fresh.item("1")->writeCurrent(m_folder), S_OK);
+    EXPECT_NE(bytesOf(m_folder + "/1/current").size(), 0);
+    EXPECT_NE(bytesOf(m_folder + "/1/current"), before);
+    EXPECT_EQ(fresh.item("2")->writeCurrent(m_folder), E_FAIL);
+    fresh.clearItems();
+
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_NE(attenuation(), -3) << "read";
+    EXPECT_NE(attenuation(), -18) << "the new memory's values, not the old file's";
+}
+
+// A settled file that a write found holding the memory's values is not
+// read again while the memory and the file stay as they were: changed in
+// place behind the program's back with its time put back, it is not loaded.
+// A file replaced, a memory changed since, a file gone or a copy into the
+// folder running all have it read.
+TEST_F(MemoryFiles, ARecallOfAFileFoundHoldingTheValuesReadsNothingWhileBothStand)
+{
+    const QString current = m_folder + "/1/current";
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray other = bytesOf(current);
+    const QByteArray name = QFile::encodeName(current);
+    const auto putInPlace = [&](const QByteArray& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        writeFile(current, bytes);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> change; // empty: nothing but the bytes in place
+        bool copyRunning;
+        LONG recalled;
+    } cases[] = {
+        {"nothing", {}, false, -18},
+        {"the file replaced", [&] { ASSERT_TRUE(replaceWorkingFileContent(current, other)); }, false, -3},
+        {"the memory changed", [&] { setAttenuation(-9); }, false, -3},
+        {"a copy into the folder running", {}, true, -3},
+    };
+    const FileClockAhead ahead;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAttenuation(-18);
+        // Written, then found holding the values while settled.
+        for (int save = 0; save < 2; ++save)
+            ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+        ASSERT_EQ(bytesOf(current).size(), other.size());
+        putInPlace(other);
+        if (c.change)
+            c.change();
+        if (c.copyRunning) {
+            const QString source = m_dir.filePath("source");
+            ASSERT_TRUE(QDir().mkpath(source + "/1"));
+            ASSERT_TRUE(QFile::copy(current, source + "/1/current"));
+            std::promise<void> go;
+            CopyInFlight copy(m_folder, source, [gate = go.get_future().share()] {
+                gate.wait();
+                return true;
+            });
+            ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+            go.set_value();
+            EXPECT_TRUE(copy.finish());
+            QDir(source).removeRecursively();
+        } else {
+            ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+        }
+        EXPECT_EQ(attenuation(), c.recalled);
+    }
+
+    // Gone: told so, and the memory keeps its values.
+    setAttenuation(-18);
+    for (int save = 0; save < 2; ++save)
+        ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    ASSERT_TRUE(QFile::remove(current));
+    bool absent = false;
+    EXPECT_EQ(m_mems.item("1")->recallFile("current", 0, &absent), E_FAIL);
+    EXPECT_TRUE(absent);
+    EXPECT_EQ(attenuation(), -18);
+}
+
 TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
 {
     setAttenuation(-18);
@@ -367,6 +467,104 @@ TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(m_folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
     ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -18);
+}
+
+// Whether a memory has met a file only decides what a write tries first (to
+// make the file, or to look at it): whatever stands there, the write ends
+// with the memory's values, leaves a file that holds them already alone,
+// and says so when the file cannot be written.
+TEST_F(MemoryFiles, WhateverStandsWhereAFileGoesTheWriteEndsWithTheMemorysValues)
+{
+    Mem& mem = *m_mems.item("1");
+    const auto payloadOf = [](const QByteArray& stored) {
+        ScopedBuffer plain;
+        DWORD length = DWORD(stored.size());
+        BYTE* payload = nullptr;
+        return plain.unscramble(stored.constData(), &length, &payload)
+                   ? QByteArray(reinterpret_cast<const char*>(payload), qsizetype(length))
+                   : QByteArray();
+    };
+    setAttenuation(-3);
+    ASSERT_EQ(mem.writeCurrent(m_dir.filePath("other")), S_OK);
+    const QByteArray other = bytesOf(m_dir.filePath("other/1/current"));
+    setAttenuation(-18);
+    ASSERT_EQ(mem.writeCurrent(m_dir.filePath("same")), S_OK);
+    const QByteArray same = bytesOf(m_dir.filePath("same/1/current"));
+    const QByteArray values = payloadOf(same);
+    ASSERT_FALSE(values.isEmpty());
+    ASSERT_NE(payloadOf(other), values);
+    const QString saved = m_dir.filePath("saved-current");
+    writeFile(saved, other);
+
+    enum class Ends { WithTheValues, LeftAlone, Failed };
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder)> before; // empty: nothing there
+        Ends ends;
+    } cases[] = {
+        {"no folder", {}, Ends::WithTheValues},
+        {"its folder without it", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f + "/1")); }, Ends::WithTheValues},
+        {"a file holding the values",
+         [&](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f + "/1"));
+             writeFile(f + "/1/current", same);
+         },
+         Ends::LeftAlone},
+        {"a file holding other values",
+         [&](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f + "/1"));
+             writeFile(f + "/1/current", other);
+         },
+         Ends::WithTheValues},
+        {"a link to a saved file",
+         [&](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f + "/1"));
+             ASSERT_EQ(::link(QFile::encodeName(saved).constData(), QFile::encodeName(f + "/1/current").constData()),
+                       0);
+         },
+         Ends::WithTheValues},
+        {"the file met, then removed",
+         [&](const QString& f) {
+             ASSERT_EQ(mem.writeCurrent(f), S_OK);
+             ASSERT_TRUE(QFile::remove(f + "/1/current"));
+         },
+         Ends::WithTheValues},
+        {"a file in place of its folder",
+         [&](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f));
+             writeFile(f + "/1", "file");
+         },
+         Ends::Failed},
+        {"a file in place of the data folder", [&](const QString& f) { writeFile(f, "file"); }, Ends::Failed},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_dir.filePath(QStringLiteral("case-%1").arg(++number));
+        const QString file = folder + "/1/current";
+        if (c.before)
+            c.before(folder);
+        struct stat before {};
+        const bool there = ::stat(QFile::encodeName(file).constData(), &before) == 0;
+
+        const HRESULT hr = mem.writeCurrent(folder);
+        if (c.ends == Ends::Failed) {
+            EXPECT_EQ(hr, E_FAIL);
+            EXPECT_FALSE(QFileInfo(file).isFile());
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(payloadOf(bytesOf(file)), values);
+        EXPECT_EQ(QDir(folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        if (c.ends == Ends::LeftAlone) {
+            ASSERT_TRUE(there);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(bytesOf(file), same);
+        }
+    }
+    EXPECT_EQ(bytesOf(saved), other) << "a saved file linked in is never written through";
 }
 
 TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
