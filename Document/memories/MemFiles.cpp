@@ -215,7 +215,7 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
             && stamp.sameContent(held->stamp))
             return S_OK;
     }
-    if (seen)
+    if (seen && held->holds)
         m_heldBuffers.insert(path, HeldBuffer{});
     EngineBuffer buffer;
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
@@ -285,6 +285,8 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
         m_heldBuffers.insert(path, counted && stamp.contentMemorable(path, now)
                                        ? HeldBuffer{engineGet, changes, stamp, true}
                                        : HeldBuffer{});
+        if (ownFolder)
+            m_folderMet = true;
         return S_OK;
     }
     if (!made && !makeContent())
