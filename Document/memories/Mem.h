@@ -180,22 +180,24 @@ private:
     QString m_folder;
     QMap<WORD, bool> m_itemNumbers;
     QMap<WORD, bool> m_linkNumbers;
-    // The files this memory wrote, read or found, by path. Where one was
-    // found to hold one of the engine's buffers (`holds`): which buffer, the
-    // engine's change count then and the file's stamp; a write that finds
-    // both as they were fetches nothing (writeBuffer). The others only tell
-    // a write to look at the file before it makes one: a hint of the order
-    // of calls, never of what is written.
+    // The files found to hold one of the engine's buffers, by path: which
+    // buffer, the engine's change count then and the file's stamp. A write
+    // that finds both as they were fetches nothing (writeBuffer), nor does a
+    // recall read anything (readBuffer).
     struct HeldBuffer {
-        GUID engineGet{};
-        quint64 changes = 0;
+        GUID engineGet;
+        quint64 changes;
         FileStamp stamp;
-        bool holds = false;
     };
     QHash<QString, HeldBuffer> m_heldBuffers;
-    // A file of the memory's own folder was read or written: the folder
-    // stood then. Another hint of the order of calls alone (writeBuffer).
+    // Which of its own files ("current", "ExBit", "recallsafe") the memory
+    // has met in its own folder (read, written or found there), one bit
+    // each, and whether it has met any file there: hints of the order of
+    // calls alone (writeBuffer), never of what is written. Bits, not paths:
+    // a project's thousands of memories each keep them from the open on.
+    quint8 m_metFiles = 0;
     bool m_folderMet = false;
+    void noteMet(const QString& folder, const QString& name);
     // What this memory last wrote of each buffer, in each form: the engine's
     // change count then and a digest of the bytes written. A read that finds
     // those bytes while the count stands loads nothing (readBuffer). Kept by

@@ -129,6 +129,19 @@ const GUID& engineSetOf(const GUID& engineGet)
     return engineGet;
 }
 
+// The bit of Mem::m_metFiles that stands for a file of this name; 0 for
+// any other name.
+quint8 metBitOf(const QString& name)
+{
+    if (name == QLatin1String(currentFileName))
+        return 1;
+    if (name == QLatin1String(exBitFileName))
+        return 2;
+    if (name == QLatin1String(recallSafeFileName))
+        return 4;
+    return 0;
+}
+
 // What memory files were found to hold, by path, with the stamp the file had
 // then: a save asks this of every memory file, and a settled file whose stamp
 // is unchanged still holds what it held. The payload is kept as its length
@@ -207,16 +220,19 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     // time.
     quint64 changes = 0;
     const bool counted = SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes));
-    const auto held = m_heldBuffers.constFind(path);
-    const bool seen = held != m_heldBuffers.constEnd();
-    if (counted && seen && held->holds) {
+    if (counted) {
+        const auto held = m_heldBuffers.constFind(path);
         FileStamp stamp;
-        if (held->engineGet == engineGet && held->changes == changes && stamp.read(path, true)
-            && stamp.sameContent(held->stamp))
+        if (held != m_heldBuffers.constEnd() && held->engineGet == engineGet && held->changes == changes
+            && stamp.read(path, true) && stamp.sameContent(held->stamp))
             return S_OK;
     }
-    if (seen && held->holds)
-        m_heldBuffers.insert(path, HeldBuffer{});
+    m_heldBuffers.remove(path);
+    const bool ownFolder = folder == m_folder;
+    const quint8 metBit = ownFolder ? metBitOf(name) : 0;
+    // Only the memory's own files in its own folder are kept track of; any
+    // other file counts as met.
+    const bool seen = metBit == 0 || (m_metFiles & metBit) != 0;
     EngineBuffer buffer;
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
         return E_FAIL;
@@ -238,11 +254,8 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
         content = QByteArray::fromRawData(reinterpret_cast<const char*>(out), qsizetype(outLength));
         return true;
     };
-    const bool ownFolder = folder == m_folder;
     const auto written = [&] {
-        m_heldBuffers.insert(path, HeldBuffer{});
-        if (ownFolder)
-            m_folderMet = true;
+        noteMet(folder, name);
         if (counted)
             keepWritten(engineGet, form, changes, content);
         return S_OK;
@@ -282,11 +295,9 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled, stamp, now, present)) {
         // Only a file settled when it was read stands for what it held: a
         // write in the same tick of its clock would keep its stamp.
-        m_heldBuffers.insert(path, counted && stamp.contentMemorable(path, now)
-                                       ? HeldBuffer{engineGet, changes, stamp, true}
-                                       : HeldBuffer{});
-        if (ownFolder)
-            m_folderMet = true;
+        if (counted && stamp.contentMemorable(path, now))
+            m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
+        noteMet(folder, name);
         return S_OK;
     }
     if (!made && !makeContent())
@@ -299,6 +310,14 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     if (!replaced && (!makePath(target) || !replaceWorkingFileContent(path, content)))
         return E_FAIL;
     return written();
+}
+
+void Mem::noteMet(const QString& folder, const QString& name)
+{
+    if (folder != m_folder)
+        return;
+    m_folderMet = true;
+    m_metFiles |= metBitOf(name);
 }
 
 void Mem::keepWritten(const GUID& engineGet, FileForm form, quint64 changes, const QByteArray& content)
@@ -348,8 +367,7 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
     // whose source the read would take instead.
     const QString readFrom = CopyInFlight::readPath(path);
     const auto held = m_heldBuffers.constFind(path);
-    if (held != m_heldBuffers.constEnd() && held->holds && engineSetOf(held->engineGet) == engineSet
-        && readFrom == path) {
+    if (held != m_heldBuffers.constEnd() && engineSetOf(held->engineGet) == engineSet && readFrom == path) {
         quint64 changes = 0;
         FileStamp stamp;
         if (SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)) && changes == held->changes
@@ -365,9 +383,6 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
             *absent = gone;
         return E_FAIL;
     }
-    // Met: a later write of it compares before it makes anything.
-    if (held == m_heldBuffers.constEnd())
-        m_heldBuffers.insert(path, HeldBuffer{});
     // The very bytes this memory wrote, while it has not changed since: the
     // engine's state at one count makes its buffer, so loading the buffer
     // back would only leave that state as it is (an online synchronisation
@@ -417,7 +432,7 @@ HRESULT Mem::readExBit(const QString& dataName, bool* absent)
     const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain,
                                   DocGuid::EngineExBitSet, 0, absent);
     if (SUCCEEDED(hr))
-        m_folderMet = true;
+        noteMet(m_folder, dataName);
     return hr;
 }
 
@@ -436,6 +451,8 @@ namespace {
 // What a memory folder's recall-safe file held, or that it had none.
 struct RecallSafeRead {
     bool found = false;
+    bool own = false; // the memory's own file, not the model's
+
     QByteArray bytes;
 };
 
@@ -475,7 +492,12 @@ HRESULT Mem::readRecallSafe(const QString& folder)
     const QString key = recallSafeScope ? QDir::cleanPath(CopyInFlight::readPath(memory)) : QString();
     if (!recallSafeScope || !key.startsWith(recallSafeScope->savedFolder)) {
         const QString file = recallSafeFile(memory);
-        return file.isEmpty() ? S_OK : readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+        if (file.isEmpty())
+            return S_OK;
+        const HRESULT hr = readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+        if (SUCCEEDED(hr) && file.endsWith(QLatin1String(recallSafeFileName)))
+            noteMet(folder, QLatin1String(recallSafeFileName));
+        return hr;
     }
     auto kept = recallSafeScope->reads.constFind(key);
     if (kept == recallSafeScope->reads.constEnd()) {
@@ -486,6 +508,7 @@ HRESULT Mem::readRecallSafe(const QString& folder)
             bool absent = false;
             const QString file = memory + QLatin1Char('/') + QLatin1String(name);
             read.found = readWholeFile(CopyInFlight::readPath(file), read.bytes, &absent);
+            read.own = read.found && name == recallSafeFileName;
             if (read.found)
                 break;
             if (!absent)
@@ -493,6 +516,8 @@ HRESULT Mem::readRecallSafe(const QString& folder)
         }
         kept = recallSafeScope->reads.insert(key, read);
     }
+    if (kept->own)
+        noteMet(folder, QLatin1String(recallSafeFileName));
     return kept->found ? setBuffer(kept->bytes, FileForm::Plain, DocGuid::RecallSafe, 0) : S_OK;
 }
 
@@ -519,7 +544,7 @@ HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag, bool* absent)
     const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
                                   DocGuid::EngineCurrentSet, recallFlag, absent);
     if (SUCCEEDED(hr))
-        m_folderMet = true;
+        noteMet(m_folder, dataName);
     return hr;
 }
 

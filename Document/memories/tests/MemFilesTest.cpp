@@ -344,33 +344,6 @@ TEST_F(MemoryFiles, AFileReadBackIsLoadedWhenItIsNoLongerWhatTheMemoryWrote)
     EXPECT_EQ(attenuation(), -3);
 }
 
-// A memory that has met no file of its own folder makes that folder first:
-// one that stands already, with another memory's files in it, takes its
-// values all the same, and one that cannot be made fails the write.
-TEST_F(MemoryFiles, AMemoryNewToItsFolderWritesOverWhatStandsThere)
-{
-    setAttenuation(-18);
-    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
-    const QByteArray before = bytesOf(m_folder + "/1/current");
-    ASSERT_TRUE(QFile::remove(m_folder + "/2/current"));
-    ASSERT_TRUE(QDir(m_folder + "/2").removeRecursively());
-    writeFile(m_folder + "/2", "a file in place of the folder");
-
-    Mems fresh;
-    ASSERT_EQ(fresh.createFromDesc("MemDesc", m_host.unknown(), kFilesAmp, false), S_OK);
-    ASSERT_EQ(fresh.item("1")->folder(), m_folder);
-    ASSERT_EQ(fresh.item("1")->writeCurrent(m_folder), S_OK);
-    EXPECT_NE(bytesOf(m_folder + "/1/current").size(), 0);
-    EXPECT_NE(bytesOf(m_folder + "/1/current"), before);
-    EXPECT_EQ(fresh.item("2")->writeCurrent(m_folder), E_FAIL);
-    fresh.clearItems();
-
-    setAttenuation(-3);
-    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
-    EXPECT_NE(attenuation(), -3) << "read";
-    EXPECT_NE(attenuation(), -18) << "the new memory's values, not the old file's";
-}
-
 // A settled file that a write found holding the memory's values is not
 // read again while the memory and the file stay as they were: changed in
 // place behind the program's back with its time put back, it is not loaded.
@@ -469,13 +442,13 @@ TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(attenuation(), -18);
 }
 
-// Whether a memory has met a file only decides what a write tries first (to
-// make the file, or to look at it): whatever stands there, the write ends
-// with the memory's values, leaves a file that holds them already alone,
-// and says so when the file cannot be written.
-TEST_F(MemoryFiles, WhateverStandsWhereAFileGoesTheWriteEndsWithTheMemorysValues)
+// Whether a memory has met its files and its folder only decides what a
+// write tries first (to make them, or to look at what is there): whatever
+// stands where they go, a new memory's write ends with its values, leaves a
+// file that holds them already alone, and says so when the file cannot be
+// written.
+TEST_F(MemoryFiles, WhateverStandsWhereANewMemorysFileGoesItsWriteEndsWithItsValues)
 {
-    Mem& mem = *m_mems.item("1");
     const auto payloadOf = [](const QByteArray& stored) {
         ScopedBuffer plain;
         DWORD length = DWORD(stored.size());
@@ -485,69 +458,75 @@ TEST_F(MemoryFiles, WhateverStandsWhereAFileGoesTheWriteEndsWithTheMemorysValues
                    : QByteArray();
     };
     setAttenuation(-3);
-    ASSERT_EQ(mem.writeCurrent(m_dir.filePath("other")), S_OK);
+    ASSERT_EQ(m_mems.item("1")->writeCurrent(m_dir.filePath("other")), S_OK);
     const QByteArray other = bytesOf(m_dir.filePath("other/1/current"));
-    setAttenuation(-18);
-    ASSERT_EQ(mem.writeCurrent(m_dir.filePath("same")), S_OK);
-    const QByteArray same = bytesOf(m_dir.filePath("same/1/current"));
-    const QByteArray values = payloadOf(same);
-    ASSERT_FALSE(values.isEmpty());
-    ASSERT_NE(payloadOf(other), values);
+    m_mems.clearItems();
     const QString saved = m_dir.filePath("saved-current");
     writeFile(saved, other);
+    const QString file = m_folder + "/1/current";
+    QByteArray same;
 
-    enum class Ends { WithTheValues, LeftAlone, Failed };
+    enum class Ends { WithItsValues, LeftAlone, Failed };
     const struct {
         const char* name;
-        std::function<void(const QString& folder)> before; // empty: nothing there
+        std::function<void(Mem&)> before; // empty: nothing there
         Ends ends;
     } cases[] = {
-        {"no folder", {}, Ends::WithTheValues},
-        {"its folder without it", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f + "/1")); }, Ends::WithTheValues},
-        {"a file holding the values",
-         [&](const QString& f) {
-             ASSERT_TRUE(QDir().mkpath(f + "/1"));
-             writeFile(f + "/1/current", same);
+        {"no folder", {}, Ends::WithItsValues},
+        {"its folder without it", [&](Mem&) { ASSERT_TRUE(QDir().mkpath(m_folder + "/1")); }, Ends::WithItsValues},
+        {"a file holding its values",
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             writeFile(file, same);
          },
          Ends::LeftAlone},
         {"a file holding other values",
-         [&](const QString& f) {
-             ASSERT_TRUE(QDir().mkpath(f + "/1"));
-             writeFile(f + "/1/current", other);
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             writeFile(file, other);
          },
-         Ends::WithTheValues},
+         Ends::WithItsValues},
         {"a link to a saved file",
-         [&](const QString& f) {
-             ASSERT_TRUE(QDir().mkpath(f + "/1"));
-             ASSERT_EQ(::link(QFile::encodeName(saved).constData(), QFile::encodeName(f + "/1/current").constData()),
-                       0);
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             ASSERT_EQ(::link(QFile::encodeName(saved).constData(), QFile::encodeName(file).constData()), 0);
          },
-         Ends::WithTheValues},
+         Ends::WithItsValues},
         {"the file met, then removed",
-         [&](const QString& f) {
-             ASSERT_EQ(mem.writeCurrent(f), S_OK);
-             ASSERT_TRUE(QFile::remove(f + "/1/current"));
+         [&](Mem& mem) {
+             ASSERT_EQ(mem.writeCurrent(m_folder), S_OK);
+             ASSERT_TRUE(QFile::remove(file));
          },
-         Ends::WithTheValues},
+         Ends::WithItsValues},
         {"a file in place of its folder",
-         [&](const QString& f) {
-             ASSERT_TRUE(QDir().mkpath(f));
-             writeFile(f + "/1", "file");
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder));
+             writeFile(m_folder + "/1", "file");
          },
          Ends::Failed},
-        {"a file in place of the data folder", [&](const QString& f) { writeFile(f, "file"); }, Ends::Failed},
+        {"a file in place of the data folder", [&](Mem&) { writeFile(m_folder, "file"); }, Ends::Failed},
     };
-    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = m_dir.filePath(QStringLiteral("case-%1").arg(++number));
-        const QString file = folder + "/1/current";
+        QFile::remove(m_folder);
+        QDir(m_folder).removeRecursively();
+        Mems fresh;
+        ASSERT_EQ(fresh.createFromDesc("MemDesc", m_host.unknown(), kFilesAmp, false), S_OK);
+        Mem& mem = *fresh.item("1");
+        ASSERT_EQ(mem.folder(), m_folder);
+        const QString reference = m_dir.filePath("reference");
+        QDir(reference).removeRecursively();
+        ASSERT_EQ(mem.writeCurrent(reference), S_OK);
+        same = bytesOf(reference + "/1/current");
+        const QByteArray values = payloadOf(same);
+        ASSERT_FALSE(values.isEmpty());
+        ASSERT_NE(payloadOf(other), values);
         if (c.before)
-            c.before(folder);
+            c.before(mem);
         struct stat before {};
         const bool there = ::stat(QFile::encodeName(file).constData(), &before) == 0;
 
-        const HRESULT hr = mem.writeCurrent(folder);
+        const HRESULT hr = mem.writeCurrent(m_folder);
         if (c.ends == Ends::Failed) {
             EXPECT_EQ(hr, E_FAIL);
             EXPECT_FALSE(QFileInfo(file).isFile());
@@ -555,7 +534,7 @@ TEST_F(MemoryFiles, WhateverStandsWhereAFileGoesTheWriteEndsWithTheMemorysValues
         }
         ASSERT_EQ(hr, S_OK);
         EXPECT_EQ(payloadOf(bytesOf(file)), values);
-        EXPECT_EQ(QDir(folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
+        EXPECT_EQ(QDir(m_folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
         if (c.ends == Ends::LeftAlone) {
