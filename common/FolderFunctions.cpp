@@ -176,7 +176,7 @@ int openWorkingTemporary(const QByteArray& target, QByteArray& temporary)
     return fd;
 }
 
-enum class NewFile { Written, Failed, Exists };
+using NewFile = NewWorkingFile;
 
 // A file that is not there yet is made under its own name: no reader can
 // hold it, no saved project links it, and the copies that could take a
@@ -193,7 +193,7 @@ NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
         fd = ::open(target.constData(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
+        return errno == EEXIST ? NewFile::Exists : errno == ENOENT ? NewFile::NoFolder : NewFile::Failed;
     const bool written = writeAllBytes(fd, bytes.constData(), size_t(bytes.size()));
     if (::close(fd) == 0 && written)
         return NewFile::Written;
@@ -228,11 +228,18 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     case NewFile::Written:
         return true;
     case NewFile::Failed:
+    case NewFile::NoFolder:
         return false;
     case NewFile::Exists:
         break;
     }
     return renameWorkingTemporary(target, bytes);
+}
+
+NewWorkingFile writeNewWorkingFile(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    return writeNewFile(QFile::encodeName(path), bytes);
 }
 
 bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes)

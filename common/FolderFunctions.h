@@ -72,6 +72,15 @@ bool removeDirTree(const QString& path);
 // rename, whole all the same; only a folder gone too fails it.
 [[nodiscard]] bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes);
 
+// The first step of replaceWorkingFileContent alone, for a writer that has
+// something to weigh before it replaces a file that is there: the file made
+// under its own name with `bytes` when it is not there yet (Written; on a
+// failure, Failed, and no file is left), else nothing changed: Exists where
+// the name is taken (a link included), NoFolder where a level of its folder
+// is missing.
+enum class NewWorkingFile { Written, Exists, NoFolder, Failed };
+[[nodiscard]] NewWorkingFile writeNewWorkingFile(const QString& path, const QByteArray& bytes);
+
 // Writes all `size` bytes of `data` to the descriptor, again after a signal
 // and after a short write; false on an error or a write that takes nothing.
 [[nodiscard]] bool writeAllBytes(int fd, const char* data, size_t size);

@@ -185,13 +185,22 @@ private:
     QMap<WORD, bool> m_linkNumbers;
     // The files found to hold one of the engine's buffers, by path: which
     // buffer, the engine's change count then and the file's stamp. A write
-    // that finds both as they were fetches nothing (writeBuffer).
+    // that finds both as they were fetches nothing (writeBuffer), nor does a
+    // recall read anything (readBuffer).
     struct HeldBuffer {
         GUID engineGet;
         quint64 changes;
         FileStamp stamp;
     };
     QHash<QString, HeldBuffer> m_heldBuffers;
+    // Which of its own files ("current", "ExBit", "recallsafe") the memory
+    // has met in its own folder (read, written or found there), one bit
+    // each, and whether it has met any file there: hints of the order of
+    // calls alone (writeBuffer), never of what is written. Bits, not paths:
+    // a project's thousands of memories each keep them from the open on.
+    quint8 m_metFiles = 0;
+    bool m_folderMet = false;
+    void noteMet(const QString& folder, const QString& name);
     // What this memory last wrote of each buffer, in each form: the engine's
     // change count then and a digest of the bytes written. A read that finds
     // those bytes while the count stands loads nothing (readBuffer). Kept by

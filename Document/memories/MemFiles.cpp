@@ -129,6 +129,19 @@ const GUID& engineSetOf(const GUID& engineGet)
     return engineGet;
 }
 
+// The bit of Mem::m_metFiles that stands for a file of this name; 0 for
+// any other name.
+quint8 metBitOf(const QString& name)
+{
+    if (name == QLatin1String(currentFileName))
+        return 1;
+    if (name == QLatin1String(exBitFileName))
+        return 2;
+    if (name == QLatin1String(recallSafeFileName))
+        return 4;
+    return 0;
+}
+
 // What memory files were found to hold, by path, with the stamp the file had
 // then: a save asks this of every memory file, and a settled file whose stamp
 // is unchanged still holds what it held. The payload is kept as its length
@@ -215,11 +228,64 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
             return S_OK;
     }
     m_heldBuffers.remove(path);
+    const bool ownFolder = folder == m_folder;
+    const quint8 metBit = ownFolder ? metBitOf(name) : 0;
+    // Only the memory's own files in its own folder are kept track of; any
+    // other file counts as met.
+    const bool seen = metBit == 0 || (m_metFiles & metBit) != 0;
     EngineBuffer buffer;
     if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
         return E_FAIL;
     const BYTE* bytes = buffer.preset.data;
-    DWORD length = buffer.preset.size;
+    const DWORD length = buffer.preset.size;
+    ScopedBuffer scrambled;
+    QByteArray content;
+    bool made = false;
+    const auto makeContent = [&] {
+        made = true;
+        const BYTE* out = bytes;
+        DWORD outLength = length;
+        if (form == FileForm::Scrambled) {
+            BYTE* scrambledOut = nullptr;
+            if (!scrambled.scramble(bytes, length, &scrambledOut, &outLength))
+                return false;
+            out = scrambledOut;
+        }
+        content = QByteArray::fromRawData(reinterpret_cast<const char*>(out), qsizetype(outLength));
+        return true;
+    };
+    const auto written = [&] {
+        noteMet(folder, name);
+        if (counted)
+            keepWritten(engineGet, form, changes, content);
+        return S_OK;
+    };
+    // A file this memory has not met is most often not there yet (the first
+    // save, the mark of an online synchronisation): made at once, it costs
+    // one call where a look first costs two, and one whose folder is
+    // missing is made after the folder. Only a file found there after all is
+    // compared, as one met is, first. The memory's own folder, while none
+    // of its files was met there, is most often not made yet either (the
+    // scene memories' folders stand from the model's presets, which their
+    // memories read at once): made first, it spares the failing try.
+    if (!seen) {
+        if (!makeContent())
+            return E_FAIL;
+        if (ownFolder && !m_folderMet && !makePath(target))
+            return E_FAIL;
+        switch (writeNewWorkingFile(path, content)) {
+        case NewWorkingFile::Written:
+            return written();
+        case NewWorkingFile::Failed:
+            return E_FAIL;
+        case NewWorkingFile::NoFolder:
+            if (!makePath(target) || !replaceWorkingFileContent(path, content))
+                return E_FAIL;
+            return written();
+        case NewWorkingFile::Exists:
+            break;
+        }
+    }
     // Every save writes every memory's files: one that holds these values
     // already is left alone, so that the project's copy of it need not be
     // written again either. Its folder then stands too.
@@ -231,26 +297,27 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
         // write in the same tick of its clock would keep its stamp.
         if (counted && stamp.contentMemorable(path, now))
             m_heldBuffers.insert(path, HeldBuffer{engineGet, changes, stamp});
+        noteMet(folder, name);
         return S_OK;
     }
-    ScopedBuffer scrambled;
-    if (form == FileForm::Scrambled) {
-        BYTE* out = nullptr;
-        if (!scrambled.scramble(bytes, length, &out, &length))
-            return E_FAIL;
-        bytes = out;
-    }
-    const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    if (!made && !makeContent())
+        return E_FAIL;
     // The folder is looked for only when the file cannot be written without
     // it: after its first file a memory's folder stands. A file just seen
     // there (a link included) is replaced without first trying to make it.
-    const bool written =
+    const bool replaced =
         present ? replaceExistingWorkingFileContent(path, content) : replaceWorkingFileContent(path, content);
-    if (!written && (!makePath(target) || !replaceWorkingFileContent(path, content)))
+    if (!replaced && (!makePath(target) || !replaceWorkingFileContent(path, content)))
         return E_FAIL;
-    if (counted)
-        keepWritten(engineGet, form, changes, content);
-    return S_OK;
+    return written();
+}
+
+void Mem::noteMet(const QString& folder, const QString& name)
+{
+    if (folder != m_folder)
+        return;
+    m_folderMet = true;
+    m_metFiles |= metBitOf(name);
 }
 
 void Mem::keepWritten(const GUID& engineGet, FileForm form, quint64 changes, const QByteArray& content)
@@ -292,9 +359,30 @@ HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSe
         *absent = false;
     if (!m_engine)
         return E_FAIL;
+    // A file found to hold the engine's buffer at the count the engine
+    // still has, while it is that version, would leave the engine as it is:
+    // it is not even read. Whatever a recall's flags keep of the engine's
+    // state (the roles' rights, the recall-safe parts), they keep what that
+    // same state put into the buffer. Not while a copy into the folder runs,
+    // whose source the read would take instead.
+    const QString readFrom = CopyInFlight::readPath(path);
+    const auto held = m_heldBuffers.constFind(path);
+    if (held != m_heldBuffers.constEnd() && engineSetOf(held->engineGet) == engineSet && readFrom == path) {
+        quint64 changes = 0;
+        FileStamp stamp;
+        if (SUCCEEDED(m_engine->get(&KXMEM_CHANGE_COUNT, &changes)) && changes == held->changes
+            && stamp.read(path, true) && stamp.sameContent(held->stamp))
+            return S_OK;
+    }
     QByteArray bytes;
-    if (!readWholeFile(CopyInFlight::readPath(path), bytes, absent))
+    bool gone = false;
+    if (!readWholeFile(readFrom, bytes, &gone)) {
+        if (gone)
+            m_heldBuffers.remove(path);
+        if (absent)
+            *absent = gone;
         return E_FAIL;
+    }
     // The very bytes this memory wrote, while it has not changed since: the
     // engine's state at one count makes its buffer, so loading the buffer
     // back would only leave that state as it is (an online synchronisation
@@ -341,8 +429,11 @@ HRESULT Mem::readExBit(const QString& dataName, bool* absent)
         *absent = false;
     if (!isPlainFileName(dataName))
         return E_FAIL;
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet, 0,
-                      absent);
+    const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain,
+                                  DocGuid::EngineExBitSet, 0, absent);
+    if (SUCCEEDED(hr))
+        noteMet(m_folder, dataName);
+    return hr;
 }
 
 QString Mem::recallSafeFile(const QString& memoryFolder)
@@ -360,6 +451,8 @@ namespace {
 // What a memory folder's recall-safe file held, or that it had none.
 struct RecallSafeRead {
     bool found = false;
+    bool own = false; // the memory's own file, not the model's
+
     QByteArray bytes;
 };
 
@@ -399,7 +492,12 @@ HRESULT Mem::readRecallSafe(const QString& folder)
     const QString key = recallSafeScope ? QDir::cleanPath(CopyInFlight::readPath(memory)) : QString();
     if (!recallSafeScope || !key.startsWith(recallSafeScope->savedFolder)) {
         const QString file = recallSafeFile(memory);
-        return file.isEmpty() ? S_OK : readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+        if (file.isEmpty())
+            return S_OK;
+        const HRESULT hr = readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+        if (SUCCEEDED(hr) && file.endsWith(QLatin1String(recallSafeFileName)))
+            noteMet(folder, QLatin1String(recallSafeFileName));
+        return hr;
     }
     auto kept = recallSafeScope->reads.constFind(key);
     if (kept == recallSafeScope->reads.constEnd()) {
@@ -410,6 +508,7 @@ HRESULT Mem::readRecallSafe(const QString& folder)
             bool absent = false;
             const QString file = memory + QLatin1Char('/') + QLatin1String(name);
             read.found = readWholeFile(CopyInFlight::readPath(file), read.bytes, &absent);
+            read.own = read.found && name == recallSafeFileName;
             if (read.found)
                 break;
             if (!absent)
@@ -417,6 +516,8 @@ HRESULT Mem::readRecallSafe(const QString& folder)
         }
         kept = recallSafeScope->reads.insert(key, read);
     }
+    if (kept->own)
+        noteMet(folder, QLatin1String(recallSafeFileName));
     return kept->found ? setBuffer(kept->bytes, FileForm::Plain, DocGuid::RecallSafe, 0) : S_OK;
 }
 
@@ -440,8 +541,11 @@ HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag, bool* absent)
         qCWarning(lcDoc) << "scene data name" << dataName << "is no plain file name";
         return E_FAIL;
     }
-    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
-                      DocGuid::EngineCurrentSet, recallFlag, absent);
+    const HRESULT hr = readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
+                                  DocGuid::EngineCurrentSet, recallFlag, absent);
+    if (SUCCEEDED(hr))
+        noteMet(m_folder, dataName);
+    return hr;
 }
 
 HRESULT Mem::removeFile(const QString& dataName)

@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -343,6 +344,78 @@ TEST_F(MemoryFiles, AFileReadBackIsLoadedWhenItIsNoLongerWhatTheMemoryWrote)
     EXPECT_EQ(attenuation(), -3);
 }
 
+// A settled file that a write found holding the memory's values is not
+// read again while the memory and the file stay as they were: changed in
+// place behind the program's back with its time put back, it is not loaded.
+// A file replaced, a memory changed since, a file gone or a copy into the
+// folder running all have it read.
+TEST_F(MemoryFiles, ARecallOfAFileFoundHoldingTheValuesReadsNothingWhileBothStand)
+{
+    const QString current = m_folder + "/1/current";
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QByteArray other = bytesOf(current);
+    const QByteArray name = QFile::encodeName(current);
+    const auto putInPlace = [&](const QByteArray& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        writeFile(current, bytes);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> change; // empty: nothing but the bytes in place
+        bool copyRunning;
+        LONG recalled;
+    } cases[] = {
+        {"nothing", {}, false, -18},
+        {"the file replaced", [&] { ASSERT_TRUE(replaceWorkingFileContent(current, other)); }, false, -3},
+        {"the memory changed", [&] { setAttenuation(-9); }, false, -3},
+        {"a copy into the folder running", {}, true, -3},
+    };
+    const FileClockAhead ahead;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAttenuation(-18);
+        // Written, then found holding the values while settled.
+        for (int save = 0; save < 2; ++save)
+            ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+        ASSERT_EQ(bytesOf(current).size(), other.size());
+        putInPlace(other);
+        if (c.change)
+            c.change();
+        if (c.copyRunning) {
+            const QString source = m_dir.filePath("source");
+            ASSERT_TRUE(QDir().mkpath(source + "/1"));
+            ASSERT_TRUE(QFile::copy(current, source + "/1/current"));
+            std::promise<void> go;
+            CopyInFlight copy(m_folder, source, [gate = go.get_future().share()] {
+                gate.wait();
+                return true;
+            });
+            ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+            go.set_value();
+            EXPECT_TRUE(copy.finish());
+            QDir(source).removeRecursively();
+        } else {
+            ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc", Mems::CurrentSource::Device), S_OK);
+        }
+        EXPECT_EQ(attenuation(), c.recalled);
+    }
+
+    // Gone: told so, and the memory keeps its values.
+    setAttenuation(-18);
+    for (int save = 0; save < 2; ++save)
+        ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    ASSERT_TRUE(QFile::remove(current));
+    bool absent = false;
+    EXPECT_EQ(m_mems.item("1")->recallFile("current", 0, &absent), E_FAIL);
+    EXPECT_TRUE(absent);
+    EXPECT_EQ(attenuation(), -18);
+}
+
 TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
 {
     setAttenuation(-18);
@@ -367,6 +440,110 @@ TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(m_folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
     ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -18);
+}
+
+// Whether a memory has met its files and its folder only decides what a
+// write tries first (to make them, or to look at what is there): whatever
+// stands where they go, a new memory's write ends with its values, leaves a
+// file that holds them already alone, and says so when the file cannot be
+// written.
+TEST_F(MemoryFiles, WhateverStandsWhereANewMemorysFileGoesItsWriteEndsWithItsValues)
+{
+    const auto payloadOf = [](const QByteArray& stored) {
+        ScopedBuffer plain;
+        DWORD length = DWORD(stored.size());
+        BYTE* payload = nullptr;
+        return plain.unscramble(stored.constData(), &length, &payload)
+                   ? QByteArray(reinterpret_cast<const char*>(payload), qsizetype(length))
+                   : QByteArray();
+    };
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.item("1")->writeCurrent(m_dir.filePath("other")), S_OK);
+    const QByteArray other = bytesOf(m_dir.filePath("other/1/current"));
+    m_mems.clearItems();
+    const QString saved = m_dir.filePath("saved-current");
+    writeFile(saved, other);
+    const QString file = m_folder + "/1/current";
+    QByteArray same;
+
+    enum class Ends { WithItsValues, LeftAlone, Failed };
+    const struct {
+        const char* name;
+        std::function<void(Mem&)> before; // empty: nothing there
+        Ends ends;
+    } cases[] = {
+        {"no folder", {}, Ends::WithItsValues},
+        {"its folder without it", [&](Mem&) { ASSERT_TRUE(QDir().mkpath(m_folder + "/1")); }, Ends::WithItsValues},
+        {"a file holding its values",
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             writeFile(file, same);
+         },
+         Ends::LeftAlone},
+        {"a file holding other values",
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             writeFile(file, other);
+         },
+         Ends::WithItsValues},
+        {"a link to a saved file",
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder + "/1"));
+             ASSERT_EQ(::link(QFile::encodeName(saved).constData(), QFile::encodeName(file).constData()), 0);
+         },
+         Ends::WithItsValues},
+        {"the file met, then removed",
+         [&](Mem& mem) {
+             ASSERT_EQ(mem.writeCurrent(m_folder), S_OK);
+             ASSERT_TRUE(QFile::remove(file));
+         },
+         Ends::WithItsValues},
+        {"a file in place of its folder",
+         [&](Mem&) {
+             ASSERT_TRUE(QDir().mkpath(m_folder));
+             writeFile(m_folder + "/1", "file");
+         },
+         Ends::Failed},
+        {"a file in place of the data folder", [&](Mem&) { writeFile(m_folder, "file"); }, Ends::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_folder);
+        QDir(m_folder).removeRecursively();
+        Mems fresh;
+        ASSERT_EQ(fresh.createFromDesc("MemDesc", m_host.unknown(), kFilesAmp, false), S_OK);
+        Mem& mem = *fresh.item("1");
+        ASSERT_EQ(mem.folder(), m_folder);
+        const QString reference = m_dir.filePath("reference");
+        QDir(reference).removeRecursively();
+        ASSERT_EQ(mem.writeCurrent(reference), S_OK);
+        same = bytesOf(reference + "/1/current");
+        const QByteArray values = payloadOf(same);
+        ASSERT_FALSE(values.isEmpty());
+        ASSERT_NE(payloadOf(other), values);
+        if (c.before)
+            c.before(mem);
+        struct stat before {};
+        const bool there = ::stat(QFile::encodeName(file).constData(), &before) == 0;
+
+        const HRESULT hr = mem.writeCurrent(m_folder);
+        if (c.ends == Ends::Failed) {
+            EXPECT_EQ(hr, E_FAIL);
+            EXPECT_FALSE(QFileInfo(file).isFile());
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(payloadOf(bytesOf(file)), values);
+        EXPECT_EQ(QDir(m_folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        if (c.ends == Ends::LeftAlone) {
+            ASSERT_TRUE(there);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(bytesOf(file), same);
+        }
+    }
+    EXPECT_EQ(bytesOf(saved), other) << "a saved file linked in is never written through";
 }
 
 TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
