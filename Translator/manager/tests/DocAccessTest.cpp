@@ -222,8 +222,7 @@ TEST_F(DeviceDescriptionTest, AParametersAddressAnswersAsTheFullQuery)
         QString address = QStringLiteral("untouched");
         DevDescPosition position;
         QString label;
-        const bool full =
-            queryDevDesc(QLatin1String(file), QLatin1String(parameter), memory, address, position, label);
+        const bool full = queryDevDesc(QLatin1String(file), QLatin1String(parameter), memory, address, position, label);
         int shortMemory = -1;
         QString shortAddress = QStringLiteral("untouched");
         EXPECT_EQ(readDevDescPrmAddress(QLatin1String(file), QLatin1String(parameter), shortMemory, shortAddress),
