@@ -219,6 +219,22 @@ bool queryDevDesc(const QString& name, const QString& parameter, int& memory, QS
     });
 }
 
+bool readDevDescPrmAddress(const QString& name, const QString& parameter, int& memory, QString& address)
+{
+    return lookUp(name, [&](const DevDesc& d) {
+        unsigned int number = 0;
+        QString text;
+        if (!d.getPrmAddress(parameter, number, text))
+            return false;
+        // A description without any "Prm" leaves the outputs as they were.
+        if (!text.isNull()) {
+            memory = int(number);
+            address = text;
+        }
+        return true;
+    });
+}
+
 bool readDevDescMemAttrs(const QString& name, MyMemToAttrs& attrs)
 {
     return lookUp(name, [&](const DevDesc& d) { return d.getMemAttrs(attrs); });

@@ -83,6 +83,10 @@ struct DevDescPosition {
 // every lookup fails for a missing or broken file.
 bool queryDevDesc(const QString& name, const QString& parameter, int& memory, QString& address,
                   DevDescPosition& position, QString& label);
+// queryDevDesc's memory and address alone, which a setting's key needs; the
+// same answers. Asked under a DevDescLoadScope, it looks among the scope's
+// list of the description's "Prm" elements instead of walking the document.
+bool readDevDescPrmAddress(const QString& name, const QString& parameter, int& memory, QString& address);
 bool readDevDescMemAttrs(const QString& name, MyMemToAttrs& attrs);
 // The map owns the element-store maps it is given; the caller deletes them.
 bool readDevDescElmToStore(const QString& name, QMap<QString, MyElmToStore*>& stores);

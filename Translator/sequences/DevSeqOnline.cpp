@@ -1,5 +1,6 @@
 #include "DevSeqOnline.h"
 #include "DevSeqOnlineTurns.h"
+#include "DevSeqOnlineWire.h"
 
 #include "SequencesLog.h"
 
@@ -371,6 +372,18 @@ bool DevSeqOnline::keepFile(const QString& path) const
 {
     if (m_journal.keepFile(path))
         return true;
+    return cannotKeep(path);
+}
+
+bool DevSeqOnline::keepFileToRemove(const QString& path, bool& exists) const
+{
+    if (m_journal.keepFileToRemove(path, exists))
+        return true;
+    return cannotKeep(path);
+}
+
+bool DevSeqOnline::cannotKeep(const QString& path) const
+{
     m_failure = QStringLiteral("The project file \"%1\" could not be read.").arg(QDir::toNativeSeparators(path));
     return false;
 }
@@ -380,6 +393,21 @@ bool DevSeqOnline::prepareLocalWrite(const QString& path) const
     // The folder is kept first, so that putting back removes the file
     // before it tries the folder.
     return makeLocalFolder(QFileInfo(path).path()) && keepFile(path);
+}
+
+bool DevSeqOnline::writeLocalFile(const QString& path, const QByteArray& bytes, bool scrambled) const
+{
+    const auto write = [&] {
+        return scrambled ? OnlineWire::writeScrambledLocalFile(path, bytes) : OnlineWire::writeLocalBuffer(path, bytes);
+    };
+    if (!prepareLocalWrite(path))
+        return false;
+    if (write())
+        return true;
+    // The journal takes the folders it has seen to stay: one removed since
+    // (with its unit, say) is looked at and made again.
+    m_journal.forgetFolders();
+    return prepareLocalWrite(path) && write();
 }
 
 bool DevSeqOnline::makeLocalFolder(const QString& folder) const

@@ -213,12 +213,22 @@ protected:
     // Keeps the file in the journal before it is changed; false, with the
     // step's failure, when it cannot be kept and so must not be changed.
     bool keepFile(const QString& path) const;
+    // The same for a file about to be removed, telling whether it is there
+    // (nothing kept when it is not).
+    bool keepFileToRemove(const QString& path, bool& exists) const;
+    // False, with the step's failure for a file that could not be kept.
+    bool cannotKeep(const QString& path) const;
     // The file's folder made (and kept, so that it goes again if the
     // synchronisation does not finish), then keepFile: a project's unit has
     // no memory folder until something is stored there. False, with the
     // step's failure, when either cannot be done.
     bool prepareLocalWrite(const QString& path) const;
     bool makeLocalFolder(const QString& folder) const;
+    // prepareLocalWrite, then the bytes put in place of the file (scrambled
+    // for a memory's current state). A folder of the project removed
+    // meanwhile is made again; false, with the step's failure where one was
+    // given, when the file could not be written.
+    bool writeLocalFile(const QString& path, const QByteArray& bytes, bool scrambled) const;
     void unitsWithStatus(quint32 status, QStringList& list) const;
     void setUnitStatus(const QString& key, quint32 status);
     void finishOnline();

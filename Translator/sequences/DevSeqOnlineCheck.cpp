@@ -94,10 +94,8 @@ bool DevSeqOnline::settingKey(const QString& model, const QString& setting, int 
 {
     int memory = 0;
     QString address;
-    DevDescPosition position;
-    QString label;
     KXPRM_ID id{};
-    if (!queryDevDesc(model, setting, memory, address, position, label) || !stringToPrmId(&id, address))
+    if (!readDevDescPrmAddress(model, setting, memory, address) || !stringToPrmId(&id, address))
         return false;
     key = OnlineWire::addressKey(deviceIndex, QString::number(memory), id);
     return true;

@@ -288,7 +288,7 @@ bool DevSeqOnline::writeDefaultFiles(int direction)
         if (!toDevices && m_digestDifferences.contains(it.key()))
             continue;
         const QString path = localFilePath(firstPathPart(it.key()), pathPart(it.key(), 1).toInt());
-        if (path.isEmpty() || !prepareLocalWrite(path) || !OnlineWire::writeLocalBuffer(path, it.value()))
+        if (path.isEmpty() || !writeLocalFile(path, it.value(), false))
             return false;
     }
     m_defaultFiles.clear();

@@ -357,7 +357,7 @@ bool DevSeqOnline::storeScenePresetReply(const DevSeqData* data)
     const auto local = m_presetPaths.constFind(m_current);
     if (local == m_presetPaths.cend())
         return false;
-    return prepareLocalWrite(*local) && OnlineWire::writeScrambledLocalFile(*local, reply.content);
+    return writeLocalFile(*local, reply.content, true);
 }
 
 void DevSeqOnline::onReadScenePresetReply(DevSeqData* data)
@@ -466,12 +466,14 @@ void DevSeqOnline::markRecallKind(const QString& key, int kind)
 bool DevSeqOnline::removeLocalTableFile(const QString& key, int kind) const
 {
     const QString path = localFilePath(key, kind);
-    if (path.isEmpty() || !QFile::exists(path))
+    if (path.isEmpty())
         return true;
-    if (!keepFile(path))
+    bool exists = false;
+    if (!keepFileToRemove(path, exists))
         return false;
     // A copy that cannot be removed stays; the device has none to give.
-    QFile::remove(path);
+    if (exists)
+        QFile::remove(path);
     return true;
 }
 
@@ -526,10 +528,7 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData* data) const
     if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0
         || !matchesCheckedDigest(reply.name, true, reply.content))
         return false;
-    if (!prepareLocalWrite(local))
-        return false;
-    return OnlineWire::isCurrentKind(kind) ? OnlineWire::writeScrambledLocalFile(local, reply.content)
-                                           : OnlineWire::writeLocalBuffer(local, reply.content);
+    return writeLocalFile(local, reply.content, OnlineWire::isCurrentKind(kind));
 }
 
 void DevSeqOnline::onReadTableFileReply(DevSeqData* data)

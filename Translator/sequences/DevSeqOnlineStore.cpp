@@ -279,10 +279,7 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData* data)
     if (!current)
         mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRecallRole : kRecallAmpStatus;
     m_staged.append([this, key, local, bytes, current, mask] {
-        if (!keepFile(local))
-            return false;
-        const bool written =
-            current ? OnlineWire::writeScrambledLocalFile(local, bytes) : OnlineWire::writeLocalBuffer(local, bytes);
+        const bool written = writeLocalFile(local, bytes, current);
         if (written)
             m_recallMasks[key] |= mask;
         return written;

@@ -35,9 +35,23 @@ SyncJournal::~SyncJournal() = default;
 
 bool SyncJournal::keepFile(const QString& path)
 {
+    bool exists = false;
+    return keep(path, true, exists);
+}
+
+bool SyncJournal::keepFileToRemove(const QString& path, bool& exists)
+{
+    return keep(path, false, exists);
+}
+
+bool SyncJournal::keep(const QString& path, bool keepAbsent, bool& exists)
+{
     const QString key = QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
-    if (m_kept.contains(key))
+    if (m_kept.contains(key)) {
+        // Only a removal asks whether a file kept before is still there.
+        exists = !keepAbsent && QFileInfo::exists(path);
         return true;
+    }
     Entry entry;
     entry.kind = Entry::File;
     entry.path = path;
@@ -47,6 +61,9 @@ bool SyncJournal::keepFile(const QString& path)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     const bool absent = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
     entry.existed = !absent;
+    exists = entry.existed;
+    if (absent && !keepAbsent)
+        return true;
     // A file kept as empty would come back truncated: one that cannot be
     // read whole is not kept, and the caller leaves it alone.
     if (entry.existed && !readInto(fd, path, entry)) {
@@ -116,6 +133,16 @@ bool SyncJournal::spoolInto(QFile& file, const QString& path, Entry& entry) cons
 }
 
 bool SyncJournal::makeFolder(const QString& path)
+{
+    if (m_folders.contains(path))
+        return true;
+    if (!makeFolderNow(path))
+        return false;
+    m_folders.insert(path);
+    return true;
+}
+
+bool SyncJournal::makeFolderNow(const QString& path)
 {
     // The missing folders from the outermost in, so that restoring (in
     // reverse) removes the innermost first.
@@ -203,4 +230,5 @@ void SyncJournal::commit()
 {
     m_entries.clear();
     m_kept.clear();
+    m_folders.clear();
 }

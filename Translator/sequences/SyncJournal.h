@@ -41,8 +41,19 @@ public:
     // spooled): the caller must then leave it alone, as it could not be put
     // back.
     [[nodiscard]] bool keepFile(const QString& path);
+    // For a file about to be removed: kept as keepFile keeps it when it is
+    // there, nothing kept when it is not (a file made later by someone else
+    // then stays on restoring). exists tells which, as the keeping finds it
+    // out anyway: the caller needs no look of its own.
+    [[nodiscard]] bool keepFileToRemove(const QString& path, bool& exists);
     // Makes the folder and every missing parent, keeping those it made.
+    // A folder found or made once is taken to stay until forgetFolders,
+    // commit or restore: a synchronisation writes many files into each of a
+    // few folders, and looking at the folder before each write cost a stat
+    // for every file. A write that fails for a folder gone since calls
+    // forgetFolders and tries once more.
     bool makeFolder(const QString& path);
+    void forgetFolders() { m_folders.clear(); }
     // Call before a document value is changed; the first undo kept under a
     // key wins, so the value from before the synchronisation comes back.
     void keepValue(const QString& key, std::function<void()> undo);
@@ -70,8 +81,13 @@ private:
     // What readInto does through a file: a large file is spooled.
     bool spoolInto(QFile& file, const QString& path, Entry& entry) const;
     static bool putBack(const Entry& entry);
+    bool keep(const QString& path, bool keepAbsent, bool& exists);
+    // What makeFolder does when the folder is not remembered.
+    bool makeFolderNow(const QString& path);
 
     std::vector<Entry> m_entries;
     QSet<QString> m_kept;
+    // The folders makeFolder found or made, as it was given them.
+    QSet<QString> m_folders;
     QString m_spoolFolder;
 };

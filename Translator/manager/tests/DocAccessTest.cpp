@@ -6,6 +6,7 @@
 #include "TranslatorGuids.h"
 
 #include <CoreGuids.h>
+#include <DevDesc.h>
 #include <DocTestSupport.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
@@ -206,6 +207,58 @@ TEST_F(DeviceDescriptionTest, ParameterPositionsAndTheirAbsence)
     EXPECT_EQ(select, QStringLiteral("m1"));
 }
 
+// The address a setting's key is made of answers as the full query does, for
+// each parameter, with and without a load scope (whose list of parameters it
+// looks in); a description changed or removed between two scopes answers
+// afresh in the next.
+TEST_F(DeviceDescriptionTest, AParametersAddressAnswersAsTheFullQuery)
+{
+    write(QStringLiteral("plain.xml"), "<Dev/>");
+    write(QStringLiteral("prms.xml"), "<Dev><Mem id='1'><Prm id='gain' mem='2' address='1/2'/></Mem>"
+                                      "<Prm id='mute' mem='x'/><Prm id='gain' mem='9' address='9/9'/></Dev>");
+    const auto compare = [](const char* file, const char* parameter) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(file), QLatin1String(parameter)).toStdString());
+        int memory = -1;
+        QString address = QStringLiteral("untouched");
+        DevDescPosition position;
+        QString label;
+        const bool full = queryDevDesc(QLatin1String(file), QLatin1String(parameter), memory, address, position, label);
+        int shortMemory = -1;
+        QString shortAddress = QStringLiteral("untouched");
+        EXPECT_EQ(readDevDescPrmAddress(QLatin1String(file), QLatin1String(parameter), shortMemory, shortAddress),
+                  full);
+        EXPECT_EQ(shortMemory, memory);
+        EXPECT_EQ(shortAddress, address);
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain.xml", "gain"}, {"prms.xml", "gain"}, {"prms.xml", "mute"}, {"prms.xml", "pan"}, {"none.xml", "gain"}};
+    for (const auto& [file, parameter] : cases)
+        compare(file, parameter);
+    for (int round = 0; round < 2; ++round) {
+        const DevDescLoadScope scope;
+        for (const auto& [file, parameter] : cases)
+            compare(file, parameter);
+    }
+
+    int memory = 0;
+    QString address;
+    {
+        const DevDescLoadScope scope;
+        ASSERT_TRUE(readDevDescPrmAddress(QStringLiteral("prms.xml"), QStringLiteral("gain"), memory, address));
+        EXPECT_EQ(address, QStringLiteral("1/2"));
+    }
+    write(QStringLiteral("prms.xml"), "<Dev><Prm id='gain' mem='3' address='3/4'/></Dev>");
+    {
+        const DevDescLoadScope scope;
+        ASSERT_TRUE(readDevDescPrmAddress(QStringLiteral("prms.xml"), QStringLiteral("gain"), memory, address));
+        EXPECT_EQ(memory, 3);
+        EXPECT_EQ(address, QStringLiteral("3/4"));
+    }
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Devices/prms.xml"))));
+    const DevDescLoadScope scope;
+    EXPECT_FALSE(readDevDescPrmAddress(QStringLiteral("prms.xml"), QStringLiteral("gain"), memory, address));
+}
+
 // A description that is missing, broken, or named outside the description
 // folder is no empty one: every lookup fails, so that no caller passes its
 // device over as if it had nothing to read.
@@ -221,6 +274,12 @@ TEST_F(DeviceDescriptionTest, EveryLookupFailsWithoutADescription)
              QString label;
              DevDescPosition position;
              return queryDevDesc(name, QStringLiteral("gain"), memory, address, position, label);
+         }},
+        {"readDevDescPrmAddress",
+         [](const QString& name) {
+             int memory = 0;
+             QString address;
+             return readDevDescPrmAddress(name, QStringLiteral("gain"), memory, address);
          }},
         {"readDevDescMemAttrs",
          [](const QString& name) {

@@ -142,3 +142,58 @@ TEST(SyncJournalTest, ALargeFileIsKeptBesideTheProjectNotInMemory)
     EXPECT_TRUE(journal.restore());
     EXPECT_EQ(readBytes(path), large);
 }
+
+// A folder the journal has found is taken to stay: one removed behind it is
+// made again only once the journal forgets its folders (as a write that
+// failed makes it), and it still goes on restoring. A commit forgets them too.
+TEST(SyncJournalTest, AFolderGoneBehindTheJournalIsMadeAgainOnceForgotten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("1/3"));
+    SyncJournal journal;
+    ASSERT_TRUE(journal.makeFolder(folder));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("1"))).removeRecursively());
+    EXPECT_TRUE(journal.makeFolder(folder));
+    EXPECT_FALSE(writeBytes(folder + QStringLiteral("/current"), "device"));
+    journal.forgetFolders();
+    ASSERT_TRUE(journal.makeFolder(folder));
+    ASSERT_TRUE(journal.keepFile(folder + QStringLiteral("/current")));
+    EXPECT_TRUE(writeBytes(folder + QStringLiteral("/current"), "device"));
+    EXPECT_TRUE(journal.restore());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("1"))).exists());
+
+    ASSERT_TRUE(journal.makeFolder(folder));
+    journal.commit();
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("1"))).removeRecursively());
+    ASSERT_TRUE(journal.makeFolder(folder));
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+// A file about to be removed is kept when it is there and comes back; one
+// that is not there is not kept, so that a file someone else makes later
+// stays on restoring. Either way the caller learns whether it is there.
+TEST(SyncJournalTest, AFileToRemoveIsKeptOnlyWhenItIsThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString there = dir.filePath(QStringLiteral("recallsafe"));
+    const QString absent = dir.filePath(QStringLiteral("GPI-OUT.PLT"));
+    ASSERT_TRUE(writeBytes(there, "project"));
+    SyncJournal journal;
+    bool exists = false;
+    ASSERT_TRUE(journal.keepFileToRemove(there, exists));
+    EXPECT_TRUE(exists);
+    ASSERT_TRUE(QFile::remove(there));
+    // Kept before: asked again, it tells that the file is gone now.
+    ASSERT_TRUE(journal.keepFileToRemove(there, exists));
+    EXPECT_FALSE(exists);
+    exists = true;
+    ASSERT_TRUE(journal.keepFileToRemove(absent, exists));
+    EXPECT_FALSE(exists);
+    ASSERT_TRUE(writeBytes(absent, "document"));
+
+    EXPECT_TRUE(journal.restore());
+    EXPECT_EQ(readBytes(there), QByteArray("project"));
+    EXPECT_EQ(readBytes(absent), QByteArray("document"));
+}
