@@ -285,6 +285,30 @@ bool writeAllBytes(int fd, const char* data, size_t size)
     return true;
 }
 
+bool readToEnd(int fd, qsizetype expected, qsizetype most, QByteArray& bytes)
+{
+    QByteArray read(std::max<qsizetype>(expected, 0) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == read.size()) {
+            if (read.size() > most)
+                return false;
+            read.resize(read.size() * 2);
+        }
+        const ssize_t n = ::read(fd, read.data() + done, size_t(read.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    read.truncate(done);
+    bytes = std::move(read);
+    return true;
+}
+
 bool reverseBytes(void* buffer, unsigned int length)
 {
     if (length == 0)

@@ -84,6 +84,12 @@ enum class NewWorkingFile { Written, Exists, NoFolder, Failed };
 // Writes all `size` bytes of `data` to the descriptor, again after a signal
 // and after a short write; false on an error or a write that takes nothing.
 [[nodiscard]] bool writeAllBytes(int fd, const char* data, size_t size);
+// Reads the descriptor to its end into `bytes`, again after a signal: into
+// `expected` + 1 bytes first (a file's size as its status gave it, so that one
+// read more sees its end), twice as many whenever they fill, while no more
+// than `most` have come. False on an error or a file longer than that;
+// `bytes` is then left as it was.
+[[nodiscard]] bool readToEnd(int fd, qsizetype expected, qsizetype most, QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).
 // False only for a null buffer with a non-zero length.

@@ -88,26 +88,7 @@ bool readWholeFile(const QString& path, QByteArray& bytes, bool* absent = nullpt
         qCWarning(lcDoc) << "memory file" << path << "is larger than any memory file";
         return false;
     }
-    QByteArray read(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    for (;;) {
-        if (done == read.size()) {
-            if (read.size() > maxDataFileSize)
-                return false;
-            read.resize(read.size() * 2);
-        }
-        const ssize_t n = ::read(file.fd, read.data() + done, size_t(read.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    read.truncate(done);
-    bytes = std::move(read);
-    return true;
+    return readToEnd(file.fd, qsizetype(status.st_size), maxDataFileSize, bytes);
 }
 
 // A 128-bit seeded digest of some bytes: what is kept of a file's content

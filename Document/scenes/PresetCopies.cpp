@@ -72,23 +72,12 @@ bool readAsPlaced(const QByteArray& path, const struct stat& placed, QByteArray&
     const OpenFd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         return false;
-    QByteArray read(qsizetype(placed.st_size) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < read.size()) {
-        const ssize_t n = ::read(file.get(), read.data() + done, size_t(read.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += n;
-    }
+    QByteArray read;
     struct stat after {};
-    if (done != qsizetype(placed.st_size) || ::fstat(file.get(), &after) != 0
+    if (!readToEnd(file.get(), qsizetype(placed.st_size), keptBytesLimit, read)
+        || read.size() != qsizetype(placed.st_size) || ::fstat(file.get(), &after) != 0
         || !sameStamp(after, placed.st_dev, placed.st_ino, placed.st_size, placed.st_ctim))
         return false;
-    read.truncate(done);
     bytes = std::move(read);
     return true;
 }

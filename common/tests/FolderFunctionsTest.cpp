@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 
@@ -238,6 +239,38 @@ TEST(FolderFunctions, AWorkingFileTakesThePlaceOfALinkWithoutFollowingIt)
         EXPECT_EQ(folderTestBytes(path), "new content");
         EXPECT_EQ(folderTestBytes(outside), "precious");
         EXPECT_FALSE(QFileInfo::exists(nowhere));
+    }
+}
+
+// A file's size from its status is only where the read starts: one that grew
+// or shrank since is read whole all the same, and one longer than the
+// caller takes leaves the caller's bytes as they were.
+TEST(FolderFunctions, AReadToTheEndTakesTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("data"));
+    const QByteArray content(100, 'a');
+    writeTestFile(path, content);
+    struct Case {
+        const char* name;
+        qsizetype expected;
+        qsizetype most;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the size the status gave", 100, 4096, true}, {"a file grown since", 3, 4096, true},
+        {"a file shrunk since", 5000, 4096, true},     {"an empty start", 0, 4096, true},
+        {"longer than taken", 10, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        QByteArray bytes = QByteArrayLiteral("before");
+        EXPECT_EQ(readToEnd(fd, c.expected, c.most, bytes), c.read);
+        EXPECT_EQ(bytes, c.read ? content : QByteArrayLiteral("before"));
+        ::close(fd);
     }
 }
 
