@@ -808,7 +808,8 @@ TEST(DevDesc, WhatReadersFindStandsOnlyWhileTheKeptParseDoes)
         SCOPED_TRACE(scoped);
         EXPECT_EQ(loadedNow(scoped), first);
     }
-    app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Two\"/><Mem id=\"2\" role=\"0\"/><Prm id=\"p\" mem=\"2\"/></D>");
+    app.writeDevice(QStringLiteral("Model"),
+                    "<D><Dev model=\"Two\"/><Mem id=\"2\" role=\"0\"/><Prm id=\"p\" mem=\"2\"/></D>");
     for (const bool scoped : {true, false, true}) {
         SCOPED_TRACE(scoped);
         const Read now = loadedNow(scoped);
