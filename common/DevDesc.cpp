@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -88,11 +89,19 @@ thread_local QHash<QString, bool>* loadScopeIsFile = nullptr;
 // read again while its file keeps the stamp it had then: Going Online asks
 // each device's description outside any load scope, and each of those reads
 // was an open, a read and a close of the same unchanged file.
+//
+// What the readers find in a kept document (the elements of a tag, the
+// memories) is kept with it: the document is read only, so it holds for as
+// long as the entry keeps that document, and goes with the entry when a
+// changed file is parsed anew. Going Online's sequencer runs each pass under
+// a scope of its own, and every pass listed the same elements again.
 struct ParsedBytes {
     QByteArray bytes;
     QDomDocument document;
     FileStamp stamp;
     bool stamped = false;
+    QHash<QString, QList<QDomElement>> elements;
+    std::optional<QMap<QString, QString>> memAttrs;
 };
 constexpr int kParsedFilesKept = 512;
 thread_local QHash<QString, ParsedBytes> parsedFiles;
@@ -109,6 +118,29 @@ void keepParsed(const QString& path, const QByteArray& bytes, const QDomDocument
     if (parsedFiles.size() >= kParsedFilesKept && !parsedFiles.contains(path))
         parsedFiles.clear();
     parsedFiles.insert(path, {bytes, document, stamp ? *stamp : FileStamp(), stamp != nullptr});
+}
+
+// The kept parse whose document this is, or null: only a document the
+// entry still holds may take or give what its readers found.
+ParsedBytes* keptParseOf(const QString& path, const QDomDocument& document)
+{
+    if (path.isEmpty() || document.isNull())
+        return nullptr;
+    const auto found = parsedFiles.find(path);
+    return found != parsedFiles.end() && found->document == document ? &found.value() : nullptr;
+}
+
+// The elements of the tag, listed once for the document kept for the path;
+// afresh for any other document.
+QList<QDomElement> keptElements(const QString& path, const QDomDocument& document, const QString& tag)
+{
+    ParsedBytes* kept = keptParseOf(path, document);
+    if (!kept)
+        return elements(document, tag);
+    const auto found = kept->elements.constFind(tag);
+    if (found != kept->elements.constEnd())
+        return found.value();
+    return kept->elements.insert(tag, elements(document, tag)).value();
 }
 
 void warnUnreadable(const QString& path, const QString& error, int line)
@@ -192,9 +224,9 @@ bool DevDesc::load(const QString& path)
 
 QDomElement DevDesc::firstElement(const QString& tag) const
 {
-    if (!sharedUnderScope())
+    if (!sharedUnderScope() && !keptParseOf(m_path, document()))
         return elementsByTagName(tag).item(0).toElement();
-    return scopeElements(tag).value(0);
+    return elementsNamed(tag).value(0);
 }
 
 bool DevDesc::sharedUnderScope() const
@@ -204,7 +236,9 @@ bool DevDesc::sharedUnderScope() const
 
 QList<QDomElement> DevDesc::elementsNamed(const QString& tag) const
 {
-    return sharedUnderScope() ? scopeElements(tag) : elements(*this, tag);
+    if (sharedUnderScope())
+        return scopeElements(tag);
+    return keptElements(m_path, document(), tag);
 }
 
 QList<QDomElement> DevDesc::scopeElements(const QString& tag) const
@@ -215,7 +249,7 @@ QList<QDomElement> DevDesc::scopeElements(const QString& tag) const
     const auto found = tags.constFind(tag);
     if (found != tags.constEnd())
         return found.value();
-    return tags.insert(tag, elements(*this, tag)).value();
+    return tags.insert(tag, keptElements(m_path, document(), tag)).value();
 }
 
 bool DevDesc::hasElement(const QString& tag) const
@@ -328,6 +362,9 @@ bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
         const auto found = loadScopeMemAttrs->constFind(m_path);
         kept = found == loadScopeMemAttrs->constEnd() ? nullptr : &found.value();
     }
+    ParsedBytes* parse = kept ? nullptr : keptParseOf(m_path, document());
+    if (parse && parse->memAttrs)
+        kept = &*parse->memAttrs;
     QMap<QString, QString> read;
     if (kept) {
         read = *kept;
@@ -338,11 +375,13 @@ bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
                                    textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
                                    textOf(mem, QStringLiteral("label")), textOf(mem, QStringLiteral("safe"))));
         }
-        if (shared) {
-            if (!loadScopeMemAttrs)
-                loadScopeMemAttrs = new QHash<QString, QMap<QString, QString>>;
-            loadScopeMemAttrs->insert(m_path, read);
-        }
+        if (parse)
+            parse->memAttrs = read;
+    }
+    if (shared && !(loadScopeMemAttrs && loadScopeMemAttrs->contains(m_path))) {
+        if (!loadScopeMemAttrs)
+            loadScopeMemAttrs = new QHash<QString, QMap<QString, QString>>;
+        loadScopeMemAttrs->insert(m_path, read);
     }
     if (mems.isEmpty()) {
         static_cast<QMap<QString, QString>&>(mems) = read;

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -751,6 +752,72 @@ TEST(DevDesc, ASettledDescriptionIsReadAgainOnceItChanges)
     EXPECT_EQ(modelOf(), "Six");
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(modelOf(), "(none)");
+}
+
+// What the readers find in a kept parse (memories, the elements of a tag)
+// outlives the scope that found it, for as long as the file keeps the bytes
+// it was parsed from: a scope, or a load outside one, after the file changed
+// reads the new document, and a description loaded before keeps reading its
+// own.
+TEST(DevDesc, WhatReadersFindStandsOnlyWhileTheKeptParseDoes)
+{
+    const FileClockAhead ahead;
+    TempAppDir app;
+    const auto install = [&app](const QByteArray& xml) {
+        const QString file = app.writeDevice(QStringLiteral("Model"), xml);
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        return file;
+    };
+    // Both versions are of one size, so that only the content tells them apart.
+    const QString path = install("<D><Dev model=\"One\"/><Mem id=\"1\" role=\"1\"/><Prm id=\"p\" mem=\"1\"/></D>");
+    struct Read {
+        QString model;
+        QMap<QString, QString> memories;
+        unsigned int prmMemory = 0;
+        bool operator==(const Read& other) const
+        {
+            return model == other.model && memories == other.memories && prmMemory == other.prmMemory;
+        }
+    };
+    const auto readOf = [](const DevDesc& desc) {
+        Read read;
+        QString address;
+        EXPECT_TRUE(desc.devAttribute(QStringLiteral("model"), read.model));
+        MyMemToAttrs mems;
+        EXPECT_TRUE(desc.getMemAttrs(mems));
+        read.memories = mems;
+        EXPECT_TRUE(desc.getPrmAddress(QStringLiteral("p"), read.prmMemory, address));
+        return read;
+    };
+    const auto loadedNow = [&path, &readOf](bool scoped) {
+        std::optional<DevDescLoadScope> scope;
+        if (scoped)
+            scope.emplace();
+        DevDesc desc;
+        desc.load(path);
+        return readOf(desc);
+    };
+    DevDesc before;
+    before.load(path);
+    const Read first = readOf(before);
+    ASSERT_EQ(first.model, "One");
+    ASSERT_EQ(first.memories.size(), 1);
+    EXPECT_EQ(first.prmMemory, 1u);
+    for (const bool scoped : {true, false, true}) {
+        SCOPED_TRACE(scoped);
+        EXPECT_EQ(loadedNow(scoped), first);
+    }
+    app.writeDevice(QStringLiteral("Model"),
+                    "<D><Dev model=\"Two\"/><Mem id=\"2\" role=\"0\"/><Prm id=\"p\" mem=\"2\"/></D>");
+    for (const bool scoped : {true, false, true}) {
+        SCOPED_TRACE(scoped);
+        const Read now = loadedNow(scoped);
+        EXPECT_EQ(now.model, "Two");
+        ASSERT_EQ(now.memories.keys(), QStringList{QStringLiteral("2")});
+        EXPECT_EQ(now.prmMemory, 2u);
+    }
+    EXPECT_EQ(readOf(before), first) << "a description loaded before reads its own document";
 }
 
 TEST(DevDesc, APrefetchReadsTheModelDescriptionsWithTheirFailures)
