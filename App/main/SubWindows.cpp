@@ -32,10 +32,21 @@
 
 namespace {
 
+template <class W, class = void>
+struct HoldsWhileHidden : std::false_type {
+};
+template <class W>
+struct HoldsWhileHidden<W, std::void_t<decltype(&W::holdWhileHidden)>> : std::true_type {
+};
+
 template <class W>
 QWidget* makeWindow(QWidget* mainWindow, const char* className)
 {
-    return new W(mainWindow, className);
+    auto* window = new W(mainWindow, className);
+    // A window that can wait while hidden builds nothing nobody sees.
+    if constexpr (HoldsWhileHidden<W>::value)
+        window->holdWhileHidden(true);
+    return window;
 }
 
 template <class W>

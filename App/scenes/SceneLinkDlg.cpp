@@ -68,6 +68,7 @@ void SceneLinkDlg::init()
     m_linkWidget = new SceneLinkWidget(this);
     SceneLinkDlgLayout->addWidget(m_linkWidget);
     m_linkWidget->hide();
+    m_linkWidget->holdWhileHidden(true);
 
     listViewSceneLink->setColumnCount(rowColumns);
     listViewSceneLink->setColumnHidden(ColHasLink, true);

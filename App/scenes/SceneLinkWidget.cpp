@@ -166,6 +166,8 @@ void SceneLinkWidget::hideEditors()
 
 bool SceneLinkWidget::initialize(IUnknown* document)
 {
+    // Notifications kept from before belong to the rows they came for.
+    catchUp();
     if (!document)
         return false;
     m_document = KXComPtr<IUnknown>(document);

@@ -12,13 +12,15 @@
 //
 // The manager hands every document notification to notify, synchronously
 // inside the document's broadcast; notify only copies what it needs into an
-// event posted to the widget, and the rows follow from the event loop. GUI
-// thread.
+// event posted to the widget, and the rows follow from the event loop. A
+// widget told to holdWhileHidden keeps the events while it is hidden and
+// handles them, in order, when it is shown or asked for its rows. GUI thread.
 
 #include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "FileStamp.h"
 #include "FormDialog.h"
+#include "SceneNotify.h"
 #include "ui_SceneLinkWidget.h"
 
 #include <QHash>
@@ -85,6 +87,12 @@ public:
     // Posts the notification to the widget when it is one the list follows;
     // reads nothing from the document. Always 0.
     virtual int notify(const GUID* change, LPCWSTR path, int size, const void* record);
+    // While on, a hidden widget keeps the posted notifications for when it
+    // is shown instead of following each with its rows.
+    void holdWhileHidden(bool on);
+    // Handles the kept notifications, so that the rows are those a widget
+    // shown all along would have.
+    void catchUp();
     // Shows a stored scene link: every row with scene memory takes its item's
     // scene (none when items is null or has no entry), all in normal weight.
     virtual void loadSceneLink(int link, const SceneLinkItemMap* items);
@@ -162,6 +170,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     virtual void init();
     virtual void destroy();
@@ -191,6 +200,8 @@ private:
     NotifyData* makeCurrentPayload(const QString& path, int size, const void* record);
     NotifyData* makeValuePayload(const QString& path, int size, const void* record);
     NotifyData* makePreferencePayload(const QString& path, int size, const void* record);
+
+    void handleNotification(int code, NotifyData* data);
 
     // Handlers of the posted notifications.
     void onAreaInserted(NotifyData* data);
@@ -262,4 +273,6 @@ private:
     QComboBox* m_sceneEditor = nullptr;
     QComboBox* m_protectEditor = nullptr;
     QButtonGroup* m_assignGroup = nullptr;
+    bool m_holdWhileHidden = false;
+    HeldSceneEvents m_held;
 };

@@ -77,6 +77,7 @@ void SceneLinkWidget::applyRole(const tagKXROLE& role)
 
 void SceneLinkWidget::listViewScene_pressed(QTreeWidgetItem* item, int column)
 {
+    catchUp();
     hideEditors();
     auto* row = dynamic_cast<CCustomCheckListItem*>(item);
     if (!row)
@@ -207,6 +208,7 @@ void SceneLinkWidget::cmbProtect_activated(int index)
 
 void SceneLinkWidget::checkBoxAllSelect_toggled(bool on)
 {
+    catchUp();
     for (CCustomCheckListItem* row : allRows())
         row->setOn(on);
     buttonGroupSceneAssign_clicked(m_assignGroup->checkedId());
@@ -214,6 +216,7 @@ void SceneLinkWidget::checkBoxAllSelect_toggled(bool on)
 
 void SceneLinkWidget::buttonGroupSceneAssign_clicked(int id)
 {
+    catchUp();
     spinBoxSceneNo->setEnabled(false);
     if (id == CurrentScene) {
         assignCurrentScenes();
@@ -225,6 +228,7 @@ void SceneLinkWidget::buttonGroupSceneAssign_clicked(int id)
 
 void SceneLinkWidget::spinBoxSceneNo_valueChanged(int value)
 {
+    catchUp();
     if (m_assignGroup->checkedId() == SceneNumber)
         assignSceneNumber(value);
 }
@@ -270,6 +274,7 @@ void SceneLinkWidget::assignSceneNumber(int number)
 
 void SceneLinkWidget::loadSceneLink(int link, const SceneLinkItemMap* items)
 {
+    catchUp();
     hideEditors();
     {
         const QSignalBlocker blocker(checkBoxAllSelect);
@@ -299,6 +304,7 @@ void SceneLinkWidget::loadSceneLink(int link, const SceneLinkItemMap* items)
 
 void SceneLinkWidget::refreshSceneTexts(int number)
 {
+    catchUp();
     for (CCustomCheckListItem* row : allRows()) {
         if (!rowHasSceneMemory(row))
             continue;
@@ -321,6 +327,7 @@ void SceneLinkWidget::refreshSceneTexts(int number)
 bool SceneLinkWidget::collectSceneLinkItems(int link, SceneLinkScenes& scenes, QStringList& unassigned,
                                             const QString& name, bool useName)
 {
+    catchUp();
     for (CCustomCheckListItem* row : allRows()) {
         if (!rowHasSceneMemory(row))
             continue;

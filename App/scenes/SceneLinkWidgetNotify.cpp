@@ -163,15 +163,47 @@ void SceneLinkWidget::customEvent(QEvent* event)
         QWidget::customEvent(event);
         return;
     }
-    NotifyData* data = posted->data();
-    if (!data)
+    if (m_holdWhileHidden && !isVisible()) {
+        // A state only sets its row's picture, so the newest one is all a
+        // row shown later needs.
+        m_held.hold(*posted, posted->code() == SceneEvent::StateChanged);
+        if (m_held.isFull())
+            catchUp();
         return;
+    }
+    catchUp();
+    if (NotifyData* data = posted->data())
+        handleNotification(posted->code(), data);
+}
+
+void SceneLinkWidget::handleNotification(int code, NotifyData* data)
+{
     for (const Handler& handler : handlerTable) {
-        if (handler.event == posted->code()) {
+        if (handler.event == code) {
             (this->*handler.handle)(data);
             return;
         }
     }
+}
+
+void SceneLinkWidget::holdWhileHidden(bool on)
+{
+    m_holdWhileHidden = on;
+    if (!on)
+        catchUp();
+}
+
+void SceneLinkWidget::catchUp()
+{
+    if (m_held.isEmpty())
+        return;
+    m_held.release([this](int code, NotifyData* data) { handleNotification(code, data); });
+}
+
+void SceneLinkWidget::showEvent(QShowEvent* event)
+{
+    catchUp();
+    QWidget::showEvent(event);
 }
 
 // ---- areas, devices and amplifiers ------------------------------------------------------

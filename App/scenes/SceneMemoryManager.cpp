@@ -98,6 +98,8 @@ void SceneMemoryManager::init()
 
 bool SceneMemoryManager::initialize(IUnknown* host)
 {
+    // Notifications kept from before belong to the picker they came for.
+    catchUp();
     if (!host)
         return false;
     m_host = KXComPtr<IUnknown>(host);
@@ -423,6 +425,7 @@ void SceneMemoryManager::CmbboxAmpList_activated(const QString& text)
 
 void SceneMemoryManager::setCurrentDeviceChange(const QString& path)
 {
+    catchUp();
     CmbboxAmpList->selectByKey(path);
 }
 

@@ -25,6 +25,7 @@
 #include "FormDialog.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "SceneNotify.h"
 #include "ui_SceneMemoryManager.h"
 
 #include <QDialog>
@@ -72,6 +73,12 @@ public:
     // Posts the notification to the window when it is one the window
     // follows; reads nothing from the document. Always 0.
     virtual int notifyDocument(const GUID& event, LPCWSTR path, int size, const void* record);
+    // While on, the hidden window keeps the posted notifications for when it
+    // is shown instead of following each with its picker and rows.
+    void holdWhileHidden(bool on);
+    // Handles the kept notifications, so that the window shows what one
+    // shown all along would.
+    void catchUp();
     // The layout under "SceneManagerDlg" and the column widths as page 0.
     virtual void writeDlgState(QDomElement& element);
     virtual void readDlgState(const QDomElement& element);
@@ -143,6 +150,7 @@ protected slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     virtual void init();
     virtual void clearView();
@@ -247,4 +255,6 @@ private:
     const QTreeWidgetItem* m_lastSelected = nullptr;
     // A key moved the selection: the row's first press opens the editor.
     bool m_keyNavigation = false;
+    bool m_holdWhileHidden = false;
+    HeldSceneEvents m_held;
 };

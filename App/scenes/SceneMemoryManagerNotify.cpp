@@ -77,8 +77,44 @@ void SceneMemoryManager::documentNotify(const GUID* event, tagKXSTR* path, int s
 
 void SceneMemoryManager::customEvent(QEvent* event)
 {
+    auto* posted = dynamic_cast<NotifyEvent*>(event);
+    if (posted && m_holdWhileHidden && !isVisible()) {
+        // A state change only reloads the shown amplifier's scenes from the
+        // document, so the newest one of a path is all it needs.
+        m_held.hold(*posted, posted->code() == SceneEvent::StateChanged);
+        if (m_held.isFull())
+            catchUp();
+        return;
+    }
+    if (posted)
+        catchUp();
     if (!dispatchSceneEvent(this, event, handlerTable))
         FormDialog::customEvent(event);
+}
+
+void SceneMemoryManager::holdWhileHidden(bool on)
+{
+    m_holdWhileHidden = on;
+    if (!on)
+        catchUp();
+}
+
+void SceneMemoryManager::catchUp()
+{
+    m_held.release([this](int code, NotifyData* data) {
+        for (const Handler& handler : handlerTable) {
+            if (handler.event == code) {
+                (this->*handler.handle)(data);
+                return;
+            }
+        }
+    });
+}
+
+void SceneMemoryManager::showEvent(QShowEvent* event)
+{
+    catchUp();
+    FormDialog::showEvent(event);
 }
 
 bool SceneMemoryManager::isShownAmp(const QString& path) const

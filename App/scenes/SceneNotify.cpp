@@ -23,3 +23,21 @@ void postSceneNotification(QObject* window, const SceneNotifyRow* rows, std::siz
         return;
     }
 }
+
+void HeldSceneEvents::hold(NotifyEvent& event, bool latestOnly)
+{
+    std::unique_ptr<NotifyData> data(event.takeData());
+    if (!data)
+        return;
+    if (latestOnly) {
+        const QString key = QString::number(event.code()) + QLatin1Char('|') + data->path();
+        const auto kept = m_latest.find(key);
+        if (kept != m_latest.end()) {
+            m_held[kept.value()].data.reset();
+            kept.value() = m_held.size();
+        } else {
+            m_latest.insert(key, m_held.size());
+        }
+    }
+    m_held.push_back(Held{event.code(), std::move(data)});
+}

@@ -9,7 +9,12 @@
 #include <QEvent>
 #include <QObject>
 
+#include <QHash>
+#include <QString>
+
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 struct SceneNotifyRow {
     GUID change;
@@ -54,3 +59,44 @@ bool dispatchSceneEvent(Window* window, QEvent* event, const Handler (&handlers)
     }
     return true;
 }
+
+// The posted notifications a hidden scene window keeps instead of handling
+// them, to handle in the order they came once it is shown: a search or Going
+// Online notifies every device many times, and a window nobody looks at need
+// not build its rows for each. Of a kind that only sets what its path shows
+// (a device's state) only the newest of each path is kept, so that a window
+// hidden for a long time holds no growing list; when the list still grows
+// past limit the window handles it while hidden, as a shown one does.
+class HeldSceneEvents {
+public:
+    static constexpr std::size_t limit = 20000;
+
+    // Keeps the event's payload with its code; latestOnly drops a kept one of
+    // the same code and path.
+    void hold(NotifyEvent& event, bool latestOnly);
+    [[nodiscard]] bool isEmpty() const { return m_held.empty(); }
+    [[nodiscard]] bool isFull() const { return m_held.size() >= limit; }
+    // Hands every kept notification to handle(code, data) in the order they
+    // came. What is kept while handling waits for the next release.
+    template <class Handle>
+    void release(Handle handle)
+    {
+        std::vector<Held> held;
+        held.swap(m_held);
+        m_latest.clear();
+        for (Held& one : held) {
+            if (one.data)
+                handle(one.code, one.data.get());
+        }
+    }
+
+private:
+    struct Held {
+        int code;
+        std::unique_ptr<NotifyData> data;
+    };
+    std::vector<Held> m_held;
+    // The place in m_held of the newest kept notification of a latest-only
+    // code, by code and path.
+    QHash<QString, std::size_t> m_latest;
+};

@@ -32,6 +32,7 @@
 
 #include <DiscoveryFloor.h>
 #include "JourneySupport.h"
+#include "SceneLinkDlg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -349,7 +353,29 @@ private:
             {"devinfo", window->subWindow(SubWindowId::DeviceInformationDlg)},
             {"sync", dialog},
         };
-        for (const auto& [name, shown] : windows) {
+        // The scene windows are hidden through the search and Going Online:
+        // each is opened for its picture, the link manager with its panel,
+        // and closed again.
+        auto* sceneMemory = window->subWindow(SubWindowId::SceneMemoryManager);
+        auto* sceneLink = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
+        const std::pair<const char*, QWidget*> sceneWindows[] = {{"scenememory", sceneMemory}, {"scenelink", sceneLink}};
+        std::vector<std::pair<const char*, QWidget*>> all(std::begin(windows), std::end(windows));
+        for (const auto& [name, scene] : sceneWindows) {
+            if (!scene || scene->isVisible())
+                continue;
+            scene->show();
+            if (scene == sceneLink)
+                sceneLink->pushButtonDetail->setChecked(true);
+            all.emplace_back(name, scene);
+        }
+        pump([] { return false; }, kQuietMs);
+        const auto hideAgain = qScopeGuard([&] {
+            for (const auto& [name, scene] : sceneWindows) {
+                if (scene)
+                    scene->hide();
+            }
+        });
+        for (const auto& [name, shown] : all) {
             if (!shown)
                 continue;
             const QString base =

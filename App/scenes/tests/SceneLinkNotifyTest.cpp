@@ -4,11 +4,15 @@
 #include "SceneTestSupport.h"
 
 #include "CustomCheckListItem.h"
+#include "SceneLinkDlg.h"
 #include "GuidPath.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
+
 
 namespace {
 
@@ -309,5 +313,134 @@ TEST_F(SceneLinkNotify, AConnectionStateChangeChangesTheRowsPicture)
     EXPECT_NE(left->icon(0).cacheKey(), before);
     EXPECT_FALSE(left->icon(0).isNull());
 }
+
+// Everything a row shows and holds, row by row in list order.
+QStringList rowsOf(SceneLinkWidget& widget)
+{
+    QStringList rows;
+    for (CCustomCheckListItem* row : widget.allRows()) {
+        QStringList texts;
+        for (int column = 0; column < SceneLinkWidget::ColumnCount; ++column)
+            texts << row->text(column);
+        const QImage icon = row->icon(SceneLinkWidget::ColName).pixmap(16).toImage();
+        texts << QString::number(row->isOn()) << QString::number(row->isExpanded())
+              << QString::number(SceneLinkWidget::isBold(row, SceneLinkWidget::ColScene))
+              << QString::number(row->isSelected()) << QString::number(qHashBits(icon.constBits(), icon.sizeInBytes()));
+        rows << texts.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// A change of the document, as the held notifications' kinds come.
+struct HeldCase {
+    const char* name;
+    void (*change)(SceneLinkNotify& fixture);
+};
+
+class SceneLinkHeld : public SceneLinkNotify, public ::testing::WithParamInterface<HeldCase> {
+public:
+    using SceneLinkNotify::addAmp;
+    using SceneLinkNotify::addDevice;
+    using SceneLinkNotify::addScene;
+    using SceneLinkNotify::addSceneLink;
+    using SceneLinkNotify::addSceneLinkItem;
+    using SceneLinkNotify::area;
+    using SceneLinkNotify::list;
+    using SceneLinkNotify::moveDevice;
+    using SceneLinkNotify::path;
+    using SceneLinkNotify::rackPath;
+    using SceneLinkNotify::intro;
+    using SceneLinkNotify::setHexIds;
+    using SceneLinkNotify::setState;
+};
+
+const QString drum = QStringLiteral("{DE500000-0000-4000-8000-000000000007}");
+const QString sub = QStringLiteral("{A5500000-0000-4000-8000-00000000000C}");
+
+SceneLinkHeld& held(SceneLinkNotify& fixture)
+{
+    return static_cast<SceneLinkHeld&>(fixture);
+}
+
+const HeldCase heldCases[] = {
+    {"DevicesCome",
+     [](SceneLinkNotify& f) {
+         held(f).addDevice(drum, held(f).area, QStringLiteral("Drums"), QStringLiteral("ScnEight"), 7, 2);
+         held(f).addAmp(drum, sub, QStringLiteral("Sub"), QStringLiteral("ScnEight"), 4, 3);
+         held(f).moveDevice(SceneIds::stage, held(f).area);
+     }},
+    {"ADeviceGoes",
+     [](SceneLinkNotify& f) {
+         KXDevInfo device;
+         stringToGuid(SceneIds::rack, device.record()->id);
+         ASSERT_TRUE(removeDocRecord(held(f).list.get(), &DocGuid::Device, KXStrInfo(SceneIds::rack).record(),
+                                     device.record()));
+     }},
+    {"StatesChangeTheLastCounts",
+     [](SceneLinkNotify& f) {
+         for (DWORD state : {3u, 0u, 2u})
+             held(f).setState(held(f).path(SceneIds::rack, SceneIds::ampA), state);
+         held(f).setState(held(f).path(SceneIds::rack), 0);
+     }},
+    {"ADeviceComesAndItsStateChanges",
+     [](SceneLinkNotify& f) {
+         held(f).addDevice(drum, held(f).area, QStringLiteral("Drums"), QStringLiteral("ScnEight"), 7, 1);
+         held(f).setState(held(f).path(drum), 3);
+     }},
+    {"ScenesChange",
+     [](SceneLinkNotify& f) {
+         held(f).addSceneLink(1, QStringLiteral("Opening"));
+         held(f).addSceneLinkItem(1, held(f).rackPath, held(f).intro);
+         held(f).addScene(held(f).rackPath, 5, QStringLiteral("Finale again"));
+     }},
+    {"TheIdDisplaySwitches", [](SceneLinkNotify& f) { held(f).setHexIds(true); }},
+};
+
+TEST_P(SceneLinkHeld, AHiddenPanelShownLaterHasTheRowsOfOneShownAllAlong)
+{
+    SceneLinkDlg& shownDlg = openLinkDlg();
+    shownDlg.show();
+    shownDlg.pushButtonDetail->setChecked(true);
+    SceneLinkWidget& shown = *shownDlg.linkWidget();
+    ASSERT_TRUE(shown.isVisible());
+    SceneLinkDlg dlg;
+    ASSERT_TRUE(dlg.initialize(gate.get()));
+    const auto forward = sink1.onNotify;
+    sink1.onNotify = [forward, &dlg](const Note& note) {
+        forward(note);
+        GUID event{};
+        stringToGuid(note.event, event);
+        dlg.notifyDocument(event, note.pathIsNull ? nullptr : reinterpret_cast<LPCWSTR>(note.path.utf16()),
+                           note.size, note.dataPointer);
+    };
+    const auto restore = qScopeGuard([this, forward] { sink1.onNotify = forward; });
+    settle();
+    SceneLinkWidget& hidden = *dlg.linkWidget();
+    const QStringList before = rowsOf(shown);
+    ASSERT_EQ(rowsOf(hidden), before);
+
+    GetParam().change(*this);
+    settle();
+    const QStringList after = rowsOf(shown);
+    EXPECT_EQ(rowsOf(hidden), before) << "a hidden panel waits";
+    dlg.resize(shownDlg.size());
+    dlg.show();
+    dlg.pushButtonDetail->setChecked(true);
+    ASSERT_TRUE(hidden.isVisible());
+    EXPECT_EQ(rowsOf(hidden), after);
+    dlg.resize(shownDlg.size());
+    settle();
+    EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage());
+
+    // Shown, both follow live.
+    setState(path(SceneIds::stage), 3);
+    moveDevice(SceneIds::stage, area);
+    settle();
+    EXPECT_NE(rowsOf(shown), after);
+    EXPECT_EQ(rowsOf(hidden), rowsOf(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SceneLinkHeld, ::testing::ValuesIn(heldCases),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 } // namespace

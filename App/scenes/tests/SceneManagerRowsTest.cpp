@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -253,5 +254,126 @@ TEST_F(SceneManagerRows, TheLayoutComesBackFromItsElement)
     untouched.readDlgState(document.createElement(QStringLiteral("Empty")));
     EXPECT_EQ(untouched.size(), first);
 }
+
+// What the window shows: the picker, every row, the labels and the buttons.
+QStringList shownBy(const SceneMemoryManager& window)
+{
+    QStringList shown;
+    for (int i = 0; i < window.CmbboxAmpList->count(); ++i)
+        shown << QStringLiteral("entry ") + window.CmbboxAmpList->itemText(i);
+    shown << QStringLiteral("picked ") + QString::number(window.CmbboxAmpList->currentIndex()) << window.shownPath()
+          << window.txtDevCurScn->text() << window.txtDevIPAddr->text() << window.iconFile()
+          << QString::number(window.deviceState());
+    for (int i = 0; i < window.listViewScene->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = window.listViewScene->topLevelItem(i);
+        shown << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2)
+                     + QLatin1Char('|') + QString::number(item->isSelected());
+    }
+    for (QPushButton* button : {window.pushBtnStore, window.pushBtnRecall, window.pushBtnCut, window.pushBtnPaste,
+                                window.pushBtnClear, window.pushBtnRecallSafe})
+        shown << button->objectName() + QString::number(button->isEnabled());
+    return shown;
+}
+
+// A change of the document the scene manager hears of.
+struct HeldManagerCase {
+    const char* name;
+    void (*change)(SceneFixture& fixture);
+};
+
+class SceneManagerHeld : public SceneManagerRows, public ::testing::WithParamInterface<HeldManagerCase> {
+public:
+    using SceneFixture::addDevice;
+    using SceneFixture::addScene;
+    using SceneFixture::area;
+    using SceneFixture::list;
+    using SceneFixture::path;
+    using SceneFixture::setState;
+};
+
+SceneManagerHeld& heldBy(SceneFixture& fixture)
+{
+    return static_cast<SceneManagerHeld&>(fixture);
+}
+
+const QString rackScenes = QStringLiteral("{DE500000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}");
+
+const HeldManagerCase heldManagerCases[] = {
+    {"DevicesCome",
+     [](SceneFixture& f) {
+         heldBy(f).addDevice(SceneIds::stage, heldBy(f).area, QStringLiteral("Stage"), QStringLiteral("ScnFour"), 2);
+         heldBy(f).addDevice(SceneIds::plain, heldBy(f).area, QStringLiteral("Plain"), QStringLiteral("ScnFour"), 3);
+     }},
+    {"TheShownDevicesStateChangesTwice",
+     [](SceneFixture& f) {
+         heldBy(f).setState(rackScenes, 2);
+         heldBy(f).setState(rackScenes, 1);
+         heldBy(f).setState(rackScenes, 3);
+     }},
+    {"ScenesAreStoredRenamedAndDeleted",
+     [](SceneFixture& f) {
+         const QString late = heldBy(f).addScene(rackScenes, 9, QStringLiteral("Late"));
+         heldBy(f).addScene(rackScenes, 12, QStringLiteral("Kept"), 0x1);
+         KXScnInfo scene;
+         KXStrInfo at(rackScenes + QLatin1Char('/') + late);
+         ASSERT_TRUE(getDocRecord(heldBy(f).list.get(), &DocGuid::Scene, at.record(), scene.record()));
+         scene.setName(QStringLiteral("Renamed"));
+         ASSERT_TRUE(setDocRecord(heldBy(f).list.get(), &DocGuid::Scene, at.record(), scene.record()));
+         ASSERT_TRUE(setDocRecord(heldBy(f).list.get(), &DocGuid::SceneRecall, at.record(), scene.record()));
+         const QString gone = heldBy(f).addScene(rackScenes, 20, QStringLiteral("Gone"));
+         KXScnInfo empty;
+         KXStrInfo goneAt(rackScenes + QLatin1Char('/') + gone);
+         ASSERT_TRUE(removeDocRecord(heldBy(f).list.get(), &DocGuid::Scene, goneAt.record(), empty.record()));
+     }},
+};
+
+TEST_P(SceneManagerHeld, AHiddenWindowShownLaterShowsWhatOneShownAllAlongShows)
+{
+    ASSERT_EQ(path(SceneIds::rack), rackScenes);
+    addDevice(SceneIds::rack, area, QStringLiteral("Rack"), QStringLiteral("ScnHundred"), 12);
+    addScene(rackScenes, 7, QStringLiteral("Intro"));
+    SceneMemoryManager& shown = openManager();
+    shown.holdWhileHidden(true);
+    shown.show();
+    select(shown, 7);
+    SceneMemoryManager hidden;
+    hidden.holdWhileHidden(true);
+    ASSERT_TRUE(hidden.initialize(gate.get()));
+    const auto forward = sink1.onNotify;
+    sink1.onNotify = [this, forward, &hidden](const Note& note) {
+        forward(note);
+        GUID event{};
+        stringToGuid(note.event, event);
+        hidden.notifyDocument(event, note.pathIsNull ? nullptr : reinterpret_cast<LPCWSTR>(note.path.utf16()),
+                              note.size, note.dataPointer);
+    };
+    const auto restore = qScopeGuard([this, forward] { sink1.onNotify = forward; });
+    settle();
+    select(hidden, 7);
+    const QStringList before = shownBy(shown);
+    ASSERT_EQ(shownBy(hidden), before);
+
+    GetParam().change(*this);
+    settle();
+    EXPECT_NE(shownBy(shown), before) << "a shown window follows live";
+    EXPECT_EQ(shownBy(hidden), before) << "a hidden window waits";
+    hidden.resize(shown.size());
+    hidden.move(shown.pos());
+    hidden.show();
+    EXPECT_EQ(shownBy(hidden), shownBy(shown));
+    settle();
+    EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage());
+
+    // Shown, both follow live.
+    addScene(rackScenes, 30, QStringLiteral("Live"));
+    settle();
+    EXPECT_EQ(rowText(hidden, 30), "30|Live|OFF");
+    EXPECT_EQ(shownBy(hidden), shownBy(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SceneManagerHeld, ::testing::ValuesIn(heldManagerCases),
+                         [](const ::testing::TestParamInfo<HeldManagerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
