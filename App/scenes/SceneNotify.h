@@ -64,9 +64,10 @@ bool dispatchSceneEvent(Window* window, QEvent* event, const Handler (&handlers)
 // them, to handle in the order they came once it is shown: a search or Going
 // Online notifies every device many times, and a window nobody looks at need
 // not build its rows for each. Of a kind that only sets what its path shows
-// (a device's state) only the newest of each path is kept, so that a window
-// hidden for a long time holds no growing list; when the list still grows
-// past limit the window handles it while hidden, as a shown one does.
+// (a device's state) only the newest payload of each path is kept, in the
+// place of its arrival, so that a window hidden for a long time keeps no
+// growing set of states; the places, emptied ones included, stop at limit,
+// where the window handles what it holds while hidden, as a shown one does.
 class HeldSceneEvents {
 public:
     static constexpr std::size_t limit = 20000;
