@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -164,8 +165,8 @@ QString registeredServerPath(REFCLSID rclsid)
 // was loaded.) Which load of the library is current is never kept here.
 struct ResolvedServer {
     std::uint64_t registry = 0;
-    QByteArray registered; // as the file system takes it
-    std::string path;      // canonical
+    QByteArray registered;                   // as the file system takes it
+    std::shared_ptr<const std::string> path; // canonical; shared, as every check hands it out
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -188,7 +189,43 @@ bool sameFile(const QByteArray& path, dev_t device, ino_t inode)
            && status.st_ino == inode;
 }
 
-bool keptServerPath(REFCLSID rclsid, std::string& path)
+// What this thread's check scope found standing on disk: the resolution of a
+// class under one registry version that named that very file.
+struct CheckedServer {
+    GUID clsid{};
+    std::uint64_t registry = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+thread_local int t_checkScopeDepth = 0;
+thread_local std::vector<CheckedServer>* t_checked = nullptr;
+
+bool checkedInScope(REFCLSID rclsid, const ResolvedServer& kept)
+{
+    if (!t_checked)
+        return false;
+    for (const CheckedServer& checked : *t_checked)
+        if (checked.clsid == rclsid)
+            return checked.registry == kept.registry && checked.device == kept.device && checked.inode == kept.inode;
+    return false;
+}
+
+void noteChecked(REFCLSID rclsid, const ResolvedServer& kept)
+{
+    if (!t_checked)
+        return;
+    const CheckedServer checked{rclsid, kept.registry, kept.device, kept.inode};
+    for (CheckedServer& entry : *t_checked)
+        if (entry.clsid == rclsid) {
+            entry = checked;
+            return;
+        }
+    t_checked->push_back(checked);
+}
+
+// The canonical path kept for a class while it still stands, else null.
+std::shared_ptr<const std::string> keptServerPath(REFCLSID rclsid)
 {
     ResolvedServers& resolved = resolvedServers();
     ResolvedServer kept;
@@ -196,14 +233,18 @@ bool keptServerPath(REFCLSID rclsid, std::string& path)
         std::lock_guard<std::mutex> lock(resolved.mutex);
         const auto found = resolved.byClass.find(rclsid);
         if (found == resolved.byClass.end())
-            return false;
+            return nullptr;
         kept = found->second;
     }
     // Looked at outside the lock: both ask the file system.
-    if (kept.registry != kxRegistryGeneration() || !sameFile(kept.registered, kept.device, kept.inode))
-        return false;
-    path = std::move(kept.path);
-    return true;
+    if (kept.registry != kxRegistryGeneration())
+        return nullptr;
+    if (!checkedInScope(rclsid, kept)) {
+        if (!sameFile(kept.registered, kept.device, kept.inode))
+            return nullptr;
+        noteChecked(rclsid, kept);
+    }
+    return kept.path;
 }
 
 // The canonical path of the library registered for a class, when the
@@ -213,8 +254,10 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
 {
     // One look at the registry file's stamp for the whole answer.
     const KXRegistryReadScope registryRead;
-    if (keptServerPath(rclsid, path))
+    if (const std::shared_ptr<const std::string> kept = keptServerPath(rclsid)) {
+        path = *kept;
         return S_OK;
+    }
     // Taken before the registry is read: a change made meanwhile leaves what
     // is kept under an older number, which the next call refuses.
     const std::uint64_t registry = kxRegistryGeneration();
@@ -246,7 +289,8 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
         ResolvedServers& resolved = resolvedServers();
         std::lock_guard<std::mutex> lock(resolved.mutex);
         resolved.byClass[rclsid] =
-            ResolvedServer{registry, QFile::encodeName(registered), path, status.st_dev, status.st_ino};
+            ResolvedServer{registry, QFile::encodeName(registered), std::make_shared<const std::string>(path),
+                           status.st_dev, status.st_ino};
     }
     return S_OK;
 }
@@ -428,13 +472,34 @@ HRESULT kxLoadServer(REFCLSID rclsid)
 
 std::uint64_t kxServerLoadNumber(REFCLSID rclsid)
 {
-    std::string path;
-    if (FAILED(serverPath(rclsid, path, false)))
-        return 0;
+    // The kept path is looked up without a copy of it: a document asks this
+    // for every database of every amplifier it builds.
+    const KXRegistryReadScope registryRead;
+    std::shared_ptr<const std::string> path = keptServerPath(rclsid);
+    if (!path) {
+        std::string resolved;
+        if (FAILED(serverPath(rclsid, resolved, false)))
+            return 0;
+        path = std::make_shared<const std::string>(std::move(resolved));
+    }
     RuntimeState& rt = runtime();
     std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    const auto found = rt.servers.find(path);
+    const auto found = rt.servers.find(*path);
     return found == rt.servers.end() ? 0 : found->second.load;
+}
+
+KXServerCheckScope::KXServerCheckScope()
+{
+    if (t_checkScopeDepth++ == 0)
+        t_checked = new std::vector<CheckedServer>;
+}
+
+KXServerCheckScope::~KXServerCheckScope()
+{
+    if (--t_checkScopeDepth == 0) {
+        delete t_checked;
+        t_checked = nullptr;
+    }
 }
 
 int kxLoadedServerCount()

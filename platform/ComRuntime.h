@@ -92,5 +92,19 @@ KXPLATFORM_API HRESULT kxLoadServer(REFCLSID rclsid);
 // registered for the class, gives another number.
 KXPLATFORM_API std::uint64_t kxServerLoadNumber(REFCLSID rclsid);
 
+// While one lives on a thread, the library kept for a class is looked at on
+// disk once on that thread (at the class's first creation or load number
+// there) rather than at every one. Made around one document operation, which
+// creates the same classes and asks the same load numbers over and over: a
+// library replaced meanwhile is seen by the next operation, a registry change
+// at once. Scopes nest.
+class KXPLATFORM_API KXServerCheckScope {
+public:
+    KXServerCheckScope();
+    ~KXServerCheckScope();
+    KXServerCheckScope(const KXServerCheckScope&) = delete;
+    KXServerCheckScope& operator=(const KXServerCheckScope&) = delete;
+};
+
 // Number of server libraries the runtime holds loaded (for tests and diagnostics).
 KXPLATFORM_API int kxLoadedServerCount();

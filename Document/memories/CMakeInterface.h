@@ -11,7 +11,9 @@
 
 #include "KXCpt.h"
 #include "KXInfo.h"
+#include "ComRuntime.h"
 #include "MyAttrs.h"
+#include "Registry.h"
 
 #include <QMap>
 #include <QString>
@@ -76,13 +78,20 @@ public:
     // searches for the same type what it gave the first, without looking at
     // the registry again. Made around one document operation, where every
     // memory of every amplifier searches for its databases; a database
-    // registered meanwhile is seen by the next operation. Scopes nest.
+    // registered meanwhile is seen by the next operation. Scopes nest. The
+    // registry file's stamp and each database's library are looked at once
+    // for the whole scope too (KXRegistryReadScope, KXServerCheckScope), not
+    // at every search and creation in it.
     class RecordsScope {
     public:
         RecordsScope();
         ~RecordsScope();
         RecordsScope(const RecordsScope&) = delete;
         RecordsScope& operator=(const RecordsScope&) = delete;
+
+    private:
+        const KXRegistryReadScope m_registryRead;
+        const KXServerCheckScope m_serverCheck;
     };
 
     // The subkeys of kxDatabaseRegistryRoot\key in the registry's listing order.

@@ -1,5 +1,6 @@
 #include "Mems.h"
 
+#include "CMakeInterface.h"
 #include "CoreGuids.h"
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
@@ -127,6 +128,10 @@ HRESULT Mems::create(const QString& descName, IUnknown* host, const QString& amp
         const MyPrmToName noNames;
         const MyElmToStore noStores;
         const MyPrmToMin noMins;
+        // Every memory asks for its components' databases and creates its
+        // engine: the registry and each library are looked at once for the
+        // amplifier, not at every search and creation.
+        const CMakeInterface::RecordsScope databases;
         for (auto it = cpts.maps.cbegin(); it != cpts.maps.cend(); ++it) {
             const QString& id = it.key();
             tagKXMEM record{id.toUInt()};

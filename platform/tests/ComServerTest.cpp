@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -313,6 +314,73 @@ TEST_F(ComServerFixture, TheRegisteredPathIsResolvedAgainWhenWhatItNamesChanges)
     EXPECT_EQ(createCounter(&refused), CO_E_DLLNOTFOUND);
     registerPath(library.filePath());
     EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), load);
+
+    counter->Release();
+    CoUninitialize();
+}
+
+// Inside a check scope the library is looked at on disk once; the registry is
+// read at every call all the same, so a change there shows at once, and a
+// library replaced behind the scope shows at the next operation (or on a
+// thread outside the scope).
+TEST_F(ComServerFixture, ACheckScopeLooksAtTheLibraryOnceAndTheRegistryAlways)
+{
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    const QFileInfo library(registeredPath());
+    ASSERT_TRUE(library.exists());
+    static const char kEntry[] = "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32";
+    const auto registerPath = [](const QString& path) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kEntry, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const QByteArray text = path.toLocal8Bit();
+        EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.constData()),
+                                 DWORD(text.size() + 1)),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    const QString link = dir.filePath("current");
+    const QString other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::copy(library.filePath(), other + "/" + library.fileName()));
+    const auto pointLink = [&link](const QString& to) {
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(to, link));
+    };
+    pointLink(library.absolutePath());
+    registerPath(link + "/" + library.fileName());
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ITestCounter* counter = nullptr;
+    ASSERT_EQ(createCounter(&counter), S_OK);
+    const std::uint64_t load = kxServerLoadNumber(CLSID_KXTestServer);
+    ASSERT_NE(load, 0u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::uint64_t inScope; // the answer inside the scope after the change
+    };
+    const Change changes[] = {
+        {"the library replaced (the link leads to another copy)", [&] { pointLink(other); }, load},
+        {"another path registered", [&] { registerPath(dir.filePath("missing.so")); }, 0},
+        {"the class's entry removed", [] { ASSERT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, kEntry), ERROR_SUCCESS); }, 0},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        {
+            const KXServerCheckScope scope;
+            EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), load);
+            change.make();
+            EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), change.inScope);
+            // Another thread has a check of its own.
+            EXPECT_EQ(std::async(std::launch::async, [] { return kxServerLoadNumber(CLSID_KXTestServer); }).get(), 0u);
+        }
+        EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), 0u) << "seen by the next operation";
+        pointLink(library.absolutePath());
+        registerPath(link + "/" + library.fileName());
+        EXPECT_EQ(kxServerLoadNumber(CLSID_KXTestServer), load) << "back to the loaded library";
+    }
 
     counter->Release();
     CoUninitialize();

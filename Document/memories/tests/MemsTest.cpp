@@ -4,10 +4,12 @@
 
 #include "CoreGuids.h"
 #include "DevDesc.h"
+#include "KXCpt.h"
 #include "KXInfo.h"
 #include "MemoryGuids.h"
 #include "Mems.h"
 #include "MemTestSupport.h"
+#include "Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -122,6 +125,46 @@ TEST_F(MemoryCollection, AChangedDescriptionIsReadAgainByTheNextOperation)
         EXPECT_EQ(mems.keys(), QStringList{"1"});
     }
     setenv("TARNEL_APPDIR", TARNEL_MEM_FIXTURES, 1);
+}
+
+// Each amplifier's memories look at the registry and the databases again: a
+// database changed between two amplifiers is seen by the second, though the
+// memories of one amplifier share one look.
+TEST_F(MemoryCollection, TheNextAmplifierSeesADatabaseChangedBehindThePreviousOne)
+{
+    const std::u16string rlqEntry = (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + QLatin1String(kxComponentsKey)
+                                     + QLatin1String("\\{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
+                                        .toStdU16String();
+    const auto registerType = [&rlqEntry](const std::u16string& type) {
+        HKEY handle = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rlqEntry.c_str(), 0, KEY_ALL_ACCESS, &handle), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(handle, u"Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type.c_str()),
+                                 DWORD((type.size() + 1) * sizeof(char16_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(handle);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the database's entry removed",
+         [&rlqEntry] { ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, rlqEntry.c_str()), ERROR_SUCCESS); }},
+        {"another type registered for the database", [&registerType] { registerType(u"Other"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        {
+            Mems first;
+            ASSERT_EQ(first.createFromDesc("MemDesc", m_host.unknown(), kAmp, false), S_OK);
+        }
+        change.make();
+        Mems second;
+        EXPECT_EQ(second.createFromDesc("MemDesc", m_host.unknown(), kAmp, false), E_FAIL);
+        registerTestServers(m_dir, true);
+        Mems third;
+        EXPECT_EQ(third.createFromDesc("MemDesc", m_host.unknown(), kAmp, false), S_OK);
+    }
 }
 
 TEST_F(MemoryCollection, RemoveTakesTheWholePathAsTheKey)
