@@ -358,7 +358,8 @@ private:
         // and closed again.
         auto* sceneMemory = window->subWindow(SubWindowId::SceneMemoryManager);
         auto* sceneLink = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
-        const std::pair<const char*, QWidget*> sceneWindows[] = {{"scenememory", sceneMemory}, {"scenelink", sceneLink}};
+        const std::pair<const char*, QWidget*> sceneWindows[] = {{"scenememory", sceneMemory},
+                                                                 {"scenelink", sceneLink}};
         std::vector<std::pair<const char*, QWidget*>> all(std::begin(windows), std::end(windows));
         for (const auto& [name, scene] : sceneWindows) {
             if (!scene || scene->isVisible())

@@ -13,7 +13,6 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 
-
 namespace {
 
 class SceneLinkNotify : public SceneFixture {
@@ -345,11 +344,11 @@ public:
     using SceneLinkNotify::addSceneLink;
     using SceneLinkNotify::addSceneLinkItem;
     using SceneLinkNotify::area;
+    using SceneLinkNotify::intro;
     using SceneLinkNotify::list;
     using SceneLinkNotify::moveDevice;
     using SceneLinkNotify::path;
     using SceneLinkNotify::rackPath;
-    using SceneLinkNotify::intro;
     using SceneLinkNotify::setHexIds;
     using SceneLinkNotify::setState;
 };
@@ -410,8 +409,8 @@ TEST_P(SceneLinkHeld, AHiddenPanelShownLaterHasTheRowsOfOneShownAllAlong)
         forward(note);
         GUID event{};
         stringToGuid(note.event, event);
-        dlg.notifyDocument(event, note.pathIsNull ? nullptr : reinterpret_cast<LPCWSTR>(note.path.utf16()),
-                           note.size, note.dataPointer);
+        dlg.notifyDocument(event, note.pathIsNull ? nullptr : reinterpret_cast<LPCWSTR>(note.path.utf16()), note.size,
+                           note.dataPointer);
     };
     const auto restore = qScopeGuard([this, forward] { sink1.onNotify = forward; });
     settle();

@@ -266,8 +266,8 @@ QStringList shownBy(const SceneMemoryManager& window)
           << QString::number(window.deviceState());
     for (int i = 0; i < window.listViewScene->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = window.listViewScene->topLevelItem(i);
-        shown << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2)
-                     + QLatin1Char('|') + QString::number(item->isSelected());
+        shown << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2) + QLatin1Char('|')
+                     + QString::number(item->isSelected());
     }
     for (QPushButton* button : {window.pushBtnStore, window.pushBtnRecall, window.pushBtnCut, window.pushBtnPaste,
                                 window.pushBtnClear, window.pushBtnRecallSafe})
@@ -296,7 +296,8 @@ SceneManagerHeld& heldBy(SceneFixture& fixture)
     return static_cast<SceneManagerHeld&>(fixture);
 }
 
-const QString rackScenes = QStringLiteral("{DE500000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}");
+const QString rackScenes =
+    QStringLiteral("{DE500000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}");
 
 const HeldManagerCase heldManagerCases[] = {
     {"DevicesCome",
