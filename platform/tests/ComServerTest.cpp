@@ -22,6 +22,22 @@
 
 namespace {
 
+constexpr char kEntry[] = "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32";
+
+// Registers `path` as the test server's library, making its entry when a
+// case removed it.
+void registerPath(const QString& path)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kEntry, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const QByteArray text = path.toLocal8Bit();
+    EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.constData()),
+                             DWORD(text.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
 struct ComServerFixture : ::testing::Test {
     void SetUp() override
     {
@@ -47,9 +63,7 @@ struct ComServerFixture : ::testing::Test {
     QString registeredPath()
     {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32", 0,
-                          KEY_READ, &key)
-            != ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kEntry, 0, KEY_READ, &key) != ERROR_SUCCESS)
             return {};
         char path[4096];
         DWORD size = sizeof path;
@@ -272,17 +286,6 @@ TEST_F(ComServerFixture, TheRegisteredPathIsResolvedAgainWhenWhatItNamesChanges)
     ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
     const QFileInfo library(registeredPath());
     ASSERT_TRUE(library.exists());
-    const auto registerPath = [](const QString& path) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32", 0,
-                                KEY_ALL_ACCESS, &key),
-                  ERROR_SUCCESS);
-        const QByteArray text = path.toLocal8Bit();
-        EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.constData()),
-                                 DWORD(text.size() + 1)),
-                  ERROR_SUCCESS);
-        RegCloseKey(key);
-    };
     // A folder link to the installation's library folder, and a copy of the
     // library outside it, which may not be loaded.
     const QString link = dir.filePath("current");
@@ -328,17 +331,6 @@ TEST_F(ComServerFixture, ACheckScopeLooksAtTheLibraryOnceAndTheRegistryAlways)
     ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
     const QFileInfo library(registeredPath());
     ASSERT_TRUE(library.exists());
-    static const char kEntry[] = "CLSID\\{3C7E21A4-59D0-4B8E-9A31-6F0D24E8517B}\\InprocServer32";
-    const auto registerPath = [](const QString& path) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kEntry, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const QByteArray text = path.toLocal8Bit();
-        EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.constData()),
-                                 DWORD(text.size() + 1)),
-                  ERROR_SUCCESS);
-        RegCloseKey(key);
-    };
     const QString link = dir.filePath("current");
     const QString other = dir.filePath("other");
     ASSERT_TRUE(QDir().mkpath(other));

@@ -239,11 +239,11 @@ TEST_F(RegistryFixture, TheGenerationMovesWithEveryChangeAReadWouldSee)
         ASSERT_TRUE(other.waitForFinished(120000));
         ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     };
-    RegCloseKey(create(HKEY_CURRENT_USER, u"Software\First"));
+    RegCloseKey(create(HKEY_CURRENT_USER, u"Software\\First"));
     const std::uint64_t first = kxRegistryGeneration();
     EXPECT_EQ(kxRegistryGeneration(), first) << "nothing changed";
 
-    HKEY key = create(HKEY_CURRENT_USER, u"Software\First");
+    HKEY key = create(HKEY_CURRENT_USER, u"Software\\First");
     setString(key, u"Value", u"changed");
     RegCloseKey(key);
     const std::uint64_t written = kxRegistryGeneration();

@@ -180,9 +180,7 @@ TEST_F(DatabaseDiscovery, OneDatabaseIsFoundByItsRegisteredType)
 TEST_F(DatabaseDiscovery, ADatabaseIsAskedOncePerRecordsScope)
 {
     const QString components = QLatin1String(kxComponentsKey);
-    const std::u16string rlqEntry = (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + components + u'\\'
-                                     + QLatin1String("{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
-                                        .toStdU16String();
+    const std::u16string rlqEntry = rlqDatabaseEntry();
     {
         const CMakeInterface::RecordsScope scope;
         const KXCptDBRecords first = CMakeInterface::databaseRecords(components, "rlq");
@@ -203,17 +201,6 @@ TEST_F(DatabaseDiscovery, ADatabaseIsAskedOncePerRecordsScope)
 TEST_F(DatabaseDiscovery, WhatADatabaseAnsweredIsKeptUntilTheRegistryOrItsLibraryChanges)
 {
     const QString components = QLatin1String(kxComponentsKey);
-    const std::u16string rlqEntry = (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + components + u'\\'
-                                     + QLatin1String("{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
-                                        .toStdU16String();
-    auto registerType = [&rlqEntry](const std::u16string& type) {
-        HKEY handle = nullptr;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rlqEntry.c_str(), 0, KEY_ALL_ACCESS, &handle), ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExW(handle, u"Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type.c_str()),
-                                 DWORD((type.size() + 1) * sizeof(char16_t))),
-                  ERROR_SUCCESS);
-        RegCloseKey(handle);
-    };
     const KXCptDBRecords first = CMakeInterface::databaseRecords(components, "rlq");
     ASSERT_FALSE(first.isEmpty());
     const KXCptDBRecords kept = CMakeInterface::databaseRecords(components, "rlq");
@@ -221,10 +208,10 @@ TEST_F(DatabaseDiscovery, WhatADatabaseAnsweredIsKeptUntilTheRegistryOrItsLibrar
     EXPECT_EQ(kept.first().get(), first.first().get()) << "a later operation is handed what the database gave";
 
     // Another type registered for the database: the search follows the entry.
-    registerType(u"Other");
+    setRlqDatabaseType(u"Other");
     EXPECT_TRUE(CMakeInterface::databaseRecords(components, "rlq").isEmpty());
     EXPECT_EQ(CMakeInterface::databaseRecords(components, "other").keys(), first.keys());
-    registerType(u"RLQ");
+    setRlqDatabaseType(u"RLQ");
     const KXCptDBRecords registered = CMakeInterface::databaseRecords(components, "rlq");
     ASSERT_EQ(registered.keys(), first.keys());
     EXPECT_NE(registered.first().get(), first.first().get()) << "asked again";

@@ -3,6 +3,8 @@
 #include "ComRuntime.h"
 #include "CoreGuids.h"
 #include "GuidPath.h"
+#include "KXCpt.h"
+#include "Registry.h"
 #include "TestPaths.h"
 
 #include <cstdlib>
@@ -38,4 +40,21 @@ HRESULT MemHost::Get(const GUID* key, tagKXSTR*, int, void* data)
     LPWSTR folder = toWideString(m_dataFolder);
     std::memcpy(data, &folder, sizeof folder);
     return S_OK;
+}
+
+std::u16string rlqDatabaseEntry()
+{
+    return (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + QLatin1String(kxComponentsKey)
+            + QLatin1String("\\{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
+        .toStdU16String();
+}
+
+void setRlqDatabaseType(const std::u16string& type)
+{
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rlqDatabaseEntry().c_str(), 0, KEY_ALL_ACCESS, &handle), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(handle, u"Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type.c_str()),
+                             DWORD((type.size() + 1) * sizeof(char16_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(handle);
 }

@@ -14,11 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Points TARNEL_REGISTRY into `dir` and registers the databases there (and
 // the memory engine with `withEngine`); TARNEL_APPDIR points at the fixtures,
 // whose "Devices" folder holds the test descriptions. Fails the test when
 // registration fails.
 void registerTestServers(const QTemporaryDir& dir, bool withEngine);
+
+// The registry entry of the RLQ test database, which cases withdraw or give
+// another type to show that a change behind the kept records is seen.
+std::u16string rlqDatabaseEntry();
+// Registers `type` as that database's type.
+void setRlqDatabaseType(const std::u16string& type);
 
 // A host for memories of the project: its client services hand out the data
 // folder, its event list knows no folder index (every path part stays). Owned

@@ -132,17 +132,7 @@ TEST_F(MemoryCollection, AChangedDescriptionIsReadAgainByTheNextOperation)
 // memories of one amplifier share one look.
 TEST_F(MemoryCollection, TheNextAmplifierSeesADatabaseChangedBehindThePreviousOne)
 {
-    const std::u16string rlqEntry = (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + QLatin1String(kxComponentsKey)
-                                     + QLatin1String("\\{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
-                                        .toStdU16String();
-    const auto registerType = [&rlqEntry](const std::u16string& type) {
-        HKEY handle = nullptr;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rlqEntry.c_str(), 0, KEY_ALL_ACCESS, &handle), ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExW(handle, u"Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type.c_str()),
-                                 DWORD((type.size() + 1) * sizeof(char16_t))),
-                  ERROR_SUCCESS);
-        RegCloseKey(handle);
-    };
+    const std::u16string rlqEntry = rlqDatabaseEntry();
     struct Change {
         const char* what;
         std::function<void()> make;
@@ -150,7 +140,7 @@ TEST_F(MemoryCollection, TheNextAmplifierSeesADatabaseChangedBehindThePreviousOn
     const Change changes[] = {
         {"the database's entry removed",
          [&rlqEntry] { ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, rlqEntry.c_str()), ERROR_SUCCESS); }},
-        {"another type registered for the database", [&registerType] { registerType(u"Other"); }},
+        {"another type registered for the database", [] { setRlqDatabaseType(u"Other"); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
