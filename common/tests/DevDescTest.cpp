@@ -724,6 +724,20 @@ TEST(DevDesc, ALoadOutsideAScopeSeesEveryChangeOfTheFile)
     EXPECT_EQ(modelOf(), "(none)");
 }
 
+namespace {
+
+// Writes an installed description dated long ago: every change after it
+// falls into a later tick of the file's clock.
+QString installLongAgo(TempAppDir& app, const QString& name, const QByteArray& xml)
+{
+    const QString file = app.writeDevice(name, xml);
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    return file;
+}
+
+} // namespace
+
 // An installed description, settled, is taken from what was parsed while its
 // file keeps its stamp; a rewrite in place, a file renamed over it and its
 // removal are each seen by the next load.
@@ -732,14 +746,7 @@ TEST(DevDesc, ASettledDescriptionIsReadAgainOnceItChanges)
     // The clock runs ahead, so that files settle without waiting.
     const FileClockAhead ahead;
     TempAppDir app;
-    // Installed long ago: every change after it falls into a later tick of
-    // the file's clock.
-    const auto install = [&app](const QString& name, const QByteArray& xml) {
-        const QString file = app.writeDevice(name, xml);
-        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
-        return file;
-    };
+    const auto install = [&app](const QString& name, const QByteArray& xml) { return installLongAgo(app, name, xml); };
     const QString path = install(QStringLiteral("Model"), "<D><Dev model=\"One\"/></D>");
     const auto modelOf = [&path] { return modelAttributeOf(path); };
     EXPECT_EQ(modelOf(), "One");
@@ -763,12 +770,7 @@ TEST(DevDesc, WhatReadersFindStandsOnlyWhileTheKeptParseDoes)
 {
     const FileClockAhead ahead;
     TempAppDir app;
-    const auto install = [&app](const QByteArray& xml) {
-        const QString file = app.writeDevice(QStringLiteral("Model"), xml);
-        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
-        return file;
-    };
+    const auto install = [&app](const QByteArray& xml) { return installLongAgo(app, QStringLiteral("Model"), xml); };
     // Both versions are of one size, so that only the content tells them apart.
     const QString path = install("<D><Dev model=\"One\"/><Mem id=\"1\" role=\"1\"/><Prm id=\"p\" mem=\"1\"/></D>");
     struct Read {
