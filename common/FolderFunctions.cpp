@@ -176,8 +176,6 @@ int openWorkingTemporary(const QByteArray& target, QByteArray& temporary)
     return fd;
 }
 
-using NewFile = NewWorkingFile;
-
 // A file that is not there yet is made under its own name: no reader can
 // hold it, no saved project links it, and the copies that could take a
 // part of it (this thread's) have ended, so a temporary renamed would only
@@ -185,7 +183,7 @@ using NewFile = NewWorkingFile;
 // it again (made exclusively, it is this write's own); one a killed program
 // left goes with the working folder at the next start. Exists, with nothing
 // changed, where the name is taken (a link included).
-NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
+NewWorkingFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
 {
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
@@ -193,12 +191,14 @@ NewFile writeNewFile(const QByteArray& target, const QByteArray& bytes)
         fd = ::open(target.constData(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errno == EEXIST ? NewFile::Exists : errno == ENOENT ? NewFile::NoFolder : NewFile::Failed;
+        return errno == EEXIST   ? NewWorkingFile::Exists
+               : errno == ENOENT ? NewWorkingFile::NoFolder
+                                 : NewWorkingFile::Failed;
     const bool written = writeAllBytes(fd, bytes.constData(), size_t(bytes.size()));
     if (::close(fd) == 0 && written)
-        return NewFile::Written;
+        return NewWorkingFile::Written;
     ::unlink(target.constData());
-    return NewFile::Failed;
+    return NewWorkingFile::Failed;
 }
 
 // Hidden until renamed: copies of the working folder leave hidden entries
@@ -225,12 +225,12 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     CopyInFlight::awaitCurrent();
     const QByteArray target = QFile::encodeName(path);
     switch (writeNewFile(target, bytes)) {
-    case NewFile::Written:
+    case NewWorkingFile::Written:
         return true;
-    case NewFile::Failed:
-    case NewFile::NoFolder:
+    case NewWorkingFile::Failed:
+    case NewWorkingFile::NoFolder:
         return false;
-    case NewFile::Exists:
+    case NewWorkingFile::Exists:
         break;
     }
     return renameWorkingTemporary(target, bytes);

@@ -247,17 +247,12 @@ std::shared_ptr<const std::string> keptServerPath(REFCLSID rclsid)
     return kept.path;
 }
 
-// The canonical path of the library registered for a class, when the
-// installation may load it.
+// The canonical path of the library registered for a class, read from the
+// registry and kept, when the installation may load it; for a class whose
+// kept path no longer stands. The caller holds a registry read scope.
 // With `report` off nothing is logged: the first creation says what fails.
-HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
+HRESULT resolveServerPath(REFCLSID rclsid, std::string& path, bool report)
 {
-    // One look at the registry file's stamp for the whole answer.
-    const KXRegistryReadScope registryRead;
-    if (const std::shared_ptr<const std::string> kept = keptServerPath(rclsid)) {
-        path = *kept;
-        return S_OK;
-    }
     // Taken before the registry is read: a change made meanwhile leaves what
     // is kept under an older number, which the next call refuses.
     const std::uint64_t registry = kxRegistryGeneration();
@@ -293,6 +288,19 @@ HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
                            status.st_dev, status.st_ino};
     }
     return S_OK;
+}
+
+// The canonical path of the library registered for a class, when the
+// installation may load it: the kept one while it stands.
+HRESULT serverPath(REFCLSID rclsid, std::string& path, bool report = true)
+{
+    // One look at the registry file's stamp for the whole answer.
+    const KXRegistryReadScope registryRead;
+    if (const std::shared_ptr<const std::string> kept = keptServerPath(rclsid)) {
+        path = *kept;
+        return S_OK;
+    }
+    return resolveServerPath(rclsid, path, report);
 }
 
 // Takes a library just opened into the runtime, unless it holds it already;
@@ -478,7 +486,7 @@ std::uint64_t kxServerLoadNumber(REFCLSID rclsid)
     std::shared_ptr<const std::string> path = keptServerPath(rclsid);
     if (!path) {
         std::string resolved;
-        if (FAILED(serverPath(rclsid, resolved, false)))
+        if (FAILED(resolveServerPath(rclsid, resolved, false)))
             return 0;
         path = std::make_shared<const std::string>(std::move(resolved));
     }

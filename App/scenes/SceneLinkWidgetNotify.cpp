@@ -178,12 +178,7 @@ void SceneLinkWidget::customEvent(QEvent* event)
 
 void SceneLinkWidget::handleNotification(int code, NotifyData* data)
 {
-    for (const Handler& handler : handlerTable) {
-        if (handler.event == code) {
-            (this->*handler.handle)(data);
-            return;
-        }
-    }
+    runSceneHandler(this, code, data, handlerTable);
 }
 
 void SceneLinkWidget::holdWhileHidden(bool on)

@@ -101,14 +101,7 @@ void SceneMemoryManager::holdWhileHidden(bool on)
 
 void SceneMemoryManager::catchUp()
 {
-    m_held.release([this](int code, NotifyData* data) {
-        for (const Handler& handler : handlerTable) {
-            if (handler.event == code) {
-                (this->*handler.handle)(data);
-                return;
-            }
-        }
-    });
+    m_held.release([this](int code, NotifyData* data) { runSceneHandler(this, code, data, handlerTable); });
 }
 
 void SceneMemoryManager::showEvent(QShowEvent* event)

@@ -43,6 +43,18 @@ const T& recordOf(const NotifyData* data)
     return *static_cast<const T*>(data->record());
 }
 
+// Runs the handler the table names for a notification's code.
+template <class Window, class Handler, std::size_t N>
+void runSceneHandler(Window* window, int code, NotifyData* data, const Handler (&handlers)[N])
+{
+    for (const Handler& handler : handlers) {
+        if (handler.event == code) {
+            (window->*handler.handle)(data);
+            return;
+        }
+    }
+}
+
 // Runs the handler the table names for a posted notification; false when the
 // event is none, for the window's base class to take.
 template <class Window, class Handler, std::size_t N>
@@ -51,12 +63,7 @@ bool dispatchSceneEvent(Window* window, QEvent* event, const Handler (&handlers)
     auto* notify = dynamic_cast<NotifyEvent*>(event);
     if (!notify)
         return false;
-    for (const Handler& handler : handlers) {
-        if (handler.event == notify->code()) {
-            (window->*handler.handle)(notify->data());
-            break;
-        }
-    }
+    runSceneHandler(window, notify->code(), notify->data(), handlers);
     return true;
 }
 

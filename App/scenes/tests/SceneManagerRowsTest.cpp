@@ -341,7 +341,7 @@ TEST_P(SceneManagerHeld, AHiddenWindowShownLaterShowsWhatOneShownAllAlongShows)
     hidden.holdWhileHidden(true);
     ASSERT_TRUE(hidden.initialize(gate.get()));
     const auto forward = sink1.onNotify;
-    sink1.onNotify = [this, forward, &hidden](const Note& note) {
+    sink1.onNotify = [forward, &hidden](const Note& note) {
         forward(note);
         GUID event{};
         stringToGuid(note.event, event);
