@@ -28,7 +28,10 @@
 // Counters: registered (of N), last_ms, floor_ms (the search's, see above),
 // goal_ms (twice the floor plus 1 ms a device), ratio (last_ms over
 // floor_ms), stretch_ms (the longest the main thread was busy at a stretch
-// meanwhile; goal 50 ms).
+// meanwhile; goal 50 ms); and the processor time spent meanwhile by the
+// program's main thread (cpu_main_ms), its other threads (cpu_threads_ms)
+// and devsim (cpu_devsim_ms). All of them share the two cores a run is
+// pinned to, so the case can take no less than their sum over two.
 
 #include <DiscoveryFloor.h>
 #include "JourneySupport.h"
@@ -116,11 +119,50 @@ private:
     qint64 m_last = -1;
 };
 
+// Processor time of the main thread, the program's other threads and a
+// second process, from the kernel's per-task run times (in nanoseconds,
+// unlike the stat file's clock ticks).
+struct CpuUse {
+    double mainMs = 0;
+    double threadsMs = 0;
+    double otherMs = 0;
+
+    static CpuUse now(qint64 other)
+    {
+        CpuUse use;
+        const qint64 self = QCoreApplication::applicationPid();
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const double ms = runMs(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+            (task.toLongLong() == self ? use.mainMs : use.threadsMs) += ms;
+        }
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(other);
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            use.otherMs += runMs(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        return use;
+    }
+
+    CpuUse operator-(const CpuUse& before) const
+    {
+        return {mainMs - before.mainMs, threadsMs - before.threadsMs, otherMs - before.otherMs};
+    }
+
+private:
+    static double runMs(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return file.readLine().split(' ').value(0).toDouble() / 1e6;
+    }
+};
+
 struct Outcome {
     int registered = 0;
     double lastMs = -1;
     double stretchMs = -1;
     double floorMs = -1;
+    CpuUse cpu;
 };
 
 // The device rows of the tree, kept as its model tells of each change: a
@@ -263,6 +305,7 @@ public:
         outcome.floorMs = handshake < 0 || answers < 0 ? -1 : discoveryFloor::floorMs(m_count, answers, handshake);
 
         QElapsedTimer clock;
+        CpuUse searchStart;
         bool searched = false;
         {
             ModalScript start({expectDialog<AutoIpAssignDlg>([&](AutoIpAssignDlg* dialog) {
@@ -273,6 +316,7 @@ public:
                 if (dialog->dhcpServerEnable->isChecked())
                     QTest::mouseClick(dialog->dhcpServerEnable, Qt::LeftButton);
                 // The search leaves as the dialog closes.
+                searchStart = CpuUse::now(simulator.processId());
                 clock.start();
                 searched = true;
                 QTest::mouseClick(dialog->buttonStart, Qt::LeftButton);
@@ -291,6 +335,7 @@ public:
         if (phase == Phase::Search)
             lateness.emplace();
         qint64 found = waitForAll(clock);
+        const CpuUse searchCpu = CpuUse::now(simulator.processId()) - searchStart;
         outcome.registered = m_registered;
         if (found >= 0 && shownRows.count() != shownRows.walked()) {
             std::fprintf(stderr, "the kept count of device rows (%d) is not what a walk finds (%d)\n",
@@ -300,6 +345,7 @@ public:
         if (phase == Phase::Search) {
             outcome.lastMs = found < 0 ? -1 : double(found) / 1e6;
             outcome.stretchMs = lateness->longestMs();
+            outcome.cpu = searchCpu;
             if (const char* folder = std::getenv(kGrabFolder); folder && found >= 0)
                 grabWindows(QString::fromLocal8Bit(folder), QString());
             return outcome;
@@ -408,6 +454,7 @@ private:
         QList<QObject*> windows{treeWindow(), window->subWindow(SubWindowId::DeviceInformationDlg)};
         LastNotification notified(clock, windows);
         Lateness lateness;
+        const CpuUse start = CpuUse::now(simulator.processId());
         clock.start();
         emit tree()->updateRequested();
         QElapsedTimer quiet;
@@ -422,6 +469,8 @@ private:
                 break;
             }
         }
+        // Includes the quiet time at the end, which costs next to nothing.
+        outcome.cpu = CpuUse::now(simulator.processId()) - start;
         outcome.stretchMs = lateness.longestMs();
         outcome.lastMs = seen < 0 ? 0 : double(seen) / 1e6;
         outcome.registered = shownAndPresent();
@@ -441,14 +490,17 @@ private:
             answers.leaveAlone(dialog);
             QElapsedTimer clock;
             Lateness lateness;
+            const CpuUse start = CpuUse::now(simulator.processId());
             clock.start();
             QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
             qint64 done = -1;
             QTimer check;
             check.setInterval(kCheckMs);
             QObject::connect(&check, &QTimer::timeout, [&] {
-                if (done < 0 && dialog->canClose() && allOnline())
+                if (done < 0 && dialog->canClose() && allOnline()) {
                     done = clock.nsecsElapsed();
+                    outcome.cpu = CpuUse::now(simulator.processId()) - start;
+                }
             });
             check.start();
             while (done < 0 && clock.elapsed() < kWaitMs)
@@ -483,10 +535,18 @@ void runPhase(benchmark::State& state, Phase phase)
         const Outcome outcome = rig.run(phase);
         rig.TearDown();
         state.SetIterationTime(std::max(outcome.lastMs, 0.0) / 1000.0);
+        const double cpuMs = outcome.cpu.mainMs + outcome.cpu.threadsMs + outcome.cpu.otherMs;
+        std::fprintf(
+            stderr,
+            "%d devices: last %.1f ms; processor main %.1f, threads %.1f, devsim %.1f ms, %.1f ms over two cores\n",
+            count, outcome.lastMs, outcome.cpu.mainMs, outcome.cpu.threadsMs, outcome.cpu.otherMs, cpuMs / 2);
         worst.registered = std::min(worst.registered, outcome.registered);
         worst.lastMs = std::max(worst.lastMs, outcome.lastMs);
         worst.stretchMs = std::max(worst.stretchMs, outcome.stretchMs);
         worst.floorMs = std::max(worst.floorMs, outcome.floorMs);
+        worst.cpu.mainMs = std::max(worst.cpu.mainMs, outcome.cpu.mainMs);
+        worst.cpu.threadsMs = std::max(worst.cpu.threadsMs, outcome.cpu.threadsMs);
+        worst.cpu.otherMs = std::max(worst.cpu.otherMs, outcome.cpu.otherMs);
         if (outcome.floorMs > 0 && outcome.lastMs > 0)
             ratios.push_back(outcome.lastMs / outcome.floorMs);
     }
@@ -496,6 +556,9 @@ void runPhase(benchmark::State& state, Phase phase)
     state.counters["goal_ms"] = 2 * worst.floorMs + count;
     state.counters["ratio"] = ratios.empty() ? -1 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["stretch_ms"] = worst.stretchMs;
+    state.counters["cpu_main_ms"] = worst.cpu.mainMs;
+    state.counters["cpu_threads_ms"] = worst.cpu.threadsMs;
+    state.counters["cpu_devsim_ms"] = worst.cpu.otherMs;
 }
 
 void discoveryWindows(benchmark::State& state)

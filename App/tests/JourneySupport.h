@@ -189,6 +189,7 @@ public:
         return m_process.exitCode() == 0 ? QString() : report;
     }
     [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
 
     // What a device (the first by default) holds: address -> "<value type>
     // <value>", in hex.
