@@ -453,8 +453,11 @@ private:
         QElapsedTimer clock;
         QList<QObject*> windows{treeWindow(), window->subWindow(SubWindowId::DeviceInformationDlg)};
         LastNotification notified(clock, windows);
-        Lateness lateness;
+        // Read before the lateness timer starts and after it is read: with
+        // hundreds of devsim threads to look at, a reading is milliseconds
+        // of the main thread's own.
         const CpuUse start = CpuUse::now(simulator.processId());
+        Lateness lateness;
         clock.start();
         emit tree()->updateRequested();
         QElapsedTimer quiet;
@@ -469,9 +472,9 @@ private:
                 break;
             }
         }
+        outcome.stretchMs = lateness.longestMs();
         // Includes the quiet time at the end, which costs next to nothing.
         outcome.cpu = CpuUse::now(simulator.processId()) - start;
-        outcome.stretchMs = lateness.longestMs();
         outcome.lastMs = seen < 0 ? 0 : double(seen) / 1e6;
         outcome.registered = shownAndPresent();
     }
@@ -489,23 +492,22 @@ private:
             ModalScript answers;
             answers.leaveAlone(dialog);
             QElapsedTimer clock;
-            Lateness lateness;
             const CpuUse start = CpuUse::now(simulator.processId());
+            Lateness lateness;
             clock.start();
             QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
             qint64 done = -1;
             QTimer check;
             check.setInterval(kCheckMs);
             QObject::connect(&check, &QTimer::timeout, [&] {
-                if (done < 0 && dialog->canClose() && allOnline()) {
+                if (done < 0 && dialog->canClose() && allOnline())
                     done = clock.nsecsElapsed();
-                    outcome.cpu = CpuUse::now(simulator.processId()) - start;
-                }
             });
             check.start();
             while (done < 0 && clock.elapsed() < kWaitMs)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             outcome.stretchMs = lateness.longestMs();
+            outcome.cpu = CpuUse::now(simulator.processId()) - start;
             outcome.lastMs = done < 0 ? -1 : double(done) / 1e6;
             if (const char* folder = std::getenv(kGrabFolder); folder && done >= 0)
                 grabWindows(QString::fromLocal8Bit(folder), QStringLiteral("online"), dialog);
