@@ -121,24 +121,28 @@ private:
 
 // Processor time of the main thread, the program's other threads and a
 // second process, from the kernel's per-task run times (in nanoseconds,
-// unlike the stat file's clock ticks).
+// unlike the stat file's clock ticks). Reading the other process's tasks is
+// main-thread work of the reading's own (milliseconds at 250 devices): a
+// window's first reading takes the main thread last and its last reading
+// takes it first, so that neither counts.
 struct CpuUse {
     double mainMs = 0;
     double threadsMs = 0;
     double otherMs = 0;
 
-    static CpuUse now(qint64 other)
+    static CpuUse atStart(qint64 other)
     {
         CpuUse use;
-        const qint64 self = QCoreApplication::applicationPid();
-        for (const QString& task :
-             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const double ms = runMs(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
-            (task.toLongLong() == self ? use.mainMs : use.threadsMs) += ms;
-        }
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(other);
-        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            use.otherMs += runMs(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        use.addOther(other);
+        use.addOwn();
+        return use;
+    }
+
+    static CpuUse atEnd(qint64 other)
+    {
+        CpuUse use;
+        use.addOwn();
+        use.addOther(other);
         return use;
     }
 
@@ -148,6 +152,23 @@ struct CpuUse {
     }
 
 private:
+    void addOwn()
+    {
+        const qint64 self = QCoreApplication::applicationPid();
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const double ms = runMs(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+            (task.toLongLong() == self ? mainMs : threadsMs) += ms;
+        }
+    }
+
+    void addOther(qint64 other)
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(other);
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            otherMs += runMs(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+    }
+
     static double runMs(const QString& path)
     {
         QFile file(path);
@@ -316,7 +337,7 @@ public:
                 if (dialog->dhcpServerEnable->isChecked())
                     QTest::mouseClick(dialog->dhcpServerEnable, Qt::LeftButton);
                 // The search leaves as the dialog closes.
-                searchStart = CpuUse::now(simulator.processId());
+                searchStart = CpuUse::atStart(simulator.processId());
                 clock.start();
                 searched = true;
                 QTest::mouseClick(dialog->buttonStart, Qt::LeftButton);
@@ -335,7 +356,7 @@ public:
         if (phase == Phase::Search)
             lateness.emplace();
         qint64 found = waitForAll(clock);
-        const CpuUse searchCpu = CpuUse::now(simulator.processId()) - searchStart;
+        const CpuUse searchCpu = CpuUse::atEnd(simulator.processId()) - searchStart;
         outcome.registered = m_registered;
         if (found >= 0 && shownRows.count() != shownRows.walked()) {
             std::fprintf(stderr, "the kept count of device rows (%d) is not what a walk finds (%d)\n",
@@ -456,7 +477,7 @@ private:
         // Read before the lateness timer starts and after it is read: with
         // hundreds of devsim threads to look at, a reading is milliseconds
         // of the main thread's own.
-        const CpuUse start = CpuUse::now(simulator.processId());
+        const CpuUse start = CpuUse::atStart(simulator.processId());
         Lateness lateness;
         clock.start();
         emit tree()->updateRequested();
@@ -474,7 +495,7 @@ private:
         }
         outcome.stretchMs = lateness.longestMs();
         // Includes the quiet time at the end, which costs next to nothing.
-        outcome.cpu = CpuUse::now(simulator.processId()) - start;
+        outcome.cpu = CpuUse::atEnd(simulator.processId()) - start;
         outcome.lastMs = seen < 0 ? 0 : double(seen) / 1e6;
         outcome.registered = shownAndPresent();
     }
@@ -492,7 +513,7 @@ private:
             ModalScript answers;
             answers.leaveAlone(dialog);
             QElapsedTimer clock;
-            const CpuUse start = CpuUse::now(simulator.processId());
+            const CpuUse start = CpuUse::atStart(simulator.processId());
             Lateness lateness;
             clock.start();
             QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
@@ -507,7 +528,7 @@ private:
             while (done < 0 && clock.elapsed() < kWaitMs)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             outcome.stretchMs = lateness.longestMs();
-            outcome.cpu = CpuUse::now(simulator.processId()) - start;
+            outcome.cpu = CpuUse::atEnd(simulator.processId()) - start;
             outcome.lastMs = done < 0 ? -1 : double(done) / 1e6;
             if (const char* folder = std::getenv(kGrabFolder); folder && done >= 0)
                 grabWindows(QString::fromLocal8Bit(folder), QStringLiteral("online"), dialog);
