@@ -8,6 +8,7 @@
 #include "TestDatabases.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,12 @@ QString ampId(int n)
 QString sceneId(int n)
 {
     return QStringLiteral("{5CE00000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 KXPRM_ID attenuationId()

@@ -20,6 +20,8 @@ extern const char* const kStartupScene;
 extern const char* const kSecondScene;
 // The parameter the tests write in the scene memories 1 and 2 of "TestAmp".
 KXPRM_ID attenuationId();
+// A file's bytes; "<missing>" when it cannot be read.
+QByteArray fileContent(const QString& path);
 
 class DeviceFixture : public DocFixture {
 protected:

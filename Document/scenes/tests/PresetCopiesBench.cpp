@@ -37,6 +37,14 @@ struct Installation {
                 replaceFileContent(presets + "/" + memory + "/" + name, "twenty preset bytes.");
         }
     }
+
+    // A work folder of its own for a round, with the project's Setup/Devs.
+    [[nodiscard]] QString workFolder(const QString& name) const
+    {
+        const QString work = root.filePath(name);
+        QDir().mkpath(work + "/Tarnel Setup/Devs");
+        return work;
+    }
 };
 
 // Setup/Devs/<n>/1 as a search makes it, in a folder of its own per round.
@@ -157,10 +165,8 @@ void PresetsPlaced(benchmark::State& state)
     double baselineMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString work = installation.root.filePath(QString("work-%1").arg(round));
-        const QString baseline = installation.root.filePath(QString("baseline-%1").arg(round++));
-        QDir().mkpath(work + "/Tarnel Setup/Devs");
-        QDir().mkpath(baseline + "/Tarnel Setup/Devs");
+        const QString work = installation.workFolder(QString("work-%1").arg(round));
+        const QString baseline = installation.workFolder(QString("baseline-%1").arg(round++));
         const auto start = std::chrono::steady_clock::now();
         if (!placeByPaths(installation.presets, baseline, amps))
             state.SkipWithError("baseline failed");
@@ -187,10 +193,8 @@ void PresetsPlacedAhead(benchmark::State& state)
     int round = 0;
     double withoutMs = 0;
     for (auto _ : state) {
-        const QString work = installation.root.filePath(QString("ahead-%1").arg(round));
-        const QString without = installation.root.filePath(QString("without-%1").arg(round++));
-        QDir().mkpath(work + "/Tarnel Setup/Devs");
-        QDir().mkpath(without + "/Tarnel Setup/Devs");
+        const QString work = installation.workFolder(QString("ahead-%1").arg(round));
+        const QString without = installation.workFolder(QString("without-%1").arg(round++));
         const double before =
             placedAtSearchPace(installation.presets, without, amps, false, std::chrono::milliseconds(1));
         const double ahead = placedAtSearchPace(installation.presets, work, amps, true, std::chrono::milliseconds(1));

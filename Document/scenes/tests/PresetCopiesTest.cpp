@@ -1,6 +1,7 @@
 // The installed preset files put into amplifiers' folders: shared while they
 // stay as installed, never carrying one amplifier's own scene to another.
 
+#include "DeviceTestSupport.h"
 #include "FolderFunctions.h"
 #include "PresetCopies.h"
 
@@ -43,12 +44,6 @@ protected:
         ASSERT_TRUE(replaceFileContent(installed() + "/" + name, bytes));
     }
 
-    static QByteArray content(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     static ino_t inodeOf(const QString& path)
     {
         struct stat status {};
@@ -69,7 +64,7 @@ TEST_F(Presets, AmplifiersShareTheInstalledFileUntilOneStoresItsOwn)
     for (int n = 1; n <= 3; ++n)
         ASSERT_TRUE(place("scene", n)) << n;
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_EQ(content(amp(n) + "/scene"), "preset bytes") << n;
+        EXPECT_EQ(fileContent(amp(n) + "/scene"), "preset bytes") << n;
         EXPECT_EQ(entriesOf(amp(n)), QStringList{"scene"}) << "nothing left aside in " << n;
     }
     EXPECT_EQ(inodeOf(amp(2) + "/scene"), inodeOf(amp(1) + "/scene"));
@@ -78,18 +73,18 @@ TEST_F(Presets, AmplifiersShareTheInstalledFileUntilOneStoresItsOwn)
     const QString blocked = root.filePath("work/Devs/9");
     ASSERT_TRUE(replaceFileContent(blocked, "in the way"));
     EXPECT_FALSE(place("scene", 9));
-    EXPECT_EQ(content(blocked), "in the way");
+    EXPECT_EQ(fileContent(blocked), "in the way");
 
     // The first amplifier, whose file the others were linked from, stores a
     // scene of its own; so does the third.
     ASSERT_TRUE(replaceFileContent(amp(1) + "/scene", "first's own"));
     ASSERT_TRUE(replaceFileContent(amp(3) + "/scene", "third's own"));
-    EXPECT_EQ(content(amp(2) + "/scene"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(2) + "/scene"), "preset bytes");
 
     ASSERT_TRUE(place("scene", 4));
-    EXPECT_EQ(content(amp(4) + "/scene"), "preset bytes");
-    EXPECT_EQ(content(amp(1) + "/scene"), "first's own");
-    EXPECT_EQ(content(amp(3) + "/scene"), "third's own");
+    EXPECT_EQ(fileContent(amp(4) + "/scene"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(1) + "/scene"), "first's own");
+    EXPECT_EQ(fileContent(amp(3) + "/scene"), "third's own");
 
     // The folder of the file the others came from goes with its device, and
     // a new device of that folder has a scene of its own there.
@@ -97,8 +92,8 @@ TEST_F(Presets, AmplifiersShareTheInstalledFileUntilOneStoresItsOwn)
     ASSERT_TRUE(QDir().mkpath(amp(4)));
     ASSERT_TRUE(replaceFileContent(amp(4) + "/scene", "new fourth's own"));
     ASSERT_TRUE(place("scene", 5));
-    EXPECT_EQ(content(amp(5) + "/scene"), "preset bytes");
-    EXPECT_EQ(content(amp(4) + "/scene"), "new fourth's own");
+    EXPECT_EQ(fileContent(amp(5) + "/scene"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(4) + "/scene"), "new fourth's own");
 }
 
 TEST_F(Presets, AnAmplifiersMemoryFoldersAreMadeByOnePlacing)
@@ -118,8 +113,8 @@ TEST_F(Presets, AnAmplifiersMemoryFoldersAreMadeByOnePlacing)
     }
     for (int n = 1; n <= 2; ++n) {
         const QString folder = root.filePath(QString("work/Devs/%1/").arg(n));
-        EXPECT_EQ(content(folder + "1/scene"), "preset bytes") << n;
-        EXPECT_EQ(content(folder + "3/scene"), "third memory's") << n;
+        EXPECT_EQ(fileContent(folder + "1/scene"), "preset bytes") << n;
+        EXPECT_EQ(fileContent(folder + "3/scene"), "third memory's") << n;
         EXPECT_EQ(entriesOf(folder), (QStringList{"1", "3"})) << n;
         EXPECT_EQ(entriesOf(folder + "3"), QStringList{"scene"}) << n;
     }
@@ -145,9 +140,9 @@ TEST_F(Presets, AShareChangedInPlaceOrAReplacedInstallationIsNotLinked)
         ASSERT_TRUE(shared.open(QIODevice::ReadWrite));
         ASSERT_EQ(shared.write("PRESET"), 6);
     }
-    ASSERT_EQ(content(amp(1) + "/scene"), "PRESET bytes");
+    ASSERT_EQ(fileContent(amp(1) + "/scene"), "PRESET bytes");
     ASSERT_TRUE(place("scene", 3));
-    EXPECT_EQ(content(amp(3) + "/scene"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(3) + "/scene"), "preset bytes");
 
     // The whole installed folder is replaced by a new one between two
     // amplifiers; the old one and its file stay where they went.
@@ -155,7 +150,7 @@ TEST_F(Presets, AShareChangedInPlaceOrAReplacedInstallationIsNotLinked)
     ASSERT_TRUE(QDir().mkpath(installed()));
     install("scene", "new preset");
     ASSERT_TRUE(place("scene", 4));
-    EXPECT_EQ(content(amp(4) + "/scene"), "new preset");
+    EXPECT_EQ(fileContent(amp(4) + "/scene"), "new preset");
 }
 
 TEST_F(Presets, AChangedInstallationIsCopiedAnewAndAFailureKeepsTheFileThere)
@@ -163,12 +158,12 @@ TEST_F(Presets, AChangedInstallationIsCopiedAnewAndAFailureKeepsTheFileThere)
     ASSERT_TRUE(place("scene", 1));
     install("scene", "new preset");
     ASSERT_TRUE(place("scene", 2));
-    EXPECT_EQ(content(amp(2) + "/scene"), "new preset");
-    EXPECT_EQ(content(amp(1) + "/scene"), "preset bytes") << "placed before the change";
+    EXPECT_EQ(fileContent(amp(2) + "/scene"), "new preset");
+    EXPECT_EQ(fileContent(amp(1) + "/scene"), "preset bytes") << "placed before the change";
 
     // Placing again over a file of the same name replaces it.
     ASSERT_TRUE(place("scene", 1));
-    EXPECT_EQ(content(amp(1) + "/scene"), "new preset");
+    EXPECT_EQ(fileContent(amp(1) + "/scene"), "new preset");
     EXPECT_EQ(entriesOf(amp(1)), QStringList{"scene"});
 
     ASSERT_TRUE(QDir().mkpath(installed() + "/folder"));
@@ -176,8 +171,8 @@ TEST_F(Presets, AChangedInstallationIsCopiedAnewAndAFailureKeepsTheFileThere)
     ASSERT_TRUE(replaceFileContent(amp(1) + "/folder", "kept"));
     EXPECT_FALSE(place("gone", 1)) << "not installed";
     EXPECT_FALSE(place("folder", 1)) << "no regular file";
-    EXPECT_EQ(content(amp(1) + "/gone"), "kept");
-    EXPECT_EQ(content(amp(1) + "/folder"), "kept");
+    EXPECT_EQ(fileContent(amp(1) + "/gone"), "kept");
+    EXPECT_EQ(fileContent(amp(1) + "/folder"), "kept");
     EXPECT_FALSE(QFileInfo::exists(amp(7))) << "no folder made for a preset that is not there";
     EXPECT_FALSE(place("gone", 7));
 }
@@ -190,14 +185,14 @@ TEST_F(Presets, ACopyOfAReadOnlyInstallationIsTheAmplifiersToReplace)
     // By its mode bits: a test run by root may write any file.
     EXPECT_TRUE(QFileInfo(amp(1) + "/scene").permissions().testFlag(QFile::WriteOwner));
     EXPECT_TRUE(replaceFileContent(amp(2) + "/scene", "second's own"));
-    EXPECT_EQ(content(amp(1) + "/scene"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(1) + "/scene"), "preset bytes");
 }
 
 TEST_F(Presets, AnInstalledLinkIsCopiedAsTheFileItNames)
 {
     ASSERT_TRUE(QFile::link(installed() + "/scene", installed() + "/linked"));
     ASSERT_TRUE(place("linked", 1));
-    EXPECT_EQ(content(amp(1) + "/linked"), "preset bytes");
+    EXPECT_EQ(fileContent(amp(1) + "/linked"), "preset bytes");
     EXPECT_FALSE(QFileInfo(amp(1) + "/linked").isSymLink());
 }
 

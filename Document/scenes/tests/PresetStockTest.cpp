@@ -2,6 +2,7 @@
 // an amplifier that takes one gets what the placing without them gives, and
 // none is taken once what it links is no longer what would be linked.
 
+#include "DeviceTestSupport.h"
 #include "FolderFunctions.h"
 #include "PresetCopies.h"
 
@@ -131,12 +132,6 @@ public:
         return entries;
     }
 
-    static QByteArray content(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QTemporaryDir root;
     PresetCopies copies;
     PresetCopies plain;
@@ -223,14 +218,14 @@ TEST_F(Stock, AChangeAfterTheStockWasMadeIsNotTaken)
         c.change(*this);
         const QList<bool> expected = placeAmp(plain, source(), devs("plain") + "/" + c.what + "/1", false);
         EXPECT_EQ(place(3), expected);
-        EXPECT_EQ(content(devs("work") + "/3/1/" + c.file), c.bytes);
+        EXPECT_EQ(fileContent(devs("work") + "/3/1/" + c.file), c.bytes);
         EXPECT_EQ(ready.contains(statOf(devs("work") + "/3").inode), c.sharedWithSecond);
         EXPECT_EQ(statOf(devs("work") + "/3/1/" + c.file).inode == statOf(devs("work") + "/2/1/" + c.file).inode,
                   c.sharedWithSecond);
         // What the fallback placed is what the next amplifier shares.
         copies.awaitStock();
         place(4);
-        EXPECT_EQ(content(devs("work") + "/4/1/" + c.file), c.bytes);
+        EXPECT_EQ(fileContent(devs("work") + "/4/1/" + c.file), c.bytes);
         EXPECT_EQ(statOf(devs("work") + "/4/1/" + c.file).inode, statOf(devs("work") + "/3/1/" + c.file).inode);
         install("1", "a", "preset 1a");
         install("3", "c", "preset 3c");
@@ -257,7 +252,7 @@ TEST_F(Stock, ADeviceFolderInTheWayFallsBack)
     EXPECT_EQ(statOf(devs("work") + "/3").inode, before);
     EXPECT_EQ(statOf(devs("work") + "/3/1/3/c").inode, statOf(devs("work") + "/2/1/3/c").inode);
     EXPECT_EQ(place(4), QList<bool>(6, false)) << "as without a folder made ahead";
-    EXPECT_EQ(content(devs("work") + "/4"), "in the way");
+    EXPECT_EQ(fileContent(devs("work") + "/4"), "in the way");
     copies.awaitStock();
     const QSet<ino_t> left = hiddenTrees();
     EXPECT_EQ(place(5), expected);
@@ -284,7 +279,7 @@ TEST_F(Stock, NoStockForAnAmplifierOnItsOwn)
     copies.awaitStock();
     EXPECT_TRUE(hiddenTrees().isEmpty());
     EXPECT_EQ(threadCount(), threadsBefore);
-    EXPECT_EQ(content(devs("work") + "/1/4/3/c"), "preset 3c");
+    EXPECT_EQ(fileContent(devs("work") + "/1/4/3/c"), "preset 3c");
 }
 
 } // namespace

@@ -72,11 +72,6 @@ protected:
         ASSERT_EQ(list->Set(&DocGuid::Scene, path.record(), record.record()), S_OK);
         ASSERT_EQ(scene(scenePath).flags, flags);
     }
-    static QByteArray contents(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-    }
 
     QString source;
     QString target;
@@ -104,9 +99,9 @@ TEST_F(SceneClipboard, APastedSceneGetsItsItemsAndTheCopiedFilesInTheTargetsFold
     EXPECT_EQ(sceneItems(target + "/" + sceneId(2)), (QStringList{"1=" + sceneId(2), "2=" + sceneId(2)}));
     for (const char* mem : {"1/", "2/"}) {
         SCOPED_TRACE(mem);
-        const QByteArray copied = contents(sourceFolder + mem + sceneId(1));
-        EXPECT_NE(copied, QByteArray("missing"));
-        EXPECT_EQ(contents(targetFolder + mem + sceneId(2)), copied);
+        const QByteArray copied = fileContent(sourceFolder + mem + sceneId(1));
+        EXPECT_NE(copied, QByteArray("<missing>"));
+        EXPECT_EQ(fileContent(targetFolder + mem + sceneId(2)), copied);
     }
     // The target recalls what the source stored.
     ASSERT_EQ(recallScene(target, sceneId(2)), S_OK);
@@ -126,9 +121,9 @@ TEST_F(SceneClipboard, APasteOntoAnExistingSceneKeepsItsItemsAndRefusesProtected
         SCOPED_TRACE(flags);
         const QString locked = target + "/" + sceneId(4);
         setSceneFlags(locked, flags);
-        const QByteArray before = contents(targetFolder + "1/" + sceneId(4));
+        const QByteArray before = fileContent(targetFolder + "1/" + sceneId(4));
         EXPECT_EQ(clipboard(DocGuid::ScenePaste, locked, sceneId(4), 8), E_FAIL);
-        EXPECT_EQ(contents(targetFolder + "1/" + sceneId(4)), before);
+        EXPECT_EQ(fileContent(targetFolder + "1/" + sceneId(4)), before);
         EXPECT_NE(scene(locked).no, 8u);
     }
 
@@ -140,7 +135,7 @@ TEST_F(SceneClipboard, APasteOntoAnExistingSceneKeepsItsItemsAndRefusesProtected
     EXPECT_EQ(sceneItems(open), items);
     EXPECT_EQ(scene(open).no, 9u);
     EXPECT_EQ(scene(open).flags, 0x20000u);
-    EXPECT_EQ(contents(targetFolder + "1/" + sceneId(3)), contents(sourceFolder + "1/" + sceneId(1)));
+    EXPECT_EQ(fileContent(targetFolder + "1/" + sceneId(3)), fileContent(sourceFolder + "1/" + sceneId(1)));
     ASSERT_EQ(recallScene(target, sceneId(3)), S_OK);
     EXPECT_EQ(readAttenuation(target, 1), -20);
 }
