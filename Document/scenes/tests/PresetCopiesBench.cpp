@@ -28,13 +28,15 @@ const char* const presetNames[] = {"{D3E5C000-0000-4000-8000-000000000001}", "{D
 struct Installation {
     QTemporaryDir root;
     QString presets;
+    // Whether every preset file was written.
+    bool ready = true;
 
     Installation() : presets(root.filePath("install/Presets/Model"))
     {
         for (const char* memory : presetMemories) {
             QDir().mkpath(presets + "/" + memory);
             for (const char* name : presetNames)
-                replaceFileContent(presets + "/" + memory + "/" + name, "twenty preset bytes.");
+                ready = replaceFileContent(presets + "/" + memory + "/" + name, "twenty preset bytes.") && ready;
         }
     }
 
@@ -160,6 +162,10 @@ double msSince(std::chrono::steady_clock::time_point start)
 void PresetsPlaced(benchmark::State& state)
 {
     Installation installation;
+    if (!installation.ready) {
+        state.SkipWithError("the installed presets could not be written");
+        return;
+    }
     const int amps = int(state.range(0));
     int round = 0;
     double baselineMs = 0;
@@ -189,6 +195,10 @@ void PresetsPlaced(benchmark::State& state)
 void PresetsPlacedAhead(benchmark::State& state)
 {
     Installation installation;
+    if (!installation.ready) {
+        state.SkipWithError("the installed presets could not be written");
+        return;
+    }
     const int amps = int(state.range(0));
     int round = 0;
     double withoutMs = 0;
