@@ -74,6 +74,21 @@ struct KXPRM_VAL {
 };
 static_assert(sizeof(KXPRM_VAL) == 16 && offsetof(KXPRM_VAL, value) == 8, "KXPRM_VAL is 16 bytes, value at 8");
 
+// Bits the memory engine derives for every read of a parameter from its
+// component's own logic and never stores, so saved files do not carry them.
+namespace KXPrmLogic {
+// In the attribute word (tagKXPRM::flags): the component's logic holds this
+// value in the current state (a bridged channel, a filter type without a
+// gain); controls show it as not editable and refuse the user's writes.
+constexpr DWORD Fixed = 0x04000000;
+// In the request word (tagKXPRM::select): the element is the copy that does
+// not apply in the amplifier's current mode; another element of the same name
+// does. The same bit as the host's "not offered" mark, which it joins.
+constexpr DWORD OtherCopy = 0x01000000;
+// In a report's request word: the flags or the range are to be read again.
+constexpr DWORD LookAgain = 0x00800000;
+} // namespace KXPrmLogic
+
 // Address of one parameter inside a memory; text form "cpt/elm/x/y/prm/index".
 struct KXPRM_ID {
     WORD cpt;
