@@ -3,6 +3,8 @@
 #include "MainLog.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -97,10 +99,9 @@ bool SingleInstance::tryLock()
 
 bool SingleInstance::listen()
 {
-    if (!m_lock && !m_replacing)
+    if (!m_lock)
         return false;
-    // We hold the lock, so a socket left there belongs to a dead instance;
-    // or the one that holds it did not answer, and its socket is taken over.
+    // We hold the lock, so a socket left there belongs to a dead instance.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
@@ -161,10 +162,15 @@ void SingleInstance::readBlock(QLocalSocket* socket)
     emit pathReceived(block);
 }
 
-bool SingleInstance::sendPathToRunningInstance(int argc, char** argv, const QString& name, int timeoutMs)
+QByteArray SingleInstance::handOverBlock(int argc, char** argv)
 {
     const char* path = argc >= 2 && argv && argv[1] ? argv[1] : "";
-    const QByteArray block(path, int(qstrlen(path)) + 1);
+    return QByteArray(path, int(qstrlen(path)) + 1);
+}
+
+bool SingleInstance::sendPathToRunningInstance(int argc, char** argv, const QString& name, int timeoutMs)
+{
+    const QByteArray block = handOverBlock(argc, argv);
     if (block.size() > maxBlock)
         return false;
     QDeadlineTimer deadline(timeoutMs);
@@ -177,4 +183,60 @@ bool SingleInstance::sendPathToRunningInstance(int argc, char** argv, const QStr
         return false;
     // Like the synchronous send it replaces: return once the receiver took it.
     return socket.waitForReadyRead(int(deadline.remainingTime())) && socket.read(1) == QByteArray(1, handOverAck);
+}
+
+SingleInstance::HandOver SingleInstance::handOver(const QByteArray& block, int quietMs,
+                                                  const std::function<bool()>& stillWaiting)
+{
+    if (block.size() > maxBlock) {
+        qCWarning(lcMain) << "the argument is too long to hand over to the running instance";
+        return HandOver::GivenUp;
+    }
+    constexpr int roundMs = 100;
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    bool waitingLogged = false;
+    const auto keepWaiting = [&] {
+        if (waited.elapsed() < quietMs)
+            return true;
+        if (!told)
+            qCWarning(lcMain) << "the running instance does not answer: this start waits for it";
+        told = true;
+        return stillWaiting();
+    };
+    for (;;) {
+        // An instance that ended meanwhile leaves the lock to this start.
+        if (tryLock())
+            return HandOver::InstanceEnded;
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (!socket.waitForConnected(roundMs)) {
+            // Not listening yet (it takes the lock before it listens) or no
+            // longer: a local connection fails at once, so the round waits.
+            QThread::msleep(roundMs);
+            if (!keepWaiting())
+                return HandOver::GivenUp;
+            continue;
+        }
+        if (!waitingLogged)
+            qCInfo(lcMain) << "waiting for the running instance to take the hand-over";
+        waitingLogged = true;
+        socket.write(block);
+        while (socket.state() == QLocalSocket::ConnectedState) {
+            socket.waitForBytesWritten(0);
+            if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(roundMs)) {
+                if (socket.read(1) == QByteArray(1, handOverAck))
+                    return HandOver::Taken;
+                break;
+            }
+            if (!keepWaiting())
+                return HandOver::GivenUp;
+        }
+        // Let go without an answer: the instance is ending, or refused the
+        // block; the next round finds which.
+        QThread::msleep(roundMs);
+        if (!keepWaiting())
+            return HandOver::GivenUp;
+    }
 }

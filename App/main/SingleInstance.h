@@ -4,8 +4,10 @@
 // which only that user can enter); a later start finds the lock taken, hands
 // its first argument (or an empty one, which asks the running instance to
 // show its window) over through the socket and ends. A running instance that
-// does not take the hand-over within a second is given up: the new start
-// runs on its own and takes the later hand-overs.
+// is slow to answer (busy, loaded, stopped) is waited for as long as it holds
+// the lock: a second program would share its settings and its working
+// folder, which each start empties. Only once the lock comes free does the
+// waiting start run itself.
 //
 // The receiver also checks the peer's user id on the socket itself, so that
 // a socket reached by another user (a runtime folder opened up by mistake)
@@ -16,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -35,15 +38,26 @@ public:
     bool listen();
     [[nodiscard]] QString socketPath() const;
 
-    // Sends the first argument (bytes as the process received them, with a
-    // terminating zero; only the zero without an argument) to the running
-    // instance and waits until it took it, at most timeoutMs in all. False
-    // when nothing took it in that time.
+    // What a start hands over: the first argument (bytes as the process
+    // received them) with a terminating zero; only the zero without one.
+    [[nodiscard]] static QByteArray handOverBlock(int argc, char** argv);
+    // Sends the block of the arguments to the running instance and waits
+    // until it took it, at most timeoutMs in all. False when nothing took it
+    // in that time.
     static bool sendPathToRunningInstance(int argc, char** argv, const QString& name = QStringLiteral("SORVEK_Tarnel"),
                                           int timeoutMs = handOverTimeoutMs);
-    // After a hand-over nobody took: listen lets this process take the
-    // socket over from the instance that holds the lock and does not answer.
-    void replaceSilentInstance() { m_replacing = true; }
+
+    enum class HandOver {
+        Taken,         // the running instance took the block
+        InstanceEnded, // the lock came free: this process holds it now
+        GivenUp,       // stillWaiting said to stop, or the block is too long
+    };
+    // For a start that did not get the lock: hands the block to the instance
+    // that holds it, trying again while it does not listen yet or lets the
+    // connection go, for as long as it holds the lock. Once it has not
+    // answered for quietMs, stillWaiting is called on every round (a few
+    // times a second) until it returns false. Blocks the calling thread.
+    HandOver handOver(const QByteArray& block, int quietMs, const std::function<bool()>& stillWaiting);
 
     // Whether the process at the other end of a connected local socket runs
     // as this process's user.
@@ -51,8 +65,11 @@ public:
 
     // The longest hand-over taken: a path, not a file.
     static constexpr int maxBlock = 64 * 1024;
-    // How long a start waits for the running instance to take its hand-over.
+    // How long sendPathToRunningInstance waits by default.
     static constexpr int handOverTimeoutMs = 1000;
+    // How long a start waits for the running instance before it tells the
+    // user that it is waiting: a start on a loaded machine takes seconds.
+    static constexpr int quietBeforeTellingMs = 3000;
 
 signals:
     // The block as sent, terminator included when there was one.
@@ -65,5 +82,4 @@ private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    bool m_replacing = false;
 };

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QStringList>
@@ -110,21 +112,43 @@ int main(int argc, char** argv)
 {
     CoInitialize(nullptr);
     SingleInstance instance;
+    // Made at once where nothing else runs; a start that waits for the
+    // running instance makes it only to tell the user that it waits.
+    std::unique_ptr<KXApplication> application;
     if (!instance.tryLock()) {
-        if (SingleInstance::sendPathToRunningInstance(argc, argv)) {
-            qCInfo(lcMain) << "handed over to the running instance";
+        QPointer<QMessageBox> waiting;
+        const SingleInstance::HandOver handedOver =
+            instance.handOver(SingleInstance::handOverBlock(argc, argv), SingleInstance::quietBeforeTellingMs, [&] {
+                if (!application) {
+                    application = std::make_unique<KXApplication>(argc, argv);
+                    waiting = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarnel"),
+                                              QStringLiteral("Tarnel is already running, but it does not answer.\n\n"
+                                                             "This start waits: it hands over to the running "
+                                                             "program once that answers, or starts once that "
+                                                             "program has ended. Close gives up without starting."),
+                                              QMessageBox::Close);
+                    waiting->setAttribute(Qt::WA_DeleteOnClose);
+                    waiting->show();
+                }
+                QCoreApplication::processEvents();
+                return waiting && waiting->isVisible();
+            });
+        delete waiting;
+        if (handedOver != SingleInstance::HandOver::InstanceEnded) {
+            qCInfo(lcMain) << (handedOver == SingleInstance::HandOver::Taken
+                                   ? "handed over to the running instance"
+                                   : "gave up waiting for the running instance");
+            application.reset();
             CoUninitialize();
             return 0;
         }
-        // One that holds the lock but does not answer must not keep the user
-        // from the program: this start runs in its place.
-        qCWarning(lcMain) << "the running instance does not answer: this start runs on its own";
-        instance.replaceSilentInstance();
+        qCInfo(lcMain) << "the running instance has ended: this start runs";
     }
 
     int exitCode = 0;
     {
-        KXApplication application(argc, argv);
+        if (!application)
+            application = std::make_unique<KXApplication>(argc, argv);
         // The first text the window measures waits for the list of the
         // system's fonts (the font configuration read and every font file
         // entered). The list is the whole program's, unlike the fonts each
@@ -139,8 +163,8 @@ int main(int argc, char** argv)
         // device description: read meanwhile on a thread of their own, in the
         // time the start leaves idle.
         DevDescPrefetch descriptions;
-        application.setVersion(QStringList{QStringLiteral("V1.4"), QStringLiteral("1")}.join(QLatin1Char('.')));
-        QObject::connect(&instance, &SingleInstance::pathReceived, &application, &KXApplication::postProjectPath);
+        application->setVersion(QStringList{QStringLiteral("V1.4"), QStringLiteral("1")}.join(QLatin1Char('.')));
+        QObject::connect(&instance, &SingleInstance::pathReceived, application.get(), &KXApplication::postProjectPath);
         instance.listen();
 
         auto* splash = new QSplashScreen(QPixmap::fromImage(embeddedImage(QStringLiteral("ampSplash.png"))));
@@ -153,11 +177,11 @@ int main(int argc, char** argv)
         });
         auto* window = new Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, splash);
         if (window->startedUp()) {
-            application.setMainWidget(window);
+            application->setMainWidget(window);
             // The program ends with its main window, whatever other windows
             // still show; they go with it when the window is destroyed below.
-            QObject::connect(window, &MainPanel::mainWindowClosed, &application, [&application] {
-                application.setMainWidget(nullptr);
+            QObject::connect(window, &MainPanel::mainWindowClosed, application.get(), [&application] {
+                application->setMainWidget(nullptr);
                 KXApplication::quit();
             });
             closeOnStopSignal(window);
@@ -172,7 +196,7 @@ int main(int argc, char** argv)
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
             QMetaObject::invokeMethod(window, &Velmora2MainWindow::reportStartupFailures, Qt::QueuedConnection);
             QMetaObject::invokeMethod(window, &MainPanel::offerRecovery, Qt::QueuedConnection);
-            exitCode = application.exec();
+            exitCode = application->exec();
         } else {
             qCWarning(lcMain) << "the main window could not start";
         }
@@ -181,6 +205,8 @@ int main(int argc, char** argv)
         CoFreeUnusedLibraries();
         qCInfo(lcMain) << "servers still loaded:" << kxLoadedServerCount();
     }
+    // After the start's threads, which the scope above joins.
+    application.reset();
     CoUninitialize();
     return exitCode;
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -169,10 +170,11 @@ TEST_F(ProgramTest, AStopSignalWithUnsavedChangesEndsTheProgramAndLeavesTheProje
     }
 }
 
-// A second start shows the running program's window and ends; a running
-// program that does not answer is given up after a second, and the new start
-// runs on its own.
-TEST_F(ProgramTest, ASecondStartRaisesTheFirstOrStartsOnItsOwnWhenItDoesNotAnswer)
+// A second start shows the running program's window and ends. Beside an
+// instance that holds the lock and takes connections but never answers them,
+// a start says that it waits and runs only once that instance has let the
+// lock go.
+TEST_F(ProgramTest, ASecondStartRaisesTheFirstOrWaitsUntilASilentOneHasEnded)
 {
     registerDocument();
     {
@@ -191,28 +193,83 @@ TEST_F(ProgramTest, ASecondStartRaisesTheFirstOrStartsOnItsOwnWhenItDoesNotAnswe
         EXPECT_TRUE(stopsWithin2s(running, SIGTERM, log)) << log.toStdString();
     }
 
-    // An instance that holds the lock and takes connections but never
-    // answers them.
-    QLockFile lock(dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel.lock")));
-    ASSERT_TRUE(lock.tryLock(0));
-    const QByteArray socketPath = QFile::encodeName(dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel")));
-    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    auto lock = std::make_unique<QLockFile>(dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel.lock")));
+    ASSERT_TRUE(lock->tryLock(0));
+    const QString socketPath = dir.filePath(QStringLiteral("runtime/SORVEK_Tarnel"));
+    // Not inherited by the program, which would keep it listening.
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
     ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(silent, 4), 0);
 
     QProcess program;
     start(program);
     QByteArray log;
-    EXPECT_TRUE(waitForText(program, log, "the running instance does not answer")) << log.toStdString();
+    ASSERT_TRUE(waitForText(program, log, "the running instance does not answer: this start waits for it"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("main window shown")) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(socketPath));
+    ::close(silent);
+    QFile::remove(socketPath);
+    lock.reset();
+    EXPECT_TRUE(waitForText(program, log, "the running instance has ended: this start runs")) << log.toStdString();
     ASSERT_TRUE(waitForText(program, log, "main window shown")) << log.toStdString();
-    // Later starts reach the one that answers.
+    // Later starts reach the one that runs now.
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(waitForText(program, log, "a new start raises the main window")) << log.toStdString();
     EXPECT_TRUE(stopsWithin2s(program, SIGTERM, log)) << log.toStdString();
-    ::close(silent);
+}
+
+// A running program that is stopped does not answer: a start meanwhile waits,
+// leaves the program's working folder alone and hands over once it goes on.
+// Once it has ended, the next start runs and takes the hand-overs after it.
+TEST_F(ProgramTest, StartStopStartContinueEndStartHandsOverEveryTime)
+{
+    registerDocument();
+    QProcess first;
+    start(first);
+    QByteArray firstLog;
+    ASSERT_TRUE(waitForText(first, firstLog, "main window shown")) << firstLog.toStdString();
+    ASSERT_TRUE(waitUntilIdle());
+    // A file of the running program's working folder, which a second
+    // program would empty at its start.
+    const QString working = dir.filePath(QStringLiteral("documents"));
+    QFile marker(working + QStringLiteral("/SORVEK/Tarnel/{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}/marker"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const QMap<QString, QByteArray> before = folderContent(working);
+
+    ::kill(pid_t(first.processId()), SIGSTOP);
+    QProcess second;
+    start(second);
+    QByteArray secondLog;
+    EXPECT_TRUE(waitForText(second, secondLog, "waiting for the running instance to take the hand-over"))
+        << secondLog.toStdString();
+    EXPECT_TRUE(waitForText(second, secondLog, "the running instance does not answer")) << secondLog.toStdString();
+    // The folders, the lock and the socket are the stopped program's still.
+    EXPECT_TRUE(folderContent(working) == before);
+    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    secondLog += second.readAllStandardError();
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(secondLog.contains("handed over to the running instance")) << secondLog.toStdString();
+    EXPECT_FALSE(secondLog.contains("main window shown")) << secondLog.toStdString();
+    EXPECT_TRUE(waitForText(first, firstLog, "a new start raises the main window")) << firstLog.toStdString();
+    EXPECT_TRUE(stopsWithin2s(first, SIGTERM, firstLog)) << firstLog.toStdString();
+
+    QProcess third;
+    start(third);
+    QByteArray thirdLog;
+    ASSERT_TRUE(waitForText(third, thirdLog, "main window shown")) << thirdLog.toStdString();
+    QProcess fourth;
+    start(fourth);
+    ASSERT_TRUE(fourth.waitForFinished(60000));
+    const QByteArray fourthLog = fourth.readAllStandardError();
+    EXPECT_TRUE(fourthLog.contains("handed over to the running instance")) << fourthLog.toStdString();
+    EXPECT_TRUE(waitForText(third, thirdLog, "a new start raises the main window")) << thirdLog.toStdString();
+    EXPECT_TRUE(stopsWithin2s(third, SIGTERM, thirdLog)) << thirdLog.toStdString();
 }
 
 TEST_F(ProgramTest, TheProgramShowsItsWindowTakesAHandOverAndStopsCleanly)

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <future>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -74,39 +75,86 @@ TEST_F(SingleInstanceTest, OnlyTheFirstTakesTheLockAndHearsTheHandOver)
     EXPECT_EQ(received.at(1).at(0).toByteArray(), QByteArray(1, '\0'));
 }
 
-// An instance that holds the lock but never answers (its window gone, its
-// loop stuck) is given up within a second; the new start then takes the
-// hand-overs itself.
-TEST_F(SingleInstanceTest, AnInstanceThatDoesNotAnswerIsGivenUpAndReplaced)
+// A start beside an instance that holds the lock but does not answer (its
+// loop stuck or the process stopped) waits for it and never takes its socket
+// or its lock: it gives up when told to, and it holds the lock only once the
+// instance has let it go.
+TEST_F(SingleInstanceTest, AStartBesideASilentInstanceWaitsAndTakesNothingOfIt)
 {
-    SingleInstance stuck(QStringLiteral("TarnelStuck"));
-    ASSERT_TRUE(stuck.tryLock());
-    const QByteArray socketPath = QFile::encodeName(stuck.socketPath());
-    const int silent = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(silent, 4), 0);
+    enum class Then { GiveUp, InstanceEnds, InstanceAnswers };
+    const struct {
+        const char* what;
+        Then then;
+        SingleInstance::HandOver result;
+    } cases[] = {
+        {"the user gives up", Then::GiveUp, SingleInstance::HandOver::GivenUp},
+        {"the instance ends", Then::InstanceEnds, SingleInstance::HandOver::InstanceEnded},
+        {"the instance answers late", Then::InstanceAnswers, SingleInstance::HandOver::Taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stuck = std::make_unique<SingleInstance>(QStringLiteral("TarnelStuck"));
+        ASSERT_TRUE(stuck->tryLock());
+        const QString socketPath = stuck->socketPath();
+        const int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
+        ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(silent, 4), 0);
 
-    QByteArray program("Tarnel");
-    QByteArray path("/shows/Hall A");
-    char* argv[] = {program.data(), path.data(), nullptr};
-    SingleInstance next(QStringLiteral("TarnelStuck"));
-    ASSERT_FALSE(next.tryLock());
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(SingleInstance::sendPathToRunningInstance(2, argv, "TarnelStuck"));
-    EXPECT_LT(timer.elapsed(), 2000);
-
-    next.replaceSilentInstance();
-    ASSERT_TRUE(next.listen());
-    QSignalSpy received(&next, &SingleInstance::pathReceived);
-    auto sent = std::async(std::launch::async,
-                           [&] { return SingleInstance::sendPathToRunningInstance(2, argv, "TarnelStuck"); });
-    ASSERT_TRUE(received.wait(10000));
-    EXPECT_TRUE(sent.get());
-    close(silent);
+        SingleInstance next(QStringLiteral("TarnelStuck"));
+        ASSERT_FALSE(next.tryLock());
+        int told = 0;
+        int accepted = -1;
+        const SingleInstance::HandOver result = next.handOver(QByteArray("/shows/Hall A\0", 14), 0, [&] {
+            ++told;
+            // The socket and the lock are the silent instance's still.
+            if (stuck) {
+                EXPECT_TRUE(QFile::exists(socketPath));
+                EXPECT_TRUE(QFile::exists(socketPath + ".lock"));
+            }
+            if (told < 3)
+                return true;
+            switch (c.then) {
+            case Then::GiveUp:
+                return false;
+            case Then::InstanceEnds:
+                if (stuck) {
+                    close(silent);
+                    QFile::remove(socketPath);
+                    stuck.reset();
+                }
+                return true;
+            case Then::InstanceAnswers:
+                if (accepted < 0) {
+                    accepted = accept(silent, nullptr, nullptr);
+                    char received[14] = {};
+                    EXPECT_EQ(read(accepted, received, sizeof received), ssize_t(sizeof received));
+                    const char ack = 1;
+                    EXPECT_EQ(write(accepted, &ack, 1), 1);
+                }
+                return true;
+            }
+            return false;
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_GE(told, 3);
+        if (c.then == Then::InstanceEnds) {
+            // This start now holds the lock and listens in the ended one's place.
+            SingleInstance third(QStringLiteral("TarnelStuck"));
+            EXPECT_FALSE(third.tryLock());
+            EXPECT_TRUE(next.listen());
+        } else {
+            EXPECT_TRUE(QFile::exists(socketPath));
+            EXPECT_TRUE(QFile::exists(socketPath + ".lock"));
+            close(silent);
+        }
+        if (accepted >= 0)
+            close(accepted);
+        stuck.reset();
+        QFile::remove(socketPath);
+    }
 }
 
 // What the running instance does with a hand-over: its main window shows,
