@@ -74,6 +74,9 @@ public:
     // What the notification dispatch and the window list use. A window
     // without a window widget (its form could not be built) is never shown.
     [[nodiscard]] virtual bool hasWindowWidget() const { return true; }
+    // Which form a window without a window widget could not read, and why;
+    // empty where there was no form to read.
+    [[nodiscard]] virtual QString formFailure() const { return QString(); }
     // Whether the window shows the item `path` as an editor of `kind`.
     [[nodiscard]] virtual bool isEditorFor(const QString& path, int kind) const
     {

@@ -63,6 +63,7 @@ CKXEditorMngCore::~CKXEditorMngCore()
     // The windows it built go with the manager, while the rest of it is
     // still there; each leaves the list as it goes.
     m_windowSet.deleteOwned();
+    delete m_formFailureBox;
     m_linkMng->showLinkDialog(false);
     if (!m_pluginRoot.isEmpty() && QCoreApplication::instance())
         QCoreApplication::removeLibraryPath(m_pluginRoot);

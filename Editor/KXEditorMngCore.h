@@ -37,8 +37,10 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -342,6 +344,9 @@ private:
     [[nodiscard]] QString namedFormFile(const QString& formFolder, const QString& formName) const;
     void broadcastOpenWindow(const GUID& kind, const QString& path, const void* item, std::size_t size);
     void buildWindow(const QString& path, const void* record, int kind);
+    // Says which form a window that was asked for could not read. Not modal:
+    // the request comes from an event, which waits for nobody's answer.
+    void showFormFailure(const QString& text);
     void restoreAfterLogOn();
     // Event 1005: the panel window, shown once built.
     void buildCCPanel(const QString& path, const tagKXCCPANEL& panel);
@@ -380,4 +385,5 @@ private:
     // The installation's root, added to the toolkit's library paths so that
     // forms find the widget plug-ins in its "designer" folder.
     QString m_pluginRoot;
+    QPointer<QWidget> m_formFailureBox;
 };

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSet>
 
 namespace {
@@ -44,7 +45,22 @@ void CKXEditorMngCore::buildWindow(const QString& path, const void* record, int 
         qCWarning(lcEditor) << "no editor window library to open" << path;
         return;
     }
-    registerEditor(factory->create(this, path, record, kind), true);
+    EditorWindow* window = factory->create(this, path, record, kind);
+    const QString failure = window ? window->formFailure() : QString();
+    registerEditor(window, true);
+    if (!failure.isEmpty())
+        showFormFailure(failure);
+}
+
+void CKXEditorMngCore::showFormFailure(const QString& text)
+{
+    // One box at a time: a second failure takes the place of the first.
+    delete m_formFailureBox;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tarnel"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    m_formFailureBox = box;
+    box->show();
 }
 
 void CKXEditorMngCore::customEvent(QEvent* event)

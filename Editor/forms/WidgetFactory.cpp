@@ -135,18 +135,23 @@ QDomElement CWidgetFactory::formRootElement(const QDomDocument& document)
 }
 
 QWidget* CWidgetFactory::loadFile(FormHost* host, const QString& path, QObject* connector, QWidget* parent,
-                                  const char* name)
+                                  const char* name, QString* error)
 {
     // A FIFO or a device put in a form's place is not read.
     QByteArray text;
-    if (readWholeFile(path, text, nullptr, formXmlLimits.size) != WholeFileRead::Done)
+    QString why;
+    if (readWholeFile(path, text, &why, formXmlLimits.size) != WholeFileRead::Done) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("it cannot be opened") : why;
         return nullptr;
+    }
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    return loadDevice(host, &buffer, connector, parent, name);
+    return loadDevice(host, &buffer, connector, parent, name, error);
 }
 
-QWidget* CWidgetFactory::loadDevice(FormHost* host, QIODevice* device, QObject*, QWidget* parent, const char*)
+QWidget* CWidgetFactory::loadDevice(FormHost* host, QIODevice* device, QObject*, QWidget* parent, const char*,
+                                    QString* error)
 {
     CWidgetFactory factory(host);
     QDomDocument document;
@@ -154,12 +159,21 @@ QWidget* CWidgetFactory::loadDevice(FormHost* host, QIODevice* device, QObject*,
         return nullptr;
     // One byte past the limit tells a larger text, which is not read on.
     const QByteArray text = device->read(formXmlLimits.size + 1);
-    if (!setXmlContent(document, text, nullptr, nullptr, nullptr, formXmlLimits))
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!setXmlContent(document, text, &message, &line, &column, formXmlLimits)) {
+        if (error)
+            *error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
         return nullptr;
+    }
     factory.buildForm(document, parent);
     QWidget* top = factory.m_topWidget;
-    if (!top)
+    if (!top) {
+        if (error)
+            *error = QStringLiteral("it holds no widget that can be built");
         return nullptr;
+    }
     if (host) {
         host->applyFormSize(top, document);
         host->applyFormTabStops(top, document);

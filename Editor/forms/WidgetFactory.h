@@ -34,11 +34,12 @@ public:
     ~CWidgetFactory() override;
 
     // The form's top widget, or null when the file cannot be read or its
-    // first widget cannot be built. connector and name are not used.
-    static QWidget* loadFile(FormHost* host, const QString& path, QObject* connector, QWidget* parent,
-                             const char* name);
-    static QWidget* loadDevice(FormHost* host, QIODevice* device, QObject* connector, QWidget* parent,
-                               const char* name);
+    // first widget cannot be built; `error`, when given, then says why.
+    // connector and name are not used.
+    static QWidget* loadFile(FormHost* host, const QString& path, QObject* connector, QWidget* parent, const char* name,
+                             QString* error = nullptr);
+    static QWidget* loadDevice(FormHost* host, QIODevice* device, QObject* connector, QWidget* parent, const char* name,
+                               QString* error = nullptr);
 
     void buildForm(const QDomDocument& document, QWidget* parent);
     QWidget* buildWidget(const QDomElement& element, QWidget* parent);

@@ -27,6 +27,7 @@
 #include "WindowPlacement.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
@@ -282,8 +283,18 @@ bool CWidgetMng::isEditorFor(const QString& path, int kind) const
 bool CWidgetMng::loadForm(const QString& file)
 {
     m_formFile = file;
-    QWidget* form = CWidgetFactory::loadFile(this, file, this, nullptr, nullptr);
+    m_formFailure.clear();
+    QString why;
+    QWidget* form = CWidgetFactory::loadFile(this, file, this, nullptr, nullptr, &why);
     if (!form) {
+        // Not every model has a form for every view; one that is there and
+        // cannot be read is a damaged installation, which the user is told of.
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+            m_formFailure = tr("The form %1 cannot be read: %2").arg(QDir::toNativeSeparators(file), why);
+            qCWarning(lcEditor).noquote() << "the form" << file << "cannot be read:" << why;
+        } else {
+            qCInfo(lcEditor).noquote() << "no form" << file;
+        }
         // As a failed open leaves the user with the windows he had, no
         // half-shown set of windows is left either.
         if (m_core)

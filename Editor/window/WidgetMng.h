@@ -217,6 +217,7 @@ public:
 
     // ---- what the manager's dispatch calls ------------------------------------------------------
     [[nodiscard]] bool hasWindowWidget() const override { return m_window != nullptr; }
+    [[nodiscard]] QString formFailure() const override { return m_formFailure; }
     [[nodiscard]] QString areaId() const override { return m_areaKey; }
     [[nodiscard]] DWORD ampValue() const override { return DWORD(m_ampNumber); }
     [[nodiscard]] bool isSubForm() const override { return m_editorType == EDITOR_CPT && m_componentForm; }
@@ -712,6 +713,7 @@ private:
     QString m_path;
     QString m_name;
     QString m_formFile;
+    QString m_formFailure;
     QString m_deviceKey;
     QString m_areaKey;
     QString m_groupId;

@@ -8,8 +8,11 @@
 #include "WidgetMngFactory.h"
 #include "WindowDocFixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSet>
 
 #include <algorithm>
@@ -554,6 +557,40 @@ TEST_F(EditorDispatch, AmpPropPostsEveryTimeAndAViewWithoutFormIsDropped)
     mng->openEditor(QStringLiteral("AmpCh"), kAmp + "/1", 0, 0);
     deliver();
     EXPECT_TRUE(mng->windows().isEmpty());
+}
+
+// A form that is there but cannot be read opens no view either, and the user
+// is told which one; a second failure replaces the first message.
+TEST_F(EditorDispatch, AViewWhoseFormCannotBeReadNamesTheForm)
+{
+    recorder.swallow = false;
+    const QString form = dir.filePath("app") + "/UI/Amp/TestAmp.ui";
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* why;
+    } cases[] = {
+        {"cut short", "<?xml version=\"1.0\"?>\n<ui version=\"4.0\">\n <widget class=\"QWidget\" name=\"Amp\">",
+         "line "},
+        {"no form at all", "\x01\x02garbage", "line 1"},
+        {"no widget", "<ui version=\"4.0\"><class>Amp</class></ui>", "it holds no widget that can be built"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(form, c.text);
+        mng->openEditor(QStringLiteral("AmpDetail"), kAmp, 0, 0);
+        deliver();
+        EXPECT_TRUE(mng->windows().isEmpty());
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box->text();
+        }
+        ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+        const QString start = "The form " + QDir::toNativeSeparators(form) + " cannot be read: ";
+        EXPECT_TRUE(shown.first().startsWith(start)) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(c.why)) << shown.first().toStdString();
+    }
 }
 
 // ---- log-on restore --------------------------------------------------------------------------------------
