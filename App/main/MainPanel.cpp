@@ -1104,7 +1104,7 @@ void MainPanel::reportLoadFailure(const QString& reason)
 
 void MainPanel::reportLoadNotice(const QString& notice)
 {
-    warningBoxWithTexts(this, tr("Setup files of the project are missing; default values stand in for them.")
+    warningBoxWithTexts(this, tr("Setup files of the project are missing or damaged; default values stand in for them.")
                                   + QLatin1Char('\n') + notice);
 }
 

@@ -55,9 +55,10 @@ public:
     enum class CurrentSource { Project, Device };
     HRESULT readMemFiles(DWORD flags, const QString& descName, CurrentSource source = CurrentSource::Project);
     // While one stands on a thread, readMemFiles there enters in it the path
-    // of each file it found missing, so that the one who asked for the read
-    // can tell the user which memories kept their defaults. The outermost
-    // one collects for those inside it.
+    // of each file it found missing and of each it could not load (cut
+    // short, garbled, not of the container's form), so that the one who
+    // asked for the read can tell the user which memories kept their
+    // defaults. The outermost one collects for those inside it.
     class MissingFiles {
     public:
         MissingFiles();
@@ -65,11 +66,13 @@ public:
         MissingFiles(const MissingFiles&) = delete;
         MissingFiles& operator=(const MissingFiles&) = delete;
         [[nodiscard]] const QStringList& paths() const { return m_paths; }
+        [[nodiscard]] const QStringList& damaged() const { return m_damaged; }
 
     private:
         friend class Mems;
         bool m_nested = false;
         QStringList m_paths;
+        QStringList m_damaged;
     };
     // Each memory whose id is in `memoryList` writes its scene file: under its
     // name in `existing`, else under the scene id's text; `stored` receives

@@ -78,20 +78,22 @@ HRESULT Mems::readMemFiles(DWORD flags, const QString& descName, CurrentSource s
         Mem* mem = it.value();
         if (!mem)
             return E_FAIL;
-        // A memory without its files keeps what it has: not a failure, but
-        // one who asked is told of it.
-        auto note = [&](bool absent, const char* name) {
-            if (absent && missingFiles)
-                missingFiles->m_paths << mem->memoryFolder(mem->folder()) + QLatin1Char('/') + QLatin1String(name);
+        // A memory without its files, or with one it cannot load, keeps what
+        // it has: not a failure, but one who asked is told of it.
+        auto note = [&](HRESULT read, bool absent, const char* name) {
+            if (!missingFiles || (!absent && SUCCEEDED(read)))
+                return;
+            const QString path = mem->memoryFolder(mem->folder()) + QLatin1Char('/') + QLatin1String(name);
+            (absent ? missingFiles->m_paths : missingFiles->m_damaged) << path;
         };
         bool absent = false;
         if (flags & currentFiles) {
-            mem->recallFile(QStringLiteral("current"), currentFlag, &absent);
-            note(absent, "current");
+            const HRESULT read = mem->recallFile(QStringLiteral("current"), currentFlag, &absent);
+            note(read, absent, "current");
         }
         if (flagged.contains(it.key())) {
-            mem->readExBit(QStringLiteral("ExBit"), &absent);
-            note(absent, "ExBit");
+            const HRESULT read = mem->readExBit(QStringLiteral("ExBit"), &absent);
+            note(read, absent, "ExBit");
         }
     }
     return S_OK;
@@ -115,8 +117,7 @@ HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
 {
     // A scene holds the rights of the time it was stored: the roles keep
     // the ones the project has now.
-    const DWORD recallFlag =
-        KXMEM_RECALL_KEEP_ACCESS | ((sceneFlags & plainRecallBit) ? 0 : KXMEM_RECALL_KEEP_SAFE);
+    const DWORD recallFlag = KXMEM_RECALL_KEEP_ACCESS | ((sceneFlags & plainRecallBit) ? 0 : KXMEM_RECALL_KEEP_SAFE);
     return withSceneMemory(item, [&](Mem& mem) { return mem.recallSceneData(wideToString(item.data), recallFlag); });
 }
 

@@ -428,7 +428,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         m_doc.keptWorkingSetups().startRetiring(previous.setupAside, workingSetup());
     // What stands in for a missing file is written by the next save only
     // when the project counts as changed.
-    m_notice = missingFilesNotice(document.documentElement(), setupCopy, missingFiles.paths());
+    m_notice = openNoticeOf(document.documentElement(), setupCopy, missingFiles.paths(), missingFiles.damaged());
     m_doc.setModified(!m_notice.isEmpty());
     return S_OK;
 }
@@ -506,8 +506,8 @@ HRESULT ProjectStore::failAfterLetGo(PreviousProject& previous, const QString& w
     return failOpen(what, why, E_FAIL);
 }
 
-QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString& setupCopy,
-                                         const QStringList& missing) const
+QString ProjectStore::openNoticeOf(const QDomElement& root, const QString& setupCopy, const QStringList& missing,
+                                   const QStringList& damaged) const
 {
     auto folderNumber = [](const QDomElement& element) {
         return QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
@@ -536,15 +536,36 @@ QString ProjectStore::missingFilesNotice(const QDomElement& root, const QString&
     };
     const QDir working(workingSetup());
     QStringList lines;
-    for (const QString& path : missing) {
-        const QString relative = working.relativeFilePath(path);
-        const QStringList parts = relative.split(QLatin1Char('/'));
-        const QString line =
-            QStringLiteral("%1 is missing: memory %2 of %3 opens with its defaults")
-                .arg(appendPath(setupCopy, relative), parts.value(3), ownerOf(parts.value(1), parts.value(2)));
-        qCWarning(lcDoc).noquote() << line;
-        lines << line;
+    // Every save writes each device's folder beside its entry: folders
+    // without any entry mean a device map emptied, not a project without
+    // devices.
+    if (ProjectFile::deviceElements(root).isEmpty()) {
+        const QStringList held =
+            QDir(appendPath(setupCopy, QStringLiteral("Devs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (!held.isEmpty()) {
+            const QString line =
+                QStringLiteral("%1: its \"DeviceMap\" names no device, but its setup folder holds "
+                               "data of %2 (folders %3): the project opens without them")
+                    .arg(ProjectFile::filePath(m_doc.projectPath()),
+                         held.size() == 1 ? QStringLiteral("1 device") : QStringLiteral("%1 devices").arg(held.size()),
+                         held.join(QStringLiteral(", ")));
+            qCWarning(lcDoc).noquote() << line;
+            lines << line;
+        }
     }
+    const auto noteFiles = [&](const QStringList& paths, const QString& what) {
+        for (const QString& path : paths) {
+            const QString relative = working.relativeFilePath(path);
+            const QStringList parts = relative.split(QLatin1Char('/'));
+            const QString line = QStringLiteral("%1 %2: memory %3 of %4 opens with its defaults")
+                                     .arg(appendPath(setupCopy, relative), what, parts.value(3),
+                                          ownerOf(parts.value(1), parts.value(2)));
+            qCWarning(lcDoc).noquote() << line;
+            lines << line;
+        }
+    };
+    noteFiles(missing, QStringLiteral("is missing"));
+    noteFiles(damaged, QStringLiteral("cannot be read"));
     // The log holds them all; a message box, a screenful.
     constexpr qsizetype shown = 20;
     if (lines.size() > shown) {

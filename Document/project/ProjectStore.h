@@ -118,10 +118,13 @@ private:
     // What differs between the project file and a setup folder saved with
     // another: their times, and the devices of which only one holds data.
     static QString setupMismatch(const QString& projectFile, const QDomElement& root);
-    // The lines of openNotice for the memory files readMemFiles missed
-    // (paths in the working setup folder), each naming the file in the
-    // project's setup copy and the device; each line is logged.
-    QString missingFilesNotice(const QDomElement& root, const QString& setupCopy, const QStringList& missing) const;
+    // The lines of openNotice for the memory files readMemFiles missed or
+    // could not load (paths in the working setup folder), each naming the
+    // file in the project's setup copy and the device, and for a device map
+    // that names no device while the setup copy holds devices' data; each
+    // line is logged.
+    QString openNoticeOf(const QDomElement& root, const QString& setupCopy, const QStringList& missing,
+                         const QStringList& damaged) const;
     // Records and logs why the open failed; gives `result`.
     HRESULT failOpen(const QString& what, const QString& why, HRESULT result = DocResult::OpenRefused);
     // What KXDoc::prepareWorkingFolder does, except that the working setup

@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, AnOpenMissingAMemoryFileTellsWhichDeviceKeepsItsDefault
     ModalScript script;
     EXPECT_TRUE(window->openProject(gaps, true));
     EXPECT_EQ(script.seen,
-              QStringList{QStringLiteral("unexpected 2:Setup files of the project are missing; "
+              QStringList{QStringLiteral("unexpected 2:Setup files of the project are missing or damaged; "
                                          "default values stand in for them.\n")
                           + missing + " is missing: memory 1 of device \"Stage left\" opens with its defaults"});
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(gaps));

@@ -581,32 +581,96 @@ TEST_F(ProjectStoreRestoreTest, AnOpenThatFailsAfterTheProjectWasLetGoGivesThePr
     }
 }
 
-// A memory whose current values have no file in the setup folder opens with
-// its defaults: the open says which one and leaves the project modified, so
-// that the next save writes the file again.
-TEST_F(ProjectStoreTest, AMemoryWithoutItsFileOpensWithItsDefaultsAndIsTold)
+// A memory whose current values have no file in the setup folder, or one it
+// cannot load, opens with its defaults: the open says which one and leaves
+// the project modified, so that the next save writes the file again.
+TEST_F(ProjectStoreTest, AMemoryWithoutAGoodFileOpensWithItsDefaultsAndIsTold)
+{
+    const QString file = "Tarnel Setup/Devs/1/1/1/current";
+    // What becomes of the saved "current": empty for none at all.
+    const struct {
+        const char* what;
+        QByteArray (*damage)(QByteArray);
+        const char* told;
+    } cases[] = {
+        {"missing", nullptr, "is missing"},
+        {"cut to half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }, "cannot be read"},
+        {"its payload garbled",
+         [](QByteArray bytes) {
+             for (qsizetype i = 8; i < bytes.size() - 4; i += 7)
+                 bytes[i] = char(bytes[i] ^ 0x5a);
+             return bytes;
+         },
+         "cannot be read"},
+        {"a trailer naming no key row",
+         [](QByteArray bytes) {
+             bytes.replace(bytes.size() - 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+             return bytes;
+         },
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(open(QString()), S_OK);
+        buildProject();
+        ASSERT_EQ(writeAttenuation(ampPath(), 1, -12), S_OK);
+        ASSERT_EQ(writeAttenuation(ampPath(), 2, -20), S_OK);
+        const QString a = folder(QString("Gaps %1").arg(c.what));
+        ASSERT_EQ(save(a), S_OK);
+        const QString path = a + "/" + file;
+        if (c.damage) {
+            const QByteArray damaged = c.damage(fileBytes(path));
+            ASSERT_NE(damaged, fileBytes(path));
+            ASSERT_TRUE(writeBytes(path, damaged));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        ASSERT_EQ(open(QString()), S_OK);
+        ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+        const LONG defaultValue = readAttenuation(ampPath(), 1);
+        ASSERT_NE(defaultValue, -12);
+
+        ASSERT_EQ(open(a), S_OK);
+        EXPECT_EQ(readAttenuation(ampPath(), 1), defaultValue);
+        EXPECT_EQ(readAttenuation(ampPath(), 2), -20);
+        EXPECT_EQ(openNotice(), path + " " + c.told + ": memory 1 of device \"Rack\" opens with its defaults");
+        EXPECT_TRUE(modified());
+
+        // Saved, the project holds a good file again and opens without a word.
+        ASSERT_EQ(save(a), S_OK);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        ASSERT_EQ(open(a), S_OK);
+        EXPECT_EQ(openNotice(), QString());
+        EXPECT_FALSE(modified());
+    }
+}
+
+// A device map emptied in the project file would open as a project without
+// devices, whose next save drops their data: the open says so.
+TEST_F(ProjectStoreTest, AnEmptiedDeviceMapBesideDevicesDataIsTold)
 {
     buildProject();
-    ASSERT_EQ(writeAttenuation(ampPath(), 2, -20), S_OK);
-    const QString a = folder("Gaps");
+    const QString a = folder("Emptied");
     ASSERT_EQ(save(a), S_OK);
-    const QString missing = "Tarnel Setup/Devs/1/1/1/current";
-    ASSERT_TRUE(QFile::remove(a + "/" + missing));
-    ASSERT_EQ(open(QString()), S_OK);
-    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
-    const LONG defaultValue = readAttenuation(ampPath(), 1);
-    ASSERT_NE(defaultValue, -12);
+    QString text = projectText(a);
+    const QRegularExpression deviceMap("<DeviceMap>.*</DeviceMap>", QRegularExpression::DotMatchesEverythingOption);
+    ASSERT_TRUE(deviceMap.match(text).hasMatch());
+    text.replace(deviceMap, "<DeviceMap/>");
+    ASSERT_TRUE(writeBytes(ProjectFile::filePath(a), scrambledBytes(text.toUtf8())));
 
-    ASSERT_EQ(open(a), S_OK);
-    EXPECT_EQ(readAttenuation(ampPath(), 1), defaultValue);
-    EXPECT_EQ(readAttenuation(ampPath(), 2), -20);
-    EXPECT_EQ(openNotice(), a + "/" + missing + " is missing: memory 1 of device \"Rack\" opens with its defaults");
+    // The setup folder is now of another file than this one: as it is.
+    ASSERT_EQ(keyedWrite(DocGuid::OpenProjectAsItIs, a), S_OK);
+    EXPECT_EQ(deviceCount(), 0);
+    EXPECT_EQ(openNotice(), ProjectFile::filePath(a)
+                                + ": its \"DeviceMap\" names no device, but its setup folder holds data of 1 device "
+                                  "(folders 1): the project opens without them");
     EXPECT_TRUE(modified());
 
-    // Saved, the project holds the file again and opens without a word.
-    ASSERT_EQ(save(a), S_OK);
-    EXPECT_TRUE(QFileInfo::exists(a + "/" + missing));
-    ASSERT_EQ(open(a), S_OK);
+    // A project without devices opens without a word.
+    ASSERT_EQ(open(QString()), S_OK);
+    const QString none = folder("None");
+    ASSERT_EQ(save(none), S_OK);
+    ASSERT_EQ(open(none), S_OK);
     EXPECT_EQ(openNotice(), QString());
     EXPECT_FALSE(modified());
 }
