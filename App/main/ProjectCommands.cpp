@@ -549,6 +549,10 @@ bool ProjectCommands::openProject(const QString& path)
     if (!loadProjectFile(path, &kept)) {
         if (alive && !kept)
             seqFileNew(true);
+        // The log-on to the refused project showed the user's name in the
+        // title: the project that stays open shows its own again.
+        else if (alive)
+            emit projectNamed(m_state.projectPath);
         return false;
     }
     if (loggedOn && !(m_asks.setLoggedOnUser && m_asks.setLoggedOnUser(user.record()->id)))

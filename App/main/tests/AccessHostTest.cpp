@@ -165,6 +165,18 @@ TEST_F(AccessHostTest, OpeningAProjectWithUsersAsksForALogOn)
         EXPECT_EQ(currentUser(), GUID_NULL);
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
     }
+    // A project refused after the log-on to it leaves the open one open, and
+    // named in the title.
+    ASSERT_TRUE(QDir(QDir(stage).filePath(QStringLiteral("Tarnel Setup"))).removeRecursively());
+    {
+        ModalScript script({ModalScript::folder(stage), logOnAs(QStringLiteral("Operator"), QStringLiteral("0p3r"))});
+        window->actionOpen_activated();
+        ASSERT_EQ(script.seen.size(), 3) << script.seen.join("\n").toStdString();
+        EXPECT_TRUE(script.seen.at(2).startsWith("unexpected 3:Failed loading project file."))
+            << script.seen.at(2).toStdString();
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Stage copy[*]"));
+    }
 }
 
 // A user who may not save is asked before Log Off whether to log off, in
