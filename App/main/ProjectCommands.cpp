@@ -372,11 +372,37 @@ void ProjectCommands::offerRecovery()
             qCInfo(lcMain).noquote() << "the recovery copy was discarded:" << copy;
             continue;
         }
-        // A copy that cannot be opened stays for the user to look at.
-        if (recoverProject(copy, project))
+        if (recoverProject(copy, project)) {
             removeDirTree(found.filePath());
+        } else if (alive) {
+            // A copy that cannot be opened stays for the user to look at,
+            // under a name that the next start does not offer again.
+            const QString aside = setRecoveryCopyAside(found.filePath());
+            if (aside.isEmpty())
+                criticalBoxWithTexts(m_document.window(),
+                                     tr("The recovery copy %1 cannot be opened, nor be set aside.").arg(copy));
+            else
+                infoBoxWithTexts(
+                    m_document.window(),
+                    tr("The recovery copy %1 cannot be opened. It was set aside as %2.").arg(copy, nativePath(aside)));
+        }
         return;
     }
+}
+
+QString ProjectCommands::setRecoveryCopyAside(const QString& folder)
+{
+    // Beside the copy, so that it stays on its disk and with its project.
+    const QString stem = folder + QStringLiteral(" (not opened)");
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + QStringLiteral(" %1").arg(n);
+    if (!QDir().rename(folder, aside)) {
+        qCWarning(lcMain).noquote() << "the recovery copy that cannot be opened cannot be set aside:" << folder;
+        return QString();
+    }
+    qCWarning(lcMain).noquote() << "the recovery copy that cannot be opened was set aside as" << aside;
+    return aside;
 }
 
 bool ProjectCommands::recoverProject(const QString& copy, const QString& projectFolder)

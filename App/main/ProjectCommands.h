@@ -147,6 +147,9 @@ private:
     // The copy opened as the project of projectFolder; false when it could
     // not be opened (the user was told).
     bool recoverProject(const QString& copy, const QString& projectFolder);
+    // Renames a recovery copy that could not be opened to a free name beside
+    // it that no start offers; that name, or empty when it stays where it is.
+    static QString setRecoveryCopyAside(const QString& folder);
     // The last project and the recent projects as the preferences hold
     // them, and putting them back.
     [[nodiscard]] QList<QPair<GUID, QString>> rememberedProjects() const;

@@ -590,6 +590,35 @@ TEST_F(FileCommandsTest, TheNextStartOffersTheRecoveryCopyAndDiscardsItOnNo)
     }
 }
 
+// A recovery copy that cannot be opened (emptied, or damaged) is named once
+// and set aside beside itself, where no later start offers it again.
+TEST_F(FileCommandsTest, ARecoveryCopyThatCannotBeOpenedIsNamedOnceAndSetAside)
+{
+    const QString copy = dir.filePath(QStringLiteral("documents/Untitled.recovery"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    const QString aside = copy + QStringLiteral(" (not opened)");
+    // One set aside before stays as it is.
+    ASSERT_TRUE(QDir().mkpath(aside));
+    {
+        ModalScript script({ModalScript::press(MyButton::Yes)});
+        window->offerRecovery();
+        ASSERT_EQ(script.seen.size(), 3) << script.seen.join("\n").toStdString();
+        EXPECT_TRUE(script.seen.at(1).startsWith("unexpected " + failedLoading + "\n" + copy))
+            << script.seen.at(1).toStdString();
+        EXPECT_EQ(script.seen.at(2), "unexpected 1:The recovery copy " + QDir::toNativeSeparators(copy)
+                                         + " cannot be opened. It was set aside as "
+                                         + QDir::toNativeSeparators(aside + " 2") + ".");
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo(aside + " 2").isDir());
+    EXPECT_TRUE(QFileInfo(aside).isDir());
+    EXPECT_TRUE(window->projectPath.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
+    ModalScript none;
+    window->offerRecovery();
+    EXPECT_EQ(none.seen, QStringList());
+}
+
 // Closing the main window ends the program: every other window goes with it,
 // the tool windows, the dialogs and windows of the main window and the
 // windows of the servers (a device's window stands on its own).
