@@ -16,6 +16,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -239,9 +240,13 @@ TEST_F(ProgramTest, StartStopStartContinueEndStartHandsOverEveryTime)
     QFile marker(working + QStringLiteral("/SORVEK/Tarnel/{134C4E0B-6A75-4EBA-B2A9-7C894D7F2E4A}/marker"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    const QMap<QString, QByteArray> before = folderContent(working);
 
     ::kill(pid_t(first.processId()), SIGSTOP);
+    // Once it has stopped (left for its parent to see, not reaped), it can
+    // write nothing.
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, id_t(first.processId()), &stopped, WSTOPPED | WNOWAIT), 0);
+    const QMap<QString, QByteArray> before = folderContent(working);
     QProcess second;
     start(second);
     QByteArray secondLog;
