@@ -161,8 +161,12 @@ void CKXEditorMngCore::buildCCPanel(const QString& path, const tagKXCCPANEL& pan
     EditorWindowFactory* factory = windowFactory();
     if (!factory)
         return;
-    if (EditorWindow* window = registerEditor(factory->create(this, path, &panel, kindPanel), false))
+    EditorWindow* made = factory->create(this, path, &panel, kindPanel);
+    const QString failure = made ? made->formFailure() : QString();
+    if (EditorWindow* window = registerEditor(made, false))
         factory->generatePanel(this, window, path);
+    else if (!failure.isEmpty())
+        showFormFailure(failure);
 }
 
 void CKXEditorMngCore::applySetScene(const SetSceneEvent& event)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSet>
@@ -591,6 +592,28 @@ TEST_F(EditorDispatch, AViewWhoseFormCannotBeReadNamesTheForm)
         EXPECT_TRUE(shown.first().startsWith(start)) << shown.first().toStdString();
         EXPECT_TRUE(shown.first().contains(c.why)) << shown.first().toStdString();
     }
+
+    // A custom control panel's own form, on the same road.
+    const QString panelId = "{9A000000-0000-4000-8000-0000000000AA}";
+    const QString panelForm = mng->dataFolder() + "/UI/CCPanel/" + panelId + ".ui";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(panelForm).path()));
+    writeFile(panelForm, "<ui version=\"4.0\"><widget");
+    KXCCPanelInfo panel;
+    stringToGuid(panelId, panel.record()->id);
+    QCoreApplication::postEvent(mng, new OpenCustomControlPanelEvent(kDocArea + "/" + panelId, *panel.record()));
+    deliver();
+    EXPECT_TRUE(mng->windows().isEmpty());
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            shown << box->text();
+            QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+            box->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/form-cannot-be-read.png");
+        }
+    }
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("The form " + QDir::toNativeSeparators(panelForm) + " cannot be read: "))
+        << shown.first().toStdString();
 }
 
 // ---- log-on restore --------------------------------------------------------------------------------------
