@@ -3,12 +3,12 @@
 #include "MainLog.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <QFile>
 

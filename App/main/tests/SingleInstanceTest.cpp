@@ -129,6 +129,8 @@ TEST_F(SingleInstanceTest, AStartBesideASilentInstanceWaitsAndTakesNothingOfIt)
             case Then::InstanceAnswers:
                 if (accepted < 0) {
                     accepted = accept(silent, nullptr, nullptr);
+                    pollfd block{accepted, POLLIN, 0};
+                    EXPECT_EQ(poll(&block, 1, 10000), 1);
                     char received[14] = {};
                     EXPECT_EQ(read(accepted, received, sizeof received), ssize_t(sizeof received));
                     const char ack = 1;
