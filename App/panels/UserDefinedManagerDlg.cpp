@@ -206,9 +206,10 @@ void UserDefinedManagerDlg::loadAreaChannels()
         if (!getDocRecords(m_eventList.get(), &DocGuid::Amplifier, at.record(), amps.list()))
             continue;
         for (ULONG a = 0; a < amps.count(); ++a) {
+            // The null entry is the device itself, which is the amplifier of
+            // a one-amplifier model and stands beside the amplifiers of others.
             const tagKXAMP& amp = amps.items()[a];
-            // The device's own entry is no amplifier a group view could show.
-            if (amp.id == GUID_NULL)
+            if (amp.id == GUID_NULL && amps.count() > 1)
                 continue;
             const QString model = wideToString(amp.desc);
             if (!channelsOfModel.contains(model))

@@ -390,6 +390,8 @@ TEST_F(Groups, MembersJoinAndLeaveTheSelectedGroupAndOkWritesThem)
     addAmp(deviceId(1), ampId(1));
     addDevice(deviceId(2), areaGuid(2), QStringLiteral("Elsewhere"), QStringLiteral("TestNamed"), 8);
     addAmp(deviceId(2), ampId(2));
+    // A device without amplifiers of its own is its one amplifier (the null one).
+    addDevice(deviceId(3), areaGuid(1), QStringLiteral("Single"), QStringLiteral("TestNamed"), 9);
     addGroup(1, 2, QStringLiteral("Front"));
     addMember(1, deviceId(1), ampId(1), 2);
     const QString amp = appendPath(deviceId(1), ampId(1));
@@ -398,8 +400,9 @@ TEST_F(Groups, MembersJoinAndLeaveTheSelectedGroupAndOkWritesThem)
     {
         TestGroups dialog;
         ASSERT_TRUE(dialog.setup(&*host));
-        ASSERT_EQ(dialog.listViewArea->topLevelItemCount(), 1) << "only the current area's amplifiers";
+        ASSERT_EQ(dialog.listViewArea->topLevelItemCount(), 2) << "only the current area's amplifiers";
         EXPECT_TRUE(dialog.listViewArea->topLevelItem(0)->text(0).contains(QStringLiteral("Rack")));
+        EXPECT_TRUE(dialog.listViewArea->topLevelItem(1)->text(0).contains(QStringLiteral("Single")));
         EXPECT_EQ(dialog.listViewArea->topLevelItem(0)->childCount(), 4) << "the model's channels";
         dialog.tableUserDefine->setCurrentCell(0, 0);
         EXPECT_EQ(dialog.listViewMembers->topLevelItemCount(), 1);
