@@ -1,6 +1,7 @@
 #include "UserDefinedManagerDlg.h"
 
 #include "AppGuids.h"
+#include "DevDesc.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
 #include "MyMessageBox.h"
@@ -12,7 +13,9 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,14 +34,43 @@ int slotOf(const tagKXGP& group)
     return slot >= 0 && slot < UserDefinedManagerDlg::slotCount ? int(slot) : -1;
 }
 
+// The member's key below its group's path, and the lists' item data.
+QString memberKey(const tagKXGP_ITEM& member)
+{
+    return QStringLiteral("%1/%2/%3").arg(guidToString(member.dev), guidToString(member.amp)).arg(member.ch);
+}
+
+bool sameMember(const tagKXGP_ITEM& a, const tagKXGP_ITEM& b)
+{
+    return a.dev == b.dev && a.amp == b.amp && a.ch == b.ch;
+}
+
+bool holdsMember(const QList<tagKXGP_ITEM>& members, const tagKXGP_ITEM& member)
+{
+    return std::any_of(members.cbegin(), members.cend(),
+                       [&](const tagKXGP_ITEM& held) { return sameMember(held, member); });
+}
+
+// How many channels the amplifier's model has, 0 when its description does not say.
+int channelCount(const QString& model)
+{
+    DevDesc desc;
+    QString key;
+    if (!desc.load(deviceFilePath(model)) || !desc.deviceKey(key))
+        return 0;
+    return pathPart(key, 3).toInt();
+}
+
 } // namespace
 
 UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(QSize(320, 323));
+    setUpForm(QSize(720, 323));
     pushButtonView->setEnabled(false);
     pushButtonChannelView->setEnabled(false);
+    pushButtonAddMember->setEnabled(false);
+    pushButtonRemoveMember->setEnabled(false);
     tableUserDefine->setRowCount(slotCount);
     for (int row = 0; row < slotCount; ++row)
         tableUserDefine->setItem(row, 0, new QTableWidgetItem(emptySlotText));
@@ -56,6 +88,9 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
     connect(pushButtonRename, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonRename_clicked);
     connect(pushButtonView, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonView_clicked);
     connect(pushButtonChannelView, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonChannelView_clicked);
+    connect(pushButtonAddMember, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonAddMember_clicked);
+    connect(pushButtonRemoveMember, &QPushButton::clicked, this,
+            &UserDefinedManagerDlg::pushButtonRemoveMember_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &UserDefinedManagerDlg::pushButtonCancel_clicked);
 }
@@ -94,7 +129,7 @@ void UserDefinedManagerDlg::disableDialog()
     m_editable = false;
     for (QWidget* control :
          std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete, pushButtonRename,
-                                         pushButtonView, pushButtonChannelView, pushButtonOK})
+                                         pushButtonView, pushButtonChannelView, pushButtonOK, groupBoxMembers})
         control->setEnabled(false);
 }
 
@@ -115,10 +150,19 @@ bool UserDefinedManagerDlg::loadGroups()
         // A second group of one number has no row to stand in: OK leaves it alone.
         if (slot < 0 || m_slots[std::size_t(slot)])
             continue;
+        KXGpItemData members;
+        KXStrInfo at(groupPath(group.id));
+        if (!getDocRecords(m_eventList.get(), &DocGuid::GroupMember, at.record(), members.list()))
+            return false;
+        QList<tagKXGP_ITEM>& held = m_members[std::size_t(slot)];
+        for (ULONG m = 0; m < members.count(); ++m)
+            held.append(members.items()[m]);
+        m_loadedMembers.insert(guidToString(group.id), held);
         setRowText(slot, wideToString(group.label));
         m_slots[std::size_t(slot)] = std::make_unique<KXGpInfo>(group);
         m_shown.append(i);
     }
+    loadAreaChannels();
     m_editable = hasAccessRight(m_eventList, rightGroups);
     for (QWidget* button : {pushButtonAdd, pushButtonDelete, pushButtonRename, pushButtonOK})
         button->setEnabled(m_editable);
@@ -133,8 +177,129 @@ QString UserDefinedManagerDlg::slotName(int slot) const
     return wideToString(m_slots[std::size_t(slot)]->record()->label);
 }
 
+QStringList UserDefinedManagerDlg::slotMembers(int slot) const
+{
+    QStringList keys;
+    if (slot < 0 || slot >= slotCount)
+        return keys;
+    for (const tagKXGP_ITEM& member : m_members[std::size_t(slot)])
+        keys << memberKey(member);
+    return keys;
+}
+
+void UserDefinedManagerDlg::loadAreaChannels()
+{
+    listViewArea->clear();
+    m_ampTexts.clear();
+    KXDevData devices;
+    KXStrInfo all;
+    if (!getDocRecords(m_eventList.get(), &DocGuid::Device, all.record(), devices.list()))
+        return;
+    QMap<QString, int> channelsOfModel;
+    for (ULONG d = 0; d < devices.count(); ++d) {
+        const tagKXDEV& device = devices.items()[d];
+        if (device.area != m_area)
+            continue;
+        const QString deviceText = guidToString(device.id);
+        KXAmpData amps;
+        KXStrInfo at(deviceText);
+        if (!getDocRecords(m_eventList.get(), &DocGuid::Amplifier, at.record(), amps.list()))
+            continue;
+        for (ULONG a = 0; a < amps.count(); ++a) {
+            // The null entry is the device itself, which is the amplifier of
+            // a one-amplifier model and stands beside the amplifiers of others.
+            const tagKXAMP& amp = amps.items()[a];
+            if (amp.id == GUID_NULL && amps.count() > 1)
+                continue;
+            const QString model = wideToString(amp.desc);
+            if (!channelsOfModel.contains(model))
+                channelsOfModel.insert(model, channelCount(model));
+            const QString ampText = guidToString(amp.id);
+            const QString text = QStringLiteral("%1 / %2").arg(wideToString(device.label), wideToString(amp.label));
+            m_ampTexts.insert(appendPath(deviceText, ampText), text);
+            auto* ampItem = new QTreeWidgetItem(listViewArea, {text});
+            ampItem->setData(0, Qt::UserRole, QStringLiteral("%1/%2/0").arg(deviceText, ampText));
+            const UpdateGuard read(m_eventList.get(), UpdateMode::Read);
+            for (int channel = 1; channel <= channelsOfModel.value(model); ++channel) {
+                QString name;
+                if (!readChannelTitle(m_eventList.get(), deviceText, ampText, channel, name) || name.isEmpty())
+                    name = tr("Channel %1").arg(channel);
+                auto* channelItem = new QTreeWidgetItem(ampItem, {name});
+                channelItem->setData(0, Qt::UserRole, QStringLiteral("%1/%2/%3").arg(deviceText, ampText).arg(channel));
+            }
+        }
+    }
+    listViewArea->expandAll();
+}
+
+QString UserDefinedManagerDlg::memberText(const tagKXGP_ITEM& member) const
+{
+    const QString amp = appendPath(guidToString(member.dev), guidToString(member.amp));
+    const QString ampText = m_ampTexts.value(amp, amp);
+    if (member.ch == 0)
+        return ampText;
+    for (int i = 0; i < listViewArea->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* ampItem = listViewArea->topLevelItem(i);
+        for (int c = 0; c < ampItem->childCount(); ++c) {
+            if (ampItem->child(c)->data(0, Qt::UserRole).toString() == memberKey(member))
+                return QStringLiteral("%1 / %2").arg(ampText, ampItem->child(c)->text(0));
+        }
+    }
+    return QStringLiteral("%1 / %2").arg(ampText, tr("Channel %1").arg(member.ch));
+}
+
+void UserDefinedManagerDlg::showMembers(int row)
+{
+    listViewMembers->clear();
+    if (row < 0 || row >= slotCount || !m_slots[std::size_t(row)])
+        return;
+    for (const tagKXGP_ITEM& member : m_members[std::size_t(row)]) {
+        auto* item = new QTreeWidgetItem(listViewMembers, {memberText(member)});
+        item->setData(0, Qt::UserRole, memberKey(member));
+    }
+}
+
+void UserDefinedManagerDlg::pushButtonAddMember_clicked()
+{
+    const int row = tableUserDefine->currentRow();
+    if (!m_editable || row < 0 || row >= slotCount || !m_slots[std::size_t(row)])
+        return;
+    QList<tagKXGP_ITEM>& members = m_members[std::size_t(row)];
+    for (const QTreeWidgetItem* item : listViewArea->selectedItems()) {
+        const QString key = item->data(0, Qt::UserRole).toString();
+        tagKXGP_ITEM member{};
+        if (!stringToGuid(pathPart(key, 0), member.dev) || !stringToGuid(pathPart(key, 1), member.amp))
+            continue;
+        member.ch = DWORD(pathPart(key, 2).toUInt());
+        if (!holdsMember(members, member))
+            members.append(member);
+    }
+    showMembers(row);
+    updateButtons(row);
+}
+
+void UserDefinedManagerDlg::pushButtonRemoveMember_clicked()
+{
+    const int row = tableUserDefine->currentRow();
+    if (!m_editable || row < 0 || row >= slotCount || !m_slots[std::size_t(row)])
+        return;
+    QStringList leaving;
+    for (const QTreeWidgetItem* item : listViewMembers->selectedItems())
+        leaving << item->data(0, Qt::UserRole).toString();
+    QList<tagKXGP_ITEM>& members = m_members[std::size_t(row)];
+    members.erase(std::remove_if(members.begin(), members.end(),
+                                 [&](const tagKXGP_ITEM& member) { return leaving.contains(memberKey(member)); }),
+                  members.end());
+    showMembers(row);
+    updateButtons(row);
+}
+
 void UserDefinedManagerDlg::updateButtons(int row)
 {
+    if (row != m_membersRow) {
+        m_membersRow = row;
+        showMembers(row);
+    }
     // Looking at a group needs no right to change it.
     if (tableUserDefine->isEnabled()) {
         pushButtonView->setEnabled(documentGroupAt(row) != nullptr);
@@ -143,6 +308,8 @@ void UserDefinedManagerDlg::updateButtons(int row)
     if (!m_editable || row < 0 || row >= slotCount)
         return;
     const bool held = m_slots[std::size_t(row)] != nullptr;
+    pushButtonAddMember->setEnabled(held && listViewArea->topLevelItemCount() > 0);
+    pushButtonRemoveMember->setEnabled(held && !m_members[std::size_t(row)].isEmpty());
     pushButtonAdd->setEnabled(!held);
     pushButtonDelete->setEnabled(held);
     pushButtonRename->setEnabled(held);
@@ -240,6 +407,7 @@ void UserDefinedManagerDlg::pushButtonAdd_clicked()
         group->setName(name);
         group->record()->no = newGroupMark;
         m_slots[std::size_t(row)] = std::move(group);
+        m_members[std::size_t(row)].clear();
         setRowText(row, name);
     }
     if (row < slotCount - 1)
@@ -254,7 +422,9 @@ void UserDefinedManagerDlg::pushButtonDelete_clicked()
         return;
     if (m_slots[std::size_t(row)] && confirmDelete()) {
         m_slots[std::size_t(row)].reset();
+        m_members[std::size_t(row)].clear();
         setRowText(row, emptySlotText);
+        showMembers(row);
     }
     updateButtons(row);
 }
@@ -318,6 +488,7 @@ void UserDefinedManagerDlg::pushButtonOK_clicked()
             m_slots[std::size_t(row)]->setName(tableUserDefine->item(row, 0)->text());
     }
     writeGroups();
+    writeMembers();
     accept();
 }
 
@@ -362,6 +533,39 @@ void UserDefinedManagerDlg::writeGroups()
         KXStrInfo path(groupPath(loaded.id));
         if (!setDocRecord(list, &DocGuid::Group, path.record(), group.record()))
             break;
+    }
+}
+
+void UserDefinedManagerDlg::writeMembers()
+{
+    IKXEventList* list = m_eventList.get();
+    const QList<tagKXGP_ITEM> none;
+    // A group that is gone took its members with it.
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+        if (!m_slots[slot])
+            continue;
+        const QString group = guidToString(m_slots[slot]->record()->id);
+        for (const tagKXGP_ITEM& member : m_loadedMembers.value(group, none)) {
+            if (holdsMember(m_members[slot], member))
+                continue;
+            KXStrInfo path(appendPath(groupPath(m_slots[slot]->record()->id), memberKey(member)));
+            const KXGpItemInfo record(member);
+            if (!removeDocRecord(list, &DocGuid::GroupMember, path.record(), record.record()))
+                return;
+        }
+    }
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+        if (!m_slots[slot])
+            continue;
+        const QList<tagKXGP_ITEM> loaded = m_loadedMembers.value(guidToString(m_slots[slot]->record()->id), none);
+        for (const tagKXGP_ITEM& member : m_members[slot]) {
+            if (holdsMember(loaded, member))
+                continue;
+            KXStrInfo path(appendPath(groupPath(m_slots[slot]->record()->id), memberKey(member)));
+            KXGpItemInfo record(member);
+            if (!insertDocRecord(list, &DocGuid::GroupMember, path.record(), record.record(), nullptr))
+                return;
+        }
     }
 }
 

@@ -9,7 +9,11 @@
 // at most 18 bytes of Windows-1252, the devices' encoding. View and Channel
 // View ask the editor server for the group view or the channel group view of
 // a group the document holds already (a group added in this opening has no
-// record for the view to read before OK).
+// record for the view to read before OK). Beside the table stand the current
+// area's amplifiers with their channels and the members of the selected
+// group: an amplifier as a member is channel 0, which the group views take for
+// every channel of it. Member changes wait for OK like the rest and are
+// written after the renames, removals before insertions.
 // Its layout is the form UserDefinedManagerDlg.ui. GUI thread.
 
 #include "KXData.h"
@@ -18,6 +22,8 @@
 #include "ui_UserDefinedManagerDlg.h"
 
 #include <QDialog>
+#include <QList>
+#include <QMap>
 
 #include <array>
 #include <memory>
@@ -45,6 +51,9 @@ public:
 
     // The name slot holds, empty for none.
     [[nodiscard]] QString slotName(int slot) const;
+    // The members slot holds as "<device>/<amplifier>/<channel>" (GUID texts
+    // as guidToString gives them), in the order they were added.
+    [[nodiscard]] QStringList slotMembers(int slot) const;
 
 public slots:
     virtual void tableUserDefine_pressed(int row, int column);
@@ -58,6 +67,10 @@ public slots:
     virtual void pushButtonView_clicked();
     // The same for the group's channel view.
     virtual void pushButtonChannelView_clicked();
+    // The selected amplifiers and channels join the current row's group.
+    virtual void pushButtonAddMember_clicked();
+    // The selected members leave it.
+    virtual void pushButtonRemoveMember_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
 
@@ -84,6 +97,11 @@ private:
     void setRowText(int row, const QString& text);
     [[nodiscard]] QString groupPath(const GUID& group) const;
     void writeGroups();
+    // The amplifiers of the current area, each with its channels.
+    void loadAreaChannels();
+    void showMembers(int row);
+    [[nodiscard]] QString memberText(const tagKXGP_ITEM& member) const;
+    void writeMembers();
 
     std::array<std::unique_ptr<KXGpInfo>, slotCount> m_slots;
     GUID m_area{};
@@ -95,6 +113,13 @@ private:
     // these can be removed by OK.
     QList<ULONG> m_shown;
     bool m_editable = false;
+    std::array<QList<tagKXGP_ITEM>, slotCount> m_members;
+    // The members each loaded group had, by the group's GUID text.
+    QMap<QString, QList<tagKXGP_ITEM>> m_loadedMembers;
+    // "<device>/<amplifier>" -> the amplifier's text in the lists.
+    QMap<QString, QString> m_ampTexts;
+    // The row whose members the list shows.
+    int m_membersRow = -1;
     // Set while the dialog itself writes a cell, which is no user edit.
     bool m_settingText = false;
 };

@@ -313,8 +313,7 @@ void expectGroupControlsBound(QWidget* view)
 } // namespace
 
 // A group made in the User Defined Group Manager of the System menu, given
-// the device by the project (no window adds members), opens its view from the
-// manager: the shipped group form of the device's ui type and its channel
+// the device's amplifier there, opens its view from the manager: the shipped group form of the device's ui type and its channel
 // form, their group controls bound to the member's parameters and meters.
 TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
 {
@@ -331,6 +330,13 @@ TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
             QTest::mouseClick(dialog->pushButtonAdd, Qt::LeftButton);
             dialog->tableUserDefine->setCurrentCell(0, 0);
             EXPECT_FALSE(dialog->pushButtonView->isEnabled()) << "a group not written yet has no view";
+            // The device's amplifier, all its channels, joins the group.
+            ASSERT_EQ(dialog->listViewArea->topLevelItemCount(), 1);
+            dialog->listViewArea->clearSelection();
+            dialog->listViewArea->topLevelItem(0)->setSelected(true);
+            ASSERT_TRUE(dialog->pushButtonAddMember->isEnabled());
+            QTest::mouseClick(dialog->pushButtonAddMember, Qt::LeftButton);
+            EXPECT_EQ(dialog->listViewMembers->topLevelItemCount(), 1);
             QTest::mouseClick(dialog->pushButtonOK, Qt::LeftButton);
         })});
         window->actionUserDefinedManager->trigger();
@@ -348,14 +354,13 @@ TEST_F(JourneyTest, AGroupMadeInTheGroupManagerOpensItsViewFromThere)
     KXStrInfo devicePath(device);
     ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Amplifier, devicePath.record(), amps.list()));
     ASSERT_EQ(amps.count(), 1u);
-    // The document reads a whole record area.
-    KXGpItemInfo member;
-    stringToGuid(device, member.record()->dev);
-    member.record()->amp = amps.items()[0].id;
-    KXStrInfo memberPath(appendPath(group, appendPath(device, guidToString(member.record()->amp)))
-                         + QStringLiteral("/0"));
-    ASSERT_TRUE(
-        insertDocRecord(window->eventList.get(), &DocGuid::GroupMember, memberPath.record(), member.record(), nullptr));
+    KXGpItemData members;
+    KXStrInfo groupPath(group);
+    ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::GroupMember, groupPath.record(), members.list()));
+    ASSERT_EQ(members.count(), 1u);
+    EXPECT_EQ(guidToString(members.items()[0].dev).toLower(), device.toLower());
+    EXPECT_EQ(members.items()[0].amp, amps.items()[0].id);
+    EXPECT_EQ(members.items()[0].ch, 0u);
 
     // Each of the manager's view buttons opens its view of the group: the
     // group view, then the channel group view, each a window of its own.

@@ -183,10 +183,48 @@ namespace {
 const QString kPowerSwitchName = QStringLiteral("Power/0/0/PowerSwitch/0");
 // The RLQ series' descriptions name their switch by what 1 means there.
 const QString kRlqStandbyName = QStringLiteral("Power/0/0/Standby/0");
+// The channel field of a parameter type name ("element/x/y/parameter/index")
+// that stands for every channel of the element.
+const QString kEveryChannelMark = QStringLiteral("*");
 // Bounds the walk over a parameter's channels; no element has more.
 constexpr int kMaxChannels = 256;
 
 } // namespace
+
+QStringList ParameterWrites::targetAmplifiers() const
+{
+    QStringList amps;
+    for (const QString& cptPath : std::as_const(m_window.addressMap())) {
+        const QString amp = pathHead(2, cptPath);
+        if (!amp.isEmpty() && !amps.contains(amp))
+            amps << amp;
+    }
+    // A custom control panel that shows no amplifier yet (a new one holds
+    // only its title and its all-amplifier buttons) stands for its area, as
+    // a system view stands for the amplifiers placed in it.
+    if (!amps.isEmpty() || m_window.editorKind() != EDITOR_CCPANEL)
+        return amps;
+    CKXEditorMngCore* const core = m_window.core();
+    GUID area{};
+    KXDevData devices;
+    if (!core || !stringToGuid(pathPart(m_window.itemPath(), 0), area) || !core->getDevList(devices))
+        return amps;
+    for (ULONG d = 0; d < devices.count(); ++d) {
+        if (devices.items()[d].area != area)
+            continue;
+        const QString device = guidToString(devices.items()[d].id);
+        KXAmpData list;
+        if (!core->getAmpList(device, list))
+            continue;
+        // The null entry is the device itself, which is the amplifier of a
+        // one-amplifier model and stands beside the amplifiers of others.
+        for (ULONG a = 0; a < list.count(); ++a) {
+            if (list.items()[a].id != GUID_NULL || list.count() == 1)
+                amps << appendPath(device, guidToString(list.items()[a].id));
+        }
+    }
+    return amps;
+}
 
 void ParameterWrites::writeByTypeNames(const QString& names, const QString& value)
 {
@@ -198,12 +236,7 @@ void ParameterWrites::writeByTypeNames(const QString& names, const QString& valu
     // of that one parameter is turned round.
     const bool powerSwitchOnly = names == kPowerSwitchName;
     const QStringList nameList = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList done;
-    for (const QString& cptPath : std::as_const(m_window.addressMap())) {
-        const QString amp = pathHead(2, cptPath);
-        if (amp.isEmpty() || done.contains(amp))
-            continue;
-        done << amp;
+    for (const QString& amp : targetAmplifiers()) {
         KXAmpInfo ampRecord;
         if (!core->getAmp(amp, ampRecord.record()))
             continue;
@@ -215,9 +248,17 @@ void ParameterWrites::writeByTypeNames(const QString& names, const QString& valu
         const QString text =
             rlqSwitch ? (value == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0")) : value;
         for (const QString& name : nameList) {
+            // A name whose channel field is the mark stands for every channel
+            // of its element, found through the name of the first channel;
+            // any other name sets the one parameter it names.
+            QStringList nameParts = name.split(QLatin1Char('/'));
+            const bool everyChannel = nameParts.size() > 1 && nameParts[1] == kEveryChannelMark;
+            if (everyChannel)
+                nameParts[1] = QStringLiteral("0");
+            const QString typeName = nameParts.join(QLatin1Char('/'));
             QString address;
             QString channel;
-            if (!core->lookupPrmType(uiType, name, address, channel)
+            if (!core->lookupPrmType(uiType, typeName, address, channel)
                 && !(rlqSwitch && core->lookupPrmType(uiType, kRlqStandbyName, address, channel)))
                 continue;
             QString component;
@@ -226,14 +267,7 @@ void ParameterWrites::writeByTypeNames(const QString& names, const QString& valu
                 continue;
             const QString cptPath = appendPath(amp, component);
             QStringList parts = tail.split(QLatin1Char('/'));
-            // A name for no channel in particular stands for every channel
-            // of its element: each one the component holds is set. So does
-            // the name of an element's first channel where the ui type names
-            // each channel apart (as the group views bind them), since a
-            // total button sets its parameter on the whole amplifier and no
-            // one ui type can name every channel of the models it serves.
-            const bool everyChannel = channel == QLatin1String("0") || channel == QLatin1String("1");
-            if (!everyChannel || parts.size() < 2 || parts[1] != QLatin1String("0")) {
+            if (!everyChannel || parts.size() < 2) {
                 writeParameterText(cptPath, tail, text);
                 continue;
             }

@@ -15,6 +15,7 @@
 #include "KXSignalTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 class CWidgetMng;
 class QObject;
@@ -40,10 +41,15 @@ public:
     // when the component holds no such parameter.
     bool writeParameterText(const QString& cptPath, const QString& tail, const QString& value);
     // Sets the parameters of the type names (separated by ",") to the value
-    // text on every amplifier of the window's address map.
+    // text on every amplifier of the window's address map; in a custom
+    // control panel that shows none, on every amplifier of its area. A name
+    // with "*" as its channel ("Output/*/0/Mute/0") sets every channel of
+    // its element; any other sets the one parameter it names.
     void writeByTypeNames(const QString& names, const QString& value);
 
 private:
+    // "<device>/<amplifier>" of each amplifier writeByTypeNames sets.
+    [[nodiscard]] QStringList targetAmplifiers() const;
     void changeBatch(const QString& addresses, const KXPRM_VAL& value);
     void passFocus(QObject* sender, const QString& address);
 

@@ -58,6 +58,14 @@ void KXELibraryFileName::setStringLimit(int limit)
     update();
 }
 
+// ---- KXELibraryName -----------------------------------------------------------------------------------
+
+KXELibraryName::KXELibraryName(QWidget* parent, const char* name) : KXEVariableText(parent, name)
+{
+    setFont(nameLabelFont());
+    setAlignment(Qt::AlignCenter);
+}
+
 // ---- KXEMeterValueText --------------------------------------------------------------------------------
 
 KXEMeterValueText::KXEMeterValueText(QWidget* parent, const char* name) : KXEVariableText(parent, name) {}

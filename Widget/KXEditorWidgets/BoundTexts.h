@@ -40,6 +40,18 @@ private:
     int m_stringLimit = 16;
 };
 
+// The name of the library a component holds, kept by the component in the
+// text parameter its named address names: after a library is recalled or
+// stored the editor writes the library's name there, and the label shows
+// what the parameter holds, as any variable text does.
+class KXELibraryName : public KXEVariableText {
+    Q_OBJECT
+    Q_DISABLE_COPY(KXELibraryName)
+
+public:
+    explicit KXELibraryName(QWidget* parent = nullptr, const char* name = nullptr);
+};
+
 class KXEMeterValueText : public KXEVariableText {
     Q_OBJECT
     Q_PROPERTY(QString meterType READ meterType WRITE setMeterType)

@@ -134,8 +134,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEOutputLevelMeter2", &make<KXEOutputLevelMeter2>, 70, 120},
     {"KXEAlertMeter", &make<KXEAlertMeter>, 21, 11},
     {"KXERedundantLamp", &make<KXERedundantLamp>, 40, 14},
+    // After the others, so that every other key keeps its place.
+    {"KXELibraryName", &make<KXELibraryName>, 120, 20},
 };
-static_assert(std::size(kCatalogue) == 83, "the catalogue holds 83 keys");
+static_assert(std::size(kCatalogue) == 84, "the catalogue holds 84 keys");
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue of the widget plug-in: the 83 widget keys in their fixed
+// The catalogue of the widget plug-in: the 84 widget keys in their fixed
 // order, and what each key builds. A key is the class name of the widget it
 // builds, compared exactly (case matters); the same text names the class in
 // .ui forms and in the editor's per-class property tables.
@@ -20,7 +20,7 @@ namespace WidgetCatalogue {
 // The group that every key belongs to in a form designer.
 inline constexpr char kGroup[] = "KXEditorWidgets";
 
-// The 83 keys in catalogue order.
+// The 84 keys in catalogue order.
 [[nodiscard]] QStringList keys();
 // The keys that build a widget, in catalogue order: what a form designer is
 // offered.

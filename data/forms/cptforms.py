@@ -45,6 +45,12 @@ LIBRARY_AREA = (196, 8, 173, 26)
 # component.
 LIBRARY_NAME = (LIBRARY_AREA[0] + LIBRARY_AREA[2] + 6, 11, 132, 20)
 COMPONENT_ONLY_ADDRESS = '_0_0_0_0_0_'
+# Beside it, for a component that keeps the name of the library it holds in a
+# text parameter of its own, that text: the editor writes a recalled or stored
+# library's name into it.
+LIBRARY_NAME_TEXT = (LIBRARY_NAME[0] + LIBRARY_NAME[2] + 6, 11, 132, 20)
+LIBRARY_ELEMENT = 'Library'
+LIBRARY_NAME_PARAMETER = '_LibNameBase'
 # The graphs' fixed sizes: their pictures fix them.
 PEQ_GRAPH = (664, 102)
 LEVEL_GRAPH = (664, 146)
@@ -298,6 +304,14 @@ class Component:
         e_number, p_number, _ = self.param(e_name, p_name)
         return f'_{self.key if key is None else key}_{e_number}_{x}_{y}_{p_number}_'
 
+    def library_name_address(self):
+        """The address of the text that keeps the name of the library the
+        component holds; None when it keeps none."""
+        for e in self.db.elements:
+            if e.name == LIBRARY_ELEMENT and any(p.name == LIBRARY_NAME_PARAMETER for p in e.params):
+                return self.address(LIBRARY_ELEMENT, LIBRARY_NAME_PARAMETER)
+        return None
+
     def relative(self, e_name, p_name, x=0, y=0):
         e_number, p_number, _ = self.param(e_name, p_name)
         return f'_{e_number}_{x}_{y}_{p_number}_'
@@ -519,6 +533,10 @@ def write_component_form(out, catalogue_folder, db_name, cpt_name, db, index):
     widgets.insert(0, ('KXELibraryArea', 'library', LIBRARY_AREA, [], []))
     widgets.insert(1, ('KXELibraryFileName', 'libraryName', LIBRARY_NAME,
                        [('namedAddress', 'string', COMPONENT_ONLY_ADDRESS), g.font_prop()], []))
+    library_name = cpt.library_name_address()
+    if library_name:
+        widgets.insert(2, ('KXELibraryName', 'libraryNameText', LIBRARY_NAME_TEXT,
+                           [('namedAddress', 'string', library_name), g.font_prop()], []))
     g.write_form(os.path.join(out, db_name, cpt_name + '.ui'), 'Cpt', [], size, widgets)
 
 

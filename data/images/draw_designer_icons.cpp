@@ -144,6 +144,7 @@ const DesignerIcon kWidgetIcons[] = {
     {"KXEOutputLevelMeter2", IconKind::Meter2, "", "dB"},
     {"KXEAlertMeter", IconKind::AlertRow, "", ""},
     {"KXERedundantLamp", IconKind::Lamps, "", "2"},
+    {"KXELibraryName", IconKind::Text, "Lib", "N"},
 };
 
 const DesignerIcon kGraphIcons[] = {

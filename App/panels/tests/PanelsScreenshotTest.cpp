@@ -42,10 +42,15 @@ TEST_F(PanelsScreenshot, EveryDialogIsGrabbed)
         }
     }
     {
+        addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack"));
+        addAmp(deviceId(1), ampId(1));
         UserDefinedManagerDlg dialog;
         ASSERT_TRUE(dialog.setup(&*host));
         dialog.tableUserDefine->setCurrentCell(2, 0);
         dialog.pushButtonAdd->click();
+        dialog.tableUserDefine->setCurrentCell(2, 0);
+        dialog.listViewArea->topLevelItem(0)->child(1)->setSelected(true);
+        dialog.pushButtonAddMember->click();
         dialog.show();
         EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("UserDefinedManagerDlg.png"))));
     }

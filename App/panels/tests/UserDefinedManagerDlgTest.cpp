@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -83,6 +84,42 @@ protected:
     {
         return QStringLiteral("%1 %2 %3")
             .arg(QLatin1String(op), guidToString(DocGuid::Group), appendPath(areaText(), group));
+    }
+    // "<device>/<amplifier>/<channel>" of the group's members in the document.
+    QStringList members(int n)
+    {
+        KXGpItemData items;
+        KXStrInfo path(appendPath(areaText(), groupId(n)));
+        EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::GroupMember, path.record(), items.list()));
+        QStringList keys;
+        for (ULONG i = 0; i < items.count(); ++i)
+            keys << QStringLiteral("%1/%2/%3")
+                        .arg(guidToString(items.items()[i].dev), guidToString(items.items()[i].amp))
+                        .arg(items.items()[i].ch);
+        return keys;
+    }
+    void addMember(int n, const QString& device, const QString& amp, DWORD channel)
+    {
+        KXGpItemInfo member;
+        ASSERT_TRUE(stringToGuid(device, member.record()->dev));
+        ASSERT_TRUE(stringToGuid(amp, member.record()->amp));
+        member.record()->ch = channel;
+        KXStrInfo path(appendPath(appendPath(appendPath(areaText(), groupId(n)), appendPath(device, amp)),
+                                  QString::number(channel)));
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::GroupMember, path.record(), member.record(), nullptr));
+    }
+    // Selects the rows of the tree by their "<top>" or "<top>/<child>" indexes.
+    static void select(QTreeWidget* tree, const QList<QPair<int, int>>& rows)
+    {
+        tree->clearSelection();
+        for (const auto& [top, child] : rows) {
+            QTreeWidgetItem* item = tree->topLevelItem(top);
+            ASSERT_NE(item, nullptr);
+            if (child >= 0)
+                item = item->child(child);
+            ASSERT_NE(item, nullptr);
+            item->setSelected(true);
+        }
     }
     static QString rowText(const TestGroups& dialog, int row) { return dialog.tableUserDefine->item(row, 0)->text(); }
     static bool editable(const TestGroups& dialog)
@@ -318,7 +355,8 @@ TEST_F(Groups, OkChecksTheRightAgainAndWithoutItNothingCanChange)
     ASSERT_TRUE(denied.setup(&*host));
     EXPECT_EQ(rowText(denied, 0), QStringLiteral("First"));
     for (QWidget* w : std::initializer_list<QWidget*>{denied.pushButtonAdd, denied.pushButtonDelete,
-                                                      denied.pushButtonRename, denied.pushButtonOK})
+                                                      denied.pushButtonRename, denied.pushButtonOK,
+                                                      denied.pushButtonAddMember, denied.pushButtonRemoveMember})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(editable(denied));
 }
@@ -340,4 +378,84 @@ TEST_F(Groups, TheButtonsFollowTheRowAKeyMovesTo)
     EXPECT_EQ(dialog.tableUserDefine->currentRow(), 0);
     EXPECT_FALSE(dialog.pushButtonAdd->isEnabled());
     EXPECT_TRUE(dialog.pushButtonRename->isEnabled());
+}
+
+// The area's amplifiers and their channels join and leave the selected group
+// in the dialog; an amplifier joins as channel 0, every channel of it. Only
+// OK writes the members (removals, then insertions, after the groups
+// exist), and Cancel writes none.
+TEST_F(Groups, MembersJoinAndLeaveTheSelectedGroupAndOkWritesThem)
+{
+    addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack"));
+    addAmp(deviceId(1), ampId(1));
+    addDevice(deviceId(2), areaGuid(2), QStringLiteral("Elsewhere"), QStringLiteral("TestNamed"), 8);
+    addAmp(deviceId(2), ampId(2));
+    // A device without amplifiers of its own is its one amplifier (the null one).
+    addDevice(deviceId(3), areaGuid(1), QStringLiteral("Single"), QStringLiteral("TestNamed"), 9);
+    addGroup(1, 2, QStringLiteral("Front"));
+    addMember(1, deviceId(1), ampId(1), 2);
+    const QString amp = appendPath(deviceId(1), ampId(1));
+    const auto key = [&](int channel) { return appendPath(amp, QString::number(channel)); };
+
+    {
+        TestGroups dialog;
+        ASSERT_TRUE(dialog.setup(&*host));
+        ASSERT_EQ(dialog.listViewArea->topLevelItemCount(), 2) << "only the current area's amplifiers";
+        EXPECT_TRUE(dialog.listViewArea->topLevelItem(0)->text(0).contains(QStringLiteral("Rack")));
+        EXPECT_TRUE(dialog.listViewArea->topLevelItem(1)->text(0).contains(QStringLiteral("Single")));
+        EXPECT_EQ(dialog.listViewArea->topLevelItem(0)->childCount(), 4) << "the model's channels";
+        dialog.tableUserDefine->setCurrentCell(0, 0);
+        EXPECT_EQ(dialog.listViewMembers->topLevelItemCount(), 1);
+        select(dialog.listViewArea, {{0, -1}});
+        dialog.pushButtonAddMember->click();
+        dialog.pushButtonCancel->click();
+    }
+    EXPECT_TRUE(recordingList->writes.isEmpty());
+    EXPECT_EQ(members(1), QStringList{key(2)});
+
+    TestGroups dialog;
+    ASSERT_TRUE(dialog.setup(&*host));
+    dialog.tableUserDefine->setCurrentCell(1, 0);
+    EXPECT_FALSE(dialog.pushButtonAddMember->isEnabled()) << "an empty slot has no members";
+    dialog.tableUserDefine->setCurrentCell(0, 0);
+    EXPECT_EQ(dialog.slotMembers(0), QStringList{key(2)});
+    select(dialog.listViewArea, {{0, -1}, {0, 2}});
+    dialog.pushButtonAddMember->click();
+    dialog.pushButtonAddMember->click();
+    EXPECT_EQ(dialog.slotMembers(0), (QStringList{key(2), key(0), key(3)})) << "each member once";
+    EXPECT_EQ(dialog.listViewMembers->topLevelItemCount(), 3);
+    select(dialog.listViewMembers, {{0, -1}});
+    dialog.pushButtonRemoveMember->click();
+    EXPECT_EQ(dialog.slotMembers(0), (QStringList{key(0), key(3)}));
+    // A group made in this opening takes members too.
+    dialog.tableUserDefine->setCurrentCell(1, 0);
+    dialog.pushButtonAdd->click();
+    dialog.tableUserDefine->setCurrentCell(1, 0);
+    EXPECT_EQ(dialog.listViewMembers->topLevelItemCount(), 0);
+    select(dialog.listViewArea, {{0, 0}});
+    dialog.pushButtonAddMember->click();
+    EXPECT_TRUE(recordingList->writes.isEmpty()) << "nothing before OK";
+
+    dialog.pushButtonOK->click();
+    EXPECT_EQ(members(1), (QStringList{key(0), key(3)}));
+    const QString member = guidToString(DocGuid::GroupMember);
+    QStringList memberWrites;
+    for (const QString& written : std::as_const(recordingList->writes)) {
+        if (written.contains(member))
+            memberWrites << written.section(QLatin1Char(' '), 0, 0);
+    }
+    EXPECT_EQ(memberWrites, (QStringList{"Remove", "Insert", "Insert", "Insert"}));
+    KXGpData all;
+    KXStrInfo area(areaText());
+    ASSERT_TRUE(getDocRecords(list.get(), &DocGuid::Group, area.record(), all.list()));
+    ASSERT_EQ(all.count(), 2u);
+    for (ULONG i = 0; i < all.count(); ++i) {
+        if (guidToString(all.items()[i].id) == groupId(1))
+            continue;
+        KXGpItemData added;
+        KXStrInfo path(appendPath(areaText(), guidToString(all.items()[i].id)));
+        ASSERT_TRUE(getDocRecords(list.get(), &DocGuid::GroupMember, path.record(), added.list()));
+        ASSERT_EQ(added.count(), 1u);
+        EXPECT_EQ(added.items()[0].ch, 1u);
+    }
 }

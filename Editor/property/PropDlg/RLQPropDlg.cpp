@@ -166,8 +166,18 @@ constexpr int redundantBackup = 1;
 constexpr int redundantOverride = 2;
 // The V3.0 source when the channels' sources differ.
 constexpr int sourcesDiffer = 2;
-// Every value from 3 on is a loudspeaker setup with an "OFF" filter.
+// The 100 V and 70 V line setups (1 and 2) have no "OFF" filter; the
+// loudspeaker setups from 3 on and a setup the device does not name (0,
+// "---") have one.
+constexpr int firstLineSetup = 1;
 constexpr int lastLineSetup = 2;
+
+// The value's text as the combo box's current item; none when the list does
+// not hold it, so that the box never shows a filter the device does not hold.
+void showHpfValue(QComboBox* combo, int value)
+{
+    combo->setCurrentIndex(combo->findText(CRLQPropDlg::choiceText(value)));
+}
 
 const char* const setupTexts[2][7] = {
     {"---", "125W/100V", "125W/70V", "140W/8OHM", "140W/4OHM", "280W/8OHM", "280W/4OHM"},
@@ -396,8 +406,8 @@ void CRLQPropDlg::fillHpfCombo(QComboBox* combo, bool online, int outputSetup)
         combo->setEnabled(false);
         return;
     }
-    // The 100 V and 70 V setups have no "OFF".
-    for (int i = outputSetup > lastLineSetup ? 0 : 1; i < 3; ++i)
+    const bool lineSetup = outputSetup >= firstLineSetup && outputSetup <= lastLineSetup;
+    for (int i = lineSetup ? 1 : 0; i < 3; ++i)
         combo->addItem(choiceText(i));
     combo->setEnabled(true);
 }
@@ -410,7 +420,7 @@ void CRLQPropDlg::loadPair(int pair, bool online)
     for (QComboBox* combo : {m_hpfCombos[size_t(2 * pair)], m_hpfCombos[size_t(2 * pair + 1)]}) {
         fillHpfCombo(combo, online, setup);
         if (online)
-            combo->setCurrentText(choiceText(readBoundValue(combo)));
+            showHpfValue(combo, readBoundValue(combo));
     }
 }
 
@@ -478,7 +488,7 @@ void CRLQPropDlg::showNotifiedValue(const PrmBinding& binding, int value, const 
     m_updating = true;
     if (auto* combo = qobject_cast<QComboBox*>(binding.control)) {
         if (combo->objectName().startsWith(hpfPrefix))
-            combo->setCurrentText(choiceText(value));
+            showHpfValue(combo, value);
         else if (value < combo->count())
             combo->setCurrentIndex(value);
     } else if (auto* label = qobject_cast<QLabel*>(binding.control)) {

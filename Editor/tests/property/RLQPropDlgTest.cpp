@@ -210,6 +210,30 @@ TEST_F(RLQPropDlgs, HpfListsFollowTheStateAndTheOutputSetup)
     EXPECT_FALSE(dialog->hpfCombo(0)->isEnabled());
 }
 
+// A filter the device holds off shows as off whenever the setup has an
+// "OFF" (also the setup it does not name, "---"), and a value the list does
+// not hold shows no filter rather than another one.
+TEST_F(RLQPropDlgs, TheHpfShowsWhatTheDeviceHolds)
+{
+    const struct {
+        int setup;
+        int hpf;
+        const char* shown;
+    } cases[] = {
+        {0, 0, "OFF  "}, {3, 0, "OFF  "}, {0, 2, "80Hz "}, {1, 1, "40Hz "}, {1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setup " << c.setup << ", filter " << c.hpf);
+        write(kRlq4, kOutputSetupAB, c.setup);
+        write(kRlq4, kHpfA, c.hpf);
+        setState(kRlq4, kOffline);
+        CRLQPropDlg* dialog = openRlq(kRlq4);
+        ASSERT_NE(dialog, nullptr);
+        setState(kRlq4, kOnline);
+        EXPECT_EQ(dialog->hpfCombo(0)->currentText(), c.shown);
+    }
+}
+
 // Switching a channel's redundancy on at -3 dBFS asks for -20 dBFS: No
 // keeps both, Yes writes the sensitivity. Changing a sensitivity asks too.
 TEST_F(RLQPropDlgs, RedundancyAsksForTheMatchingSensitivity)

@@ -190,7 +190,15 @@ TEST_F(LibraryOnline, ALibraryRecalledAfterAChangePutsTheStoredValuesBackOnTheDe
         QCoreApplication::processEvents();
         return presetWrites() > before;
     })) << "the recall sends the component to the device";
-    EXPECT_EQ(devicePreset(), storedPreset) << "the device holds the stored values again";
+    // A library keeps the component's values, not the name text a store
+    // writes into the component's library name control: but for that text
+    // (and the size and check words the header gives for the whole), the
+    // device holds the stored component again.
+    const QByteArray nameText = QByteArray("\x0b\x07\x00", 3) + "speaker";
+    ASSERT_EQ(storedPreset.count(nameText), 1);
+    QByteArray withoutName = storedPreset;
+    withoutName.replace(nameText, QByteArray("\x0b\x00\x00", 3));
+    EXPECT_EQ(devicePreset().mid(16), withoutName.mid(16)) << "the device holds the stored values again";
     // The window shows the recalled values once the document has told it,
     // which may come after the device has taken them.
     EXPECT_TRUE(waitFor([&] {

@@ -682,8 +682,13 @@ TEST_F(ShippedForms, ThePanelTemplatesTotalButtonsAreCaptionedAndBound)
             EXPECT_FALSE(button->property("totalValue").toString().isEmpty());
             const QStringList ids = button->property("namedID").toString().split(',', Qt::SkipEmptyParts);
             EXPECT_FALSE(ids.isEmpty());
-            for (const QString& id : ids)
-                EXPECT_TRUE(names.contains("id=\"" + id + "\"")) << qPrintable(id);
+            for (const QString& id : ids) {
+                // "*" for every channel resolves through the first channel's name.
+                QStringList parts = id.split('/');
+                if (parts.size() > 1 && parts[1] == "*")
+                    parts[1] = "0";
+                EXPECT_TRUE(names.contains("id=\"" + parts.join('/') + "\"")) << qPrintable(id);
+            }
         }
         EXPECT_GE(buttons, 2);
     }

@@ -51,8 +51,8 @@ protected:
     {
         const QString shipped = QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
         copyDescriptions(QDir(shipped + "/Devices"));
-        for (const char* form :
-             {"UI/AmpSimple/Standard/GR8x.ui", "UI/AmpSimple/Standard/RLQ4.ui", "UI/CCPanel/CCPanelSimpleAll1.ui"})
+        for (const char* form : {"UI/AmpSimple/Standard/GR8x.ui", "UI/AmpSimple/Standard/RLQ4.ui",
+                                 "UI/CCPanel/CCPanelSimpleAll1.ui", "UI/CCPanel/CCPanel.ui"})
             copyFile(shipped + "/" + form, dir.filePath("app/") + form);
     }
     void SetUp() override
@@ -67,12 +67,19 @@ protected:
         return amps.count() > 0 ? guidToString(amps.items()[0].id) : QString();
     }
     // The system view of both devices side by side, with both kinds of
-    // all-channel buttons.
-    CWidgetMng* buildView()
+    // all-channel buttons; without a layout, a new custom control panel of
+    // the area, which shows no amplifier.
+    CWidgetMng* buildView(bool layout = true)
     {
-        QStringList parts{kDocArea, kDocPanel, "3", "STANDARD", "2", "1"};
-        for (const QString& device : devices)
-            parts << device << firstAmp(device);
+        QStringList parts{layout ? kDocArea : devicesArea(), kDocPanel};
+        if (layout) {
+            parts << "3"
+                  << "STANDARD"
+                  << "2"
+                  << "1";
+            for (const QString& device : devices)
+                parts << device << firstAmp(device);
+        }
         tagKXCCPANEL panel{};
         stringToGuid(kDocPanel, panel.id);
         QCoreApplication::postEvent(mng, new OpenCustomControlPanelEvent(parts.join('/').toUpper(), panel));
@@ -103,14 +110,31 @@ protected:
     }
     // Both devices online and the system view of both shown; null when
     // either failed, with the failure recorded.
-    CWidgetMng* onlineView()
+    // The area the document put the found devices in.
+    QString devicesArea()
+    {
+        KXDevInfo record;
+        EXPECT_TRUE(!devices.isEmpty() && mng->getDev(devices.first(), record.record()));
+        return guidToString(record.record()->area);
+    }
+    // The channels that hold 1.
+    static QList<int> set(const QList<int>& values)
+    {
+        QList<int> channels;
+        for (int x = 0; x < values.size(); ++x) {
+            if (values[x] == 1)
+                channels << x;
+        }
+        return channels;
+    }
+    CWidgetMng* onlineView(bool layout = true)
     {
         EXPECT_EQ(devices.size(), 2);
         if (devices.size() != 2)
             return nullptr;
         for (const QString& device : devices)
             goOnline(device);
-        CWidgetMng* view = buildView();
+        CWidgetMng* view = buildView(layout);
         if (view)
             view->window()->show();
         return view;
@@ -170,4 +194,50 @@ TEST_F(SystemViewOnline, StandbyAllPutsEachDeviceInStandbyByItsOwnSwitchAndPower
         })) << "GR8x "
             << simPower(0, kGr8x) << ", RLQ4 " << simPower(1, kRlq4);
     }
+}
+
+// A name of one channel sets that channel alone, on every model: the first
+// channel's name is no name for all of them.
+TEST_F(SystemViewOnline, ATotalButtonNamingOneChannelSetsThatChannelAlone)
+{
+    CWidgetMng* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = onlineView());
+    ASSERT_NE(view, nullptr);
+    auto* button = control<QWidget>(view, "all_mute_1");
+    ASSERT_NE(button, nullptr);
+    button->setProperty("namedID", "Output/1/0/Mute/0,SignalProcessing/0/0/Mute/0");
+    ASSERT_NO_FATAL_FAILURE(click(view, "all_mute_1"));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return set(simMutes(0, kGr8x)) == QList<int>{1} && set(simMutes(1, kRlq4)) == QList<int>{0};
+    })) << "GR8x "
+        << shown(simMutes(0, kGr8x)) << ", RLQ4 " << shown(simMutes(1, kRlq4));
+}
+
+// A new custom control panel shows no amplifier: its Mute All and Standby
+// All act on every amplifier of its area.
+TEST_F(SystemViewOnline, ANewCustomPanelsAllButtonsActOnTheAreasAmplifiers)
+{
+    for (const QString& device : devices) {
+        KXDevInfo record;
+        ASSERT_TRUE(mng->getDev(device, record.record()));
+        ASSERT_EQ(guidToString(record.record()->area), devicesArea());
+    }
+    CWidgetMng* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = onlineView(false));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->addressMap().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(click(view, "all_mute"));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return simMutes(0, kGr8x) == QList<int>(kGr8x.channels, 1)
+               && simMutes(1, kRlq4) == QList<int>(kRlq4.channels, 1);
+    })) << "GR8x "
+        << shown(simMutes(0, kGr8x)) << ", RLQ4 " << shown(simMutes(1, kRlq4));
+    ASSERT_NO_FATAL_FAILURE(click(view, "all_stanby"));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return simPower(0, kGr8x) == 0 && simPower(1, kRlq4) == 1;
+    })) << "GR8x "
+        << simPower(0, kGr8x) << ", RLQ4 " << simPower(1, kRlq4);
 }

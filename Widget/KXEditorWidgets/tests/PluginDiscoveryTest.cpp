@@ -82,7 +82,7 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         "KXEMeterTypeMenu KXEPlacard KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
         "KXEFsDial KXERelativeFader KXEStepButton KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox "
         "KXEMeterValueText KXETotalButton KXEBlinkButton KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter "
-        "KXERedundantLamp");
+        "KXERedundantLamp KXELibraryName");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {

@@ -12,14 +12,15 @@
 TEST(WidgetCatalogue, ListsTheKeysInCatalogueOrder)
 {
     const QStringList keys = WidgetCatalogue::keys();
-    ASSERT_EQ(keys.size(), 83);
+    ASSERT_EQ(keys.size(), 84);
     EXPECT_EQ(keys.first(), "KXELibraryFileName");
-    EXPECT_EQ(keys.last(), "KXERedundantLamp");
+    EXPECT_EQ(keys.at(82), "KXERedundantLamp");
+    EXPECT_EQ(keys.last(), "KXELibraryName");
     EXPECT_EQ(keys.at(43), "KXEValueText");
     EXPECT_EQ(keys.at(56), "KXEGroupLineVoltMeter");
     EXPECT_EQ(keys.at(64), "KXEValueGraph");
     EXPECT_EQ(keys.at(65), "KXERelativeStepButton");
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), 83);
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), 84);
     EXPECT_FALSE(keys.contains("-"));
 }
 

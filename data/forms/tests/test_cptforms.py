@@ -104,6 +104,22 @@ class ComponentForms(unittest.TestCase):
                 with self.subTest(path=path, address=address):
                     self.assertIsNotNone(self.parameter(db_name, cpt_name, address))
 
+    def test_a_component_that_keeps_its_librarys_name_shows_that_text_beside_the_library_strip(self):
+        for path in COMPONENT_FORMS:
+            db_name, cpt_name = path[:-3].split('/')
+            top = self.top(path)
+            shown = [w for w in top.findall('widget') if w.get('class') == 'KXELibraryName']
+            with self.subTest(path=path):
+                if path != SPEAKER:
+                    self.assertEqual(shown, [], 'no library name text in its database')
+                    continue
+                self.assertEqual(len(shown), 1)
+                self.assertEqual(self.parameter(db_name, cpt_name, prop(shown[0], 'namedAddress')),
+                                 ('Library', '_LibNameBase'))
+                name = [w for w in top.findall('widget') if w.get('class') == 'KXELibraryFileName'][0]
+                self.assertFalse(overlap(rect(shown[0]), rect(name)))
+                self.assertLessEqual(rect(shown[0])[0] - sum(rect(name)[::2]), 8, 'beside the file name')
+
     def test_the_speaker_processor_shows_each_bands_frequency_gain_and_q_and_its_graphs(self):
         top = self.top(SPEAKER)
         bound = {}
