@@ -95,13 +95,19 @@ HRESULT KXDocCore::requestToTranslator(const GUID& command, const QString& path,
                 return E_FAIL;
             if (stored.record()->vals[kxPrmValueSlot].type != KXPrmType::Text) {
                 // The device keeps this parameter as a number: what it gets is
-                // the memory's own record of it. The texts of the request stay
-                // the caller's; the holder frees only what the read put there.
+                // the memory's own record of the typed text. The texts of the
+                // request stay the caller's; the holder frees its own copy of
+                // the typed one and whatever the read put there.
                 KXPrmInfo copy;
                 std::memcpy(copy.record(), parameter, sizeof(tagKXPRM));
                 for (KXPRM_VAL& slot : copy.record()->vals) {
                     if (slot.type == KXPrmType::Text)
                         slot.value.str = nullptr;
+                }
+                if (LPCWSTR text = parameter->vals[kxPrmValueSlot].value.str) {
+                    copy.record()->vals[kxPrmValueSlot].value.str = duplicateWideString(text);
+                    if (!copy.record()->vals[kxPrmValueSlot].value.str)
+                        return E_OUTOFMEMORY;
                 }
                 if (FAILED(requestGet(&DocGuid::MemoryState, target.record(), copy.record())))
                     return E_FAIL;
