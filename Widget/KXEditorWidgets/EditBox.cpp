@@ -571,6 +571,11 @@ void KXEBaseEditBox::updateSpinbox()
     if (!m_spinbox) {
         m_spinbox = new KXESpinbox(parent);
         m_spinbox->setObjectName(QStringLiteral("%1_%2").arg(QStringLiteral("Spinbox"), objectName()));
+        // A click on the arrows would otherwise give the focus to the first
+        // focusable parent (the window's scroll area), and the box losing it
+        // hides the control under the held button, whose release is lost.
+        m_spinbox->setFocusPolicy(Qt::ClickFocus);
+        m_spinbox->setFocusProxy(this);
         m_spinbox->installEventFilter(this);
         connect(m_spinbox, &KXESpinbox::clicked, this, &KXEBaseEditBox::spinboxClicked);
         connect(m_spinbox, &QObject::destroyed, this, &KXEBaseEditBox::destroyedSpinbox);

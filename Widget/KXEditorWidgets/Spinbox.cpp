@@ -87,6 +87,24 @@ void KXESpinbox::mouseReleaseEvent(QMouseEvent* e)
         emit clicked(true, false);
     else if (lowerRect().contains(at) && (m_buttonState & kLowerEnabled))
         emit clicked(false, false);
+    dropPress();
+}
+
+void KXESpinbox::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    dropPress();
+}
+
+void KXESpinbox::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange && !isEnabled())
+        dropPress();
+}
+
+void KXESpinbox::dropPress()
+{
     m_pressedButton = 0;
     stopRepeat();
     update();

@@ -6,7 +6,8 @@
 //
 // A press alone sends nothing; the button under the pointer at release gets
 // the step, so a release outside both buttons sends none. A held button
-// repeats first after 500 ms and then every 100 ms. GUI thread only.
+// repeats first after 500 ms and then every 100 ms, until its release or
+// until the control is hidden or disabled. GUI thread only.
 
 #include "StepButtonPart.h"
 
@@ -44,8 +45,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // A hidden or disabled control never sees the release of a button held
+    // on it: the auto-repeat ends there.
+    void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void dropPress();
     void stopRepeat();
 
     StepButtonPart m_upperFace;
