@@ -241,35 +241,71 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
     return false;
 }
 
+namespace {
+
+// Every value of a values section, by wire address on the unit; false when
+// the section is damaged.
+bool collectCurrentValues(const QByteArray& section, quint16 unit, QMap<QByteArray, QPair<quint16, QByteArray>>& values)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(section.constData());
+    return walkCurrentValues(section, [&](quint32 number, const uchar* head, qsizetype dataAt, qsizetype) {
+        quint16 typeWord = 0;
+        QByteArray value;
+        if (!currentWireValue(head[12], bytes + dataAt, typeWord, value))
+            return false;
+        // The wire address: unit word, component, element, x, y,
+        // parameter and index, big-endian.
+        QByteArray address;
+        const auto put = [&address](quint32 n, int width) {
+            for (int i = width - 1; i >= 0; --i)
+                address.append(char((n >> (8 * i)) & 0xFF));
+        };
+        put(unit, 2);
+        put(number, 4);
+        for (int at = 0; at < 8; at += 2)
+            put(qFromLittleEndian<quint16>(head + at), 2);
+        put(qFromLittleEndian<quint32>(head + 8), 4);
+        values.insert(address, {typeWord, value});
+        return false;
+    });
+}
+
+} // namespace
+
 bool simCurrentValues(const QByteArray& file, quint16 unit, QMap<QByteArray, QPair<quint16, QByteArray>>& values)
 {
     QList<MemFile::Part> parts;
     if (!unpackCurrentFile(file, parts))
         return false;
     for (const MemFile::Part& part : std::as_const(parts)) {
-        if (part.tag != std::uint16_t(MemFile::Section::Values))
-            continue;
-        const auto* bytes = reinterpret_cast<const uchar*>(part.bytes.constData());
-        return walkCurrentValues(part.bytes, [&](quint32 number, const uchar* head, qsizetype dataAt, qsizetype) {
-            quint16 typeWord = 0;
-            QByteArray value;
-            if (!currentWireValue(head[12], bytes + dataAt, typeWord, value))
-                return false;
-            // The wire address: unit word, component, element, x, y,
-            // parameter and index, big-endian.
-            QByteArray address;
-            const auto put = [&address](quint32 n, int width) {
-                for (int i = width - 1; i >= 0; --i)
-                    address.append(char((n >> (8 * i)) & 0xFF));
-            };
-            put(unit, 2);
-            put(number, 4);
-            for (int at = 0; at < 8; at += 2)
-                put(qFromLittleEndian<quint16>(head + at), 2);
-            put(qFromLittleEndian<quint32>(head + 8), 4);
-            values.insert(address, {typeWord, value});
-            return false;
-        });
+        if (part.tag == std::uint16_t(MemFile::Section::Values))
+            return collectCurrentValues(part.bytes, unit, values);
     }
     return true;
+}
+
+bool simPresetValues(const QByteArray& preset, quint16 unit, quint32 component,
+                     QMap<QByteArray, QPair<quint16, QByteArray>>& values)
+{
+    QByteArray payload;
+    QString error;
+    if (!MemFile::unwrap(preset, MemFile::Kind::ComponentPreset, payload, error))
+        return false;
+    // The component's name and the preset's, each with its 16-bit length,
+    // then the mask; the values after them are laid out as one component
+    // block of a values section without its number and name.
+    const auto textEnd = [&payload](qsizetype at) -> qsizetype {
+        if (at + 2 > payload.size())
+            return -1;
+        const qsizetype end = at + 2 + qFromLittleEndian<quint16>(payload.constData() + at);
+        return end <= payload.size() ? end : -1;
+    };
+    const qsizetype nameEnd = textEnd(0);
+    const qsizetype presetNameEnd = nameEnd < 0 ? -1 : textEnd(nameEnd);
+    if (presetNameEnd < 0 || presetNameEnd + 4 > payload.size())
+        return false;
+    QByteArray section(4, '\0');
+    qToLittleEndian(component, section.data());
+    section += payload.left(nameEnd) + payload.mid(presetNameEnd + 4);
+    return collectCurrentValues(section, unit, values);
 }

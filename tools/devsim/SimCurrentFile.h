@@ -28,3 +28,9 @@
 // false when the file is no current-values buffer or is damaged.
 [[nodiscard]] bool simCurrentValues(const QByteArray& file, quint16 unit,
                                     QMap<QByteArray, QPair<quint16, QByteArray>>& values);
+
+// Every value of a component preset (the memory engine's buffer, as a
+// component preset request carries it) for the component on the unit, as
+// simCurrentValues gives them; false when the buffer is none or is damaged.
+[[nodiscard]] bool simPresetValues(const QByteArray& preset, quint16 unit, quint32 component,
+                                   QMap<QByteArray, QPair<quint16, QByteArray>>& values);

@@ -5,6 +5,8 @@
 
 #include "SimDevice.h"
 
+#include "SimCurrentFile.h"
+
 namespace {
 
 // A calibration stop travels with its own command code.
@@ -87,6 +89,18 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord& request, SimTransport
         return refused;
     }
     s.componentPresets.insert({unit, component}, p.at(2).value);
+    // The component takes the preset's values, as a device does: each value
+    // it holds of the same kind, so that its list of values and a read show
+    // them.
+    QMap<QByteArray, QPair<quint16, QByteArray>> values;
+    if (simPresetValues(p.at(2).value, unit, component, values)) {
+        const QMap<QByteArray, QPair<quint16, QByteArray>> held = heldValues();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const auto found = held.constFind(it.key());
+            if (found != held.cend() && found->first == it->first)
+                setParameterValue(it.key(), it->first, it->second);
+        }
+    }
     // The component answers with the data it holds now.
     return {{SimParam::u32(kSimOk), p.at(0), p.at(1), SimParam::blob(p.at(2).value)}};
 }
