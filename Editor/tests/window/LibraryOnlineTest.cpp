@@ -3,7 +3,7 @@
 // form, and a recall after a change puts the stored values back on the
 // device.
 
-#include "WindowOnlineFixture.h"
+#include "SpeakerWindowFixture.h"
 
 #include "KXELibStoreDlg.h"
 #include "MyMessageBox.h"
@@ -13,40 +13,8 @@
 #include <QFileDialog>
 #include <QMenu>
 
-namespace {
-
-const char kSpeaker[] = "Speaker Processor  1 Way";
-// Speaker A of the GR8x: memory 3, component 2.
-constexpr quint8 kMemory = 3;
-constexpr WORD kComponent = 2;
-
-} // namespace
-
-class LibraryOnline : public WindowOnline {
+class LibraryOnline : public SpeakerWindow {
 protected:
-    QString simulatedModel() const override { return QStringLiteral("GR8x"); }
-    int simulatedDevices() const override { return 1; }
-    void addDescriptions() override
-    {
-        const QString shipped = QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
-        copyDescriptions(QDir(shipped + "/Devices"));
-        const QString form = QStringLiteral("UI/SpkProc/%1.ui").arg(QString::fromLatin1(kSpeaker));
-        ASSERT_TRUE(QDir().mkpath(dir.filePath("app/UI/SpkProc")));
-        QFile::remove(dir.filePath("app/" + form));
-        ASSERT_TRUE(QFile::copy(shipped + "/" + form, dir.filePath("app/" + form)));
-    }
-
-    // A parameter of the speaker processor as the simulator addresses it:
-    // the unit word (the memory in its high byte), the component, then the
-    // element, x, y and parameter words and the index.
-    static QByteArray speakerAddress(const KXPRM_ID& id)
-    {
-        QByteArray address = QByteArray(1, char(kMemory)) + '\0' + QByteArray::fromHex("000000") + char(kComponent);
-        for (const quint16 word : {id.elm, id.x, id.y, id.prm})
-            address += char(word >> 8) + QByteArray(1, char(word & 0xFF));
-        return address + QByteArray(4, '\0');
-    }
-    QByteArray simBytes(const KXPRM_ID& id) const { return sim.parameterValue(0, speakerAddress(id)).second; }
     // The component data the device was last sent for the speaker processor,
     // and how many times it was sent.
     QByteArray devicePreset() const
@@ -111,20 +79,11 @@ TEST_F(LibraryOnline, ALibraryRecalledAfterAChangePutsTheStoredValuesBackOnTheDe
     ASSERT_EQ(devices.size(), 1);
     const QString root = dir.filePath("user");
     setUserLibraryRoot(root);
-    goOnline(devices[0]);
-    KXAmpData amps;
-    ASSERT_TRUE(mng->getAmpList(devices[0], amps));
-    ASSERT_GT(amps.count(), 0u);
-    const QString memory = appendPath(devices[0], guidToString(amps.items()[0].id)) + "/" + QString::number(kMemory);
-    const QString path = memory + "/" + QString::number(kComponent);
-    KXCptInfo component;
-    ASSERT_TRUE(mng->getCpt(path, component));
-    ASSERT_EQ(wideToString(component.record()->name), kSpeaker);
-    windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
-    CWidgetMng* window = windows.back().get();
+    CWidgetMng* window = openSpeaker();
+    ASSERT_NE(window, nullptr);
+    const QString& memory = speakerMemory;
     window->setModalRunner([this](QDialog* dialog) { return answer(dialog); });
     window->setMenuRunner([this](QMenu* menu, const QPoint&) { return choose(menu); });
-    window->window()->show();
 
     // Delay time, high-pass frequency, and the second equaliser band's
     // frequency and gain, in the document's numbering.
@@ -198,7 +157,9 @@ TEST_F(LibraryOnline, ALibraryRecalledAfterAChangePutsTheStoredValuesBackOnTheDe
     ASSERT_EQ(storedPreset.count(nameText), 1);
     QByteArray withoutName = storedPreset;
     withoutName.replace(nameText, QByteArray("\x0b\x00\x00", 3));
-    EXPECT_EQ(devicePreset().mid(16), withoutName.mid(16)) << "the device holds the stored values again";
+    EXPECT_EQ(devicePreset().mid(16), withoutName.mid(16)) << "the device is sent the stored values again";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(simBytes(cases[i].id), stored[i]) << "the device holds the stored value " << i << " again";
     // The window shows the recalled values once the document has told it,
     // which may come after the device has taken them.
     EXPECT_TRUE(waitFor([&] {

@@ -1,0 +1,246 @@
+// Every way a user edits a control of the speaker processor's shipped form,
+// online: afterwards the simulated device holds what the window shows, and
+// a finished gesture changes nothing more.
+
+#include "SpeakerWindowFixture.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The number a value of the simulator's list carries, by its value-type word.
+std::optional<double> wireNumber(const QPair<quint16, QByteArray>& held)
+{
+    const QByteArray& bytes = held.second;
+    quint64 raw = 0;
+    for (const char byte : bytes)
+        raw = (raw << 8) | quint8(byte);
+    const int width = int(bytes.size());
+    switch (held.first) {
+    case 0x0001:
+        return width == 1 ? std::optional<double>(qint8(raw)) : std::nullopt;
+    case 0x0002:
+        return width == 2 ? std::optional<double>(qint16(raw)) : std::nullopt;
+    case 0x0004:
+        return width == 4 ? std::optional<double>(qint32(raw)) : std::nullopt;
+    case 0x0101:
+    case 0x0102:
+    case 0x0104:
+    case 0x0201:
+    case 0x0202:
+    case 0x0204:
+        return width == (held.first & 0xFF) ? std::optional<double>(raw) : std::nullopt;
+    case 0x0404:
+        if (width == 4) {
+            float f = 0;
+            const quint32 bits = quint32(raw);
+            std::memcpy(&f, &bits, sizeof f);
+            return double(f);
+        }
+        if (width == 8) {
+            double d = 0;
+            std::memcpy(&d, &raw, sizeof d);
+            return d;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The value text a control shows, as the window last sent it.
+QString shownValue(const QWidget* control)
+{
+    return control->property("valueString").toStringList().value(1);
+}
+QString shownText(const QWidget* control)
+{
+    return control->property("valueString").toStringList().value(2);
+}
+
+void wheelOn(QWidget* control, int delta)
+{
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
+}
+
+// A press at `from` (the middle unless given), a move by `by` in steps, a
+// release.
+void drag(QWidget* control, const QPoint& by, std::optional<QPoint> at = std::nullopt)
+{
+    const QPoint from = at.value_or(control->rect().center());
+    constexpr int steps = 8;
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, from);
+    for (int n = 1; n <= steps; ++n)
+        QTest::mouseMove(control, from + by * n / steps);
+    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, from + by);
+}
+
+// The middle of a fader's knob, the only light part of a fader on its side.
+QPoint knobOf(QWidget* fader)
+{
+    const QImage image = fader->grab().toImage();
+    const int y = image.height() / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) > 150) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? fader->rect().center() : QPoint((first + last) / 2, y);
+}
+void dragKnob(QWidget* fader, int pixels)
+{
+    drag(fader, QPoint(pixels, 0), knobOf(fader));
+}
+
+// A text typed into a number box: its first key opens the box's editor,
+// which takes the rest and the Return.
+void typeInto(QWidget* box, const QString& text)
+{
+    QTest::keyClick(box, text.at(0).toLatin1());
+    auto* editor = box->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The spin control beside a number box: shown while the box has the focus.
+QWidget* spinboxOf(QWidget* box)
+{
+    box->setFocus();
+    QCoreApplication::processEvents();
+    return box->parentWidget()->findChild<QWidget*>("Spinbox_" + box->objectName(), Qt::FindDirectChildrenOnly);
+}
+
+// A click on its upper (or lower) button. The release goes where the
+// toolkit would send it: to the control while it is still shown, else to
+// what lies under the pointer.
+void clickSpin(QWidget* box, bool upper)
+{
+    QWidget* spin = spinboxOf(box);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(spin->isVisible());
+    const QPoint at(spin->width() / 2, upper ? spin->height() / 4 : spin->height() * 3 / 4);
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, at);
+    QWidget* under = spin->isVisible() ? spin : spin->parentWidget();
+    QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, spin->mapTo(under, at));
+}
+
+} // namespace
+
+class ControlCommits : public SpeakerWindow {
+protected:
+    void SetUp() override
+    {
+        SpeakerWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(devices.size(), 1);
+        window = openSpeaker();
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window->window());
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* control(const char* name) const { return window->formWidget()->findChild<QWidget*>(name); }
+    KXPRM_ID idOf(const QWidget* control) const
+    {
+        tagKXPRM record{};
+        QString path;
+        EXPECT_TRUE(window->addressToPrm(control->property("namedAddress").toString(), &record, &path));
+        return record.id;
+    }
+    // What the device holds there; none before it was changed.
+    std::optional<double> deviceValue(const QWidget* control) const
+    {
+        const auto held = sim.parameterValue(0, speakerAddress(idOf(control)));
+        return held.second.isEmpty() ? std::nullopt : wireNumber(held);
+    }
+    // The device holds the value the control shows, once that is no longer
+    // the one it showed before.
+    bool deviceHoldsShown(const QWidget* control, const QString& before)
+    {
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            const std::optional<double> held = deviceValue(control);
+            const QString shown = shownValue(control);
+            return shown != before && held && qAbs(*held - shown.toDouble()) <= 1e-3 * qMax(1.0, qAbs(*held));
+        });
+    }
+    // The timers of the spin controls beside the control: a button's
+    // auto-repeat runs only while it is held.
+    static int spinTimers(const QWidget* control)
+    {
+        int timers = 0;
+        for (QObject* object : control->parentWidget()->children()) {
+            if (object->objectName().startsWith(QLatin1String("Spinbox_")))
+                timers += int(QAbstractEventDispatcher::instance()->registeredTimers(object).size());
+        }
+        return timers;
+    }
+
+    CWidgetMng* window = nullptr;
+};
+
+TEST_F(ControlCommits, EachWayOfEditingAControlReachesTheDeviceAsTheWindowShowsIt)
+{
+    const struct {
+        const char* control;
+        const char* gesture;
+        std::function<void(QWidget*)> edit;
+        // The control that shows the value, when the edited one shows none.
+        const char* shownBy = nullptr;
+    } cases[] = {
+        {"t10_r1_c0", "PEQ frequency typed", [](QWidget* w) { typeInto(w, QStringLiteral("1000")); }},
+        {"t10_r2_c0", "PEQ gain typed", [](QWidget* w) { typeInto(w, QStringLiteral("-6")); }},
+        {"t20_r0_c0", "limiter threshold typed", [](QWidget* w) { typeInto(w, QStringLiteral("-10")); }},
+        {"t2_r0_c2", "delay typed", [](QWidget* w) { typeInto(w, QStringLiteral("2.5")); }},
+        {"t10_r2_c1", "PEQ gain upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+        {"t10_r0_c1", "PEQ type upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+        {"t4_r0_c1", "high-pass frequency upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+        {"t2_r0_c2", "delay upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+        {"t10_r1_c2", "PEQ frequency Up key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }},
+        {"t10_r2_c3", "PEQ gain wheel", [](QWidget* w) { wheelOn(w, 120); }},
+        {"t10_r1_c4", "PEQ frequency drag", [](QWidget* w) { drag(w, QPoint(3, -12)); }},
+        // The faders of the form lie on their side.
+        {"t1_r0_c0", "input level fader drag", [](QWidget* w) { dragKnob(w, -30); }},
+        {"t20_r0_c2", "release fader drag", [](QWidget* w) { dragKnob(w, 30); }},
+        {"t2_r0_c1", "delay fader drag", [](QWidget* w) { dragKnob(w, 30); }, "t2_r0_c2"},
+        {"knobAttack0", "attack knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+        {"knobThreshold0", "threshold knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+        {"knobRelease0", "release knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+        {"t4_r0_c3", "polarity button click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        QWidget* w = control(c.control);
+        QWidget* shown = control(c.shownBy ? c.shownBy : c.control);
+        ASSERT_NE(w, nullptr) << c.control;
+        ASSERT_NE(shown, nullptr) << c.shownBy;
+        window->window()->ensureWidgetVisible(w, 60, 60);
+        const QString before = shownValue(shown);
+        const int requests = sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp);
+        c.edit(w);
+        EXPECT_TRUE(deviceHoldsShown(shown, before))
+            << "shown " << shownValue(shown).toStdString() << " (" << shownText(shown).toStdString() << "), the device "
+            << deviceValue(shown).value_or(-99999);
+        EXPECT_GT(sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp), requests);
+        EXPECT_EQ(spinTimers(w), 0) << "a released arrow repeats on";
+    }
+}
