@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 struct SpinRig {
@@ -80,6 +82,32 @@ TEST(Spinbox, AtTheTopTheUpperButtonIsDarkAndDead)
     EXPECT_EQ(rig.spin->repeatTimerId(), 0);
     sendMouseAt(rig.spin, QEvent::MouseButtonRelease, {5, 5});
     EXPECT_TRUE(rig.clicks.isEmpty());
+}
+
+// A control hidden or disabled under a held button never gets its release.
+TEST(Spinbox, AHeldButtonStopsRepeatingWhenTheControlIsHiddenOrDisabled)
+{
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> take;
+    } cases[] = {
+        {"hidden", [](QWidget* w) { w->hide(); }},
+        {"disabled", [](QWidget* w) { w->setEnabled(false); }},
+        {"its parent hidden", [](QWidget* w) { w->parentWidget()->hide(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpinRig rig;
+        rig.top.show();
+        sendMouseAt(rig.spin, QEvent::MouseButtonPress, {5, 25});
+        rig.tick(5);
+        ASSERT_EQ(rig.clicks, Clicks(1, {false, true}));
+        c.take(rig.spin);
+        EXPECT_EQ(rig.spin->repeatTimerId(), 0);
+        EXPECT_EQ(rig.spin->pressedButton(), 0);
+        rig.tick(10);
+        EXPECT_EQ(rig.clicks.size(), 1) << "no step after";
+    }
 }
 
 TEST(EditBox, AHeldKeyReportsEachRepeatAndTheValueAtRelease)
