@@ -2,10 +2,11 @@
 // online: afterwards the simulated device holds what the window shows, and
 // a finished gesture changes nothing more.
 
-#include "SpeakerWindowFixture.h"
+#include "GR8xWindowsFixture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -144,32 +145,61 @@ void clickSpin(QWidget* box, bool upper)
 
 } // namespace
 
-class ControlCommits : public SpeakerWindow {
+// One way of editing one control, and the control that shows the value
+// when the edited one shows none (a fader over a number box).
+struct Edit {
+    const char* control;
+    const char* gesture;
+    std::function<void(QWidget*)> edit;
+    const char* shownBy = nullptr;
+};
+
+class ControlCommits : public GR8xWindows {
 protected:
     void SetUp() override
     {
-        SpeakerWindow::SetUp();
+        GR8xWindows::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_EQ(devices.size(), 1);
-        window = openSpeaker();
+    }
+
+    // Each edit in turn on the window, made active as a user's click makes
+    // it, each control scrolled into sight first.
+    void editEach(CWidgetMng* shownWindow, const QList<Edit>& edits)
+    {
+        window = shownWindow;
         ASSERT_NE(window, nullptr);
         QApplication::setActiveWindow(window->window());
         QCoreApplication::processEvents();
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(e.gesture);
+            QWidget* w = control(e.control);
+            QWidget* shown = control(e.shownBy ? e.shownBy : e.control);
+            ASSERT_NE(w, nullptr) << e.control;
+            ASSERT_NE(shown, nullptr) << e.shownBy;
+            window->window()->ensureWidgetVisible(w, 60, 60);
+            const QString before = shownValue(shown);
+            const int requests = sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp);
+            e.edit(w);
+            EXPECT_TRUE(deviceHoldsShown(shown, before))
+                << "shown " << shownValue(shown).toStdString() << " (" << shownText(shown).toStdString()
+                << "), the device " << deviceValue(shown).value_or(-99999);
+            EXPECT_GT(sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp), requests);
+            EXPECT_EQ(spinTimers(w), 0) << "a released arrow repeats on";
+        }
     }
 
     QWidget* control(const char* name) const { return window->formWidget()->findChild<QWidget*>(name); }
-    KXPRM_ID idOf(const QWidget* control) const
+    // What the device holds at the control's parameter; none before it was
+    // changed.
+    std::optional<double> deviceValue(const QWidget* control) const
     {
         tagKXPRM record{};
         QString path;
-        EXPECT_TRUE(window->addressToPrm(control->property("namedAddress").toString(), &record, &path));
-        return record.id;
-    }
-    // What the device holds there; none before it was changed.
-    std::optional<double> deviceValue(const QWidget* control) const
-    {
-        const auto held = sim.parameterValue(0, speakerAddress(idOf(control)));
+        if (!window->addressToPrm(control->property("namedAddress").toString(), &record, &path))
+            return std::nullopt;
+        const auto held = sim.parameterValue(0, wireAddress(quint8(pathPart(path, 2).toUInt()), record.id));
         return held.second.isEmpty() ? std::nullopt : wireNumber(held);
     }
     // The device holds the value the control shows, once that is no longer
@@ -198,49 +228,55 @@ protected:
     CWidgetMng* window = nullptr;
 };
 
-TEST_F(ControlCommits, EachWayOfEditingAControlReachesTheDeviceAsTheWindowShowsIt)
+TEST_F(ControlCommits, EachWayOfEditingTheSpeakerProcessorReachesTheDeviceAsTheWindowShowsIt)
 {
-    const struct {
-        const char* control;
-        const char* gesture;
-        std::function<void(QWidget*)> edit;
-        // The control that shows the value, when the edited one shows none.
-        const char* shownBy = nullptr;
-    } cases[] = {
-        {"t10_r1_c0", "PEQ frequency typed", [](QWidget* w) { typeInto(w, QStringLiteral("1000")); }},
-        {"t10_r2_c0", "PEQ gain typed", [](QWidget* w) { typeInto(w, QStringLiteral("-6")); }},
-        {"t20_r0_c0", "limiter threshold typed", [](QWidget* w) { typeInto(w, QStringLiteral("-10")); }},
-        {"t2_r0_c2", "delay typed", [](QWidget* w) { typeInto(w, QStringLiteral("2.5")); }},
-        {"t10_r2_c1", "PEQ gain upper arrow", [](QWidget* w) { clickSpin(w, true); }},
-        {"t10_r0_c1", "PEQ type upper arrow", [](QWidget* w) { clickSpin(w, true); }},
-        {"t4_r0_c1", "high-pass frequency upper arrow", [](QWidget* w) { clickSpin(w, true); }},
-        {"t2_r0_c2", "delay upper arrow", [](QWidget* w) { clickSpin(w, true); }},
-        {"t10_r1_c2", "PEQ frequency Up key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }},
-        {"t10_r2_c3", "PEQ gain wheel", [](QWidget* w) { wheelOn(w, 120); }},
-        {"t10_r1_c4", "PEQ frequency drag", [](QWidget* w) { drag(w, QPoint(3, -12)); }},
-        // The faders of the form lie on their side.
-        {"t1_r0_c0", "input level fader drag", [](QWidget* w) { dragKnob(w, -30); }},
-        {"t20_r0_c2", "release fader drag", [](QWidget* w) { dragKnob(w, 30); }},
-        {"t2_r0_c1", "delay fader drag", [](QWidget* w) { dragKnob(w, 30); }, "t2_r0_c2"},
-        {"knobAttack0", "attack knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
-        {"knobThreshold0", "threshold knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
-        {"knobRelease0", "release knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
-        {"t4_r0_c3", "polarity button click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.gesture);
-        QWidget* w = control(c.control);
-        QWidget* shown = control(c.shownBy ? c.shownBy : c.control);
-        ASSERT_NE(w, nullptr) << c.control;
-        ASSERT_NE(shown, nullptr) << c.shownBy;
-        window->window()->ensureWidgetVisible(w, 60, 60);
-        const QString before = shownValue(shown);
-        const int requests = sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp);
-        c.edit(w);
-        EXPECT_TRUE(deviceHoldsShown(shown, before))
-            << "shown " << shownValue(shown).toStdString() << " (" << shownText(shown).toStdString() << "), the device "
-            << deviceValue(shown).value_or(-99999);
-        EXPECT_GT(sim.countRequests(0, 0x01, 0x00, SimTransport::Tcp), requests);
-        EXPECT_EQ(spinTimers(w), 0) << "a released arrow repeats on";
-    }
+    editEach(openSpeaker(),
+             {
+                 {"t10_r1_c0", "PEQ frequency typed", [](QWidget* w) { typeInto(w, QStringLiteral("1000")); }},
+                 {"t10_r2_c0", "PEQ gain typed", [](QWidget* w) { typeInto(w, QStringLiteral("-600")); }},
+                 {"t20_r0_c0", "limiter threshold typed", [](QWidget* w) { typeInto(w, QStringLiteral("-10")); }},
+                 {"t2_r0_c2", "delay typed", [](QWidget* w) { typeInto(w, QStringLiteral("2.5")); }},
+                 {"t10_r2_c1", "PEQ gain upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+                 {"t10_r0_c1", "PEQ type upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+                 {"t4_r0_c1", "high-pass frequency upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+                 {"t20_r0_c1", "limiter attack lower arrow", [](QWidget* w) { clickSpin(w, false); }},
+                 {"t2_r0_c2", "delay upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+                 {"t10_r1_c2", "PEQ frequency Up key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }},
+                 {"t10_r1_c3", "PEQ frequency pasted",
+                  [](QWidget* w) {
+                      QApplication::clipboard()->setText(QStringLiteral("2500"));
+                      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+                  }},
+                 {"t10_r2_c4", "PEQ gain pasted",
+                  [](QWidget* w) {
+                      QApplication::clipboard()->setText(QStringLiteral("300"));
+                      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+                  }},
+                 {"t10_r2_c0", "PEQ gain back to its default",
+                  [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier); }},
+                 {"t10_r2_c3", "PEQ gain wheel", [](QWidget* w) { wheelOn(w, 120); }},
+                 {"t10_r1_c4", "PEQ frequency drag", [](QWidget* w) { drag(w, QPoint(3, -12)); }},
+                 // The faders of the form lie on their side.
+                 {"t1_r0_c0", "input level fader drag", [](QWidget* w) { dragKnob(w, -30); }},
+                 {"t20_r0_c2", "release fader drag", [](QWidget* w) { dragKnob(w, 30); }},
+                 {"t2_r0_c1", "delay fader drag", [](QWidget* w) { dragKnob(w, 30); }, "t2_r0_c2"},
+                 {"knobAttack0", "attack knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+                 {"knobThreshold0", "threshold knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+                 {"knobRelease0", "release knob drag", [](QWidget* w) { drag(w, QPoint(0, -24)); }},
+                 {"t4_r0_c3", "polarity button click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }},
+             });
+}
+
+TEST_F(ControlCommits, EachWayOfEditingTheAmplifierViewReachesTheDeviceAsTheWindowShowsIt)
+{
+    const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); };
+    editEach(openAmpView(),
+             {
+                 {"c2_e2_p1_x0_y0", "sensitivity typed", [](QWidget* w) { typeInto(w, QStringLiteral("10")); }},
+                 {"c2_e2_p1_x1_y0", "sensitivity upper arrow", [](QWidget* w) { clickSpin(w, true); }},
+                 {"c0_e11_p2_x0_y0_stepdown", "attenuation step button", click, "c0_e11_p2_x0_y0"},
+                 {"c0_e11_p2_x1_y0", "attenuation fader drag", [](QWidget* w) { drag(w, QPoint(0, -30)); }},
+                 {"c0_e20_p1_x0_y0_v1", "redundant mode radio button", click},
+                 {"c0_e11_p1_x0_y0", "mute button", click},
+             });
 }

@@ -3,7 +3,7 @@
 // form, and a recall after a change puts the stored values back on the
 // device.
 
-#include "SpeakerWindowFixture.h"
+#include "GR8xWindowsFixture.h"
 
 #include "KXELibStoreDlg.h"
 #include "MyMessageBox.h"
@@ -13,7 +13,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
-class LibraryOnline : public SpeakerWindow {
+class LibraryOnline : public GR8xWindows {
 protected:
     // The component data the device was last sent for the speaker processor,
     // and how many times it was sent.
