@@ -109,14 +109,25 @@ TEST_F(DeviceWrite, ATextValueForANumericParameterSendsTheMemorysOwnRecord)
     Answer stored;
     stored.fill = [&storedType](void* out) { static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot].type = storedType; };
     script->script("Devs", "Get", DocGuid::Parameter, stored);
+    // The memory reads the typed text and, as the engine does, frees it
+    // when it puts its own value there.
+    QString typed;
     Answer memory;
-    memory.fill = [](void* out) { static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot] = int16Value(9); };
+    memory.fill = [&typed](void* out) {
+        KXPRM_VAL& value = static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot];
+        typed = value.type == KXPrmType::Text ? wideToString(value.value.str) : QString();
+        if (value.type == KXPrmType::Text)
+            CoTaskMemFree(value.value.str);
+        value = int16Value(9);
+    };
     script->script("Devs", "Get", DocGuid::MemoryState, memory);
     KXPrmInfo write;
     write.record()->vals[kxPrmValueSlot].type = KXPrmType::Text;
     write.record()->vals[kxPrmValueSlot].value.str = toWideString("-6 dB");
     EXPECT_EQ(core->sendToDevice(DocGuid::Parameter, "dev/amp/1", write.record()), S_OK);
+    EXPECT_EQ(typed, "-6 dB") << "the memory is asked for its value of the typed text";
     EXPECT_EQ(sentValues(), QStringList{"dev/amp/1=9"});
+    EXPECT_EQ(wideToString(write.record()->vals[kxPrmValueSlot].value.str), "-6 dB") << "the caller's text stays";
     EXPECT_EQ(translator.sent.first().size, int(kxPrmRecordSize));
 
     // A text parameter gets the text; an unreadable one gets nothing.
