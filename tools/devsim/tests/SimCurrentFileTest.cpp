@@ -251,3 +251,56 @@ TEST(SimCurrentFile, AReadTheListAndARecallAgreeWithTheFile)
     EXPECT_EQ(read(9), qMakePair(quint16(0x0301), QByteArray("Old", 4)));
     EXPECT_EQ(deviations, QStringList());
 }
+
+TEST(SimCurrentFile, AComponentPresetSetsTheValuesTheComponentHolds)
+{
+    const QString path = QStringLiteral("CURRENT:\\0100\\CURRENT.PST");
+    // Component "Amp"'s preset "Stage": the number, the text, and a value
+    // the component does not hold.
+    QByteArray payload;
+    appendLittle(payload, quint16(3));
+    payload.append("Amp");
+    appendLittle(payload, quint16(5));
+    payload.append("Stage");
+    appendLittle(payload, quint32(0));
+    appendLittle(payload, quint32(3));
+    appendValueHead(payload, 5, 5);
+    appendNumber(payload, 42);
+    appendValueHead(payload, 9, 11);
+    appendLittle(payload, quint16(3));
+    payload.append("Neu");
+    appendValueHead(payload, 7, 5);
+    appendNumber(payload, 1);
+    const QByteArray preset = MemFile::wrap(MemFile::Kind::ComponentPreset, payload);
+    QByteArray damaged = preset;
+    damaged[damaged.size() - 1] = 'X';
+
+    const struct {
+        const char* what;
+        QByteArray preset;
+        QByteArray file;
+    } cases[] = {
+        {"a preset", preset, currentFile(42, QStringLiteral("Neu"))},
+        {"a damaged preset", damaged, currentFile(7, kOld)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+        profile.files.insert(path, currentFile(7, kOld));
+        SimDevice device(profile);
+        QStringList deviations;
+        SimRecord request;
+        request.sequence = 3;
+        request.command = 0x8000;
+        request.commandClass = 0x01;
+        request.subClass = 0x20;
+        request.blocks = {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::blob(c.preset)}};
+        EXPECT_EQ(device.handle(request, SimTransport::Tcp, 0, deviations).replies.size(), 1);
+        EXPECT_EQ(device.file(path), c.file);
+        const QMap<QByteArray, QPair<quint16, QByteArray>> held = device.heldValues();
+        EXPECT_FALSE(held.contains(wireAddress(7))) << "a value the component lacks stays away";
+        EXPECT_EQ(held.value(wireAddress(5)).second,
+                  c.file == currentFile(7, kOld) ? QByteArray::fromHex("0007") : QByteArray::fromHex("002a"));
+        EXPECT_EQ(deviations, QStringList());
+    }
+}
