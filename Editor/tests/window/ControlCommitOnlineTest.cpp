@@ -111,14 +111,14 @@ void dragKnob(QWidget* fader, int pixels)
 
 // A text typed into a number box: its first key opens the box's editor,
 // which takes the rest and the Return.
-void typeInto(QWidget* box, const QString& text)
+void typeInto(QWidget* box, const QString& text, Qt::Key end = Qt::Key_Return)
 {
     QTest::keyClick(box, text.at(0).toLatin1());
     auto* editor = box->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
     QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, end);
 }
 
 // The spin control beside a number box: shown while the box has the focus.
@@ -236,6 +236,8 @@ TEST_F(ControlCommits, EachWayOfEditingTheSpeakerProcessorReachesTheDeviceAsTheW
                  {"t10_r2_c0", "PEQ gain typed", [](QWidget* w) { typeInto(w, QStringLiteral("-600")); }},
                  {"t20_r0_c0", "limiter threshold typed", [](QWidget* w) { typeInto(w, QStringLiteral("-10")); }},
                  {"t2_r0_c2", "delay typed", [](QWidget* w) { typeInto(w, QStringLiteral("2.5")); }},
+                 {"t10_r1_c5", "PEQ frequency typed, then Tab",
+                  [](QWidget* w) { typeInto(w, QStringLiteral("4000"), Qt::Key_Tab); }},
                  {"t10_r2_c1", "PEQ gain upper arrow", [](QWidget* w) { clickSpin(w, true); }},
                  {"t10_r0_c1", "PEQ type upper arrow", [](QWidget* w) { clickSpin(w, true); }},
                  {"t4_r0_c1", "high-pass frequency upper arrow", [](QWidget* w) { clickSpin(w, true); }},
