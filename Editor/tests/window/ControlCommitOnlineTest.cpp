@@ -282,3 +282,68 @@ TEST_F(ControlCommits, EachWayOfEditingTheAmplifierViewReachesTheDeviceAsTheWind
                  {"c0_e11_p1_x0_y0", "mute button", click},
              });
 }
+
+// The group view of a group over the amplifier's first channel: its
+// relative controls move the members by an offset, its toggle switches them.
+TEST_F(ControlCommits, EachWayOfEditingAGroupViewMovesTheMembersOnTheDevice)
+{
+    const QString amp = goOnlineToAmp();
+    ASSERT_FALSE(amp.isEmpty());
+    const QString area = guidToString(documentDevices(list.get()).value(0).area);
+    const QString group = QStringLiteral("{6B000000-0000-4000-8000-000000000001}");
+    KXGpInfo record;
+    stringToGuid(group, record.record()->id);
+    record.setName(QStringLiteral("Outputs"));
+    ASSERT_EQ(insertInWrite(DocGuid::Group, area + "/" + group, record.record(), sizeof(tagKXGP)), S_OK);
+    tagKXGP_ITEM item{};
+    stringToGuid(devices[0], item.dev);
+    ASSERT_EQ(insertInWrite(DocGuid::GroupMember, area + "/" + group + "/" + amp + "/0", &item, sizeof item), S_OK);
+    KXGpInfo stored;
+    ASSERT_TRUE(mng->getGp(area + "/" + group, stored.record()));
+    windows.push_back(std::make_unique<CWidgetMng>(mng, area + "/" + group, *stored.record(), EDITOR_GP_DETAIL));
+    window = windows.back().get();
+    ASSERT_NE(window->formWidget(), nullptr);
+    window->window()->show();
+    QApplication::setActiveWindow(window->window());
+    QCoreApplication::processEvents();
+
+    // Each member parameter of a control: the document's value, and whether
+    // the device holds it.
+    const auto members = [this](QWidget* w) {
+        QStringList values;
+        for (const QString& address : w->property("templateNamedAddressList").toStringList()) {
+            KXPrmInfo prm;
+            QString path;
+            if (!window->addressToPrm(address, prm.record(), &path))
+                continue;
+            const QString memory = pathHead(3, path);
+            const QString documentValue = prmTextAt(memory, prm.record()->id);
+            const auto held = sim.parameterValue(0, wireAddress(quint8(pathPart(path, 2).toUInt()), prm.record()->id));
+            const std::optional<double> device = held.second.isEmpty() ? std::nullopt : wireNumber(held);
+            values << documentValue
+                          + (device && qAbs(*device - documentValue.toDouble()) < 1e-3 ? "" : " (device differs)");
+        }
+        return values;
+    };
+    const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); };
+    const Edit edits[] = {
+        {"offset0", "offset typed", [](QWidget* w) { typeInto(w, QStringLiteral("-3")); }},
+        {"up0", "step button", click},
+        {"level0", "relative fader drag", [](QWidget* w) { dragKnob(w, 30); }},
+        {"toggle2", "toggle button", click},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.gesture);
+        QWidget* w = control(e.control);
+        ASSERT_NE(w, nullptr) << e.control;
+        const QStringList before = members(w);
+        ASSERT_FALSE(before.isEmpty());
+        e.edit(w);
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            const QStringList now = members(w);
+            return now != before && !now.join(',').contains("differs");
+        })) << before.join(',').toStdString()
+            << " -> " << members(w).join(',').toStdString();
+    }
+}

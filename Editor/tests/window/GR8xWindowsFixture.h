@@ -1,6 +1,6 @@
 #pragma once
 // A GR8x in the simulator, online, in the windows of its shipped forms: the
-// amplifier view, and the speaker processor's component form (Speaker A:
+// amplifier view, the group view of its ui type, and the speaker processor's component form (Speaker A:
 // memory 3, component 2) as the signal path view opens it.
 
 #include "WindowOnlineFixture.h"
@@ -27,6 +27,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.filePath("app/UI/Amp")));
         QFile::remove(dir.filePath("app/UI/Amp/GR8x.ui"));
         ASSERT_TRUE(QFile::copy(shipped + "/UI/Amp/GR8x.ui", dir.filePath("app/UI/Amp/GR8x.ui")));
+        // The group view of the model's ui type.
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("app/UI/Gp")));
+        QFile::remove(dir.filePath("app/UI/Gp/1.ui"));
+        ASSERT_TRUE(QFile::copy(shipped + "/UI/Gp/1.ui", dir.filePath("app/UI/Gp/1.ui")));
     }
 
     // A parameter as the simulator addresses it: the unit word (the memory
