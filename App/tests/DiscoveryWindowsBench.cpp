@@ -624,7 +624,12 @@ BENCHMARK(treeRefresh)
     ->Iterations(benchRuns::iterations(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(goingOnline)->Arg(64)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(goingOnline)
+    ->Arg(64)
+    ->Arg(250)
+    ->Iterations(benchRuns::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
