@@ -211,9 +211,11 @@ endfunction()
 # the test, as its exit code does; exit code 77 (no network namespace to be
 # had) skips it. SERIAL: it measures its own processor time. OWN_NETWORK:
 # it runs in a network namespace of its own (unshare -n), as it is run by
-# hand, and is skipped where none can be made.
+# hand. NAMESPACES: it makes network namespaces itself (it runs itself
+# again in one, or devsim --netns does). Either is skipped where no
+# namespace can be made.
 function(tarnel_bench_once target)
-  cmake_parse_arguments(B "SERIAL;OWN_NETWORK" "PREFIX" "ARGS" ${ARGN})
+  cmake_parse_arguments(B "SERIAL;OWN_NETWORK;NAMESPACES" "PREFIX" "ARGS" ${ARGN})
   if(NOT TARNEL_SANITIZE)
     return()
   endif()
@@ -223,6 +225,8 @@ function(tarnel_bench_once target)
   set(launcher)
   if(B_OWN_NETWORK)
     set(launcher sh -c "unshare -n true 2>/dev/null || exit 77 && exec unshare -n \"$@\"" sh)
+  elseif(B_NAMESPACES)
+    set(launcher sh -c "unshare -n true 2>/dev/null || exit 77 && exec \"$@\"" sh)
   endif()
   add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}> ${B_ARGS} --benchmark_min_time=0.01
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
