@@ -200,6 +200,44 @@ function(tarnel_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# tarnel_bench_once(<target> PREFIX <area.> [SERIAL] ARGS <arguments> ...)
+# A hand-run benchmark program, which the release build builds only when
+# named. The sanitizer build builds it with the tests and ctest runs it once
+# as <area.><target>, with the arguments given (its smallest case) and
+# TARNEL_BENCH_ONCE set (common/bench/BenchRuns.h: one iteration, short
+# windows), so that a benchmark that no longer starts or runs through fails
+# the test run; its figures mean nothing there. A case that skips itself
+# with an error, a filter that matches no case and a failed assertion fail
+# the test, as its exit code does; exit code 77 (no network namespace to be
+# had) skips it. SERIAL: it measures its own processor time. OWN_NETWORK:
+# it runs in a network namespace of its own (unshare -n), as it is run by
+# hand. NAMESPACES: it makes network namespaces itself (it runs itself
+# again in one, or devsim --netns does). Either is skipped where no
+# namespace can be made.
+function(tarnel_bench_once target)
+  cmake_parse_arguments(B "SERIAL;OWN_NETWORK;NAMESPACES" "PREFIX" "ARGS" ${ARGN})
+  if(NOT TARNEL_SANITIZE)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL OFF)
+  target_link_libraries(${target} PRIVATE KXBenchSupport)
+  set(name ${B_PREFIX}${target})
+  set(launcher)
+  if(B_OWN_NETWORK)
+    set(launcher sh -c "unshare -n true 2>/dev/null || exit 77 && exec unshare -n \"$@\"" sh)
+  elseif(B_NAMESPACES)
+    set(launcher sh -c "unshare -n true 2>/dev/null || exit 77 && exec \"$@\"" sh)
+  endif()
+  add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}> ${B_ARGS} --benchmark_min_time=0.01
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT TARNEL_BENCH_ONCE=1
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED;Failed to match any benchmarks;: Failure"
+    TIMEOUT 300
+    RUN_SERIAL ${B_SERIAL})
+endfunction()
+
 # tarnel_add_shared_library(<name> <sources> ...)
 # A library of which every module of a process must share one copy: the
 # program, the servers and the Designer plug-ins that link it load it once,

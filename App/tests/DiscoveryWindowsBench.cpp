@@ -10,7 +10,8 @@
 // it comes, as a user feels a frozen window.
 //
 // Needs root: the program runs itself again inside a network namespace of
-// its own, where devsim makes its adapter. Run by hand; ctest does not:
+// its own, where devsim makes its adapter. Run by hand (the test run only
+// sees that it runs):
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bin/app_discovery_bench
 //
@@ -37,6 +38,7 @@
 #include "JourneySupport.h"
 #include "SceneLinkDlg.h"
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -225,6 +227,16 @@ public:
         walk();
     }
 
+    // The tree's model resets while the window is taken down, when the
+    // view is no longer one: the watch ends before that.
+    void stop()
+    {
+        if (m_rows)
+            m_rows->model()->disconnect(this);
+        m_rows = nullptr;
+        m_devices.clear();
+    }
+
     [[nodiscard]] int count() const { return int(m_devices.size()); }
 
     // The device rows found by a walk of every row.
@@ -296,6 +308,7 @@ public:
 
     void TearDown() override
     {
+        shownRows.stop();
         window.reset();
         simulator.stop();
         MainFixture::TearDown();
@@ -599,9 +612,24 @@ void goingOnline(benchmark::State& state)
     runPhase(state, Phase::Online);
 }
 
-BENCHMARK(discoveryWindows)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(treeRefresh)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(goingOnline)->Arg(64)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(discoveryWindows)
+    ->Arg(64)
+    ->Arg(250)
+    ->Iterations(benchRuns::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(treeRefresh)
+    ->Arg(64)
+    ->Arg(250)
+    ->Iterations(benchRuns::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(goingOnline)
+    ->Arg(64)
+    ->Arg(250)
+    ->Iterations(benchRuns::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,7 @@
 // switched off in File > Preferences... . devsim runs as a child process, so
 // its own time is not counted.
 //
-// Run by hand; ctest does not:
+// Run by hand (the test run only sees that it runs):
 //
 //   taskset -c 2,3 build/release/bin/app_meters_bench
 //
@@ -24,6 +24,7 @@
 
 #include "JourneySupport.h"
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 
@@ -39,9 +40,9 @@
 
 namespace {
 
-constexpr int kWindowMs = 10000;
+const int kWindowMs = benchRuns::windowMs(10000, 500);
 // The view's meters come in before its cost is taken.
-constexpr int kSettleMs = 2000;
+const int kSettleMs = benchRuns::windowMs(2000, 200);
 
 // Processor time so far, in seconds: the whole process and its main thread.
 struct Cpu {
@@ -246,8 +247,8 @@ void metersOfASystemView(benchmark::State& state)
     metersOf(state, 64);
 }
 
-BENCHMARK(metersOfOneView)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(metersOfASystemView)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(metersOfOneView)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(metersOfASystemView)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

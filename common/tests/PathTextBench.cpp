@@ -3,7 +3,7 @@
 // document lowers (a device's GUID, its amplifier's, a memory and a
 // parameter address), and the candidate query's comparison of every device's
 // address with the found one's (250 devices, each asked about every other).
-// Run by hand, never by ctest.
+// Run by hand; the test run only sees that it runs.
 
 #include "GuidPath.h"
 

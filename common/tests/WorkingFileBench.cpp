@@ -8,10 +8,11 @@
 // replaceExistingWorkingFileContent, as a writer that has just seen its file
 // there does (replacedKnownFiles). Each round writes
 // into folders of its own, made before the clock starts; the two forms take
-// turns going first. Run by hand, never by ctest.
+// turns going first. Run by hand; the test run only sees that it runs.
 
 #include "FolderFunctions.h"
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -143,9 +144,9 @@ void replacedKnownFiles(benchmark::State& state)
     runCase(state, true, &replaceExistingWorkingFileContent);
 }
 
-BENCHMARK(newFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(replacedFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(replacedKnownFiles)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(newFiles)->Iterations(benchRuns::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(replacedFiles)->Iterations(benchRuns::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(replacedKnownFiles)->Iterations(benchRuns::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

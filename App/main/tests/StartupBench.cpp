@@ -7,7 +7,7 @@
 // ratio; the bare window's own case gives its figure alone.
 // The program runs offscreen with its own documents folder, runtime folder
 // (in memory, as a session's is) and a copy of the build's registry. Run by
-// hand (a release build), never by ctest:
+// hand (a release build; the test run only sees that it runs):
 //   taskset -c 2,3 unshare -n build/release/bin/app_startup_bench
 // (a network namespace of its own, so that no network adapter asks for a
 // choice at the first start).
@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -222,8 +223,8 @@ public:
 
 } // namespace
 
-BENCHMARK(bareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(programStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(bareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns::iterations(20));
+BENCHMARK(programStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns::iterations(20));
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 // times a second: a screen of device rows with their amplifiers, eight
 // columns, painted by the tree's own delegate (its texts from kept layouts)
 // and, as the baseline in the same run, by the style alone through a
-// QStyledItemDelegate that styles the cells as the tree does. Run by hand;
-// ctest does not:
+// QStyledItemDelegate that styles the cells as the tree does. Run by hand (the
+// test run only sees that it runs):
 //
 //   build/release/bin/app_tree_paint_bench
 //
@@ -13,6 +13,7 @@
 #include "StylePaintedCells.h"
 #include "TreeViewTestSupport.h"
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -85,7 +86,7 @@ void treeRepaint(benchmark::State& state)
     state.counters["ratio"] = ownMs / styleMs;
 }
 
-BENCHMARK(treeRepaint)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(treeRepaint)->Iterations(benchRuns::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,7 +10,8 @@
 // copy's removal, which a save starts after its commit and leaves to a thread
 // of its own. The first open, the first save and the re-save each time
 // their floor in every round beside themselves and give the ratio; the saves
-// count their syncs and removals. Run by hand, never by ctest.
+// count their syncs and removals. Run by hand; the test run only sees
+// that it runs.
 
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"

@@ -2,11 +2,11 @@
 // on loopback and back, against a plain loopback TCP round trip of the same
 // bytes in the same run. The manager runs as in the program: its own timers
 // and sequence pass, driven by the event loop, which sleeps until something
-// arrives; a further case changes eight devices at once. Run by hand; ctest
-// does not. Once all cases have run it prints the raw loopback round trip,
-// the raw client's round trip to the simulator, the suite's to the
-// simulator, and the suite's share (the last less the one before) against
-// the raw loopback round trip.
+// arrives; a further case changes eight devices at once. Run by hand (the
+// test run only sees that it runs). Once all cases have run it prints the
+// raw loopback round trip, the raw client's round trip to the simulator, the
+// suite's to the simulator, and the suite's share (the last less the one
+// before) against the raw loopback round trip.
 
 #include "DeviceManager.h"
 #include "DeviceManagerSequence.h"
@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -383,11 +384,11 @@ private:
 
 } // namespace
 
-BENCHMARK(simulatorRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(rawTcpRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(transportRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(managerRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(groupRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(simulatorRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(benchRuns::minTime(2.0));
+BENCHMARK(rawTcpRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(benchRuns::minTime(2.0));
+BENCHMARK(transportRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(benchRuns::minTime(2.0));
+BENCHMARK(managerRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(benchRuns::minTime(2.0));
+BENCHMARK(groupRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(benchRuns::minTime(2.0));
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,7 @@
 // The devices are played by devsim --netns; so that its adapter never meets
 // another run's or this machine's networks, the program runs itself again
 // inside a network namespace of its own (it needs root, as devsim --netns
-// does). Run by hand; ctest does not:
+// does). Run by hand (the test run only sees that 16 devices run):
 //
 //   build/release/bin/trans_discovery_bench
 //
@@ -47,6 +47,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -241,7 +242,13 @@ void discovery(benchmark::State& state)
 
 // Each repetition starts its own simulator; the iterations of one are
 // separate searches, each by a fresh Translator with a fresh document.
-BENCHMARK(discovery)->Arg(16)->Arg(64)->Arg(250)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(discovery)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(250)
+    ->Iterations(benchRuns::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

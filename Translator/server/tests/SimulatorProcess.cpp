@@ -1,11 +1,31 @@
 #include "SimulatorProcess.h"
+#include "SimulatorPaths.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 extern char** environ;
+
+namespace {
+
+// This process's environment with TARNEL_REGISTRY naming the build's registry.
+std::vector<std::string> childEnvironment()
+{
+    static const char kRegistry[] = "TARNEL_REGISTRY=";
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, kRegistry, sizeof kRegistry - 1) != 0)
+            variables.emplace_back(*variable);
+    }
+    variables.push_back(std::string(kRegistry) + TARNEL_BUILD_REGISTRY);
+    return variables;
+}
+
+} // namespace
 
 SimulatorProcess::SimulatorProcess(const char* program, const std::vector<std::string>& arguments)
 {
@@ -23,8 +43,15 @@ SimulatorProcess::SimulatorProcess(const char* program, const std::vector<std::s
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (::posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ) != 0)
+    std::vector<std::string> variables = childEnvironment();
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), envp.data()) != 0) {
         m_pid = -1;
+        m_report = std::string("cannot start ") + program;
+    }
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);
@@ -47,9 +74,16 @@ SimulatorProcess::~SimulatorProcess()
 unsigned short SimulatorProcess::readyPort()
 {
     unsigned port = 0;
-    if (!m_output || std::fscanf(m_output, "ready %u", &port) != 1)
-        return 0;
-    return static_cast<unsigned short>(port);
+    if (m_output && std::fscanf(m_output, "ready %u", &port) == 1)
+        return static_cast<unsigned short>(port);
+    // A simulator that gives no ready line has ended or will not start
+    // playing: its error output and exit code say why.
+    if (m_pid > 0) {
+        const int status = finish();
+        m_report = "devsim ended with exit code " + std::to_string(status) + " before it was ready"
+                   + (m_report.empty() ? std::string() : ": " + m_report);
+    }
+    return 0;
 }
 
 int SimulatorProcess::finish()

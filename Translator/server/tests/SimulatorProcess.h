@@ -1,7 +1,10 @@
 #pragma once
 // The devsim program as a child process, with its standard input and output
-// on pipes: closing its input ends it. The hand-run measurements use it so
-// that the processor time of their own process is the suite's alone.
+// on pipes: closing its input ends it. The measurements use it so that the
+// processor time of their own process is the suite's alone. The child asks
+// the databases the build registered, whatever registry this process has
+// taken for itself: a test's own registry holds only what that test put in
+// it, and the simulator builds its devices' state from the databases.
 
 #include <string>
 #include <vector>
@@ -17,7 +20,8 @@ public:
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
-    // The port from the "ready <port>" line; 0 when the program failed.
+    // The port from the "ready <port>" line; 0 when the program failed, and
+    // report() then says why.
     unsigned short readyPort();
     // Ends the program; its exit code, and what it wrote to its error output.
     int finish();

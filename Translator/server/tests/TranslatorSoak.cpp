@@ -3,7 +3,10 @@
 // Translator manager with its sequence pass and housekeeping, the device
 // managers and their keep-alive threads. The simulator runs as its own
 // process, so that the processor time this process uses is the Translator's
-// alone. Run by hand, never by ctest: it takes about a minute.
+// alone. Run by hand: it takes about a minute. The test run has it run once
+// through with windows of a fraction of a second (TARNEL_BENCH_ONCE), to see
+// that it starts and keeps its devices; its processor shares mean nothing
+// there.
 //
 // Phases: the Translator with no device, over which its idle cost is
 // measured; the devices discovered and registered (their label and identity
@@ -15,6 +18,7 @@
 // every device streaming.
 
 #include "ServerFixture.h"
+#include <BenchRuns.h>
 #include "SimulatorProcess.h"
 #include "TestPaths.h"
 
@@ -46,10 +50,11 @@ namespace {
 constexpr int kDevices = 64;
 constexpr int kFirstDevice = 100; // 127.0.0.100 onwards
 constexpr int kFastTickMs = 20;
-constexpr int kIdleRunMs = 5000;
-constexpr int kFastRunMs = 4000;
+const int kIdleRunMs = benchRuns::windowMs(5000, 300);
+const int kFastRunMs = benchRuns::windowMs(4000, 300);
 // Two keep-alive periods and a tick.
-constexpr int kMeasuredRunMs = 2 * ActiveSenseManager::kKeepAliveTicks * ActiveSenseManager::kTickMs + 200;
+const int kMeasuredRunMs =
+    benchRuns::windowMs(2 * ActiveSenseManager::kKeepAliveTicks * ActiveSenseManager::kTickMs + 200, 500);
 // The block each device streams.
 constexpr DWORD kMeterBlock = 1;
 
@@ -274,11 +279,13 @@ TEST_F(TranslatorSoak, SixtyFourDevicesStayOnlineOnLittleProcessorTime)
     EXPECT_EQ(afterFast, kDevices);
     EXPECT_EQ(onlineAfter, kDevices);
     EXPECT_EQ(lost, 0);
-    EXPECT_GT(meterNotesSeen, kDevices);
-    // Guards against a poll coming back: the goals are 0.2 % and 1 %, a
-    // loaded machine shows more.
-    EXPECT_LT(idlePercent, 1.0);
-    EXPECT_LT(onlinePercent, 5.0);
+    if (!benchRuns::once()) {
+        EXPECT_GT(meterNotesSeen, kDevices);
+        // Guards against a poll coming back: the goals are 0.2 % and 1 %, a
+        // loaded machine shows more.
+        EXPECT_LT(idlePercent, 1.0);
+        EXPECT_LT(onlinePercent, 5.0);
+    }
 
     doc.onNotify = nullptr;
     trans.reset();
