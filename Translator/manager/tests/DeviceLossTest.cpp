@@ -1,0 +1,52 @@
+// Devices stay found under a stream of writes, and a device that was lost is
+// searched for until it answers again.
+
+#include "DeviceManager.h"
+#include "DeviceManagerSequence.h"
+#include "ManagerFixture.h"
+
+#include <ActiveSenseManager.h>
+#include <TransportTestSupport.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+// Past the device check (150 ticks, 30 s of silence).
+constexpr int kStreamTicks = ActiveSenseManager::kCheckTicks + 2 * ActiveSenseManager::kKeepAliveTicks;
+// What a runaway arrow piles up between two ticks, on two parameters.
+constexpr int kWritesPerTick = 40;
+
+} // namespace
+
+using DeviceLossTest = ManagerFixture;
+
+// Changes that want no answer go out on every tick: the device never idles
+// and never answers them, and must still be asked whether it is there.
+TEST_F(DeviceLossTest, AStreamOfWritesKeepsTheDevice)
+{
+    DeviceManager* device = startWithOneDevice();
+    ASSERT_NE(device, nullptr);
+    doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, 3);
+    const QString key = device->guidString();
+    const auto idle = [&] {
+        const DeviceManagerSequence* seq = device->sequencer();
+        return !seq->eventCount() && !seq->requestCount() && !seq->isRunning();
+    };
+    quint16 value = 0;
+    for (int tick = 0; tick < kStreamTicks; ++tick) {
+        SCOPED_TRACE(tick);
+        for (int n = 0; n < kWritesPerTick; ++n)
+            device->dispatch(0, kParameterRequest, parameterChange(device, ++value, false, 5 + n % 2), GUID{});
+        const int before = requestsOf(0, 0x01, 0x00);
+        manager->housekeepingTick();
+        ASSERT_TRUE(pumpUntil([&] { return idle() && requestsOf(0, 0x01, 0x00) == before + 2; }));
+        ASSERT_TRUE(ticks->step(1));
+        ASSERT_TRUE(pumpUntil(idle));
+        ASSERT_FALSE(removals.seen);
+        ASSERT_EQ(manager->managerOfKey(key), device);
+        ASSERT_EQ(sim.openConnections(0), 1);
+    }
+    // Asked every 50 ticks of silence.
+    EXPECT_GE(requestsOf(0, 0xF0, 0x05), kStreamTicks / ActiveSenseManager::kKeepAliveTicks - 1);
+}
