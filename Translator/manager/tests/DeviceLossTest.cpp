@@ -50,3 +50,45 @@ TEST_F(DeviceLossTest, AStreamOfWritesKeepsTheDevice)
     // Asked every 50 ticks of silence.
     EXPECT_GE(requestsOf(0, 0xF0, 0x05), kStreamTicks / ActiveSenseManager::kKeepAliveTicks - 1);
 }
+
+// The device network goes and comes back 32 s later (the devices restarted):
+// the lost device is searched for, not too often, and found again.
+TEST_F(DeviceLossTest, ALostDeviceIsSearchedForUntilItAnswersAgain)
+{
+    DeviceManager* device = startWithOneDevice();
+    ASSERT_NE(device, nullptr);
+    const QString mainUnit = device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;
+    int searches = 0;
+    manager->setDeviceSearch([&] {
+        ++searches;
+        discover();
+        return true;
+    });
+    const quint16 port = sim.port();
+    sim.stop();
+    ASSERT_TRUE(waitForRemoval());
+    manager->housekeepingTick();
+    ASSERT_EQ(managerOf(0), nullptr);
+    EXPECT_EQ(doc.statuses.value(mainUnit), 0u);
+    EXPECT_EQ(manager->lostDevices(), QStringList{frameKey(sim.profile(0).mac)});
+
+    constexpr int kAwayTicks = 160;
+    for (int tick = 1; tick < kAwayTicks; ++tick)
+        manager->housekeepingTick();
+    EXPECT_EQ(searches, 1 + (kAwayTicks - TranslatorManager::kFirstSearchTicks) / TranslatorManager::kSearchTicks);
+
+    ASSERT_TRUE(sim.start(port));
+    const int before = searches;
+    for (int tick = 0; tick < TranslatorManager::kSearchTicks && searches == before; ++tick)
+        manager->housekeepingTick();
+    ASSERT_EQ(searches, before + 1);
+    ASSERT_TRUE(pumpUntil([&] { return managerOf(0) != nullptr; }));
+    EXPECT_EQ(managerOf(0)->guidString(), pathPart(mainUnit, 0));
+    EXPECT_EQ(doc.statuses.value(mainUnit), 1u);
+    EXPECT_TRUE(manager->lostDevices().isEmpty());
+    EXPECT_TRUE(sim.waitUntil([&] { return sim.openConnections(0) == 1; }));
+    // Found: no further searches.
+    for (int tick = 0; tick < 2 * TranslatorManager::kSearchTicks; ++tick)
+        manager->housekeepingTick();
+    EXPECT_EQ(searches, before + 1);
+}
