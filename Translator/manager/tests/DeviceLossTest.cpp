@@ -9,6 +9,20 @@
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
+#include <QDir>
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LOSS_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOSS_TEST_ASAN 1
+#endif
+#endif
+#if defined(LOSS_TEST_ASAN)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -16,6 +30,21 @@ namespace {
 constexpr int kStreamTicks = ActiveSenseManager::kCheckTicks + 2 * ActiveSenseManager::kKeepAliveTicks;
 // What a runaway arrow piles up between two ticks, on two parameters.
 constexpr int kWritesPerTick = 40;
+
+// The heap in use: the sanitizer's count where it replaces the allocator.
+size_t heapInUse()
+{
+#if defined(LOSS_TEST_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+int liveThreads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 } // namespace
 
@@ -91,4 +120,46 @@ TEST_F(DeviceLossTest, ALostDeviceIsSearchedForUntilItAnswersAgain)
     for (int tick = 0; tick < 2 * TranslatorManager::kSearchTicks; ++tick)
         manager->housekeepingTick();
     EXPECT_EQ(searches, before + 1);
+}
+
+// Each time the device goes and is found again its manager, connection and
+// threads are made anew: what the old ones held goes with them. A device's
+// connection holds some 20 KB; what the simulator logs of a round is a few
+// hundred bytes.
+TEST_F(DeviceLossTest, FindingADeviceAgainLeavesNothingBehind)
+{
+    ASSERT_NE(startWithOneDevice(), nullptr);
+    manager->setDeviceSearch([&] {
+        discover();
+        return true;
+    });
+    const auto goAndComeBack = [&] {
+        ASSERT_TRUE(sim.waitUntil([&] { return sim.openConnections(0) == 1; }));
+        sim.closeConnection(0);
+        ASSERT_TRUE(waitForRemoval());
+        manager->housekeepingTick();
+        ASSERT_EQ(managerOf(0), nullptr);
+        for (int tick = 0; tick < TranslatorManager::kFirstSearchTicks; ++tick)
+            manager->housekeepingTick();
+        ASSERT_TRUE(pumpUntil([&] {
+            const DeviceManager* found = managerOf(0);
+            const DeviceManagerSequence* seq = found ? found->sequencer() : nullptr;
+            return seq && seq->state() == DeviceManagerSequence::State::Idle && !seq->isRunning() && !seq->eventCount()
+                   && !seq->requestCount();
+        }));
+        // The test's own records of what happened.
+        journal.entries.clear();
+        doc.notes.clear();
+    };
+    for (int round = 0; round < 3; ++round)
+        ASSERT_NO_FATAL_FAILURE(goAndComeBack());
+    const int threads = liveThreads();
+    const size_t heap = heapInUse();
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round)
+        ASSERT_NO_FATAL_FAILURE(goAndComeBack());
+    EXPECT_EQ(liveThreads(), threads);
+    const size_t grown = heapInUse() > heap ? heapInUse() - heap : 0;
+    EXPECT_LT(grown, size_t(kRounds) * 2048) << grown << " bytes more after " << kRounds << " rounds";
+    EXPECT_EQ(manager->managerCount(), 1);
 }
