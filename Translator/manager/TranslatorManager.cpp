@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -366,7 +367,8 @@ void TranslatorManager::searchForLostDevices()
 {
     if (m_lost.isEmpty() || --m_searchCountdown > 0)
         return;
-    m_searchCountdown = kSearchTicks;
+    m_searchCountdown = m_searchInterval;
+    m_searchInterval = std::min(2 * m_searchInterval, kMaxSearchTicks);
     if (m_deviceSearch && !m_deviceSearch())
         qCWarning(lcManager) << "the search for" << m_lost.size() << "lost devices could not be sent";
 }
@@ -384,8 +386,9 @@ void TranslatorManager::drainRemovals()
                 // or restarts: it is looked for until it answers again.
                 for (auto mac = m_macs.cbegin(); mac != m_macs.cend(); ++mac) {
                     if (mac.value() == key) {
-                        if (m_lost.isEmpty())
-                            m_searchCountdown = kFirstSearchTicks;
+                        // A device that just went is most likely restarting.
+                        m_searchCountdown = kFirstSearchTicks;
+                        m_searchInterval = kSearchTicks;
                         m_lost.insert(mac.key());
                         break;
                     }

@@ -53,10 +53,13 @@ public:
 
     // A device whose manager went because it fell silent, closed its
     // connection or restarts is searched for again, the first time soon after
-    // (a restart takes about a second), then every few seconds until it
-    // answers. In housekeeping ticks.
+    // (a restart takes about a second), then at intervals that double up to a
+    // minute until it answers: every device on the network answers each
+    // search, so a device gone for good must not cost the others for ever.
+    // In housekeeping ticks.
     static constexpr int kFirstSearchTicks = 5;
     static constexpr int kSearchTicks = 25;
+    static constexpr int kMaxSearchTicks = 300;
 
     // Custom event that carries the serial of a manager that is to go.
     static constexpr int kRemovalEvent = 1000;
@@ -243,4 +246,5 @@ private:
     std::function<bool()> m_deviceSearch;
     QSet<QString> m_lost;
     int m_searchCountdown = 0;
+    int m_searchInterval = kSearchTicks;
 };

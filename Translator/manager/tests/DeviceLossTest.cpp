@@ -101,14 +101,22 @@ TEST_F(DeviceLossTest, ALostDeviceIsSearchedForUntilItAnswersAgain)
     EXPECT_EQ(doc.statuses.value(mainUnit), 0u);
     EXPECT_EQ(manager->lostDevices(), QStringList{frameKey(sim.profile(0).mac)});
 
+    // Gone for 32 s: searched after a second, then 5 s and 10 s later.
     constexpr int kAwayTicks = 160;
-    for (int tick = 1; tick < kAwayTicks; ++tick)
+    QList<int> searchedAt;
+    for (int tick = 1; tick < kAwayTicks; ++tick) {
+        const int before = searches;
         manager->housekeepingTick();
-    EXPECT_EQ(searches, 1 + (kAwayTicks - TranslatorManager::kFirstSearchTicks) / TranslatorManager::kSearchTicks);
+        if (searches != before)
+            searchedAt.append(tick);
+    }
+    constexpr int first = TranslatorManager::kFirstSearchTicks - 1;
+    constexpr int interval = TranslatorManager::kSearchTicks;
+    EXPECT_EQ(searchedAt, (QList<int>{first, first + interval, first + 3 * interval}));
 
     ASSERT_TRUE(sim.start(port));
     const int before = searches;
-    for (int tick = 0; tick < TranslatorManager::kSearchTicks && searches == before; ++tick)
+    for (int tick = 0; tick <= 4 * interval && searches == before; ++tick)
         manager->housekeepingTick();
     ASSERT_EQ(searches, before + 1);
     ASSERT_TRUE(pumpUntil([&] { return managerOf(0) != nullptr; }));
@@ -117,7 +125,7 @@ TEST_F(DeviceLossTest, ALostDeviceIsSearchedForUntilItAnswersAgain)
     EXPECT_TRUE(manager->lostDevices().isEmpty());
     EXPECT_TRUE(sim.waitUntil([&] { return sim.openConnections(0) == 1; }));
     // Found: no further searches.
-    for (int tick = 0; tick < 2 * TranslatorManager::kSearchTicks; ++tick)
+    for (int tick = 0; tick < 2 * TranslatorManager::kMaxSearchTicks; ++tick)
         manager->housekeepingTick();
     EXPECT_EQ(searches, before + 1);
 }
