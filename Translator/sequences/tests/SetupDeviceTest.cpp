@@ -82,24 +82,7 @@ TEST_F(SetupDeviceTest, RestartResultsFromItsReply)
 // found again once it is back, under its project identity.
 TEST_F(SetupDeviceTest, ARestartedDeviceIsFoundAgainWithOrWithoutALag)
 {
-    manager->setDeviceSearch([&] {
-        discover();
-        return true;
-    });
     const QString mainUnit = unitPath();
-    // The housekeeping runs as fast as the loop turns: only the order of
-    // what happens counts, and the simulator's clock decides the restart.
-    const auto foundAgain = [&](int accepted) {
-        return waitFor([&] {
-            queue.drainReceiveQueue();
-            manager->seqTimer();
-            QCoreApplication::processEvents();
-            manager->housekeepingTick();
-            DeviceManager* found = managerOf(0);
-            return found && found->sequencer() && manager->lostDevices().isEmpty()
-                   && sim.acceptedConnections(0) > accepted && sim.openConnections(0) == 1;
-        });
-    };
     const struct {
         const char* name;
         qint64 lagMs;
@@ -116,14 +99,14 @@ TEST_F(SetupDeviceTest, ARestartedDeviceIsFoundAgainWithOrWithoutALag)
         if (c.lagMs >= 0) {
             // Its manager goes on the answer; the device, still up, is found
             // again before it restarts.
-            ASSERT_TRUE(foundAgain(accepted));
+            ASSERT_TRUE(tickUntilFoundAgain(accepted));
             EXPECT_EQ(resultCodes(), std::vector<quint32>{0});
             EXPECT_EQ(sim.reboots(0), reboots);
             accepted = sim.acceptedConnections(0);
             sim.advanceClock(c.lagMs);
         }
         ASSERT_TRUE(pumpUntil([&] { return sim.reboots(0) == reboots + 1; }));
-        ASSERT_TRUE(foundAgain(accepted));
+        ASSERT_TRUE(tickUntilFoundAgain(accepted));
         EXPECT_EQ(pathPart(mainUnit, 0), managerOf(0)->guidString());
         EXPECT_EQ(doc.statuses.value(mainUnit), 1u);
     }
