@@ -513,6 +513,36 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     EXPECT_EQ(knobLeftOf(fader), devicesKnob);
 }
 
+// The device network goes while the devices are online and comes back a
+// while later, the simulator restarted: the strip leaves ONLINE as the
+// devices are lost, and the program finds them again by itself.
+TEST_F(JourneyFoundDevices, DevicesThatLeaveTheNetworkAreFoundAgainWhenItComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    searchDevices();
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    goOnline(devices, false);
+    const auto allAt = [&](quint32 status) {
+        return std::all_of(devices.cbegin(), devices.cend(),
+                           [&](const QString& device) { return statusOf(device) == status; });
+    };
+    const quint16 port = simulator.port();
+    EXPECT_EQ(simulator.stop(), QString());
+    const auto stripOnline = [&] { return window->pushBtnSync->property("online").toBool(); };
+    EXPECT_TRUE(pump([&] { return allAt(0) && !stripOnline(); })) << "the strip says ONLINE";
+
+    QStringList arguments{QStringLiteral("--count"), QString::number(simulatorCount), QStringLiteral("--port"),
+                          QString::number(port)};
+    for (const QString& model : std::as_const(simulatorModels))
+        arguments << QStringLiteral("--model") << model;
+    ASSERT_TRUE(simulator.start(arguments));
+    EXPECT_TRUE(pump([&] { return allAt(1); }));
+    EXPECT_FALSE(stripOnline());
+    goOnline(devices, false);
+    goOffline(devices);
+}
+
 // A value the device changed while offline, before any Tarnel -> Device:
 // the next synchronisation from the devices takes it from the device's
 // current state into the project.

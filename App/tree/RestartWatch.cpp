@@ -43,7 +43,7 @@ bool CRestartWatch::expectedLoss(const QString& deviceGuid)
         return false;
     // An update that found every file current sends no reboot: a loss long
     // after it is no restart.
-    if (it->lost || now() - it->since > lossWithinMs) {
+    if (it->lost || now() - it->since > (it->returned ? restartLagMs : lossWithinMs)) {
         m_restarts.erase(it);
         return false;
     }
@@ -57,9 +57,14 @@ bool CRestartWatch::expectedLoss(const QString& deviceGuid)
 void CRestartWatch::deviceFound(const QString& deviceGuid)
 {
     const auto it = m_restarts.find(keyOf(deviceGuid));
-    // Found before its loss, the device still has its restart to come.
-    if (it != m_restarts.end() && it->lost)
-        m_restarts.erase(it);
+    // Found before its loss, the device still has its restart to come; found
+    // after its first loss, it may still have it.
+    if (it != m_restarts.end() && it->lost) {
+        if (it->returned)
+            m_restarts.erase(it);
+        else
+            *it = Restart{now(), false, true};
+    }
     if (!prune())
         m_timer.stop();
 }
@@ -76,7 +81,8 @@ bool CRestartWatch::prune()
 {
     bool stillLost = false;
     for (auto it = m_restarts.begin(); it != m_restarts.end();) {
-        if (now() - it->since > (it->lost ? searchForMs : lossWithinMs)) {
+        const qint64 within = it->lost ? searchForMs : it->returned ? restartLagMs : lossWithinMs;
+        if (now() - it->since > within) {
             it = m_restarts.erase(it);
             continue;
         }

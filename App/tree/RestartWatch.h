@@ -27,6 +27,10 @@ public:
     static constexpr qint64 lossWithinMs = 15000;
     static constexpr int searchEveryMs = 4000;
     static constexpr qint64 searchForMs = 120000;
+    // A device answers its reboot before it restarts, up to a second later
+    // (its manager goes on the answer): found again within this while, it
+    // is still to restart once.
+    static constexpr qint64 restartLagMs = 5000;
 
     // A request result for the device of path (its first part): a completed
     // firmware update or recovery expects that device's restart.
@@ -34,7 +38,8 @@ public:
     // The device went lost: true when that is the restart it expects, which
     // then searches for it at once and again every searchEveryMs.
     bool expectedLoss(const QString& deviceGuid);
-    // The device answers again (any state but lost): its restart is over.
+    // The device answers again (any state but lost): its restart is over,
+    // unless this is its first return, before a restart that lags.
     void deviceFound(const QString& deviceGuid);
     // Searches again while a restarted device is still lost; drops the
     // expectations that ran out. The timer runs it; tests step it.
@@ -50,6 +55,8 @@ private:
     struct Restart {
         qint64 since = 0;
         bool lost = false;
+        // Found again once since the update: the next loss is its restart.
+        bool returned = false;
     };
     [[nodiscard]] static QString keyOf(const QString& deviceGuid);
     [[nodiscard]] qint64 now() const;

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -251,6 +252,7 @@ void TranslatorManager::identifyReplyReceived(const QString& key, quint32 addres
         return;
     }
     rekeyManager(key, manager->guidString(), manager);
+    m_lost.remove(key);
     if (m_udp)
         m_udp->registerDeviceAddress(key, address);
     if (manager->mainStatus() != 0)
@@ -356,8 +358,19 @@ void TranslatorManager::housekeepingTick()
         manager->dispatch(0, RequestCode::Tick, nullptr, GUID{});
     drainRemovals();
     drainClockQueue();
+    searchForLostDevices();
     if (m_udp)
         m_udp->tick();
+}
+
+void TranslatorManager::searchForLostDevices()
+{
+    if (m_lost.isEmpty() || --m_searchCountdown > 0)
+        return;
+    m_searchCountdown = m_searchInterval;
+    m_searchInterval = std::min(2 * m_searchInterval, kMaxSearchTicks);
+    if (m_deviceSearch && !m_deviceSearch())
+        qCWarning(lcManager) << "the search for" << m_lost.size() << "lost devices could not be sent";
 }
 
 void TranslatorManager::drainRemovals()
@@ -368,7 +381,19 @@ void TranslatorManager::drainRemovals()
     for (quint64 serial : removals) {
         for (auto it = m_managers.cbegin(); it != m_managers.cend(); ++it) {
             if (it.value()->serial() == serial) {
-                removeManagerOfKey(it.key());
+                const QString key = it.key();
+                // Every removal that comes through here is a device that went
+                // or restarts: it is looked for until it answers again.
+                for (auto mac = m_macs.cbegin(); mac != m_macs.cend(); ++mac) {
+                    if (mac.value() == key) {
+                        // A device that just went is most likely restarting.
+                        m_searchCountdown = kFirstSearchTicks;
+                        m_searchInterval = kSearchTicks;
+                        m_lost.insert(mac.key());
+                        break;
+                    }
+                }
+                removeManagerOfKey(key);
                 break;
             }
         }

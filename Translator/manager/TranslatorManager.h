@@ -12,7 +12,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QSet>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +50,16 @@ public:
         // The processor load for the meter interval; null: the machine's.
         std::unique_ptr<ProcessorLoad> load;
     };
+
+    // A device whose manager went because it fell silent, closed its
+    // connection or restarts is searched for again, the first time soon after
+    // (a restart takes about a second), then at intervals that double up to a
+    // minute until it answers: every device on the network answers each
+    // search, so a device gone for good must not cost the others for ever.
+    // In housekeeping ticks.
+    static constexpr int kFirstSearchTicks = 5;
+    static constexpr int kSearchTicks = 25;
+    static constexpr int kMaxSearchTicks = 300;
 
     // Custom event that carries the serial of a manager that is to go.
     static constexpr int kRemovalEvent = 1000;
@@ -98,9 +111,15 @@ public:
     void setClockSetup(const tagKXCLOCK& setup);
     [[nodiscard]] AutoSendTimer& autoSendTimer() { return m_autoSend; }
 
-    // The 200 ms housekeeping: the sequencers' tick, removals, clock sends
-    // and the receive queue's time-outs.
+    // The 200 ms housekeeping: the sequencers' tick, removals, clock sends,
+    // the search for lost devices and the receive queue's time-outs.
     void housekeepingTick();
+    // What sends a device search on the chosen network (the external
+    // interface's discovery broadcast); without it lost devices wait for the
+    // user's search. GUI thread.
+    void setDeviceSearch(std::function<bool()> search) { m_deviceSearch = std::move(search); }
+    // The hardware addresses of the devices lost and not found again.
+    [[nodiscard]] QStringList lostDevices() const { return QStringList(m_lost.cbegin(), m_lost.cend()); }
     // One pass of every sequencer. With the timers on, a pass that leaves a
     // sequencer holding queued events wakes the next one; with none queued
     // the passes wait for wakeSequencer.
@@ -192,6 +211,7 @@ private:
     void deleteManager(const QString& key);
     void drainRemovals();
     void drainClockQueue();
+    void searchForLostDevices();
     void dispatchClock(DeviceManager* manager);
     void finishLog();
     // What wakeSequencer posts, once it arrives.
@@ -223,4 +243,8 @@ private:
     bool m_timers = true;
     int m_housekeeping = 0;
     std::unique_ptr<EventLogHost> m_log;
+    std::function<bool()> m_deviceSearch;
+    QSet<QString> m_lost;
+    int m_searchCountdown = 0;
+    int m_searchInterval = kSearchTicks;
 };

@@ -209,6 +209,7 @@ bool ExternalInterface::createManager()
     }
     m_manager->setEventLog(std::move(log));
     m_manager->setUdpServer(&m_queue);
+    m_manager->setDeviceSearch([this] { return broadcastDiscovery(); });
     m_queue.setManager(m_manager.get());
     return true;
 }

@@ -57,11 +57,36 @@ TEST_F(KeepAliveTest, DeviceSentARequestEvery25TicksGetsNone)
     owner.connected = true;
     for (int round = 0; round < 6; ++round) {
         ASSERT_TRUE(ticks.step(25));
+        const size_t before = owner.messages().size();
         sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1); });
+        // Answered before the next ticks: a device silent for 50 ticks is
+        // asked, however busy.
+        ASSERT_TRUE(owner.waitForMessages(before + 1));
     }
     // The only keep-alive comes 50 idle ticks after the last request.
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks - 1));
     stepAndExpect(1, 0xF0, 0x05, SimTransport::Tcp, 1);
+}
+
+// Changes sent without an answer keep the device from idling but not from
+// being silent: it is asked every 50 silent ticks, not on every tick, and
+// its answers keep it.
+TEST_F(KeepAliveTest, UnansweredRequestsOnEveryTickLeaveRoomForTheKeepAlive)
+{
+    openControlConnection();
+    owner.connected = true;
+    constexpr int kTicks = ActiveSenseManager::kCheckTicks + ActiveSenseManager::kKeepAliveTicks / 2;
+    for (quint16 tick = 1; tick <= kTicks; ++tick) {
+        const quint8 value[2] = {quint8(tick >> 8), quint8(tick)};
+        const ParameterDatas change = parameters({u16(0), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102),
+                                                  blob(QByteArray(reinterpret_cast<const char*>(value), 2))});
+        // Command index 3: the change wants no answer.
+        sendAndWaitForDevice([&] { return device->send(DeviceCommand::Cmd0100, 3, change, 0); });
+        ASSERT_TRUE(ticks.step(1));
+    }
+    EXPECT_TRUE(sim.waitUntil([&] { return requestsOf(0xF0, 0x05) == 3; }));
+    EXPECT_EQ(requestsOf(0xF0, 0x05), 3);
+    EXPECT_EQ(owner.removals(), 0);
 }
 
 // Without a control connection the keep-alive leaves the shared UDP socket

@@ -14,6 +14,11 @@ class TickSource;
 // from it: after 50 idle ticks it sends a keep-alive request, after 150
 // silent ticks it asks for the device manager's removal.
 //
+// A device that is sent requests it does not answer (changes sent without an
+// answer, as a held control sends them) is never idle and yet stays silent:
+// after 50 silent ticks it is sent a keep-alive all the same, once every 50
+// ticks, so that a stream of such requests cannot make it look lost.
+//
 // The counts are kept as the ticks at which they last started, and they run
 // on the keep-alive thread that every device of the same tick source shares
 // (see KeepAliveThread), which sleeps until the next tick at which one of
@@ -46,6 +51,8 @@ private:
     // The first tick after `after` at which a count is due.
     [[nodiscard]] quint64 nextDue(quint64 after) const;
     [[nodiscard]] bool isDue(quint64 now) const;
+    // The first tick at which a keep-alive is due, idle or silent.
+    [[nodiscard]] quint64 keepAliveDue() const;
     // The counts due at now, on the keep-alive thread.
     void tick(quint64 now);
     void tickKeepAlive(quint64 now);
@@ -57,6 +64,8 @@ private:
     // last came from it (or the check last ran out).
     std::atomic<quint64> m_lastSent{0};
     std::atomic<quint64> m_lastHeard{0};
+    // The tick at which the last keep-alive went to a silent device.
+    std::atomic<quint64> m_lastProbe{0};
     std::shared_ptr<KeepAliveThread> m_thread;
     TickSource* m_ticks = nullptr;
 };

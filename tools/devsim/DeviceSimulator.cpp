@@ -267,7 +267,8 @@ void DeviceSimulator::pollOnce()
         }
         const qint64 now = nowMs();
         for (auto& device : m_devices) {
-            for (const qint64 due : {device->logic.nextMeterDue(), device->logic.nextPowerDue()}) {
+            for (const qint64 due :
+                 {device->logic.nextMeterDue(), device->logic.nextPowerDue(), device->logic.nextRestartDue()}) {
                 if (due >= 0)
                     timeout = int(qBound(qint64(0), due - now, qint64(timeout)));
             }
@@ -299,6 +300,7 @@ void DeviceSimulator::pollOnce()
     }
     sendDueMeters(nowMs());
     sendDuePowerMessages(nowMs());
+    restartDueDevices(nowMs());
     for (auto& connection : m_connections) {
         if (connection->fd >= 0 && connection->closeRequested)
             dropConnection(*connection);
@@ -628,6 +630,29 @@ void DeviceSimulator::writeConnection(Connection& connection)
             return;
         connection.out.remove(0, qsizetype(sent));
     }
+}
+
+void DeviceSimulator::restartDueDevices(qint64 now)
+{
+    for (size_t d = 0; d < m_devices.size(); ++d) {
+        QStringList problems;
+        if (!m_devices[d]->logic.restartIfDue(now, problems))
+            continue;
+        for (const QString& p : problems)
+            deviation(p);
+        // A restarting device drops its connections, once what it answered
+        // has left.
+        for (auto& connection : m_connections) {
+            if (connection->device == int(d))
+                connection->closeRequested = true;
+        }
+    }
+}
+
+void DeviceSimulator::setRestartLag(int device, qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.at(size_t(device))->logic.setRestartLag(ms);
 }
 
 void DeviceSimulator::dropConnection(Connection& connection)

@@ -74,6 +74,8 @@ public:
     [[nodiscard]] bool releaseMeter(int device, quint8 memory, quint32 block, int meter, QString& error);
     // The device drops its TCP connections.
     void closeConnection(int device);
+    // See SimDevice::setRestartLag.
+    void setRestartLag(int device, qint64 ms);
     // Moves the devices' clock on, as if that much time had passed: what is
     // timed by it (a power sequence's end) happens without waiting.
     void advanceClock(qint64 ms);
@@ -145,6 +147,8 @@ private:
     void sendDueMeters(qint64 nowMs);
     // The power sequencers' announcements, on each device's connection.
     void sendDuePowerMessages(qint64 nowMs);
+    // The devices whose restart after the reboot command is due.
+    void restartDueDevices(qint64 nowMs);
     // A device whose address parameter names a new address moves there once
     // its answers are out: it listens at the new address and drops its
     // connections, as a device restarting its network would.

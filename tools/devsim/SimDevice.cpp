@@ -199,13 +199,19 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
         const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
                             && request.blocks.at(0).at(0).value == "REBOOT";
         if (reboot) {
-            if (expect(request, transport, kSimChange, simTypes({kSimBlob}), deviations)) {
-                ++m_reboots;
-                m_updateMode = false;
-                restart(deviations);
-                outcome.closeConnection = true;
+            const bool taken = expect(request, transport, kSimChange, simTypes({kSimBlob}), deviations);
+            if (m_restartLagMs >= 0) {
+                answer = {{SimParam::u32(taken ? kSimOk : kSimRefused), SimParam::blob("REBOOT")}};
+                if (taken && m_restartDueMs < 0)
+                    m_restartDueMs = nowMs + m_restartLagMs;
+            } else {
+                if (taken) {
+                    m_restartDueMs = nowMs;
+                    restartIfDue(nowMs, deviations);
+                    outcome.closeConnection = true;
+                }
+                answers = false;
             }
-            answers = false;
         } else {
             for (const SimBlock& block : request.blocks)
                 answer.append(m_textFlags.answer(request.command, block, describe(request, transport), deviations));
@@ -236,6 +242,17 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     outcome.replies.append(m_sceneMessages);
     m_sceneMessages.clear();
     return outcome;
+}
+
+bool SimDevice::restartIfDue(qint64 nowMs, QStringList& deviations)
+{
+    if (m_restartDueMs < 0 || nowMs < m_restartDueMs)
+        return false;
+    m_restartDueMs = -1;
+    ++m_reboots;
+    m_updateMode = false;
+    restart(deviations);
+    return true;
 }
 
 void SimDevice::restart(QStringList& deviations)

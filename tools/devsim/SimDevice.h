@@ -121,6 +121,16 @@ public:
     void putFile(const QString& path, const QByteArray& bytes) { m_fs.put(path, bytes); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
+    // How long after the reboot command the device restarts. Below 0 (as it
+    // starts): at once, without an answer. Otherwise it answers the command
+    // as the real devices do and restarts that many milliseconds later
+    // (theirs take 50 ms to 1 s), until then answering everything as before.
+    void setRestartLag(qint64 ms) { m_restartLagMs = ms; }
+    // The time of a restart still to come; -1 when none is.
+    [[nodiscard]] qint64 nextRestartDue() const { return m_restartDueMs; }
+    // Restarts when the restart is due at nowMs; true when it did, and the
+    // device's connections are then to go.
+    bool restartIfDue(qint64 nowMs, QStringList& deviations);
     // The firmware version the device runs, as it answers identify: the
     // program image it restarted with, else the one it came with.
     [[nodiscard]] QString firmwareVersion() const { return identityItem(QStringLiteral("PVER")); }
@@ -279,5 +289,7 @@ private:
     bool m_updateMode = false;
     SimFirmware m_firmware;
     int m_reboots = 0;
+    qint64 m_restartLagMs = -1;
+    qint64 m_restartDueMs = -1;
     quint16 m_sequence = 0;
 };

@@ -1,6 +1,7 @@
 // devsim: plays devices on this machine for the suite to find and control.
 //
 //   devsim [--count N] [--first-address A] [--port P] [--model NAME]... [--netns]
+//          [--no-current-state] [--restart-lag MS]
 //
 // Device n answers at the n-th address from A (127.0.0.10 by default) on port
 // P (12302; 0 takes a free port). When all sockets are bound it prints
@@ -44,6 +45,10 @@
 // scenes a new device of the model holds. Given more than once, device n
 // plays the n-th model named and the devices after the last one named play
 // that one, so that one run can play devices of several series.
+//
+// With --restart-lag a device answers the reboot command, as the real ones
+// do, and restarts MS milliseconds later (theirs take 50 to 1000), dropping
+// its connections then; without it, it restarts at once without an answer.
 //
 // With --netns the devices sit on a network of their own, behind the network
 // adapter "tarnelsim" (169.254.100.1/16) that appears on this machine while
@@ -234,7 +239,11 @@ int main(int argc, char* argv[])
     // A device that lost its current state, to see what the suite makes of it.
     const QCommandLineOption noCurrentState(QStringLiteral("no-current-state"),
                                             QStringLiteral("The devices hold no current-state files."));
-    parser.addOptions({count, first, port, model, netns, noCurrentState});
+    const QCommandLineOption restartLag(QStringLiteral("restart-lag"),
+                                        QStringLiteral("Answer the reboot command and restart MS milliseconds later "
+                                                       "(0 to 60000; without it: at once, unanswered)."),
+                                        QStringLiteral("MS"));
+    parser.addOptions({count, first, port, model, netns, noCurrentState, restartLag});
     parser.process(app);
 
     const bool ownNetwork = parser.isSet(netns);
@@ -244,7 +253,10 @@ int main(int argc, char* argv[])
     const uint portNumber = parser.value(port).toUInt(&portOk);
     QHostAddress firstAddress(ownNetwork ? SimNetwork::kFirstDevice : 0x7F00000Au);
     const bool addressOk = !parser.isSet(first) || firstAddress.setAddress(parser.value(first));
-    if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF || !addressOk
+    bool lagOk = true;
+    const int lagMs = parser.isSet(restartLag) ? parser.value(restartLag).toInt(&lagOk) : -1;
+    if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF || !addressOk || !lagOk
+        || (parser.isSet(restartLag) && (lagMs < 0 || lagMs > 60000))
         || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
         std::fprintf(stderr, "devsim: bad arguments\n");
         return 2;
@@ -285,7 +297,9 @@ int main(int argc, char* argv[])
             played.isEmpty() ? SimDeviceProfile::numbered(n, addresses.at(n)) : modelOf(n).profile(n, addresses.at(n));
         if (ownNetwork)
             profile.netmask = SimNetwork::kNetmask;
-        simulator.addDevice(profile);
+        const int index = simulator.addDevice(profile);
+        if (lagMs >= 0)
+            simulator.setRestartLag(index, lagMs);
     }
     if (!played.isEmpty()) {
         for (int n = 0; n < devices; ++n)

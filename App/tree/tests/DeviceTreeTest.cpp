@@ -468,9 +468,18 @@ TEST_F(DeviceTreeTest, TheRestartAfterAFirmwareUpdateRaisesNoAlarmAndSearchesAga
         pump();
         EXPECT_EQ(lostMessages, c.expected ? QStringList{} : QStringList{alarm});
         EXPECT_EQ(searches.size(), c.expected ? 1 : 0);
-        // Found again: its next loss is a loss.
         setStatus(deviceId(2), 1);
         pump();
+        if (c.expected) {
+            // Found again before a restart that lags behind its answer: the
+            // loss that follows is still the restart.
+            setStatus(deviceId(2), 0);
+            pump();
+            EXPECT_EQ(lostMessages, QStringList{});
+            setStatus(deviceId(2), 1);
+            pump();
+        }
+        // Found again after it: its next loss is a loss.
         lostMessages.clear();
         setStatus(deviceId(2), 0);
         pump();

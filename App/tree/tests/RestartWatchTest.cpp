@@ -31,6 +31,7 @@ TEST(RestartWatch, SearchesForARestartedDeviceUntilItIsBackOrTheSearchRunsOut)
     EXPECT_FALSE(watch.searching());
     watch.tick();
     EXPECT_EQ(searches.size(), 2);
+    now += CRestartWatch::restartLagMs + 1;
     EXPECT_FALSE(watch.expectedLoss(device)) << "the restart is over";
 
     // A device that does not come back is searched for a bounded time.
@@ -45,6 +46,35 @@ TEST(RestartWatch, SearchesForARestartedDeviceUntilItIsBackOrTheSearchRunsOut)
     // An update that rebooted nothing: a loss long after it is a loss.
     watch.resultArrived(device, DocGuid::UpdateFirmware, 0);
     now += CRestartWatch::lossWithinMs + 1;
+    EXPECT_FALSE(watch.expectedLoss(device));
+}
+
+// A device that answers its reboot goes when its manager is dropped, is
+// found again while still up and then restarts: both losses are the
+// restart, a third is not.
+TEST(RestartWatch, ARestartThatLagsBehindItsAnswerRaisesNoAlarm)
+{
+    qint64 now = 1000;
+    CRestartWatch watch(nullptr, [&] { return now; });
+    QSignalSpy searches(&watch, &CRestartWatch::searchWanted);
+    watch.resultArrived(device, DocGuid::UpdateFirmware, 0);
+    ASSERT_TRUE(watch.expectedLoss(device));
+    now += 300;
+    watch.deviceFound(device);
+    now += 700;
+    ASSERT_TRUE(watch.expectedLoss(device)) << "the restart itself";
+    EXPECT_EQ(searches.size(), 2);
+    EXPECT_TRUE(watch.searching());
+    now += CRestartWatch::searchEveryMs;
+    watch.deviceFound(device);
+    EXPECT_FALSE(watch.searching());
+    EXPECT_FALSE(watch.expectedLoss(device)) << "back after its restart";
+
+    // Found again and not restarting within the lag: a later loss is a loss.
+    watch.resultArrived(device, DocGuid::UpdateFirmware, 0);
+    ASSERT_TRUE(watch.expectedLoss(device));
+    watch.deviceFound(device);
+    now += CRestartWatch::restartLagMs + 1;
     EXPECT_FALSE(watch.expectedLoss(device));
 }
 

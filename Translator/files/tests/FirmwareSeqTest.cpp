@@ -157,6 +157,29 @@ TEST_F(FirmwareSeqTest, UpdatesTheChangedFilesAndReboots)
     EXPECT_EQ(manager->managerCount(), 0);
 }
 
+// A device that answers the reboot ending its update and restarts a moment
+// later, as the real ones do: its manager goes on completion, the device is
+// found again while it is still up, and again once it restarted.
+TEST_F(FirmwareSeqTest, AnUpdatedDeviceThatRestartsLateIsFoundAgainAfterItsRestart)
+{
+    DeviceManager* device = startDevice();
+    ASSERT_NE(device, nullptr);
+    constexpr qint64 kLagMs = 60000;
+    sim.setRestartLag(0, kLagMs);
+    int accepted = sim.acceptedConnections(0);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)), request);
+    ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid); }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0, 100, "Completed"}));
+    ASSERT_TRUE(tickUntilFoundAgain(accepted));
+    EXPECT_EQ(sim.reboots(0), 0);
+    accepted = sim.acceptedConnections(0);
+    sim.advanceClock(kLagMs);
+    ASSERT_TRUE(pumpUntil([&] { return sim.reboots(0) == 1; }));
+    ASSERT_TRUE(tickUntilFoundAgain(accepted));
+    EXPECT_FALSE(sim.updateMode(0));
+    EXPECT_EQ(manager->managerCount(), 1);
+}
+
 TEST_F(FirmwareSeqTest, AnUpToDateDeviceOnlyLeavesUpdateMode)
 {
     DeviceManager* device = startDevice();

@@ -122,6 +122,25 @@ bool ManagerFixture::waitForRemoval(int timeoutMs)
         timeoutMs);
 }
 
+bool ManagerFixture::tickUntilFoundAgain(int accepted, int timeoutMs)
+{
+    manager->setDeviceSearch([this] {
+        discover();
+        return true;
+    });
+    return waitFor(
+        [&] {
+            queue.drainReceiveQueue();
+            manager->seqTimer();
+            QCoreApplication::processEvents();
+            manager->housekeepingTick();
+            const DeviceManager* found = managerOf(0);
+            return found && found->sequencer() && manager->lostDevices().isEmpty()
+                   && sim.acceptedConnections(0) > accepted && sim.openConnections(0) == 1;
+        },
+        timeoutMs);
+}
+
 DeviceManager* ManagerFixture::managerOf(int device) const
 {
     return manager ? manager->managerOfMac(frameKey(sim.profile(device).mac)) : nullptr;

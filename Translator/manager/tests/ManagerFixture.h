@@ -70,6 +70,11 @@ protected:
     // sequence, and no time-out runs down. Call it right after the device
     // was made to go: a removal that arrived before is not counted.
     bool waitForRemoval(int timeoutMs = kWaitMs);
+    // Searches for lost devices with the fixture's discovery, and ticks the
+    // housekeeping as fast as the loop turns, until simulated device 0 is
+    // found again on a connection made after the first `accepted` ones;
+    // false after timeoutMs.
+    bool tickUntilFoundAgain(int accepted, int timeoutMs = kWaitMs);
     // The device manager of simulated device n, once it answered discovery.
     [[nodiscard]] DeviceManager* managerOf(int device) const;
     // Discovers every device and waits until each has its manager and its

@@ -8,6 +8,8 @@
 #include <DevSeqSetupDevice.h>
 #include <ManagerRequests.h>
 
+#include <QCoreApplication>
+
 namespace setupdevicetest {
 
 using namespace setup;
@@ -73,6 +75,43 @@ TEST_F(SetupDeviceTest, RestartResultsFromItsReply)
     manager->housekeepingTick();
     EXPECT_EQ(manager->managerCount(), 0);
     device = nullptr;
+}
+
+// A device restarts at once without answering, or answers and restarts a
+// moment later (as the real ones do): either way it is searched for and
+// found again once it is back, under its project identity.
+TEST_F(SetupDeviceTest, ARestartedDeviceIsFoundAgainWithOrWithoutALag)
+{
+    const QString mainUnit = unitPath();
+    const struct {
+        const char* name;
+        qint64 lagMs;
+    } cases[] = {{"at once, unanswered", -1}, {"answered, later", 60000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setRestartLag(0, c.lagMs);
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        const int reboots = sim.reboots(0);
+        int accepted = sim.acceptedConnections(0);
+        doc.notes.clear();
+        request(42, std::make_unique<DSDReboot>());
+        if (c.lagMs >= 0) {
+            // Its manager goes on the answer; the device, still up, is found
+            // again before it restarts.
+            ASSERT_TRUE(tickUntilFoundAgain(accepted));
+            EXPECT_EQ(resultCodes(), std::vector<quint32>{0});
+            EXPECT_EQ(sim.reboots(0), reboots);
+            accepted = sim.acceptedConnections(0);
+            sim.advanceClock(c.lagMs);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return sim.reboots(0) == reboots + 1; }));
+        ASSERT_TRUE(tickUntilFoundAgain(accepted));
+        EXPECT_EQ(pathPart(mainUnit, 0), managerOf(0)->guidString());
+        EXPECT_EQ(doc.statuses.value(mainUnit), 1u);
+    }
+    device = managerOf(0);
+    seq = device->sequencer();
 }
 
 // The state the device reports is notified as its own identify message

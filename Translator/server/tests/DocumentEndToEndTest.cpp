@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 
 const GUID kDeviceAddress = {0x58AE26F9, 0xF1D5, 0x4C84, {0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7}};
@@ -167,6 +169,48 @@ TEST_F(DocumentEndToEnd, ParameterChangesTravelBothWaysWhileTheDeviceIsOnline)
         return SUCCEEDED(list->Get(&DocGuid::Parameter, memoryPath.record(), read.record()))
                && read.record()->vals[kxPrmValueSlot].value.i16 == -30;
     }));
+}
+
+// The device goes while the user writes to it as fast as a control can:
+// the windows hear it lost, never online again on their own, and found
+// again once the search the Translator makes for it brings its answer.
+TEST_F(DocumentEndToEnd, ADeviceThatGoesWhileWrittenToIsAnnouncedLostAndFoundAgain)
+{
+    ASSERT_EQ(startAndDiscover(1).size(), 1);
+    const GUID device = documentDevices(list.get()).at(0).id;
+    const QString unit = guidToString(device) + "/" + kxNullGuidText;
+    DocPath unitPath(unit);
+    DWORD online = 3;
+    ASSERT_EQ(services->Notify(&DocGuid::DeviceStatus, unitPath.record(), int(sizeof online), &online), S_OK);
+    const QString memory = unit + "/1";
+    KXPrmInfo write;
+    write.record()->id = {1, 5, 0, 0, 1, 0, 0};
+    write.record()->select = 16;
+    DocPath memoryPath(memory);
+    ASSERT_EQ(list->Get(&DocGuid::Parameter, memoryPath.record(), write.record()), S_OK);
+    sink1.notes.clear();
+    constexpr int kWrites = 600;
+    for (int n = 0; n < kWrites; ++n) {
+        write.record()->vals[kxPrmValueSlot].value.i16 = qint16(-(n % 60));
+        setInWrite(DocGuid::Parameter, memory, write.record());
+        QCoreApplication::processEvents();
+        if (n == kWrites / 2)
+            sim.closeConnection(0);
+    }
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return mainUnitStatus(list.get(), device) == 1;
+    }));
+    QList<quint32> heard;
+    for (const auto& note : sink1.notes) {
+        quint32 status = 0;
+        if (note.event == guidToString(DocGuid::DeviceStatus) && note.path == unit && note.data.size() >= 4) {
+            std::memcpy(&status, note.data.constData(), sizeof status);
+            heard.append(status);
+        }
+    }
+    EXPECT_EQ(heard, (QList<quint32>{0, 1}));
+    EXPECT_TRUE(answersUnder(guidToString(device)));
 }
 
 } // namespace

@@ -194,6 +194,33 @@ TEST(SimDevice, ServesFirmwareCommands)
     EXPECT_EQ(deviations, QStringList());
 }
 
+// With a restart lag the reboot command is answered (a status and the text
+// back) and the restart, with the update mode left, comes that much later.
+TEST(SimDevice, AnswersTheRebootAndRestartsAfterItsLag)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    device.setRestartLag(300);
+    QStringList deviations;
+    device.handle(deviceRequest(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
+    const SimDevice::Outcome reboot = device.handle(deviceRequest(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}),
+                                                    SimTransport::Tcp, 1000, deviations);
+    ASSERT_EQ(reboot.replies.size(), 1);
+    const SimBlock& answer = reboot.replies.at(0).blocks.at(0);
+    ASSERT_EQ(answer.size(), 2);
+    EXPECT_EQ(answer.at(0).toU32(), 0u);
+    EXPECT_EQ(answer.at(1).value, QByteArray("REBOOT"));
+    EXPECT_FALSE(reboot.closeConnection);
+    EXPECT_EQ(device.nextRestartDue(), 1300);
+    EXPECT_FALSE(device.restartIfDue(1299, deviations));
+    EXPECT_EQ(device.reboots(), 0);
+    EXPECT_TRUE(device.updateMode());
+    EXPECT_TRUE(device.restartIfDue(1300, deviations));
+    EXPECT_EQ(device.reboots(), 1);
+    EXPECT_FALSE(device.updateMode());
+    EXPECT_EQ(device.nextRestartDue(), -1);
+    EXPECT_EQ(deviations, QStringList());
+}
+
 // The program a device restarts with: an image of its own model written in
 // the update mode runs and gives the device its version; the device refuses a
 // program written outside the update mode and will not run another model's
