@@ -263,9 +263,10 @@ MainPanel::MainPanel(QWidget* parent, const QString& name)
     setMinimumSize(668, 65);
     setMaximumSize(668, 65);
     resize(minimumSizeHint().expandedTo(QSize(668, 65)));
-    // The other windows, the editor's too, open clear of its menus and
-    // buttons.
+    // The other windows, the editor's too, and every dialog open clear of
+    // its menus and buttons.
     WindowPlacement::markAsStrip(this);
+    WindowPlacement::placeDialogsClearOfStrip();
     connectWidgets();
     initMainPanel();
 }
