@@ -13,6 +13,7 @@
 #include "DialogLauncher.h"
 #include "DocQueries.h"
 #include "EventLogDlg.h"
+#include "FolderDialog.h"
 #include "KXInfo.h"
 #include "GuardedRun.h"
 #include "LibraryCopy.h"
@@ -2003,8 +2004,7 @@ bool MainPanel::chooseFirmwareFolder(QString& folder)
 
 QString MainPanel::askFirmwareFolder(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(this, tr("Please select the folder containing the Firmware Update file."),
-                                             start, QFileDialog::ShowDirsOnly);
+    return getExistingFolder(this, tr("Please select the folder containing the Firmware Update file."), start);
 }
 
 QStringList MainPanel::askLibraryFiles(const QString& start)

@@ -3,6 +3,7 @@
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "FolderDialog.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -590,8 +590,7 @@ bool ProjectCommands::chooseFolder(QString& folder, const QString& caption)
         start = QFileInfo(start).path();
     if (!start.contains(QLatin1Char('/')))
         start += QLatin1Char('/');
-    const QString chosen =
-        QFileDialog::getExistingDirectory(m_document.window(), caption, nativePath(start), QFileDialog::ShowDirsOnly);
+    const QString chosen = getExistingFolder(m_document.window(), caption, nativePath(start));
     folder = nativePath(chosen);
     const QChar separator = QDir::separator();
     if (folder.size() > 1 && folder.endsWith(separator))
