@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
 class AccessHostTest : public DocumentWindowFixture {
 protected:
@@ -223,10 +225,19 @@ TEST_F(AccessHostTest, AUserWhoMayNotSaveIsAskedInWordsOfTheCommand)
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(QDir(shows).filePath(QStringLiteral("Hall"))));
     }
     {
-        ModalScript script({ModalScript::press(MyButton::Yes), logOnAs(QStringLiteral("Administrator"))});
+        // The Log On dialog opens below the main window's strip, whole on
+        // the screen.
+        QRect logOnFrame;
+        const auto placedLogOn = [&](QWidget* w) {
+            logOnFrame = w->frameGeometry();
+            logOnAs(QStringLiteral("Administrator"))(w);
+        };
+        ModalScript script({ModalScript::press(MyButton::Yes), placedLogOn});
         window->actionLogOff->trigger();
         EXPECT_EQ(script.seen, QStringList({question, "dialog:Log On"}));
         EXPECT_EQ(currentUser(), GUID_NULL);
+        EXPECT_GT(logOnFrame.top(), window->frameGeometry().bottom());
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(logOnFrame));
     }
 }
 
