@@ -129,7 +129,7 @@ private:
     void startWait(const QString& timeOutMessage);
     void doneWith(const QString& ampKey);
     // The result of a send once every amplifier has answered.
-    void reportSendEnd();
+    void reportEnd(int kind);
     bool askMissingPasswords(const QString& group, const QStringList& keys);
     // Asks for a password; false on Cancel or a refused text.
     bool askPassword(const QString& prompt, QString& password);
@@ -143,6 +143,8 @@ private:
     void onSendResult(const QString& ampKey, DWORD result);
     void onPasswordResult(const QString& ampKey, DWORD result);
     void storeReceivedSetup(const QString& ampKey);
+    // Names the amplifier in the report of the transfer's end.
+    void notDone(const QString& ampKey);
     void resendWithPassword(const QString& ampKey, int kind);
     void clearModifiedOfKey(const QString& ampKey);
     void showDeviceError(const QString& ampKey, const QString& message);
@@ -166,10 +168,10 @@ private:
     QComboBox* m_faultEditor = nullptr;
     QComboBox* m_gpiEditor = nullptr;
     QMap<QString, int> m_pending;
-    // A send in progress reports its end; the labels of its amplifiers that
-    // did not take the setup.
-    bool m_sendReport = false;
-    QStringList m_notSent;
+    // The transfer in progress that reports its end (a send or a receive,
+    // none while -1); the labels of its amplifiers that ended without it.
+    int m_report = -1;
+    QStringList m_notDone;
     MyProgressDialog* m_progress = nullptr;
     QMap<int, QStringList> m_selections;
     bool m_hexIds = false;

@@ -124,8 +124,8 @@ void NewAlertSetup::startProgress(const QString& label, int n)
     m_progress->show();
     m_timer->stop();
     m_pending.clear();
-    m_sendReport = false;
-    m_notSent.clear();
+    m_report = -1;
+    m_notDone.clear();
 }
 
 void NewAlertSetup::updateProgress()
@@ -158,29 +158,35 @@ void NewAlertSetup::doneWith(const QString& ampKey)
         return;
     }
     finishProgress();
-    if (std::exchange(m_sendReport, false))
-        reportSendEnd();
+    const int kind = std::exchange(m_report, -1);
+    if (kind >= 0)
+        reportEnd(kind);
 }
 
-void NewAlertSetup::reportSendEnd()
+void NewAlertSetup::reportEnd(int kind)
 {
-    // A send ends with its result, as a synchronisation does: the
+    // A transfer ends with its result, as a synchronisation does: the
     // amplifiers a failure message named already, and those that ended
-    // otherwise without taking the setup, are named once more together.
-    const QStringList failed = std::exchange(m_notSent, {});
+    // otherwise without the setup, are named once more together.
+    const QStringList failed = std::exchange(m_notDone, {});
+    const bool send = kind == AlertTransfer::Send;
     if (failed.isEmpty()) {
-        runModal(new MyMessageBox(this, tr("Alert Setup data has been sent to device."), QMessageBox::Information,
-                                  MyButton::Ok | MyButton::Default, 0, 0));
+        runModal(new MyMessageBox(this,
+                                  send ? tr("Alert Setup data has been sent to device.")
+                                       : tr("Alert Setup data has been received from device."),
+                                  QMessageBox::Information, MyButton::Ok | MyButton::Default, 0, 0));
         return;
     }
-    showWarning(tr("Failed to send Alert Setup data to device.") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
+    showWarning((send ? tr("Failed to send Alert Setup data to device.")
+                      : tr("Failed to receive Alert Setup data from device."))
+                + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
 }
 
 void NewAlertSetup::slotTimeOut()
 {
     m_pending.clear();
-    m_sendReport = false;
-    m_notSent.clear();
+    m_report = -1;
+    m_notDone.clear();
     finishProgress();
     showWarning(m_timeOutMessage);
 }
@@ -295,6 +301,7 @@ void NewAlertSetup::pushButtonDownloadList_clicked()
         else
             m_pending.insert(key, AlertTransfer::Receive);
     }
+    m_report = AlertTransfer::Receive;
     startWait(tr("Communication timed out: \nfailed to receive Alert Setup data from device."));
 }
 
@@ -302,11 +309,23 @@ void NewAlertSetup::onReceiveResult(const QString& ampKey, DWORD result)
 {
     if (m_pending.value(ampKey, -1) != AlertTransfer::Receive)
         return;
-    doneWith(ampKey);
-    if (result == AlertTransfer::kDone)
+    // The setup is taken before the end is reported, so that the report
+    // counts this amplifier too.
+    if (result == AlertTransfer::kDone) {
         storeReceivedSetup(ampKey);
-    else if (result == AlertTransfer::kFailed)
-        showDeviceError(ampKey, tr("Failed to receive Alert Setup data from device."));
+    } else {
+        if (result == AlertTransfer::kFailed)
+            showDeviceError(ampKey, tr("Failed to receive Alert Setup data from device."));
+        notDone(ampKey);
+    }
+    doneWith(ampKey);
+}
+
+void NewAlertSetup::notDone(const QString& ampKey)
+{
+    QString label;
+    (void)resolveKey(ampKey, &label);
+    m_notDone.append(label);
 }
 
 void NewAlertSetup::storeReceivedSetup(const QString& ampKey)
@@ -319,6 +338,7 @@ void NewAlertSetup::storeReceivedSetup(const QString& ampKey)
     QFile::remove(folder + QStringLiteral("/ALRT_SETUP.DAT"));
     if (!loaded) {
         showDeviceError(ampKey, tr("Failed to receive Alert Setup data from device."));
+        notDone(ampKey);
         return;
     }
     m_core.items().setLoadedKey(group, ampKey);
@@ -362,7 +382,7 @@ void NewAlertSetup::pushButtonUploadList_clicked()
         }
     }
     if (ok) {
-        m_sendReport = true;
+        m_report = AlertTransfer::Send;
         startWait(tr("Communication timed out: \nfailed to send Alert Setup data to device."));
         return;
     }
@@ -450,12 +470,9 @@ void NewAlertSetup::onSendResult(const QString& ampKey, DWORD result)
     case AlertTransfer::kFailed:
         showDeviceError(ampKey, tr("Failed to send Alert Setup data to device."));
         [[fallthrough]];
-    default: {
-        QString label;
-        (void)resolveKey(ampKey, &label);
-        m_notSent.append(label);
+    default:
+        notDone(ampKey);
         break;
-    }
     }
     doneWith(ampKey);
 }
@@ -487,7 +504,7 @@ void NewAlertSetup::resendWithPassword(const QString& ampKey, int kind)
     if (sent)
         return;
     if (kind == AlertTransfer::Send)
-        m_notSent.append(label);
+        m_notDone.append(label);
     doneWith(ampKey);
 }
 

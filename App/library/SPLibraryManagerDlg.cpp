@@ -402,6 +402,7 @@ void SPLibraryManagerDlg::getRevisedDevList(QList<QTreeWidgetItem*>& changed, QL
 
 void SPLibraryManagerDlg::dispoutErrorMessage(const QString& id, const QString& message)
 {
+    m_transferFailed = true;
     const QTreeWidgetItem* row = m_deviceRows.value(id);
     if (row)
         warningBoxWithTexts(this, QString(message).replace(QLatin1String("%1"), row->text(DevLabel)));
@@ -609,6 +610,8 @@ void SPLibraryManagerDlg::removeProgressDlg()
 
 void SPLibraryManagerDlg::libraryTimeOut()
 {
+    // The warning is the transfer's end: a late answer reports nothing more.
+    m_transfer = Transfer::None;
     if (m_progress)
         m_progress->reset();
     warningBoxWithTexts(this, m_timeoutText);

@@ -104,6 +104,7 @@ public:
     // The transfer's progress ended: the time-out stopped, the progress at
     // its total (the dialog then resets and hides itself).
     void removeProgressDlg();
+    void reportTransferEnd();
 
     // The paths of a device's library transfer: the Translator's request
     // path of its speaker processor and its library file in the device
@@ -296,6 +297,12 @@ private:
     QString m_timeoutText;
     // Request paths sent and not yet answered.
     QStringList m_pending;
+    // The transfer that reports its end once its last device has answered
+    // (none after a time-out), and whether a device of it failed, which its
+    // own message told.
+    enum class Transfer { None, Send, Receive };
+    Transfer m_transfer = Transfer::None;
+    bool m_transferFailed = false;
     std::unique_ptr<LibMakeDataThread> m_thread;
     int m_cat1 = 0;
     int m_cat2 = 0;

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,18 @@ void SPLibraryManagerDlg::showRemainingProgress(bool refresh)
     removeProgressDlg();
     if (refresh)
         listViewDevList_selectionChanged();
+    reportTransferEnd();
+}
+
+void SPLibraryManagerDlg::reportTransferEnd()
+{
+    const Transfer ended = std::exchange(m_transfer, Transfer::None);
+    if (ended == Transfer::None || std::exchange(m_transferFailed, false))
+        return;
+    infoBox(this,
+            ended == Transfer::Send ? tr("Speaker Processor Library data has been sent to device.")
+                                    : tr("Speaker Processor Library data has been received from device."),
+            MyButton::Ok | MyButton::Default);
 }
 
 HRESULT SPLibraryManagerDlg::requestTransfer(const GUID& command, const QString& requestPath, const QString& filePath)
@@ -148,6 +161,8 @@ void SPLibraryManagerDlg::pushButtonUploadList_clicked()
         m_progress->show();
     }
     pushButtonUploadList->setEnabled(true);
+    m_transfer = Transfer::Send;
+    m_transferFailed = false;
     crearThread();
     m_thread = std::make_unique<LibMakeDataThread>();
     m_thread->setJob(this, m_services.get(), jobs, libraries, &m_entryCache);
@@ -178,8 +193,10 @@ void SPLibraryManagerDlg::makeSendingData(const NotifyData& notice)
         dispoutErrorMessage(id, failed);
         takePending(requestPath);
     }
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty()) {
         removeProgressDlg();
+        reportTransferEnd();
+    }
 }
 
 void SPLibraryManagerDlg::receiveSetLibrary(const NotifyData& notice)
@@ -188,7 +205,7 @@ void SPLibraryManagerDlg::receiveSetLibrary(const NotifyData& notice)
     if (result.guid != DocGuid::SetLibrary || !takePending(notice.path()))
         return;
     const QString id = rowKey(notice.path());
-    showRemainingProgress(false);
+    const QPointer<SPLibraryManagerDlg> alive(this);
     if (result.result == resultFailed || result.result == resultAborted) {
         dispoutErrorMessage(id, tr("%1\nFailed to send Speaker Processor Library data to device."));
     } else if (result.result == 0) {
@@ -196,6 +213,9 @@ void SPLibraryManagerDlg::receiveSetLibrary(const NotifyData& notice)
         if (QTreeWidgetItem* row = deviceRow(id))
             row->setText(DevEdit, QString());
     }
+    // After the device's own message, so that the end's report knows of it.
+    if (alive)
+        showRemainingProgress(false);
 }
 
 // ---- "&From Device" -----------------------------------------------------------------------
@@ -237,6 +257,8 @@ void SPLibraryManagerDlg::pushButtonDownloadList_clicked()
         m_progress->show();
     }
     pushButtonDownloadList->setEnabled(true);
+    m_transfer = Transfer::Receive;
+    m_transferFailed = false;
     for (const QTreeWidgetItem* row : std::as_const(rows)) {
         const QString id = row->text(DevKey);
         QString requestPath, filePath;

@@ -2,6 +2,7 @@
 
 #include "DesignerAddress.h"
 #include "DialogFlags.h"
+#include "FolderDialog.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
@@ -15,7 +16,6 @@
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -207,8 +207,7 @@ bool SpLibraryConvert::chooseOutputFolder()
 
 QString SpLibraryConvert::askOutputFolder(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parentWidget(), tr("Please select a folder."), start,
-                                             QFileDialog::ShowDirsOnly);
+    return getExistingFolder(parentWidget(), tr("Please select a folder."), start);
 }
 
 void SpLibraryConvert::convertSource(const Source& source)

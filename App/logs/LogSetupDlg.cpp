@@ -7,6 +7,7 @@
 #include "DeviceVersionCheck.h"
 #include "DialogTimer.h"
 #include "DocQueries.h"
+#include "FolderDialog.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
@@ -204,8 +204,7 @@ void LogSetupDlg::checkBoxEnable_toggled(bool on)
 
 QString LogSetupDlg::askFolder(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Directory"), start,
-                                             QFileDialog::ShowDirsOnly);
+    return getExistingFolder(this, QStringLiteral("Select a Directory"), start);
 }
 
 void LogSetupDlg::pushButtonBrowseAuto_clicked()

@@ -440,6 +440,9 @@ void NotifyMessageDlg::setCloseEnabled(bool enable)
 {
     NotifyCloseButton->setEnabled(enable);
     enableCloseButton(enable);
+    // A shown window lets the program go as soon as nothing runs.
+    if (enable && isVisible())
+        holdWhileRunning();
 }
 
 void NotifyMessageDlg::showMessage()
@@ -448,9 +451,27 @@ void NotifyMessageDlg::showMessage()
         return;
     m_busy = true;
     QMutexLocker lock(&m_mutex);
-    setWindowModality(Qt::ApplicationModal);
+    holdWhileRunning();
     show();
     m_busy = false;
+}
+
+void NotifyMessageDlg::holdWhileRunning()
+{
+    // The window holds the program only while an operation it reports still
+    // runs (its Close greyed); a result that is all there is to read, such
+    // as a completed save, waits beside the other windows without blocking
+    // them until the user closes it.
+    const Qt::WindowModality wanted = NotifyCloseButton->isEnabled() ? Qt::NonModal : Qt::ApplicationModal;
+    if (windowModality() == wanted)
+        return;
+    // The window system takes a new modality only as the window is shown.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    setWindowModality(wanted);
+    if (shown)
+        show();
 }
 
 void NotifyMessageDlg::showDeviceLost(NotifyData* data)

@@ -72,8 +72,9 @@ public:
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
     // Shows one message (a kind 37 result record) and tracks its operation.
     void addMessage(NotifyData* data);
-    // Shows the window application-modal without blocking; a call while it
-    // is being shown returns at once.
+    // Shows the window without blocking the caller: application-modal while
+    // an operation it reports runs (Close greyed), else modeless. A call
+    // while it is being shown returns at once.
     void showMessage();
     // A child "NotifyMessage" of element with the window's position and size.
     void saveGeometry(QDomElement& element) const;
@@ -123,6 +124,7 @@ private:
     void showDeviceLost(NotifyData* data);
     void showCalibrationStatus(NotifyData* data, int type);
     void setCloseEnabled(bool enable);
+    void holdWhileRunning();
     void cacheDevice(const tagKXDEV& device);
     void cacheAmp(const QString& deviceKey, const tagKXAMP& amp);
     void post(int event, NotifyData* data);

@@ -13,6 +13,7 @@
 #include "DialogLauncher.h"
 #include "DocQueries.h"
 #include "EventLogDlg.h"
+#include "FolderDialog.h"
 #include "KXInfo.h"
 #include "GuardedRun.h"
 #include "LibraryCopy.h"
@@ -263,9 +264,10 @@ MainPanel::MainPanel(QWidget* parent, const QString& name)
     setMinimumSize(668, 65);
     setMaximumSize(668, 65);
     resize(minimumSizeHint().expandedTo(QSize(668, 65)));
-    // The other windows, the editor's too, open clear of its menus and
-    // buttons.
+    // The other windows, the editor's too, and every dialog open clear of
+    // its menus and buttons.
     WindowPlacement::markAsStrip(this);
+    WindowPlacement::placeDialogsClearOfStrip();
     connectWidgets();
     initMainPanel();
 }
@@ -2002,8 +2004,7 @@ bool MainPanel::chooseFirmwareFolder(QString& folder)
 
 QString MainPanel::askFirmwareFolder(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(this, tr("Please select the folder containing the Firmware Update file."),
-                                             start, QFileDialog::ShowDirsOnly);
+    return getExistingFolder(this, tr("Please select the folder containing the Firmware Update file."), start);
 }
 
 QStringList MainPanel::askLibraryFiles(const QString& start)

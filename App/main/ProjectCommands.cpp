@@ -3,6 +3,7 @@
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "FolderDialog.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -41,6 +41,10 @@ const char* const projectNameCaption = "Save Project As";
 const char* const projectNamePrompt = "Enter project name :";
 const char* const copyLibraryText = "Copy library data from the user library folder";
 const char* const saveLocationCaption = "Choose a location to save project folder :";
+// What a user who may not save is asked before the project closes: the
+// command's own road, not the program's end.
+const char* const newLeavingQuestion = "Going to start a new project.\nAre you sure ?";
+const char* const openLeavingQuestion = "Going to open another project.\nAre you sure ?";
 
 QString nativePath(const QString& path)
 {
@@ -90,7 +94,7 @@ void ProjectCommands::seqFileNew(bool noQuestion)
     bool saved = false;
     // Each question runs a loop of its own, in which the window may go.
     const QPointer<ProjectCommands> alive(this);
-    if (!noQuestion && (!askSaveChanges(saved) || !alive))
+    if (!noQuestion && (!askSaveChanges(saved, tr(newLeavingQuestion)) || !alive))
         return;
     m_state.autoSaveTimer->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -112,7 +116,7 @@ void ProjectCommands::seqFileOpen()
     m_state.autoSaveTimer->stop();
     const QPointer<ProjectCommands> alive(this);
     bool saved = false;
-    if (askSaveChanges(saved) && alive) {
+    if (askSaveChanges(saved, tr(openLeavingQuestion)) && alive) {
         QString folder;
         if (!chooseFolder(folder, tr("Choose a project folder to open :")))
             criticalBoxWithTexts(m_document.window(), tr("Failed loading project file."));
@@ -616,8 +620,7 @@ bool ProjectCommands::chooseFolder(QString& folder, const QString& caption)
         start = QFileInfo(start).path();
     if (!start.contains(QLatin1Char('/')))
         start += QLatin1Char('/');
-    const QString chosen =
-        QFileDialog::getExistingDirectory(m_document.window(), caption, nativePath(start), QFileDialog::ShowDirsOnly);
+    const QString chosen = getExistingFolder(m_document.window(), caption, nativePath(start));
     folder = nativePath(chosen);
     const QChar separator = QDir::separator();
     if (folder.size() > 1 && folder.endsWith(separator))
@@ -778,7 +781,7 @@ void ProjectCommands::openRecentFile(int id)
     const QString folder = m_state.recentFiles.value(id);
     if (!folder.isEmpty() && QFileInfo(QDir::fromNativeSeparators(folder)).isDir()) {
         bool saved = false;
-        if (askSaveChanges(saved) && alive)
+        if (askSaveChanges(saved, tr(openLeavingQuestion)) && alive)
             openProject(folder);
         if (alive)
             applyAutoSaveSetting();

@@ -219,7 +219,7 @@ KXPanelGrid::KXPanelGrid(QWidget* parent, const char* name) : QWidget(parent)
     }
     const int extent = gridSize * KXDevBox::cellSize + (gridSize - 1) * cellSpacing;
     resize(extent, extent);
-    setMinimumSize(extent, extent);
+    // The active area then sizes the grid to the cells it shows.
     applyActiveArea();
 }
 
@@ -278,11 +278,19 @@ void KXPanelGrid::updateBox()
 void KXPanelGrid::applyActiveArea()
 {
     for (KXDevBox* box : std::as_const(m_boxes)) {
-        if (box->column() < m_columns && box->row() < m_rows) {
+        const bool active = box->column() < m_columns && box->row() < m_rows;
+        if (active) {
             box->setEnabled(true);
         } else {
             box->clear();
             box->setEnabled(false);
         }
+        // The grid shows the columns and rows asked, no more: a cell
+        // outside them would pass for a column or row of the view.
+        box->setVisible(active);
     }
+    const int pitch = KXDevBox::cellSize + cellSpacing;
+    const QSize active(m_columns * pitch - cellSpacing, m_rows * pitch - cellSpacing);
+    setMinimumSize(active);
+    resize(active);
 }

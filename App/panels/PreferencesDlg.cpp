@@ -2,6 +2,7 @@
 
 #include "DevDesc.h"
 #include "DocQueries.h"
+#include "FolderDialog.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -11,7 +12,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 
@@ -337,7 +337,7 @@ void PreferencesDlg::radioButtonHex_toggled(bool on)
 
 QString PreferencesDlg::chooseDirectory(const QString& start)
 {
-    return QFileDialog::getExistingDirectory(this, tr("Select a Directory"), start, QFileDialog::ShowDirsOnly);
+    return getExistingFolder(this, tr("Select a Directory"), start);
 }
 
 void PreferencesDlg::pushButtonBrowse_clicked()

@@ -321,8 +321,11 @@ void SecondJourney::alertsBack()
         ModalScript answers({alertsStep::transferWindow(), alertsStep::transferWindow()});
         answers.leaveAlone(setup);
         QTest::mouseClick(setup->pushButtonDownloadList, Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return setup->pendingRequests().isEmpty(); }));
-        EXPECT_EQ(alertsStep::withoutProgress(answers.seen), QStringList());
+        // The receive ends with its result, as the send does.
+        const QStringList received{QStringLiteral("1:Alert Setup data has been received from device.")};
+        EXPECT_TRUE(pump([&] {
+            return setup->pendingRequests().isEmpty() && alertsStep::withoutProgress(answers.seen) == received;
+        })) << qPrintable(answers.seen.join('|'));
         QTreeWidgetItem* alert = alertsStep::alertItem(page, alertsStep::kLineVoltage);
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->checkState(AlertColumn::Name), Qt::Checked);

@@ -150,18 +150,20 @@ void SecondJourney::libraries()
         // "&To Device": asked once, the editor server makes each entry's
         // data from its library, the device takes the list.
         {
-            ModalScript send({ModalScript::press(MyButton::Ok)});
+            ModalScript send({ModalScript::press(MyButton::Ok), ModalScript::press(MyButton::Ok)});
             send.leaveAlone(manager);
             // The progress the window shows while it sends, which closes itself.
             send.leaveAlone(manager->progressDialog());
             clickRow(manager->listViewDevList, device);
             QTest::mouseClick(manager->pushButtonUploadList, Qt::LeftButton);
+            // Asked once, and the send ends with its result.
+            const QStringList said{
+                QStringLiteral("4:Speaker Processor Library data will be sent to device. \nAre you sure?"),
+                QStringLiteral("1:Speaker Processor Library data has been sent to device.")};
             EXPECT_TRUE(pump([&] {
                 return !manager->workerRunning() && manager->pendingRequests().isEmpty()
-                       && device->text(SPLibraryManagerDlg::DevEdit).isEmpty();
+                       && device->text(SPLibraryManagerDlg::DevEdit).isEmpty() && send.seen == said;
             })) << qPrintable(send.seen.join('|'));
-            EXPECT_EQ(send.seen, QStringList{QStringLiteral("4:Speaker Processor Library data will be sent to "
-                                                            "device. \nAre you sure?")});
         }
         const QByteArray high = manager->entryCache().value(list->itemPath(0));
         const QByteArray low = manager->entryCache().value(list->itemPath(1));
@@ -204,14 +206,16 @@ void SecondJourney::fetchLibraryList(SPLibraryManagerDlg* manager)
     ASSERT_TRUE(device);
     clickRow(manager->listViewDevList, device);
     ASSERT_TRUE(pump([&] { return manager->pushButtonDownloadList->isEnabled(); }));
-    ModalScript none;
-    none.leaveAlone(manager);
-    none.leaveAlone(manager->progressDialog());
+    ModalScript result({ModalScript::press(MyButton::Ok)});
+    result.leaveAlone(manager);
+    result.leaveAlone(manager->progressDialog());
     QTest::mouseClick(manager->pushButtonDownloadList, Qt::LeftButton);
+    // The receive ends with its result.
+    const QStringList said{QStringLiteral("1:Speaker Processor Library data has been received from device.")};
     EXPECT_TRUE(pump([&] {
-        return manager->pendingRequests().isEmpty() && device->text(SPLibraryManagerDlg::DevFromDevice) == "*";
-    }));
-    EXPECT_EQ(none.seen, QStringList());
+        return manager->pendingRequests().isEmpty() && device->text(SPLibraryManagerDlg::DevFromDevice) == "*"
+               && result.seen == said;
+    })) << qPrintable(result.seen.join('|'));
     const CLibListManager* received = manager->libraryList(devices.first());
     ASSERT_TRUE(received);
     EXPECT_EQ(entryNames(received), (QStringList{QStringLiteral("Stage_H"), QStringLiteral("Stage_L")}));

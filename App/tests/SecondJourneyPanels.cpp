@@ -7,6 +7,8 @@
 #include "PanelDev.h"
 #include "PanelGrid.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSet>
@@ -142,11 +144,29 @@ void SecondJourney::panels()
     QWidget* view = nullptr;
     ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
     EXPECT_EQ(viewPanelNames(), (QStringList{kDeskPanel, systemView}));
+    // Each cell names its device by the device's label, and its strips by
+    // their channels, as built and as opened again.
+    const auto names = [](QWidget* panel) {
+        QStringList texts;
+        for (QLabel* name : panel->findChildren<QLabel*>()) {
+            if (name->inherits("KXEAmpName"))
+                texts << name->text();
+        }
+        for (QGroupBox* frame : panel->findChildren<QGroupBox*>()) {
+            if (frame->title().startsWith(QLatin1String("CH ")))
+                texts << frame->title();
+        }
+        texts.sort();
+        return texts;
+    };
+    const QStringList named{"CH 1", "CH 1", "CH 2", "CH 2", "Rack 1", "Rack 2"};
+    EXPECT_EQ(names(view), named);
     // Closed, then opened again from the View menu as the user finds it.
     view->close();
     ASSERT_TRUE(pump([&] { return panelWindow(systemView) == nullptr; }));
     viewPanelEntry(systemView);
     ASSERT_TRUE(pump([&] { return (view = panelWindow(systemView)) != nullptr; }, 10000));
+    EXPECT_EQ(names(view), named);
 
     // The first device's fader on the panel moves the device and the
     // device's own window.

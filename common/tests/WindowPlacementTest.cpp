@@ -2,6 +2,7 @@
 // place that is the frame's.
 #include "WindowPlacement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -76,4 +77,59 @@ TEST(WindowPlacement, AWindowWithoutAStoredPlaceOpensBelowTheStrip)
     }
     strip.hide();
     EXPECT_EQ(WindowPlacement::shownStrip(), nullptr) << "a hidden strip is in nobody's way";
+}
+
+// A dialog without a place of its own opens centred on the window it belongs
+// to, but never over the strip: one of the strip's own goes below it, one of
+// a window lower down stays centred on that window unless it would reach
+// over the strip. Installed once, the placer does so as each dialog shows,
+// and leaves alone a dialog that was given a place.
+TEST(WindowPlacement, ADialogOpensCentredOnItsWindowAndClearOfTheStrip)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog strip;
+    strip.setFixedSize(660, 60);
+    WindowPlacement::markAsStrip(&strip);
+    strip.move(area.topLeft());
+    strip.show();
+    QWidget low;
+    low.setFixedSize(500, 400);
+    low.move(area.left() + 40, area.top() + 300);
+    low.show();
+    QWidget high;
+    high.setFixedSize(500, 100);
+    high.move(area.left() + 40, strip.frameGeometry().bottom() + 10);
+    high.show();
+    WindowPlacement::placeDialogsClearOfStrip();
+    WindowPlacement::placeDialogsClearOfStrip();
+
+    const struct Case {
+        const char* name;
+        QWidget* parent;
+        QSize size;
+    } cases[] = {
+        {"the strip's", &strip, {300, 200}},
+        {"a low window's", &low, {300, 200}},
+        {"a window's just below the strip", &high, {300, 300}},
+        {"nobody's", nullptr, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog(c.parent);
+        dialog.resize(c.size);
+        dialog.show();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_GT(frame.top(), strip.frameGeometry().bottom()) << frame.top();
+        EXPECT_TRUE(area.contains(frame));
+        const QWidget* owner = c.parent ? c.parent : &strip;
+        EXPECT_LE(qAbs(frame.center().x() - owner->frameGeometry().center().x()), 2);
+        if (c.parent == &low)
+            EXPECT_LE(qAbs(frame.center().y() - low.frameGeometry().center().y()), 2) << "left where it belongs";
+    }
+
+    QDialog placed(&strip);
+    placed.resize(200, 100);
+    placed.move(area.topLeft() + QPoint(5, 5));
+    placed.show();
+    EXPECT_EQ(placed.pos(), area.topLeft() + QPoint(5, 5)) << "a place given holds";
 }

@@ -1,8 +1,10 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -223,6 +225,56 @@ void placeClearOf(QWidget* window, const QWidget* strip)
     // Kept inside the area below the strip only: the whole screen's area
     // would lift a tall window over the strip again.
     placeIn(window, frame.topLeft(), area);
+}
+
+void placeDialogClearOf(QWidget* dialog, const QWidget* strip)
+{
+    if (!dialog)
+        return;
+    const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QWidget* owner = parent && parent->isVisible() ? parent : strip;
+    QRect frame = frameAt(dialog, QPoint());
+    if (owner)
+        frame.moveCenter(frameAt(owner, owner->pos()).center());
+    else
+        frame.moveCenter(availableAreaAt(QPoint()).center());
+    // A dialog that belongs to a window below the strip stays over it; only
+    // what would reach over the strip (or off the screen) moves.
+    placeIn(dialog, frame.topLeft(), areaClearOf(strip));
+}
+
+namespace {
+
+// Places each dialog as it is first shown: its show event comes before the
+// window system maps it, and before the dialog's own centring, which a
+// window moved by then skips.
+class DialogPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->testAttribute(Qt::WA_Moved)
+            || dialog->property(stripProperty).toBool())
+            return false;
+        if (const QWidget* strip = shownStrip())
+            placeDialogClearOf(dialog, strip);
+        return false;
+    }
+};
+
+} // namespace
+
+void placeDialogsClearOfStrip()
+{
+    static QPointer<DialogPlacer> placer;
+    if (placer || !qApp)
+        return;
+    placer = new DialogPlacer(qApp);
+    qApp->installEventFilter(placer);
 }
 
 void setStoredGeometry(QWidget* window, const QRect& stored)

@@ -64,6 +64,16 @@ void markAsStrip(QWidget* strip);
 // strip. Without a strip, centred on the available area.
 void placeClearOf(QWidget* window, const QWidget* strip);
 
+// Places a dialog that has no place of its own: centred on the window it
+// belongs to (its parent's window; the strip when it has none), then moved
+// down into the area below the strip wherever it would cover the strip.
+void placeDialogClearOf(QWidget* dialog, const QWidget* strip);
+// From now on every dialog of the application that opens without a place of
+// its own, while a strip is shown, is placed by placeDialogClearOf the moment
+// it is shown; once placed it keeps its place. Installs itself once, however
+// often it is called.
+void placeDialogsClearOfStrip();
+
 // Gives the window a stored geometry: the contents' size, and the frame's
 // position, kept inside the available area.
 void setStoredGeometry(QWidget* window, const QRect& stored);

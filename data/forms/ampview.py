@@ -753,23 +753,35 @@ def amp_view(model, channels, names=True):
     return widgets, (width, height)
 
 
+# The untitled frame of a simple view's name.
+NAME_FRAME_H = ROW + 2 * g.FRAME_MARGIN
+
+
 def simple_view(model):
     """The channel strips in small, their controls beside their frames in
     form coordinates, the frame first: a copied view keeps only a form's own
     widgets."""
-    widgets = []
-    x, y = g.FORM_MARGIN, g.FORM_MARGIN
+    strips = []
+    x, y = g.FORM_MARGIN, g.FORM_MARGIN + NAME_FRAME_H + g.FORM_MARGIN
     height = 60
     for c in range(model.channels):
         strip = Strip(model, c, small=True)
         if not strip.widgets:
             continue
-        widgets.append(('QGroupBox', f'frameCh{c + 1}', (x, y, strip.width, strip.height),
-                        [('title', 'string', f'{model.model} {channel_title(c)}')], []))
-        widgets += [(cls, name, (cx + x, cy + y, w, h), props, inner)
-                    for cls, name, (cx, cy, w, h), props, inner in strip.widgets]
+        strips.append(('QGroupBox', f'frameCh{c + 1}', (x, y, strip.width, strip.height),
+                       [('title', 'string', channel_title(c))], []))
+        strips += [(cls, name, (cx + x, cy + y, w, h), props, inner)
+                   for cls, name, (cx, cy, w, h), props, inner in strip.widgets]
         x += strip.width + g.FORM_MARGIN
         height = max(height, y + strip.height + g.FORM_MARGIN)
+    # A cell names what it holds: the device's label (an amplifier's number
+    # and label), which the editor fills in for the cell's device, over the
+    # strips and as wide as they are.
+    m = g.FRAME_MARGIN
+    name_w = max(x, 200) - 2 * g.FORM_MARGIN
+    widgets = [('QGroupBox', 'frameName', (g.FORM_MARGIN, g.FORM_MARGIN, name_w, NAME_FRAME_H), [], []),
+               name_text('KXEAmpName', 'ampName', (g.FORM_MARGIN + m, g.FORM_MARGIN + m, name_w - 2 * m, ROW))]
+    widgets += strips
     # The device's buttons go under its strips, as wide as they are, so
     # that a system view's cells grow no wider.
     device = device_buttons(model, g.FORM_MARGIN, height, x - 2 * g.FORM_MARGIN)

@@ -70,6 +70,9 @@ FORMATTER_UNITS = {
     'lcdTextVolts': ' V', 'lcdTextDetectedVolts': ' V',
     'lcdTextOhms': ' \u03a9', 'lcdTextDetectedOhms': ' \u03a9',
     'lcdTextFrequency': 'Hz', 'lcdTextNotchFreq': 'Hz', 'lcdTextDelay': ' ms',
+    # Its texts end in the thousandths' "m" ("80m") or are plain seconds
+    # ("1.02"): the unit follows without a gap.
+    'lcdTextRelease': 's',
 }
 
 

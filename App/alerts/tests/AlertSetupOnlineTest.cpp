@@ -211,7 +211,7 @@ TEST_F(AlertSetupOnline, ReceiveSendAndPasswordChangeReachTheAmplifiers)
     select({QStringLiteral("Out1")});
     window->pushButtonDownloadList->click();
     ASSERT_TRUE(waitForTransfer());
-    EXPECT_EQ(seen, QStringList());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Alert Setup data has been received from device.")});
     EXPECT_EQ(window->rowOfKey(keys.value(QStringLiteral("Out1")))->text(3), QStringLiteral("*"));
     EXPECT_EQ(protection->checkState(0), Qt::Checked);
     EXPECT_EQ(protection->text(AlertColumn::Type), alertTypeText(2));
@@ -221,6 +221,7 @@ TEST_F(AlertSetupOnline, ReceiveSendAndPasswordChangeReachTheAmplifiers)
                                + QStringLiteral("/ALRT_SETUP.DAT")));
 
     // Send with the password two of them share; the third asks for its own.
+    seen.clear();
     protection->setText(AlertColumn::Type, QStringLiteral("Warning"));
     select(labels);
     QString outTwo;

@@ -326,7 +326,8 @@ TEST_F(AlertWindow, ReceiveShowsTheSetupAndImportTakesTheMarkOff)
     EXPECT_EQ(protection->text(AlertColumn::Type), alertTypeText(2));
     EXPECT_FALSE(AlertSetupCore::hasModified(page));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/ALRT_SETUP.DAT")));
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(seen, QStringList{"Alert Setup data has been received from device."})
+        << "the receive ends with its result";
 
     const QString exported = appDir + QStringLiteral("/setup.ax1");
     ASSERT_TRUE(window->core().writeExportFile(exported, QStringLiteral("1"), page, true, &*window));
@@ -347,7 +348,9 @@ TEST_F(AlertWindow, AFailedReceiveNamesTheAmplifier)
     select({key(2, 3)});
     window->pushButtonDownloadList->click();
     result(key(2, 3), DocGuid::GetAlert, AlertTransfer::kFailed);
-    EXPECT_EQ(seen, QStringList{"10:Stage/10:Right|Failed to receive Alert Setup data from device."});
+    // The receive's end names it once more, as a send's does.
+    EXPECT_EQ(seen, (QStringList{"10:Stage/10:Right|Failed to receive Alert Setup data from device.",
+                                 "Failed to receive Alert Setup data from device.\n10:Stage/10:Right"}));
     EXPECT_TRUE(window->rowOfKey(key(2, 3))->text(3).isEmpty());
 }
 

@@ -139,7 +139,9 @@ TEST_F(LibraryTransferEndToEnd, EachDeviceHoldsItsImageAndSendsItBack)
         QCoreApplication::processEvents();
         return !window->workerRunning() && window->pendingRequests().isEmpty();
     }));
-    EXPECT_EQ(seen.size(), 2) << seen.join(" / ").toStdString();
+    // The send ends with its result once both devices took it.
+    EXPECT_EQ(seen.size(), 3) << seen.join(" / ").toStdString();
+    EXPECT_EQ(seen.value(2), "Speaker Processor Library data has been sent to device.");
     const QByteArray held = sim.file(0, devicePath);
     EXPECT_FALSE(held.isEmpty());
     EXPECT_EQ(sim.file(1, devicePath), held) << "both devices hold the same list";
@@ -153,7 +155,8 @@ TEST_F(LibraryTransferEndToEnd, EachDeviceHoldsItsImageAndSendsItBack)
         QCoreApplication::processEvents();
         return window->pendingRequests().isEmpty();
     }));
-    EXPECT_EQ(seen.size(), 2) << seen.join(" / ").toStdString();
+    EXPECT_EQ(seen.size(), 4) << seen.join(" / ").toStdString();
+    EXPECT_EQ(seen.value(3), "Speaker Processor Library data has been received from device.");
     for (int row = 0; row < 2; ++row) {
         const QTreeWidgetItem* device = window->listViewDevList->topLevelItem(row);
         const CLibListManager* received = window->libraryList(device->text(SPLibraryManagerDlg::DevKey));

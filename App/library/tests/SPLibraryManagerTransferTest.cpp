@@ -117,6 +117,25 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The file the Translator leaves for a received library of one entry.
+    void leaveReceivedImage(const QString& onDisk, const QString& entry)
+    {
+        CLibListManager sent;
+        sent.append(new CLibListConrol(entry));
+        editor.entries.insert(entry, "x");
+        CLibraryData image;
+        document->AddRef();
+        ASSERT_TRUE(image.connectEditor(&*document));
+        LibraryEntryCache cache;
+        BYTE* block = nullptr;
+        DWORD length = 0;
+        ASSERT_TRUE(image.makeImage("SpkLib/3/Speaker Processor  1 Way/SpkProc", kLibraryEntryRequest, &sent, cache,
+                                    &block, &length));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(onDisk).absolutePath()));
+        write(onDisk, QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)));
+        CoTaskMemFree(block);
+    }
+
     EntryEditor editor;
 };
 
@@ -222,21 +241,8 @@ TEST_F(LibraryTransfers, ReceivingAsksOnceFetchesEachDeviceAndReadsWhatArrives)
               "Communication timed out: \nfailed to receive Speaker Proccesor Library data from device.");
 
     // The first device's library arrives: read, deleted, its list replaced.
-    CLibListManager sent;
-    sent.append(new CLibListConrol("/dev/x.ce2"));
-    editor.entries.insert("/dev/x.ce2", "x");
-    CLibraryData image;
-    document->AddRef();
-    ASSERT_TRUE(image.connectEditor(&*document));
-    LibraryEntryCache cache;
-    BYTE* block = nullptr;
-    DWORD length = 0;
-    ASSERT_TRUE(image.makeImage("SpkLib/3/Speaker Processor  1 Way/SpkProc", kLibraryEntryRequest, &sent, cache, &block,
-                                &length));
     const QString onDisk = dialog->numberedPath(libraryFile(*dialog, deviceId(1)));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(onDisk).absolutePath()));
-    write(onDisk, QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)));
-    CoTaskMemFree(block);
+    ASSERT_NO_FATAL_FAILURE(leaveReceivedImage(onDisk, "/dev/x.ce2"));
     result(*dialog, DocGuid::GetLibrary, requestPath(deviceId(1)), 0);
     EXPECT_FALSE(QFile::exists(onDisk));
     EXPECT_EQ(dialog->libraryList(deviceId(1))->itemName(0), "x");
@@ -253,6 +259,41 @@ TEST_F(LibraryTransfers, ReceivingAsksOnceFetchesEachDeviceAndReadsWhatArrives)
     EXPECT_EQ(seen, QStringList{"Right\nLost device."});
     EXPECT_FALSE(dialog->timeoutTimer()->isActive());
     EXPECT_FALSE(dialog->progressDialog()->isVisible());
+}
+
+// A transfer every device took says so once its last device has answered;
+// one that timed out has said its end already.
+TEST_F(LibraryTransfers, ATransferEveryDeviceTakesEndsWithItsResult)
+{
+    auto dialog = open();
+    giveEntry(*dialog, 1, "/lib/a.ce2", "aaaa");
+    giveEntry(*dialog, 2, "/lib/b.ce2", "bb");
+    send(*dialog, {0, 1});
+    ASSERT_TRUE(handleUntil([&] { return !dialog->workerRunning(); }));
+    seen.clear();
+    answer({{MyButton::Ok}});
+    result(*dialog, DocGuid::SetLibrary, requestPath(deviceId(1)), 0);
+    EXPECT_TRUE(seen.isEmpty()) << "one device still to answer";
+    result(*dialog, DocGuid::SetLibrary, requestPath(deviceId(2)), 0);
+    EXPECT_EQ(seen, QStringList{"Speaker Processor Library data has been sent to device."});
+
+    seen.clear();
+    select(*dialog, {0});
+    dialog->pushButtonDownloadList->click();
+    ASSERT_NO_FATAL_FAILURE(leaveReceivedImage(dialog->numberedPath(libraryFile(*dialog, deviceId(1))), "/dev/x.ce2"));
+    answer({{MyButton::Ok}});
+    result(*dialog, DocGuid::GetLibrary, requestPath(deviceId(1)), 0);
+    EXPECT_EQ(dialog->libraryList(deviceId(1))->itemName(0), "x");
+    EXPECT_EQ(seen, QStringList{"Speaker Processor Library data has been received from device."});
+
+    seen.clear();
+    select(*dialog, {0});
+    dialog->pushButtonDownloadList->click();
+    answer({{MyButton::Ok}});
+    dialog->libraryTimeOut();
+    ASSERT_NO_FATAL_FAILURE(leaveReceivedImage(dialog->numberedPath(libraryFile(*dialog, deviceId(1))), "/dev/y.ce2"));
+    result(*dialog, DocGuid::GetLibrary, requestPath(deviceId(1)), 0);
+    EXPECT_EQ(seen, QStringList{dialog->timeoutText()}) << "no success after the time-out's warning";
 }
 
 TEST_F(LibraryTransfers, AFailedOrUnreadableReceiveIsReportedAndTheTimeOutWarns)

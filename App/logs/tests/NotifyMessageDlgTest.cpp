@@ -10,6 +10,7 @@
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QSignalSpy>
 
@@ -133,6 +134,8 @@ TEST_F(NotifyMessageDlgTest, TrackedOperationsGreyTheCloseButtonUntilTheyEnd)
     message(finished, 1, key(2) + QStringLiteral("/Sent"), someCommand);
     deliver();
     EXPECT_TRUE(closeEnabled());
+    EXPECT_TRUE(notifyWindow->isVisible());
+    EXPECT_FALSE(notifyWindow->isModal()) << "with nothing running it blocks no other window";
     EXPECT_TRUE(notifyWindow->pendingKeys().isEmpty());
     EXPECT_TRUE(messageText().contains(QStringLiteral("7:Stage : Sending\n")));
     EXPECT_TRUE(messageText().contains(QStringLiteral("7:Stage : Sent")));
@@ -162,6 +165,28 @@ TEST_F(NotifyMessageDlgTest, TrackedOperationsGreyTheCloseButtonUntilTheyEnd)
     EXPECT_TRUE(notifyWindow->isHidden());
     EXPECT_TRUE(messageText().isEmpty());
     EXPECT_EQ(notifyWindow->runningCount(), 0);
+}
+
+// The document's message of a completed save is all there is to read: the
+// window shows it and leaves the other windows to the user, the tree's
+// buttons among them, until the user closes it; a tracked operation started
+// then holds the program again while it runs.
+TEST_F(NotifyMessageDlgTest, ACompletedSaveBlocksNoOtherWindow)
+{
+    ASSERT_TRUE(openNotifyWindow());
+    message(finished, 0, QStringLiteral("Insert/Completed saving project file."),
+            kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA55148}"));
+    deliver();
+    EXPECT_TRUE(notifyWindow->isVisible());
+    EXPECT_TRUE(closeEnabled());
+    EXPECT_FALSE(notifyWindow->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    message(started, 1, key(2) + QStringLiteral("/Sending"), someCommand);
+    deliver();
+    EXPECT_TRUE(notifyWindow->isVisible());
+    EXPECT_TRUE(notifyWindow->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), notifyWindow.get());
 }
 
 TEST_F(NotifyMessageDlgTest, ALostDeviceEndsItsPendingOperations)

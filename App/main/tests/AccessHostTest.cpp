@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
 class AccessHostTest : public DocumentWindowFixture {
 protected:
@@ -179,9 +181,10 @@ TEST_F(AccessHostTest, OpeningAProjectWithUsersAsksForALogOn)
     }
 }
 
-// A user who may not save is asked before Log Off whether to log off, in
-// words of logging off, not of exiting; No keeps the user logged on.
-TEST_F(AccessHostTest, LogOffAsksAUserWhoMayNotSaveWhetherToLogOff)
+// A user who may not save is asked before New, Open and Log Off whether to
+// go on, each in words of its own command, not of exiting; No keeps the
+// project and the user.
+TEST_F(AccessHostTest, AUserWhoMayNotSaveIsAskedInWordsOfTheCommand)
 {
     KXUserInfo user;
     user.record()->id = kxGuid("{6B1D0F2E-3C4A-4B5D-8E6F-7A8B9C0D1E2F}");
@@ -217,17 +220,36 @@ TEST_F(AccessHostTest, LogOffAsksAUserWhoMayNotSaveWhetherToLogOff)
     };
     ASSERT_EQ(currentUser(), user.record()->id);
     const QString question = QStringLiteral("4:Going to Log Off.\nAre you sure ?");
-    {
+    const struct {
+        QAction* action;
+        QString question;
+    } commands[] = {
+        {window->actionNew, QStringLiteral("4:Going to start a new project.\nAre you sure ?")},
+        {window->actionOpen, QStringLiteral("4:Going to open another project.\nAre you sure ?")},
+        {window->actionLogOff, question},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(qPrintable(c.action->text()));
         ModalScript script({ModalScript::press(MyButton::No)});
-        window->actionLogOff->trigger();
-        EXPECT_EQ(script.seen, QStringList{question});
+        c.action->trigger();
+        EXPECT_EQ(script.seen, QStringList{c.question});
         EXPECT_EQ(currentUser(), user.record()->id);
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(QDir(shows).filePath(QStringLiteral("Hall"))));
     }
     {
-        ModalScript script({ModalScript::press(MyButton::Yes), logOnAs(QStringLiteral("Administrator"))});
+        // The Log On dialog opens below the main window's strip, whole on
+        // the screen.
+        QRect logOnFrame;
+        const auto placedLogOn = [&](QWidget* w) {
+            logOnFrame = w->frameGeometry();
+            logOnAs(QStringLiteral("Administrator"))(w);
+        };
+        ModalScript script({ModalScript::press(MyButton::Yes), placedLogOn});
         window->actionLogOff->trigger();
         EXPECT_EQ(script.seen, QStringList({question, "dialog:Log On"}));
         EXPECT_EQ(currentUser(), GUID_NULL);
+        EXPECT_GT(logOnFrame.top(), window->frameGeometry().bottom());
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(logOnFrame));
     }
 }
 

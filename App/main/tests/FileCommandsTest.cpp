@@ -18,13 +18,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -761,4 +766,43 @@ TEST_F(FileCommandsTest, TheTitleMarksUnsavedChanges)
     saveAs(QStringLiteral("Marked"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Marked"));
     EXPECT_FALSE(window->isWindowModified());
+}
+
+// The folder choosers take a path typed into them: the typed folder of
+// Open is the project opened, and the typed location of Save As is where
+// the project goes, whether the user presses Return or the dialog's button.
+TEST_F(FileCommandsTest, AFolderTypedIntoTheChooserIsTaken)
+{
+    saveAs(QStringLiteral("Hall A"));
+    const QString hallA = QDir(shows).filePath(QStringLiteral("Hall A"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const auto typed = [](const QString& path, bool returnKey) {
+        return [path, returnKey](QWidget* w) {
+            auto* chooser = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(chooser);
+            auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            // As a user types: into the field, replacing what it shows.
+            edit->selectAll();
+            QTest::keyClicks(edit, path);
+            if (returnKey) {
+                QTest::keyClick(edit, Qt::Key_Return);
+                return;
+            }
+            auto* buttons = chooser->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(buttons);
+            buttons->button(QDialogButtonBox::Open)->click();
+        };
+    };
+    for (const bool returnKey : {true, false}) {
+        SCOPED_TRACE(returnKey ? "Return" : "the button");
+        window->seqFileNew(true);
+        ModalScript script({typed(hallA, returnKey)});
+        window->actionOpen_activated();
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
+    }
+    ModalScript script({ModalScript::name(QStringLiteral("Hall B")), typed(other, true)});
+    window->actionSaveAs->trigger();
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("Hall B"))));
 }

@@ -247,8 +247,10 @@ TEST_F(PanelStateTest, EveryWindowsFrameStaysOnTheScreen)
     }
     information->hide();
 
-    for (QAction* action :
-         {window->actionPreference, window->actionClock, window->actionAbout, window->actionSynchronization}) {
+    // The menus' own dialogs, and those a command opens itself: the project
+    // name of Save As and the folder chooser of Open.
+    for (QAction* action : {window->actionPreference, window->actionClock, window->actionAbout,
+                            window->actionSynchronization, window->actionSaveAs, window->actionOpen}) {
         SCOPED_TRACE(action->text().toStdString());
         QRect frame;
         QTimer closer;

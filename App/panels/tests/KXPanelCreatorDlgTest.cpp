@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
+#include <QScrollBar>
 
 #include <cstdlib>
 #include <cstring>
@@ -354,4 +355,18 @@ TEST_F(PanelCreator, APictureOfTheDialogWithPlacedDevices)
     EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("KXPanelCreatorDlg.png"))));
     EXPECT_GE(dialog.width(), 530);
     EXPECT_GE(dialog.height(), 430);
+
+    // The grid shows the columns and rows asked and no more: four by four
+    // at first, then one row of two, with nothing to scroll to.
+    EXPECT_EQ(dialog.panelGrid->size(), QSize(295, 295));
+    EXPECT_FALSE(dialog.panelGrid->cell(4, 0)->isVisible());
+    dialog.spinBoxRows->setValue(1);
+    dialog.spinBoxColumns->setValue(2);
+    EXPECT_EQ(dialog.panelGrid->size(), QSize(145, 70));
+    EXPECT_FALSE(dialog.panelGrid->cell(2, 0)->isVisible());
+    // The scroll view lays its bars out as its event loop turns.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(dialog.scrollViewGrid->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(dialog.scrollViewGrid->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("KXPanelCreatorDlgOneRow.png"))));
 }

@@ -149,15 +149,33 @@ protected:
     QMap<QString, QImage> pictures;
 };
 
+// The field is eight by eight; the grid shows, and is as large as, the
+// columns and rows asked (four by four at first), never a cell beyond them.
 TEST_F(PanelGridTest, CellsAreLaidOutEightByEightWithTheirLabels)
 {
-    EXPECT_EQ(grid.size(), QSize(595, 595));
     EXPECT_EQ(grid.cell(2, 1)->geometry(), QRect(150, 75, 70, 70));
     EXPECT_EQ(grid.cell(2, 1)->label(), QStringLiteral("2/3"));
     EXPECT_TRUE(grid.cell(3, 3)->isEnabled());
     EXPECT_FALSE(grid.cell(4, 0)->isEnabled());
     EXPECT_FALSE(grid.cell(0, 4)->isEnabled());
     EXPECT_EQ(grid.cell(8, 0), nullptr);
+    grid.show();
+    const struct {
+        int columns, rows;
+        QSize size;
+    } cases[] = {{4, 4, {295, 295}}, {2, 1, {145, 70}}, {8, 8, {595, 595}}, {1, 8, {70, 595}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+        grid.setColumn(c.columns);
+        grid.setRow(c.rows);
+        EXPECT_EQ(grid.size(), c.size);
+        EXPECT_EQ(grid.minimumSize(), c.size);
+        for (int column = 0; column < KXPanelGrid::gridSize; ++column) {
+            for (int row = 0; row < KXPanelGrid::gridSize; ++row)
+                EXPECT_EQ(grid.cell(column, row)->isVisible(), column < c.columns && row < c.rows)
+                    << column << "/" << row;
+        }
+    }
 }
 
 TEST_F(PanelGridTest, DropsFillReplaceAndRefuse)

@@ -2,6 +2,7 @@
 
 #include "AccessRules.h"
 #include "DWPropDlg.h"
+#include "EmbeddedImages.h"
 #include "FJPropDlg.h"
 #include "GRxPropDlg.h"
 #include "GuidPath.h"
@@ -306,6 +307,8 @@ CPropDlg* CPropertyMng::createDialog(const QString& path, const QString& model, 
     }
     // In place of the family's own caption, which names no amplifier.
     dialog->setWindowTitle(windowCaption(model, caption));
+    // A window without a parent takes no icon from the main window.
+    dialog->setWindowIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
     return dialog;
 }
 

@@ -5,6 +5,7 @@
 #include "FamilyPropDlgFixture.h"
 
 #include "DWPropDlg.h"
+#include "EmbeddedImages.h"
 #include "FJPropDlg.h"
 #include "FormTexts.h"
 #include "GRxPropDlg.h"
@@ -103,9 +104,10 @@ TEST(PropDialogSelection, TheModelTextPicksTheFamily)
 
 // The "AmpProp" request opens the family's dialog as a dialog window with
 // title bar and system menu, captioned model, " Device Properties - " and the
-// amplifier's label as they are.
+// amplifier's label as they are, with the program's icon.
 TEST_F(FamilyPropDlgs, TheRequestOpensTheFamilysDialogWindow)
 {
+    const QImage icon = embeddedImage(QStringLiteral("ZI2.duv")).convertToFormat(QImage::Format_ARGB32);
     const struct {
         QString device;
         std::function<bool(CPropDlg*)> isFamily;
@@ -122,6 +124,7 @@ TEST_F(FamilyPropDlgs, TheRequestOpensTheFamilysDialogWindow)
         EXPECT_TRUE(c.isFamily(dialog)) << qPrintable(dialog->windowTitle());
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+        EXPECT_EQ(dialog->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32), icon);
         const Qt::WindowFlags flags = dialog->windowFlags();
         EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
         EXPECT_FALSE(flags

@@ -398,8 +398,8 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         const QStringList info = control->property("prmInfo").toStringList();
         ASSERT_GE(info.size(), 10) << "the window binds every control";
         const bool onOff = info.at(1) == "0" && info.at(2) == "1";
-        const bool choice = info.at(2).toInt() - info.at(1).toInt() <= 31
-                            && !info.at(6).contains(QRegularExpression("[0-9]"));
+        const bool choice =
+            info.at(2).toInt() - info.at(1).toInt() <= 31 && !info.at(6).contains(QRegularExpression("[0-9]"));
         SCOPED_TRACE(info.join(',').toStdString());
         if (onOff)
             EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp")
@@ -430,7 +430,11 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         EXPECT_EQ(*low, 0) << qPrintable(it.key());
     }
     // Each channel's level trims a step down and a step up.
-    EXPECT_EQ(steps.keys(), [&] { QStringList sorted = levels; sorted.sort(); return sorted; }());
+    EXPECT_EQ(steps.keys(), [&] {
+        QStringList sorted = levels;
+        sorted.sort();
+        return sorted;
+    }());
     for (const QList<int>& trims : std::as_const(steps))
         EXPECT_EQ(trims, (QList<int>{-1, 1}));
     EXPECT_EQ(powerMeters, family.powerMeters * family.channels);
@@ -469,8 +473,8 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         SCOPED_TRACE(target.toStdString());
         KXCptInfo component;
         ASSERT_TRUE(mng->getCpt(pathHead(4, target), component));
-        const QString form = shippedFolder() + "/UI/" + wideToString(component.record()->dbName) + "/"
-                             + lastPathPart(target) + ".ui";
+        const QString form =
+            shippedFolder() + "/UI/" + wideToString(component.record()->dbName) + "/" + lastPathPart(target) + ".ui";
         EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
     }
     // The meters set themselves up from their thresholds' descriptors.
@@ -478,12 +482,14 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     saveShot(view->formWidget(), "amp-family-" + model);
     if (model == "GR8x") {
         saveShot(view->formWidget(), "amp-grx-view");
-        windows.push_back(
-            std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
+        windows.push_back(std::make_unique<CWidgetMng>(
+            mng, amp + "/1/1/GRx Alert",
+            *[&] {
                 static KXCptInfo alerts;
                 EXPECT_TRUE(mng->getCpt(amp + "/1/1", alerts));
                 return alerts.record();
-            }(), EDITOR_CPT));
+            }(),
+            EDITOR_CPT));
         QWidget* alertForm = windows.back()->formWidget();
         ASSERT_NE(alertForm, nullptr);
         for (QWidget* control : alertForm->findChildren<QWidget*>())
@@ -492,19 +498,16 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
-                         ::testing::Values(Family{"GR2x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"GR6x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"GR8x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"RLQ8", 8, 2, 1, 0, 0, 0, false, false},
-                                           Family{"H9y", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"LM5306Z", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"QN500", 2, 2, 0, 1, 0, 0, false, false},
-                                           Family{"WOP3", 0, 0, 0, 0, 0, 0, false, false}),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.model);
-                             return name.remove('-').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, AmpViewControls,
+    ::testing::Values(Family{"GR2x", 2, 2, 1, 0, 1, 1, true, true}, Family{"GR6x", 2, 2, 1, 0, 1, 1, true, true},
+                      Family{"GR8x", 2, 2, 1, 0, 1, 1, true, true}, Family{"RLQ8", 8, 2, 1, 0, 0, 0, false, false},
+                      Family{"H9y", 2, 2, 1, 0, 1, 1, true, true}, Family{"LM5306Z", 2, 2, 1, 0, 1, 1, true, true},
+                      Family{"QN500", 2, 2, 0, 1, 0, 0, false, false}, Family{"WOP3", 0, 0, 0, 0, 0, 0, false, false}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.model);
+        return name.remove('-').toStdString();
+    });
 
 // A QN500's speaker-output meters and the unit texts under them show volts
 // or dBu as the project's meter point of its series group says.
@@ -636,7 +639,8 @@ TEST_F(ShippedForms, TheSimpleViewIsEachChannelsStripInSmall)
             EXPECT_TRUE(isMeterAddress(control->property("namedAddress").toString()));
         faders += control->inherits("KXEFader");
         mutes += control->inherits("KXEButton");
-        meters += control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
+        meters +=
+            control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
         if (!control->inherits("QGroupBox"))
             EXPECT_EQ(control->parentWidget(), view->formWidget()) << "a copied view keeps only the form's own widgets";
     }
@@ -833,10 +837,12 @@ TEST_F(ShippedForms, TheSpeakerProcessorsGraphsAndBoxesNameParametersOfItsCompon
         EXPECT_TRUE(mng->getPrm(memory, record.record())) << cls;
     }
     // The release time shows its text at the rate the controls beside it
-    // name; before, it had none until a rate was told.
+    // name; before, it had none until a rate was told. Its unit follows the
+    // thousandths' "m", and the whole text fits its place.
     auto* release = editor->formWidget()->findChild<QLabel*>("t20_r0_c2_value");
     ASSERT_NE(release, nullptr);
-    EXPECT_EQ(release->text().trimmed(), QStringLiteral("80m"));
+    EXPECT_EQ(release->text().trimmed(), QStringLiteral("80ms"));
+    EXPECT_LE(release->fontMetrics().horizontalAdvance(release->text()), release->contentsRect().width());
     auto* rate = editor->formWidget()->findChild<QLabel*>("fsText0");
     ASSERT_NE(rate, nullptr);
     EXPECT_TRUE(rate->inherits("KXEFsText"));

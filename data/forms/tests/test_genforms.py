@@ -286,7 +286,11 @@ class Generator(unittest.TestCase):
         top = self.form('AmpSimple/Standard/Y.ui').find('widget')
         widgets = top.findall('widget')
         self.assertEqual([w.get('name') for w in widgets if w.get('class') == 'QGroupBox'],
-                         ['frameCh1', 'frameCh2', 'frameDevice'])
+                         ['frameName', 'frameCh1', 'frameCh2', 'frameDevice'])
+        # A cell names its device by the label the editor fills in, and
+        # each strip by its channel, not the model.
+        self.assertEqual([w.get('class') for w in widgets if w.get('name') == 'ampName'], ['KXEAmpName'])
+        self.assertEqual([prop(w, 'title') for w in widgets if w.get('name').startswith('frameCh')], ['CH 1', 'CH 2'])
         # A panel opens the device's windows for the amplifier its buttons'
         # address names.
         buttons = {w.get('class'): prop(w, 'namedAddress') for w in widgets if 'Device' in w.get('class')}
