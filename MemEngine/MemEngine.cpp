@@ -591,6 +591,13 @@ bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& writ
                 done->restoreValues(kept[d]);
                 done->deriveLogicFlags(nullptr);
             }
+            // Those not reached yet hold only the link's values: their blocks
+            // still hold what was there before.
+            for (size_t d = c + 1; d < byComponent.size(); ++d) {
+                MemComponent* later = componentAt(byComponent[d].first);
+                for (const auto& [at, value] : byComponent[d].second)
+                    later->storeValue(at, value);
+            }
             // Ganged values outside any logic go back too: the write fails whole.
             for (const auto& [id, value] : written) {
                 MemComponent* other = componentAt(id.cpt);
@@ -660,7 +667,8 @@ HRESULT CMemEngine::setLinkOffset(const tagKXLINK_OFFSET& offset)
     if (!runLogic({{offset.prm, before}}, false, report, perRecord))
         return E_FAIL;
     report.erase(report.begin());
-    perRecord.erase(perRecord.begin());
+    if (!perRecord.empty())
+        perRecord.erase(perRecord.begin());
     reportChanges(report, 0, &perRecord);
     return hr;
 }
