@@ -98,6 +98,24 @@ void forEachDifference(const std::vector<Cell>& a, const std::vector<Cell>& b, V
     }
 }
 
+// forEachDifference where one cell, `known`, is expected to differ (the
+// written one, -1 for none): the blocks either side of it are compared whole
+// first, which is all that a write the functions derive nothing from costs.
+template <typename Cell, typename Visit>
+void forEachDifferenceBut(const std::vector<Cell>& a, const std::vector<Cell>& b, std::int64_t known, Visit&& visit)
+{
+    const size_t size = a.size();
+    const size_t before = known < 0 ? size : size_t(known);
+    const size_t after = known < 0 ? size : size_t(known) + 1;
+    if (std::memcmp(a.data(), b.data(), before * sizeof(Cell)) == 0
+        && (after >= size || std::memcmp(a.data() + after, b.data() + after, (size - after) * sizeof(Cell)) == 0)) {
+        if (known >= 0 && a[size_t(known)] != b[size_t(known)])
+            visit(size_t(known));
+        return;
+    }
+    forEachDifference(a, b, visit);
+}
+
 } // namespace
 
 void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const void* functionAttributes)
@@ -433,7 +451,14 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
         resetBlocks();
         return failure;
     }
-    forEachDifference(l.values, l.previous, [&](size_t c) {
+    // A single number written: its one cell is the difference expected.
+    std::int64_t written = -1;
+    if (before.size() == 1 && newLayout == oldLayout) {
+        const std::int32_t cell = layout.cellOfSlot[before.front().first];
+        if (cell >= 0 && layout.codeOfCell[size_t(cell)] != 0)
+            written = cell;
+    }
+    forEachDifferenceBut(l.values, l.previous, written, [&](size_t c) {
         const std::uint8_t code = layout.codeOfCell[c];
         if (code != 0) {
             const size_t slot = layout.slotOfCell[c];
@@ -457,7 +482,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             changes.push_back({entry.first, false});
         l.values[size_t(cell)] = l.previous[size_t(cell)] = cellOf(entry.first, 0);
     }
-    forEachDifference(l.flags, l.previousFlags, [&](size_t c) {
+    forEachDifferenceBut(l.flags, l.previousFlags, -1, [&](size_t c) {
         const size_t slot = layout.slotOfCell[c];
         const bool first = c == 0 || layout.slotOfCell[c - 1] != slot;
         if (first) {
