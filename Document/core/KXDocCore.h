@@ -241,11 +241,11 @@ private:
     // a change notification; written only when the stored value differs.
     void writeBatchParameter(const QString& path, tagKXPRM& record);
     void writeParameterIfChanged(const QString& path, tagKXPRM& record);
-    // Stores a parameter write in the document, and sends to the device what
-    // the component's logic derived from it (the engine's report of the
-    // write, but for the written parameter itself). `path` is the
-    // parameter's full path.
-    HRESULT storeWithDerived(const QString& path, const KXPRM_ID& written, const std::function<HRESULT()>& store);
+    // Stores a parameter write in the document; when the memory took it,
+    // sends it through the gate, then what the component's logic derived
+    // from it (the engine's report of the write). `path` is the parameter's
+    // full path.
+    HRESULT storeWithDerived(const QString& path, const tagKXPRM& written, const std::function<HRESULT()>& store);
     struct DerivedCapture {
         QString memory; // lower case
         std::vector<tagKXPRM> records;

@@ -138,25 +138,32 @@ void KXDocCore::noteEngineReport(const tagKXSTR* path, const void* list)
     }
 }
 
-HRESULT KXDocCore::storeWithDerived(const QString& path, const KXPRM_ID& written, const std::function<HRESULT()>& store)
+HRESULT KXDocCore::storeWithDerived(const QString& path, const tagKXPRM& written, const std::function<HRESULT()>& store)
 {
     DerivedCapture capture{pathHead(3, path).toLower(), {}};
     DerivedCapture* outer = m_derived;
     m_derived = &capture;
     const HRESULT hr = store();
     m_derived = outer;
+    // A write the memory refused (its component's logic failed) does not go
+    // to the device either: the two would hold different values.
     if (FAILED(hr))
         return hr;
-    // The derived cells follow the write that caused them, each once with
-    // the value the memory last reported for it.
+    sendToDevice(DocGuid::Parameter, path, &written);
+    // The derived cells follow the write that caused them, each once with the
+    // value the memory last reported for it; the written parameter again only
+    // when the logic corrected it.
     const auto same = [](const KXPRM_ID& a, const KXPRM_ID& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    std::vector<KXPRM_ID> sent{written};
+    std::vector<KXPRM_ID> sent;
     for (const tagKXPRM& first : capture.records) {
         if (std::any_of(sent.begin(), sent.end(), [&](const KXPRM_ID& id) { return same(id, first.id); }))
             continue;
         sent.push_back(first.id);
         tagKXPRM record = *std::find_if(capture.records.rbegin(), capture.records.rend(),
                                         [&](const tagKXPRM& r) { return same(r.id, first.id); });
+        if (same(record.id, written.id)
+            && prmValText(record.vals[kxPrmValueSlot]) == prmValText(written.vals[kxPrmValueSlot]))
+            continue;
         sendToDevice(DocGuid::Parameter, concatPath(capture.memory, prmIdToString(record.id)), &record);
     }
     return hr;
@@ -238,8 +245,7 @@ HRESULT KXDocCore::setParameter(Request& r)
         return E_FAIL;
     if (ganged.isEmpty()) {
         // The document keeps the value whatever the device answered.
-        sendToDevice(DocGuid::Parameter, completed, parameter);
-        const HRESULT hr = storeWithDerived(completed, parameter->id, [&] { return route(r); });
+        const HRESULT hr = storeWithDerived(completed, *parameter, [&] { return route(r); });
         if (SUCCEEDED(hr))
             announceParameter(completed, parameter->id);
         return hr;
@@ -250,9 +256,8 @@ HRESULT KXDocCore::setParameter(Request& r)
         KXPrmInfo copy(*parameter);
         if (!stringToPrmId(&copy.record()->id, pathTail(6, path)))
             continue;
-        sendToDevice(DocGuid::Parameter, path, copy.record());
         const HRESULT stored = storeWithDerived(
-            path, copy.record()->id, [&] { return item->Set(r.type, pathHead(3, path), copy.record(), r.change); });
+            path, *copy.record(), [&] { return item->Set(r.type, pathHead(3, path), copy.record(), r.change); });
         if (SUCCEEDED(stored))
             announceParameter(path, copy.record()->id);
     }
@@ -261,10 +266,9 @@ HRESULT KXDocCore::setParameter(Request& r)
 
 void KXDocCore::writeBatchParameter(const QString& path, tagKXPRM& record)
 {
-    sendToDevice(DocGuid::Parameter, path, &record);
     if (DocItem* devs = collection(DocCollection::Devs)) {
         GUID unannounced = GUID_NULL;
-        storeWithDerived(path, record.id, [&] { return devs->Set(&DocGuid::Parameter, path, &record, &unannounced); });
+        storeWithDerived(path, record, [&] { return devs->Set(&DocGuid::Parameter, path, &record, &unannounced); });
     }
 }
 

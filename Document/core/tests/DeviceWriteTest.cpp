@@ -223,7 +223,8 @@ TEST_F(DeviceWrite, WhatTheLogicDerivesFromAWriteGoesToTheDeviceWithIt)
         r.select = select;
         return r;
     };
-    std::vector<tagKXPRM> report = {reported(12, 1, -12), reported(12, 0, -112),
+    // The written value first, as the logic corrected it.
+    std::vector<tagKXPRM> report = {reported(12, 1, -15), reported(12, 0, -112),
                                     reported(14, 0, 1, KXPrmLogic::LookAgain), reported(3, 1, 9, KXPrmLogic::OtherCopy),
                                     reported(12, 0, -110)};
     HRESULT notified = E_FAIL;
@@ -234,7 +235,7 @@ TEST_F(DeviceWrite, WhatTheLogicDerivesFromAWriteGoesToTheDeviceWithIt)
         notified = services->Notify(&DocGuid::ParametersChanged, memory.record(), int(kxPrmRecordSize), &list);
     };
     script->script("Devs", "Set", DocGuid::Parameter, store);
-    KXPrmInfo write(report.front());
+    KXPrmInfo write(reported(12, 1, -12));
     write.record()->select = 0x10;
     for (const LONG status : {3L, 0L}) {
         SCOPED_TRACE(status);
@@ -247,9 +248,18 @@ TEST_F(DeviceWrite, WhatTheLogicDerivesFromAWriteGoesToTheDeviceWithIt)
             EXPECT_TRUE(translator.sent.isEmpty()) << "offline nothing goes out";
             continue;
         }
-        EXPECT_EQ(sentValues(), QStringList({"dev/amp/1/1/12/1/0/2/0=-12", "dev/amp/1/1/12/0/0/2/0=-110",
-                                             "dev/amp/1/1/14/0/0/2/0=1"}));
+        EXPECT_EQ(sentValues(), QStringList({"dev/amp/1/1/12/1/0/2/0=-12", "dev/amp/1/1/12/1/0/2/0=-15",
+                                             "dev/amp/1/1/12/0/0/2/0=-110", "dev/amp/1/1/14/0/0/2/0=1"}));
     }
+    // A write the memory refuses (its component's logic failed) reaches no device.
+    deviceStatus = 3;
+    translator.sent.clear();
+    Answer refused{E_FAIL};
+    script->script("Devs", "Set", DocGuid::Parameter, refused);
+    DocPath path("Dev/Amp/1");
+    EXPECT_TRUE(FAILED(list->Set(&DocGuid::Parameter, path.record(), write.record())));
+    EXPECT_TRUE(translator.sent.isEmpty());
+    script->script("Devs", "Set", DocGuid::Parameter, store);
     // A report outside a write (a recall, a link) sends nothing.
     deviceStatus = 3;
     translator.sent.clear();
