@@ -1015,9 +1015,22 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, DWORD flag)
         m_links.commit(std::move(*load.links));
     ++m_changes;
     // A state taken in stands as stored: the logic derives only its flags.
+    // Only those whose values the buffer changed: flags follow the values.
     std::vector<DWORD> lookAgain;
-    for (const auto& [number, component] : m_cpts)
-        deriveFlags(number, *component, load.changed, lookAgain);
+    std::vector<WORD> touched;
+    for (const KXPRM_ID& id : load.changed) {
+        if (touched.empty() || touched.back() != id.cpt)
+            touched.push_back(id.cpt);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const size_t loaded = load.changed.size();
+    for (const WORD number : touched) {
+        if (MemComponent* component = memComponentAt(m_cpts, number))
+            deriveFlags(number, *component, load.changed, lookAgain);
+    }
+    if (lookAgain.size() < loaded)
+        lookAgain.resize(loaded, 0);
     reportChanges(load.changed, 0, lookAgain.empty() ? nullptr : &lookAgain);
     handBack();
     return S_OK;

@@ -53,7 +53,8 @@ HRESULT CMemEngine::setStored(const GUID& type, void* record)
         // only derives its flags from them.
         const DWORD number = *static_cast<const DWORD*>(record);
         std::vector<DWORD> lookAgain;
-        if (MemComponent* component = componentAt(number))
+        MemComponent* component = changed.empty() ? nullptr : componentAt(number);
+        if (component)
             deriveFlags(number, *component, changed, lookAgain);
         reportChanges(changed, 0, &lookAgain);
         return hr;

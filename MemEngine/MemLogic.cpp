@@ -228,11 +228,35 @@ std::uint32_t MemComponent::cellOf(std::size_t slot, std::uint32_t part) const
 
 void MemComponent::fillBlock(const MemLogicTables::Layout& layout, std::vector<std::uint32_t>& out) const
 {
-    out.resize(layout.slotOfCell.size());
-    std::uint32_t part = 0;
-    for (size_t c = 0; c < layout.slotOfCell.size(); ++c) {
-        part = c > 0 && layout.slotOfCell[c] == layout.slotOfCell[c - 1] && layout.codeOfCell[c] == 0 ? part + 1 : 0;
-        out[c] = cellOf(layout.slotOfCell[c], part);
+    const size_t cells = layout.slotOfCell.size();
+    out.resize(cells);
+    const std::uint32_t* cellSlots = layout.slotOfCell.data();
+    const std::uint8_t* codes = layout.codeOfCell.data();
+    const MemValue* values = m_values.data();
+    for (size_t c = 0; c < cells; ++c) {
+        const double n = values[cellSlots[c]].number;
+        switch (codes[c]) {
+        case 0: {
+            // A text's cells, all of them at once.
+            const size_t first = c;
+            while (c + 1 < cells && cellSlots[c + 1] == cellSlots[first] && codes[c + 1] == 0)
+                ++c;
+            for (size_t part = 0; first + part <= c; ++part)
+                out[first + part] = cellOf(cellSlots[first], std::uint32_t(part));
+            break;
+        }
+        case KXPrmType::Float: {
+            const float f = float(n);
+            std::memcpy(&out[c], &f, sizeof f);
+            break;
+        }
+        case 6:
+            out[c] = std::uint32_t(static_cast<long long>(n));
+            break;
+        default:
+            out[c] = std::uint32_t(std::int32_t(static_cast<long long>(n)));
+            break;
+        }
     }
 }
 
@@ -415,6 +439,10 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
     }
     const MemLogicTables::Layout& layout = t.layouts[newLayout];
     std::int32_t failure = 0;
+    // Whether a function says it changed something (result 1): the tables'
+    // convention is 0 when nothing was changed, and the blocks need not be
+    // compared then.
+    bool derived = newLayout != oldLayout;
     // Each instance once, in the order its first value was written.
     std::int32_t runFor[4] = {-1, -1, -1, -1};
     std::vector<std::int32_t> more;
@@ -437,12 +465,14 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             failure = r;
             break;
         }
+        derived = derived || r != 0;
     }
     if (failure == 0 && t.component) {
         const std::int32_t r =
             t.component(l.values.data(), l.flags.data(), l.previous.data(), l.previousFlags.data(), t.n, t.m, 0);
         if (r < 0)
             failure = r;
+        derived = derived || r != 0;
     }
     if (failure < 0) {
         for (const auto& [slot, value] : before)
@@ -450,6 +480,16 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
         l.layout = oldLayout;
         resetBlocks();
         return failure;
+    }
+    if (!derived) {
+        // Only the written cells moved.
+        for (const auto& entry : before) {
+            const std::int32_t cell = layout.cellOfSlot[entry.first];
+            for (std::int32_t c = cell;
+                 c >= 0 && size_t(c) < layout.slotOfCell.size() && layout.slotOfCell[size_t(c)] == entry.first; ++c)
+                l.previous[size_t(c)] = l.values[size_t(c)];
+        }
+        return 1;
     }
     // A single number written: its one cell is the difference expected.
     std::int64_t written = -1;
@@ -513,5 +553,8 @@ void MemComponent::deriveLogicFlags(std::vector<MemLogicChange>* changes)
         takeFlags(flags, changes);
     if (l.layout != oldLayout)
         markSelection(changes);
-    resetBlocks();
+    // The values block is the values' already; the functions ran on a copy.
+    flagsFromMarks(l.flags);
+    l.previous = l.values;
+    l.previousFlags = l.flags;
 }
