@@ -443,6 +443,12 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
     // convention is 0 when nothing was changed, and the blocks need not be
     // compared then.
     bool derived = newLayout != oldLayout;
+    // An element function sees only its instance's cells: when only one
+    // instance's function and not the component function changed something,
+    // only that instance's cells need comparing.
+    std::int32_t changedInstance = -1;
+    int changedInstances = 0;
+    bool componentChanged = false;
     // Each instance once, in the order its first value was written.
     std::int32_t runFor[4] = {-1, -1, -1, -1};
     std::vector<std::int32_t> more;
@@ -465,14 +471,19 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             failure = r;
             break;
         }
-        derived = derived || r != 0;
+        if (r != 0) {
+            derived = true;
+            changedInstance = instance;
+            ++changedInstances;
+        }
     }
     if (failure == 0 && t.component) {
         const std::int32_t r =
             t.component(l.values.data(), l.flags.data(), l.previous.data(), l.previousFlags.data(), t.n, t.m, 0);
         if (r < 0)
             failure = r;
-        derived = derived || r != 0;
+        componentChanged = r != 0;
+        derived = derived || componentChanged;
     }
     if (failure < 0) {
         for (const auto& [slot, value] : before)
@@ -498,7 +509,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
         if (cell >= 0 && layout.codeOfCell[size_t(cell)] != 0)
             written = cell;
     }
-    forEachDifferenceBut(l.values, l.previous, written, [&](size_t c) {
+    const auto takeValue = [&](size_t c) {
         const std::uint8_t code = layout.codeOfCell[c];
         if (code != 0) {
             const size_t slot = layout.slotOfCell[c];
@@ -511,18 +522,8 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             }
         }
         l.previous[c] = l.values[c];
-    });
-    // A written cell that a function put back to its previous value shows
-    // no difference between the blocks, yet its value moved.
-    for (const auto& entry : before) {
-        const std::int32_t cell = layout.cellOfSlot[entry.first];
-        if (cell < 0 || layout.codeOfCell[size_t(cell)] == 0 || l.values[size_t(cell)] == cellOf(entry.first, 0))
-            continue;
-        if (storeCell(entry.first, layout.codeOfCell[size_t(cell)], l.values[size_t(cell)]))
-            changes.push_back({entry.first, false});
-        l.values[size_t(cell)] = l.previous[size_t(cell)] = cellOf(entry.first, 0);
-    }
-    forEachDifferenceBut(l.flags, l.previousFlags, -1, [&](size_t c) {
+    };
+    const auto takeFlag = [&](size_t c) {
         const size_t slot = layout.slotOfCell[c];
         const bool first = c == 0 || layout.slotOfCell[c - 1] != slot;
         if (first) {
@@ -533,7 +534,41 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             }
         }
         l.previousFlags[c] = l.flags[c];
-    });
+    };
+    const bool oneInstance = newLayout == oldLayout && !componentChanged && changedInstances == 1;
+    if (oneInstance) {
+        // The written cells outside that instance, then the instance's.
+        for (const auto& entry : before) {
+            const std::int32_t cell = layout.cellOfSlot[entry.first];
+            for (std::int32_t c = cell;
+                 c >= 0 && size_t(c) < layout.slotOfCell.size() && layout.slotOfCell[size_t(c)] == entry.first; ++c)
+                takeValue(size_t(c));
+        }
+        const size_t first = layout.instances[size_t(changedInstance)].firstCell;
+        const size_t end = size_t(changedInstance) + 1 < layout.instances.size()
+                               ? layout.instances[size_t(changedInstance) + 1].firstCell
+                               : layout.slotOfCell.size();
+        for (size_t c = first; c < end; ++c) {
+            if (l.values[c] != l.previous[c])
+                takeValue(c);
+            if (l.flags[c] != l.previousFlags[c])
+                takeFlag(c);
+        }
+    } else {
+        forEachDifferenceBut(l.values, l.previous, written, takeValue);
+    }
+    // A written cell that a function put back to its previous value shows
+    // no difference between the blocks, yet its value moved.
+    for (const auto& entry : before) {
+        const std::int32_t cell = layout.cellOfSlot[entry.first];
+        if (cell < 0 || layout.codeOfCell[size_t(cell)] == 0 || l.values[size_t(cell)] == cellOf(entry.first, 0))
+            continue;
+        if (storeCell(entry.first, layout.codeOfCell[size_t(cell)], l.values[size_t(cell)]))
+            changes.push_back({entry.first, false});
+        l.values[size_t(cell)] = l.previous[size_t(cell)] = cellOf(entry.first, 0);
+    }
+    if (!oneInstance)
+        forEachDifferenceBut(l.flags, l.previousFlags, -1, takeFlag);
     if (newLayout != oldLayout)
         markSelection(&changes);
     return 1;
