@@ -35,7 +35,7 @@ protected:
 
     // The number's component 1 (UVO4), the text's component 2 (the first
     // channel-label component), both at their defaults.
-    void build(GoldenMemory& memory)
+    void build(GoldenMemory& memory, bool logic = false)
     {
         memory.engine = createEngine();
         ASSERT_TRUE(memory.engine);
@@ -43,7 +43,10 @@ protected:
         ASSERT_GT(records(kTestDatabases[27]).count, 0u);
         const tagKXCPTDB labels = records(kTestDatabases[27]).items[0];
         const tagKXCPTDB amplifier = uvo4();
-        ASSERT_EQ(memory.engine->addCpt(1, &amplifier), S_OK);
+        // At its table defaults, as the golden files were written: its
+        // logic's initial values would move some of them.
+        const PlainComponent plain(amplifier);
+        ASSERT_EQ(memory.engine->addCpt(1, logic ? &amplifier : &plain.record), S_OK);
         ASSERT_EQ(memory.engine->addCpt(2, &labels), S_OK);
         ASSERT_TRUE(findParameter(
             1, amplifier,
@@ -110,6 +113,26 @@ TEST_F(MemValuesFile, SavesTheGoldenBytesAndLoadsThemBack)
         EXPECT_EQ(wideToString(text.vals[kxPrmValueSlot].value.str), kText);
         EXPECT_EQ(text.flags, c.textFlags);
         freePrmRecord(&text);
+
+        // A file written before the components ran their own logic opens
+        // into one that does as it was: no value moves, and it saves the
+        // same bytes again.
+        GoldenMemory current;
+        build(current, true);
+        const KXPRM_ID firstPatch{1, 3, 0, 0, 1, 0, 0}; // KOBLPatch[0]._SourceCh: 1 in a new unit
+        tagKXPRM fresh = read(current.engine.get(), firstPatch);
+        EXPECT_EQ(::number(fresh.vals[kxPrmValueSlot]), 1);
+        freePrmRecord(&fresh);
+        QByteArray again = golden;
+        tagKXPRESET old{DWORD(again.size()), reinterpret_cast<BYTE*>(again.data()), 0};
+        ASSERT_EQ(current.engine->set(&KXMEM_RECALL_DATA, &old), S_OK);
+        tagKXPRM patch = read(current.engine.get(), firstPatch);
+        EXPECT_EQ(::number(patch.vals[kxPrmValueSlot]), 0) << "the file's value stands";
+        freePrmRecord(&patch);
+        tagKXPRESET resaved{};
+        ASSERT_EQ(current.engine->get(&KXMEM_CURRENT_DATA, &resaved), S_OK);
+        EXPECT_TRUE(QByteArray(reinterpret_cast<const char*>(resaved.data), int(resaved.size)) == golden);
+        CoTaskMemFree(resaved.data);
     }
 }
 

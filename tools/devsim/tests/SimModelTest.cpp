@@ -506,6 +506,47 @@ TEST_F(SimModelTest, ANewDevicesSetupMemoryHoldsItsLabelAndItsId)
     }
 }
 
+// A new device holds what its components' logic makes of their defaults:
+// the 8-channel unit patches channel i to source i + 1.
+TEST_F(SimModelTest, ANewDeviceHoldsItsComponentsInitialValues)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    struct Uninitialize {
+        ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    SimModel model;
+    QString error;
+    ASSERT_TRUE(SimModel::load(QStringLiteral("RLQ8"), model, error)) << qPrintable(error);
+    ASSERT_TRUE(model.loadCurrentState(error)) << qPrintable(error);
+    DeviceSimulator sim;
+    sim.addDevice(model.profile(0, 0x7F00000A));
+    model.makeNew(sim, 0);
+    sim.editDevice(0, [](SimDevice& d) {
+        // Memory 2, component 1, "KOBLPatch" (element 3) "_SourceCh" (parameter 1).
+        constexpr quint16 kUnit = 0x0200;
+        QMap<QByteArray, QPair<quint16, QByteArray>> held;
+        const auto key = [](quint16 patch) {
+            QByteArray k;
+            const auto put = [&k](quint32 value, int bytes) {
+                for (int i = bytes - 1; i >= 0; --i)
+                    k.append(char((value >> (8 * i)) & 0xFF));
+            };
+            put(kUnit, 2);
+            put(1, 4);
+            for (const quint32 word : {3u, quint32(patch), 0u, 1u})
+                put(word, 2);
+            put(0, 4);
+            return k;
+        };
+        ASSERT_TRUE(simCurrentValues(d.file(simCurrentFilePath(key(0))), kUnit, held));
+        for (quint16 patch = 0; patch < 16; ++patch) {
+            const QPair<quint16, QByteArray> value = held.value(key(patch));
+            ASSERT_EQ(value.second.size(), 2) << patch;
+            EXPECT_EQ(quint8(value.second.at(1)), patch < 8 ? patch + 1 : 0) << patch;
+        }
+    });
+}
+
 // The simulator's meters are the ones the shipped forms bind: for every
 // shipped model with an amplifier view, each meter control's address names a
 // meter of that block in the simulator's list, of the kind the control shows.
