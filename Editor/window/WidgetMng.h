@@ -71,6 +71,7 @@
 // scroll view and collaborators.
 
 #include "EditorWindow.h"
+#include "ElementCopies.h"
 #include "FormHost.h"
 #include "KXSignalTypes.h"
 
@@ -350,6 +351,8 @@ public:
     void applyPrmRecord(QWidget* widget, const QString& path, const tagKXPRM& record, int index, int flag);
     void reloadParameters(const QString& device);
     void updateFromPrm(const QString& path, const tagKXPRM& record) override;
+    // Reads every control of the address again: description, flags, value.
+    void reloadAddress(const QString& address);
     void updateWidget(QWidget* widget, const QString& address, const KXPRM_VAL& value, const KXPRM_VAL& text,
                       int fromDevice, DWORD flags, DWORD exFlags);
     void updateSoloRecord(const QString& path, const tagKXSOLO& record);
@@ -704,6 +707,11 @@ private:
     // Reads the parameter of the address (all parts) into *record; false when
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
+    // The address of the copy of the element that applies in the amplifier's
+    // current mode (ElementCopies); `path` begins with the memory path.
+    [[nodiscard]] KXPRM_ID appliedCopy(const QString& path, const KXPRM_ID& id) const;
+    void showReported(const QString& key, const KXPRM_ID& id, const tagKXPRM& record);
+    void lookAgain(const QString& key, const QString& path, const KXPRM_ID& id);
     [[nodiscard]] bool isDead(const QWidget* widget) const;
 
     CKXEditorMngCore* m_core;
@@ -745,6 +753,7 @@ private:
     std::unique_ptr<FormTabOrder> m_tabOrder;
     std::unique_ptr<FormBackground> m_background;
     std::unique_ptr<ParameterWrites> m_writes;
+    std::unique_ptr<ElementCopies> m_copies;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;
