@@ -147,7 +147,7 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
     }
     component->m_values.resize(total);
     component->m_flags.assign(total, 0);
-    component->m_disabled.assign(total, 0);
+    component->m_marks.assign(total, 0);
     for (const MemElement& element : component->m_elements) {
         for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
             for (const MemParameter& parameter : element.parameters) {
@@ -282,8 +282,9 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
     }
     // The attribute word is filled whatever is asked: the one last stored,
     // with the parameter's derived bits.
-    record.flags = m_flags[slot] | p->derivedFlags;
-    record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
+    const DWORD marks = m_marks[slot];
+    record.flags = m_flags[slot] | p->derivedFlags | (marks & KXPrmLogic::Fixed);
+    record.select = (record.select & ~kMemFlagDisabled) | (marks & kMemFlagDisabled);
     return S_OK;
 }
 
@@ -390,7 +391,8 @@ HRESULT MemComponent::setFlags(const KXPRM_ID& id, DWORD flags, bool* changed)
     const long long slot = slotIndex(id);
     if (slot < 0)
         return E_INVALIDARG;
-    flags &= ~kMemFlagLinkable;
+    // A read's word handed back carries the derived bits: they are not the host's to store.
+    flags &= ~(kMemFlagLinkable | KXPrmLogic::Fixed);
     DWORD& word = m_flags[size_t(slot)];
     *changed = word != flags;
     m_setFlags = m_setFlags - (word != 0) + (flags != 0);
@@ -404,7 +406,7 @@ void MemComponent::replaceFlags(const std::map<size_t, DWORD>& flags)
     m_setFlags = 0;
     for (const auto& [slot, value] : flags) {
         if (slot < m_flags.size()) {
-            m_flags[slot] = value & ~kMemFlagLinkable;
+            m_flags[slot] = value & ~(kMemFlagLinkable | KXPrmLogic::Fixed);
             m_setFlags += m_flags[slot] != 0;
         }
     }
@@ -418,9 +420,14 @@ HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* chang
     const long long found = slotOf(first, &p);
     if (found < 0)
         return E_INVALIDARG;
-    const auto begin = m_disabled.begin() + found;
-    *changed = (*begin != 0) != disabled;
-    std::fill(begin, begin + p->count, disabled ? kMemFlagDisabled : 0);
+    const auto begin = m_marks.begin() + found;
+    *changed = ((*begin & kMarkHost) != 0) != disabled;
+    for (auto it = begin; it != begin + p->count; ++it) {
+        DWORD mark = (*it & ~(kMarkHost | kMemFlagDisabled)) | (disabled ? kMarkHost : 0);
+        if (mark & (kMarkHost | kMarkOther))
+            mark |= kMemFlagDisabled;
+        *it = mark;
+    }
     return S_OK;
 }
 

@@ -4,6 +4,7 @@
 // every parameter. Owned by the engine; used on the engine's thread only.
 
 #include "KXRecords.h"
+#include "MemLogic.h"
 
 #include <QList>
 #include <QString>
@@ -296,6 +297,27 @@ public:
     // Marks the parameter instance at `id` (every index) not offered or offered
     // again; `changed` tells whether its flag differs from before.
     HRESULT setDisabled(const KXPRM_ID& id, bool disabled, bool* changed);
+    // The component's logic (docs/memory-engine.md, "Component logic").
+    [[nodiscard]] bool hasLogic() const { return m_logic.tables != nullptr; }
+    // Takes the descriptor's functions and the function-attribute list's
+    // selection; a component whose tables name none stays without logic.
+    void attachLogic(const KXComponentDescriptor* descriptor, const void* functionAttributes);
+    // A new component: the initial values, then every function in mode 1.
+    // The function's result; values stay at their defaults when negative.
+    std::int32_t startLogic();
+    // After the host's write of the given slots (their values before in
+    // `before`), the element functions of their instances and the component
+    // function in mode 0. The cells the functions changed are stored and
+    // listed; a negative result puts every value back and is returned.
+    std::int32_t logicAfterWrite(const std::vector<std::pair<std::size_t, MemValue>>& before,
+                                 std::vector<MemLogicChange>& changes);
+    // The values stand as they are: only the edit flags and the selection are
+    // derived from them (functions in mode 1 on a copy); the changes listed.
+    void deriveLogicFlags(std::vector<MemLogicChange>* changes);
+    [[nodiscard]] std::vector<MemValue> valuesCopy() const { return m_values; }
+    void restoreValues(const std::vector<MemValue>& values) { m_values = values; }
+    // The address of a value slot (component number 0).
+    [[nodiscard]] KXPRM_ID idOfSlot(std::size_t slot) const;
     // The number of the element's first parameter with that database name, 0
     // when there is none.
     [[nodiscard]] WORD parameterNumber(WORD elm, const QString& name) const;
@@ -442,8 +464,9 @@ private:
         record.vals[kxPrmMaxSlot] = p.limits[1];
         record.vals[kxPrmStepSlot] = p.limits[2];
         record.vals[kxPrmValueSlot] = memValueRecord(p.code, m_values[slot].number);
-        record.flags = m_flags[slot] | p.derivedFlags;
-        record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
+        const DWORD marks = m_marks[slot];
+        record.flags = m_flags[slot] | p.derivedFlags | (marks & KXPrmLogic::Fixed);
+        record.select = (record.select & ~kMemFlagDisabled) | (marks & kMemFlagDisabled);
     }
     // getParameter for every read but the usual one; kept out of line so
     // that the usual read is a short function.
@@ -462,7 +485,41 @@ private:
     // Counted as the words change: every save writes the words that are set,
     // and counting them took a fifth of a memory's save.
     size_t m_setFlags = 0;
-    std::vector<DWORD> m_disabled;
+    // Per value slot, what a read adds to the record: kMemFlagDisabled
+    // (request word) while the host marks the value not offered or the
+    // amplifier mode selects the element's other copy, KXPrmLogic::Fixed
+    // (attribute word) while the logic's edit flag is 1; and which of the two
+    // sets the request word's bit (kMarkHost, kMarkOther). Never stored in a
+    // file: the edit flags are the logic's, derived again from the values.
+    std::vector<DWORD> m_marks;
+    static constexpr DWORD kMarkHost = 0x1;
+    static constexpr DWORD kMarkOther = 0x2;
+    // The logic's blocks, in step with the values (MemLogic.cpp).
+    struct LogicState {
+        std::shared_ptr<const MemLogicTables> tables;
+        int layout = 0;
+        std::vector<std::uint32_t> values;
+        std::vector<std::uint32_t> previous;
+        std::vector<std::uint16_t> flags;
+        std::vector<std::uint16_t> previousFlags;
+    };
+    LogicState m_logic;
+    [[nodiscard]] int layoutNow() const;
+    // A cell the functions wrote, into its value under the range rule; true
+    // when the value changed.
+    bool storeCell(std::size_t slot, std::uint8_t code, std::uint32_t cell);
+    void flagsFromMarks(std::vector<std::uint16_t>& out) const;
+    // Both blocks anew from the values and the marks, the previous the same.
+    void resetBlocks();
+    [[nodiscard]] std::uint32_t cellOf(std::size_t slot, std::uint32_t part) const;
+    void fillBlock(const MemLogicTables::Layout& layout, std::vector<std::uint32_t>& out) const;
+    // The selection's marks onto every slot; the slots whose mark changed.
+    void markSelection(std::vector<MemLogicChange>* changes);
+    // The block's flags onto the marks of its slots; the changes listed.
+    void takeFlags(const std::vector<std::uint16_t>& flags, std::vector<MemLogicChange>* changes);
+    // Runs init on a scratch copy and every function in mode 1 on `values`
+    // (in the current layout): the flags a state of these values has.
+    std::int32_t runAll(std::vector<std::uint32_t>& values, std::vector<std::uint16_t>& flags, bool initValues) const;
     // Never copied with the component: a copy makes tables of its own.
     struct FileTables {
         std::vector<std::vector<MemFileRecord>> records;

@@ -144,12 +144,20 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
     std::unique_ptr<MemComponent> component = pin.handle ? copyOfBuilt(record->descriptor, name, pin.handle) : nullptr;
     if (!component) {
         QString error;
-        component =
-            MemComponent::fromDescriptor(name, static_cast<const KXComponentDescriptor*>(record->descriptor), error);
+        const auto* descriptor = static_cast<const KXComponentDescriptor*>(record->descriptor);
+        component = MemComponent::fromDescriptor(name, descriptor, error);
         if (!component) {
             qCWarning(lcMemEngine).noquote() << error;
             return E_INVALIDARG;
         }
+        // A new component holds the state a new device of the model holds:
+        // its logic's initial values, made consistent once. Done before the
+        // component is kept, so that every copy starts from it.
+        component->attachLogic(descriptor, record->funcAttrs);
+        if (const std::int32_t result = component->startLogic(); result < 0)
+            qCWarning(lcMemEngine).noquote()
+                << "component" << name << "keeps its table defaults: its initial logic failed with code"
+                << QString::number(quint32(result), 16);
         // A descriptor outside any module may be freed and its address
         // reused: only those of a held module are kept.
         if (pin.handle)
@@ -256,6 +264,7 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         const auto* prm = static_cast<const tagKXPRM*>(record);
         bool changed = false;
         if ((prm->id.cpt == m_lastNumber) & !(prm->select & MemAsk::Attributes) && m_links.isEmpty()
+            && !m_lastComponent->hasLogic()
             && m_lastComponent->storeUsual(prm->id, prm->vals[kxPrmValueSlot], changed)) {
             m_changes += changed;
             return S_OK;
@@ -286,6 +295,8 @@ HRESULT CMemEngine::setOther(const GUID* type, void* record)
         return loadCurrentValues(
             QByteArray::fromRawData(reinterpret_cast<const char*>(preset->data), int(preset->size)), preset->flag);
     }
+    if (is(type, KXMEM_LINK_OFFSET))
+        return setLinkOffset(*static_cast<const tagKXLINK_OFFSET*>(record));
     if (MemLinks::handles(*type))
         return counted(m_links.set(*type, record));
     if (is(type, KXMEM_PARAMETER_FLAGS))
@@ -450,27 +461,163 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
             return S_OK;
     }
     bool changed = false;
-    if (m_links.isEmpty()) {
+    if (m_links.isEmpty() && !component->hasLogic()) {
         // No link can gang this write: nothing to remember or report.
         const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
         if (SUCCEEDED(hr) && changed)
             ++m_changes;
         return hr;
     }
-    const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
+    const long long slot = component->slotIndex(record->id);
+    const MemValue before = slot >= 0 ? component->valueAt(size_t(slot)) : MemValue{};
+    const std::optional<MemValue> gangBefore = m_links.isEmpty() ? std::nullopt : m_links.valueBeforeGang(record->id);
     const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
-    if (SUCCEEDED(hr) && changed)
+    if (FAILED(hr))
+        return hr;
+    if (changed)
         ++m_changes;
-    if (SUCCEEDED(hr) && before) {
-        const std::vector<KXPRM_ID> ganged = m_links.gang(record->id, *before, changed);
-        if (ganged.size() > 1)
-            ++m_changes;
-        reportChanges(ganged);
-    }
+    std::vector<KXPRM_ID> ganged;
+    std::vector<MemValue> gangedBefore;
+    if (gangBefore)
+        ganged = m_links.gang(record->id, *gangBefore, changed, &gangedBefore);
+    if (ganged.size() > 1)
+        ++m_changes;
+    std::vector<std::pair<KXPRM_ID, MemValue>> written;
+    if (changed)
+        written.push_back({record->id, before});
+    for (size_t i = 1; i < ganged.size(); ++i)
+        written.push_back({ganged[i], gangedBefore[i]});
+    std::vector<KXPRM_ID> report = ganged;
+    std::vector<DWORD> perRecord;
+    if (!runLogic(written, (record->select & KXPrmLogic::AsIs) != 0, report, perRecord))
+        return E_FAIL;
+    if (report.size() > ganged.size())
+        ++m_changes;
+    if (!report.empty())
+        reportChanges(report, 0, &perRecord);
     return hr;
 }
 
-void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags)
+bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& written, bool asIs,
+                          std::vector<KXPRM_ID>& report, std::vector<DWORD>& perRecord)
+{
+    // The written values by component, each with its slot.
+    std::vector<std::pair<DWORD, std::vector<std::pair<size_t, MemValue>>>> byComponent;
+    for (const auto& entry : written) {
+        const KXPRM_ID& id = entry.first;
+        MemComponent* component = componentAt(id.cpt);
+        if (!component || !component->hasLogic())
+            continue;
+        const DWORD number = id.cpt;
+        auto it =
+            std::find_if(byComponent.begin(), byComponent.end(), [number](const auto& e) { return e.first == number; });
+        if (it == byComponent.end())
+            it = byComponent.insert(byComponent.end(), {number, {}});
+        it->second.push_back({size_t(component->slotIndex(id)), entry.second});
+    }
+    if (byComponent.empty())
+        return true;
+    // A write that reaches the logic of several components (a link across
+    // them) keeps their values, so that a failure in a later one takes back
+    // what the earlier ones derived.
+    std::vector<std::vector<MemValue>> kept;
+    if (byComponent.size() > 1 && !asIs) {
+        for (const auto& entry : byComponent)
+            kept.push_back(componentAt(entry.first)->valuesCopy());
+    }
+    std::vector<MemLogicChange> changes;
+    std::vector<std::pair<DWORD, MemLogicChange>> all;
+    for (size_t c = 0; c < byComponent.size(); ++c) {
+        const DWORD number = byComponent[c].first;
+        const auto& writes = byComponent[c].second;
+        MemComponent* component = componentAt(number);
+        changes.clear();
+        if (asIs) {
+            component->deriveLogicFlags(&changes);
+        } else if (const std::int32_t result = component->logicAfterWrite(writes, changes); result < 0) {
+            qCWarning(lcMemEngine).noquote()
+                << "memory" << m_path << "component" << number << component->name()
+                << "refuses the write: its logic failed with code" << QString::number(quint32(result), 16);
+            for (size_t d = 0; d < c; ++d) {
+                MemComponent* done = componentAt(byComponent[d].first);
+                done->restoreValues(kept[d]);
+                done->deriveLogicFlags(nullptr);
+            }
+            // Ganged values outside any logic go back too: the write fails whole.
+            for (const auto& [id, value] : written) {
+                MemComponent* other = componentAt(id.cpt);
+                if (other && !other->hasLogic())
+                    other->storeValue(size_t(other->slotIndex(id)), value);
+            }
+            return false;
+        }
+        for (const MemLogicChange& change : changes)
+            all.push_back({number, change});
+    }
+    perRecord.assign(report.size(), 0);
+    for (const auto& [number, change] : all) {
+        MemComponent* component = componentAt(number);
+        KXPRM_ID id = component->idOfSlot(change.slot);
+        id.cpt = WORD(number);
+        const auto same = [&id](const KXPRM_ID& o) {
+            return o.cpt == id.cpt && o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm
+                   && o.index == id.index;
+        };
+        // The written parameter leads the report, even when its own value stayed.
+        if (report.empty()) {
+            report.push_back(written.front().first);
+            perRecord.push_back(0);
+        }
+        const auto found = std::find_if(report.begin(), report.end(), same);
+        const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
+        if (found == report.end()) {
+            report.push_back(id);
+            perRecord.push_back(word);
+        } else {
+            perRecord[size_t(found - report.begin())] |= word;
+        }
+    }
+    return true;
+}
+
+void CMemEngine::deriveFlags(DWORD number, MemComponent& component, std::vector<KXPRM_ID>& changed,
+                             std::vector<DWORD>& perRecord)
+{
+    if (!component.hasLogic())
+        return;
+    perRecord.resize(changed.size(), 0);
+    std::vector<MemLogicChange> changes;
+    component.deriveLogicFlags(&changes);
+    for (const MemLogicChange& change : changes) {
+        KXPRM_ID id = component.idOfSlot(change.slot);
+        id.cpt = WORD(number);
+        changed.push_back(id);
+        perRecord.push_back(KXPrmLogic::LookAgain);
+    }
+}
+
+HRESULT CMemEngine::setLinkOffset(const tagKXLINK_OFFSET& offset)
+{
+    MemComponent* component = componentAt(offset.prm.cpt);
+    const long long slot = component ? component->slotIndex(offset.prm) : -1;
+    const MemValue before = slot >= 0 ? component->valueAt(size_t(slot)) : MemValue{};
+    tagKXLINK_OFFSET copy = offset;
+    const HRESULT hr = counted(m_links.set(KXMEM_LINK_OFFSET, &copy));
+    if (FAILED(hr) || slot < 0 || !component->hasLogic() || component->valueAt(size_t(slot)) == before)
+        return hr;
+    // The offset is the host's own write: only what the logic derived from it
+    // is reported.
+    std::vector<KXPRM_ID> report{offset.prm};
+    std::vector<DWORD> perRecord;
+    if (!runLogic({{offset.prm, before}}, false, report, perRecord))
+        return E_FAIL;
+    report.erase(report.begin());
+    perRecord.erase(perRecord.begin());
+    reportChanges(report, 0, &perRecord);
+    return hr;
+}
+
+void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags, const std::vector<DWORD>* perRecord)
 {
     if (!m_host || m_flag == 0 || changed.empty())
         return;
@@ -482,7 +629,8 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
     if (!list.items)
         return;
     std::memset(static_cast<void*>(list.items), 0, changed.size() * sizeof(tagKXPRM));
-    for (const KXPRM_ID& id : changed) {
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const KXPRM_ID& id = changed[i];
         tagKXPRM& record = list.items[list.count];
         record.id = id;
         // The display text too: the editors show a changed value by the
@@ -490,7 +638,7 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
         // bare number ("-1500" for -15.00 dB).
         record.select = MemAsk::Default | MemAsk::Text;
         if (SUCCEEDED(getParameter(&record))) {
-            record.select |= flags;
+            record.select |= flags | (perRecord && i < perRecord->size() ? (*perRecord)[i] : 0);
             ++list.count;
         } else
             std::memset(static_cast<void*>(&record), 0, sizeof record);
@@ -789,8 +937,7 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, DWORD flag)
             ok = m_links.checkSection(own(), load.links.emplace());
             break;
         case MemFile::Section::Presets:
-            ok = m_store.checkPresetsSection(own(), m_cpts, recall, (flag & KXMEM_RECALL_KEEP_ACCESS) != 0,
-                                             load.store);
+            ok = m_store.checkPresetsSection(own(), m_cpts, recall, (flag & KXMEM_RECALL_KEEP_ACCESS) != 0, load.store);
             break;
         case MemFile::Section::Blocks:
             ok = m_store.checkBlocksSection(own(), load.store);
@@ -811,7 +958,11 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, DWORD flag)
     if (load.links)
         m_links.commit(std::move(*load.links));
     ++m_changes;
-    reportChanges(load.changed);
+    // A state taken in stands as stored: the logic derives only its flags.
+    std::vector<DWORD> lookAgain;
+    for (const auto& [number, component] : m_cpts)
+        deriveFlags(number, *component, load.changed, lookAgain);
+    reportChanges(load.changed, 0, lookAgain.empty() ? nullptr : &lookAgain);
     handBack();
     return S_OK;
 }

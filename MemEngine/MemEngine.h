@@ -104,7 +104,20 @@ private:
     // per request; nothing without a host, without IKXClientServices, or for a
     // memory whose type flag is 0.
     // `flags` are added to each reported record's request word.
-    void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
+    // `perRecord`, when given, holds one more word per record of `changed`
+    // (KXPrmLogic::LookAgain for a change of flags or selection only).
+    void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0,
+                       const std::vector<DWORD>* perRecord = nullptr);
+    // The logic's flags and selection derived from the values of component
+    // `number` as they stand; what changed appended to `changed`, with its
+    // word in `perRecord` (which is first filled up to the size of `changed`).
+    void deriveFlags(DWORD number, MemComponent& component, std::vector<KXPRM_ID>& changed,
+                     std::vector<DWORD>& perRecord);
+    // The logic's part of a host write whose values (with what they were
+    // before) are `written`, the first the host's own; false when a function
+    // failed and everything was put back.
+    bool runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& written, bool asIs, std::vector<KXPRM_ID>& report,
+                  std::vector<DWORD>& perRecord);
 
     // The component under number, or null; a memory is read and written
     // component by component, so the last one found is asked first.
@@ -126,6 +139,8 @@ private:
     };
     [[nodiscard]] ModulePin pinModule(const void* address) const;
     HRESULT setParameterFlags(const tagKXPRM* record);
+    // A global link's offset, and what the logic derives from it.
+    HRESULT setLinkOffset(const tagKXLINK_OFFSET& offset);
     HRESULT substitute(tagKXPRM* record) const;
     // The memory's name and minimum tables onto component `number`, in
     // place of what earlier tables gave it unless it is `fresh` (just built

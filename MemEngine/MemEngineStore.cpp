@@ -49,7 +49,13 @@ HRESULT CMemEngine::setStored(const GUID& type, void* record)
             return hr;
         if (touched || !changed.empty())
             ++m_changes;
-        reportChanges(changed);
+        // The component's settings stand as the preset holds them: the logic
+        // only derives its flags from them.
+        const DWORD number = *static_cast<const DWORD*>(record);
+        std::vector<DWORD> lookAgain;
+        if (MemComponent* component = componentAt(number))
+            deriveFlags(number, *component, changed, lookAgain);
+        reportChanges(changed, 0, &lookAgain);
         return hr;
     }
     if (type == KXMEM_CPT_LOCK) {

@@ -478,7 +478,8 @@ std::optional<MemValue> MemLinks::valueBeforeGang(const KXPRM_ID& id) const
     return std::nullopt;
 }
 
-std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& before, bool writtenChanged)
+std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& before, bool writtenChanged,
+                                     std::vector<MemValue>* befores)
 {
     const auto found = m_byAddress.find(written);
     const MemParameter* writtenParameter = nullptr;
@@ -492,6 +493,8 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
     std::sort(numbers.begin(), numbers.end());
     std::unordered_set<KXPRM_ID, AddressHash, AddressEqual> reached{written};
     std::vector<KXPRM_ID> changed{written};
+    if (befores)
+        befores->assign(1, before);
     for (const DWORD number : numbers) {
         const MemLink* link = linkByNumber(number);
         if (!link || !link->isOn())
@@ -517,6 +520,8 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
             if (FAILED(component->checkValue(item.prm, target, parameter->isText(), checked, slot))
                 || checked == *current)
                 continue;
+            if (befores)
+                befores->push_back(*current);
             component->storeValue(slot, checked);
             changed.push_back(item.prm);
         }

@@ -89,7 +89,10 @@ public:
     // other items of the links that are on and hold it. The answer is what to
     // report: empty when nothing changed, else `written` first and every other
     // item whose value changed.
-    std::vector<KXPRM_ID> gang(const KXPRM_ID& written, const MemValue& before, bool writtenChanged);
+    // `befores`, when given, receives each listed item's value before it
+    // moved (the written one's as `before`).
+    std::vector<KXPRM_ID> gang(const KXPRM_ID& written, const MemValue& before, bool writtenChanged,
+                               std::vector<MemValue>* befores = nullptr);
 
     // Drops every item that addresses the component, and the component from
     // its component links (a component link left without components goes).

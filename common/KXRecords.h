@@ -87,6 +87,10 @@ constexpr DWORD Fixed = 0x04000000;
 constexpr DWORD OtherCopy = 0x01000000;
 // In a report's request word: the flags or the range are to be read again.
 constexpr DWORD LookAgain = 0x00800000;
+// In a write's request word: the value is one the device holds or reports; it
+// is stored as it is, no function derives other values from it, and only the
+// edit flags follow it. Never stored; a read does not give it back.
+constexpr DWORD AsIs = 0x10000000;
 } // namespace KXPrmLogic
 
 // Address of one parameter inside a memory; text form "cpt/elm/x/y/prm/index".

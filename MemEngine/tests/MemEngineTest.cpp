@@ -64,7 +64,9 @@ TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
         ASSERT_TRUE(engine);
         for (ULONG c = 0; c < list.count; ++c) {
             const WORD cptNumber = WORD(c + 1);
-            ASSERT_EQ(engine->addCpt(cptNumber, &list.items[c]), S_OK);
+            // The tables' defaults: a component's logic moves some of them.
+            const PlainComponent plain(list.items[c]);
+            ASSERT_EQ(engine->addCpt(cptNumber, &plain.record), S_OK);
             for (const TableParameter& p :
                  tableParameters(cptNumber, static_cast<const KXComponentDescriptor*>(list.items[c].descriptor))) {
                 SCOPED_TRACE(p.record->name);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,28 @@ struct TableParameter {
 // Every address of a descriptor (first instance and first array index of each
 // parameter, plus the last instance, so that the instance arithmetic is seen).
 std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);
+
+// A component's record whose descriptor names no function and no selection:
+// the component as its tables alone make it.
+struct PlainComponent {
+    explicit PlainComponent(const tagKXCPTDB& from) : record(from)
+    {
+        std::memcpy(static_cast<void*>(&descriptor), from.descriptor, sizeof descriptor);
+        elements.assign(descriptor.elements, descriptor.elements + descriptor.elementCount);
+        for (KXElementEntry& e : elements)
+            e.elementFn = nullptr;
+        descriptor.elements = elements.data();
+        descriptor.initFn = nullptr;
+        descriptor.componentFn = nullptr;
+        record.descriptor = &descriptor;
+        record.funcAttrs = nullptr;
+    }
+    PlainComponent(const PlainComponent&) = delete;
+    PlainComponent& operator=(const PlainComponent&) = delete;
+    KXComponentDescriptor descriptor;
+    std::vector<KXElementEntry> elements;
+    tagKXCPTDB record;
+};
 
 // The document as the engine sees it: IUnknown and IKXClientServices, keeping
 // every report the engine sends. Owned by the test; Release never deletes it.

@@ -571,8 +571,12 @@ TEST_F(MemPresets, ARecallWithItsFlagLeavesRecallSafeElementsAlone)
     EXPECT_EQ(value(engine.get(), safeComponent), componentAtStore + 1);
     EXPECT_EQ(value(engine.get(), plainInstance), plainAtStore);
     ASSERT_EQ(m_host.count(), 1u);
-    ASSERT_EQ(m_host.ids(0).size(), 1u) << "the recall reports what it changed";
+    // The write moved the instance's gain with its sensitivity: the recall
+    // takes both back.
+    ASSERT_FALSE(m_host.ids(0).empty()) << "the recall reports what it changed";
     EXPECT_TRUE(sameId(m_host.ids(0)[0], plainInstance));
+    for (const KXPRM_ID& id : m_host.ids(0))
+        EXPECT_TRUE(id.cpt == 1 && id.elm == plainInstance.elm && id.x == 0) << "only the plain instance";
 
     change();
     scene.flag = 0;

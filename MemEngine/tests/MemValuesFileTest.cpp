@@ -43,7 +43,10 @@ protected:
         ASSERT_GT(records(kTestDatabases[27]).count, 0u);
         const tagKXCPTDB labels = records(kTestDatabases[27]).items[0];
         const tagKXCPTDB amplifier = uvo4();
-        ASSERT_EQ(memory.engine->addCpt(1, &amplifier), S_OK);
+        // At its table defaults, as the golden files were written: its
+        // logic's initial values would move some of them.
+        const PlainComponent plain(amplifier);
+        ASSERT_EQ(memory.engine->addCpt(1, &plain.record), S_OK);
         ASSERT_EQ(memory.engine->addCpt(2, &labels), S_OK);
         ASSERT_TRUE(findParameter(
             1, amplifier,
