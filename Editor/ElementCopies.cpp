@@ -53,12 +53,14 @@ QList<WORD> ElementCopies::sameNamed(const Component& c, WORD elm) const
     return same;
 }
 
-bool ElementCopies::isOtherCopy(const QString& memoryPath, KXPRM_ID id)
+ElementCopies::Mark ElementCopies::markOf(const QString& memoryPath, KXPRM_ID id)
 {
     KXPrmInfo read;
     read.record()->id = id;
     read.record()->select = kMarkRead;
-    return m_readPrm(memoryPath, read.record()) && (read.record()->select & KXPrmLogic::OtherCopy);
+    if (!m_readPrm(memoryPath, read.record()))
+        return Mark::Unread;
+    return (read.record()->select & KXPrmLogic::OtherCopy) ? Mark::OtherCopy : Mark::Applies;
 }
 
 QList<WORD> ElementCopies::family(const QString& memoryPath, WORD cpt, WORD elm)
@@ -74,15 +76,21 @@ KXPRM_ID ElementCopies::applied(const QString& memoryPath, const KXPRM_ID& id)
         return id;
     auto known = c.applying.constFind(id.elm);
     if (known == c.applying.constEnd()) {
+        // What could not be read now (the document reads nothing while it
+        // reports) is not kept: the address stays as the form names it.
+        const Mark own = markOf(memoryPath, id);
+        if (own == Mark::Unread)
+            return id;
         WORD chosen = id.elm;
-        if (isOtherCopy(memoryPath, id)) {
-            for (WORD other : same) {
-                KXPRM_ID candidate = id;
-                candidate.elm = other;
-                if (!isOtherCopy(memoryPath, candidate)) {
-                    chosen = other;
-                    break;
-                }
+        for (WORD other : own == Mark::OtherCopy ? same : QList<WORD>{}) {
+            KXPRM_ID candidate = id;
+            candidate.elm = other;
+            const Mark mark = markOf(memoryPath, candidate);
+            if (mark == Mark::Unread)
+                return id;
+            if (mark == Mark::Applies) {
+                chosen = other;
+                break;
             }
         }
         known = c.applying.insert(id.elm, chosen);

@@ -50,7 +50,8 @@ private:
     };
     Component& component(const QString& memoryPath, WORD cpt);
     [[nodiscard]] QList<WORD> sameNamed(const Component& c, WORD elm) const;
-    [[nodiscard]] bool isOtherCopy(const QString& memoryPath, KXPRM_ID id);
+    enum class Mark { Applies, OtherCopy, Unread };
+    [[nodiscard]] Mark markOf(const QString& memoryPath, KXPRM_ID id);
 
     ReadPrm m_readPrm;
     ReadName m_readName;

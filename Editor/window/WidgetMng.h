@@ -94,6 +94,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -712,6 +713,7 @@ private:
     [[nodiscard]] KXPRM_ID appliedCopy(const QString& path, const KXPRM_ID& id) const;
     void showReported(const QString& key, const KXPRM_ID& id, const tagKXPRM& record);
     void lookAgain(const QString& key, const QString& path, const KXPRM_ID& id);
+    void readAgain();
     [[nodiscard]] bool isDead(const QWidget* widget) const;
 
     CKXEditorMngCore* m_core;
@@ -754,6 +756,9 @@ private:
     std::unique_ptr<FormBackground> m_background;
     std::unique_ptr<ParameterWrites> m_writes;
     std::unique_ptr<ElementCopies> m_copies;
+    // The addresses a report asked to be read again, read once it is over.
+    QSet<QString> m_lookAgain;
+    bool m_lookAgainPosted = false;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;

@@ -242,23 +242,35 @@ void CWidgetMng::showReported(const QString& key, const KXPRM_ID& id, const tagK
 
 void CWidgetMng::lookAgain(const QString& key, const QString& path, const KXPRM_ID& id)
 {
-    // The flags, the range or the copy that applies changed: which element
-    // an address reaches is found again, and every address of the reported
-    // parameter, in this element or one of the same name, is read again.
-    if (m_copies)
-        m_copies->forget();
+    // The flags, the range or the copy that applies changed. The document
+    // reads nothing while it reports, so every address of the parameter, in
+    // this element or one of the same name, is read again once the report is
+    // over, and which element an address reaches is found again then.
     const QList<WORD> elements = m_copies ? m_copies->family(pathHead(3, path), WORD(id.cpt), id.elm) : QList{id.elm};
     const int number = key.toInt();
-    QStringList addresses;
     for (auto it = m_addressRegistry.constBegin(); it != m_addressRegistry.constEnd(); ++it) {
         const QString& address = it.key();
         if (addressNumber(address, 1) == number && elements.contains(WORD(addressNumber(address, 2)))
             && addressNumber(address, 3) == int(id.x) && addressNumber(address, 4) == int(id.y)
             && (addressNumber(address, 5) == int(id.prm) || addressNumber(address, 5) == -1))
-            addresses.append(address);
+            m_lookAgain.insert(address);
     }
+    if (m_lookAgain.isEmpty() || m_lookAgainPosted)
+        return;
+    m_lookAgainPosted = true;
+    QMetaObject::invokeMethod(this, &CWidgetMng::readAgain, Qt::QueuedConnection);
+}
+
+void CWidgetMng::readAgain()
+{
+    m_lookAgainPosted = false;
+    const QSet<QString> addresses = std::exchange(m_lookAgain, {});
+    if (m_closing)
+        return;
+    if (m_copies)
+        m_copies->forget();
     emit updateParam(0);
-    for (const QString& address : std::as_const(addresses))
+    for (const QString& address : addresses)
         reloadAddress(address);
     emit updateParam(1);
 }

@@ -7,7 +7,7 @@
 #include "SnapMng.h"
 #include "WidgetFactory.h"
 #include "WidgetMngFactory.h"
-#include "WindowDocFixture.h"
+#include "ShippedFormsFixture.h"
 
 #include <QDirIterator>
 #include <QGroupBox>
@@ -23,11 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-QString shippedFolder()
-{
-    return QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
-}
 
 QStringList shippedForms()
 {
@@ -49,17 +44,6 @@ QStringList shippedModels()
             models << name;
     }
     return models;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
-    }
 }
 
 // Every text of a control fits it: a label's or a value's text, a button's
@@ -136,60 +120,6 @@ void expectReadable(CWidgetMng* view)
     expectNoSidewaysBar(window);
     window->ensureVisible(0, 0);
 }
-
-class ShippedForms : public WindowDocFixture {
-protected:
-    void SetUp() override
-    {
-        DocServerFixture::SetUp();
-        const QString app = dir.filePath("app");
-        copyTree(shippedFolder() + "/Devices", app + "/Devices");
-        copyTree(shippedFolder() + "/UI", app + "/UI");
-        qputenv("TARNEL_APPDIR", app.toLocal8Bit());
-        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
-        registerServer(TARNEL_DOC_SERVER);
-        startDocument();
-    }
-
-    // The first amplifier of a new device of the model, offline.
-    QString addAmp(const QString& model)
-    {
-        const QString id = QStringLiteral("{D1000000-0000-4000-8000-%1}").arg(++devices, 12, 10, QLatin1Char('0'));
-        KXDevInfo device;
-        stringToGuid(id, device.record()->id);
-        device.setLabel(model);
-        device.record()->desc = toWideString(model);
-        if (insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)) != S_OK)
-            return QString();
-        KXAmpData amps;
-        if (!mng->getAmpList(id, amps) || amps.count() == 0)
-            return QString();
-        return appendPath(id, guidToString(amps.items()[0].id));
-    }
-    CWidgetMng* openView(const QString& amp, const QString& sub, EDITOR_TYPE kind)
-    {
-        KXAmpInfo record;
-        if (!mng->getAmp(amp, record.record()))
-            return nullptr;
-        windows.push_back(std::make_unique<CWidgetMng>(mng, appendPath(amp, sub), *record.record(), kind));
-        return windows.back().get();
-    }
-    // The amplifier view of a new device of the model, with its form;
-    // null when either is missing.
-    CWidgetMng* openAmpView(const QString& model)
-    {
-        const QString amp = addAmp(model);
-        CWidgetMng* view = amp.isEmpty() ? nullptr : openView(amp, QString(), EDITOR_AMP_DETAIL);
-        return view && view->formWidget() ? view : nullptr;
-    }
-    void saveShot(QWidget* widget, const QString& name)
-    {
-        QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
-        widget->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/" + name + ".png");
-    }
-
-    int devices = 0;
-};
 
 TEST_F(ShippedForms, EveryFormBuildsThroughTheLoaderAndStockQUiLoader)
 {
@@ -398,8 +328,8 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         const QStringList info = control->property("prmInfo").toStringList();
         ASSERT_GE(info.size(), 10) << "the window binds every control";
         const bool onOff = info.at(1) == "0" && info.at(2) == "1";
-        const bool choice = info.at(2).toInt() - info.at(1).toInt() <= 31
-                            && !info.at(6).contains(QRegularExpression("[0-9]"));
+        const bool choice =
+            info.at(2).toInt() - info.at(1).toInt() <= 31 && !info.at(6).contains(QRegularExpression("[0-9]"));
         SCOPED_TRACE(info.join(',').toStdString());
         if (onOff)
             EXPECT_TRUE(control->inherits("KXEBaseButton") || control->inherits("KXEBaseLamp")
@@ -430,7 +360,11 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         EXPECT_EQ(*low, 0) << qPrintable(it.key());
     }
     // Each channel's level trims a step down and a step up.
-    EXPECT_EQ(steps.keys(), [&] { QStringList sorted = levels; sorted.sort(); return sorted; }());
+    EXPECT_EQ(steps.keys(), [&] {
+        QStringList sorted = levels;
+        sorted.sort();
+        return sorted;
+    }());
     for (const QList<int>& trims : std::as_const(steps))
         EXPECT_EQ(trims, (QList<int>{-1, 1}));
     EXPECT_EQ(powerMeters, family.powerMeters * family.channels);
@@ -469,8 +403,8 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
         SCOPED_TRACE(target.toStdString());
         KXCptInfo component;
         ASSERT_TRUE(mng->getCpt(pathHead(4, target), component));
-        const QString form = shippedFolder() + "/UI/" + wideToString(component.record()->dbName) + "/"
-                             + lastPathPart(target) + ".ui";
+        const QString form =
+            shippedFolder() + "/UI/" + wideToString(component.record()->dbName) + "/" + lastPathPart(target) + ".ui";
         EXPECT_TRUE(QFileInfo::exists(form)) << qPrintable(form);
     }
     // The meters set themselves up from their thresholds' descriptors.
@@ -478,12 +412,14 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     saveShot(view->formWidget(), "amp-family-" + model);
     if (model == "GR8x") {
         saveShot(view->formWidget(), "amp-grx-view");
-        windows.push_back(
-            std::make_unique<CWidgetMng>(mng, amp + "/1/1/GRx Alert", *[&] {
+        windows.push_back(std::make_unique<CWidgetMng>(
+            mng, amp + "/1/1/GRx Alert",
+            *[&] {
                 static KXCptInfo alerts;
                 EXPECT_TRUE(mng->getCpt(amp + "/1/1", alerts));
                 return alerts.record();
-            }(), EDITOR_CPT));
+            }(),
+            EDITOR_CPT));
         QWidget* alertForm = windows.back()->formWidget();
         ASSERT_NE(alertForm, nullptr);
         for (QWidget* control : alertForm->findChildren<QWidget*>())
@@ -492,19 +428,16 @@ TEST_P(AmpViewControls, EachParameterHasTheControlItCallsFor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, AmpViewControls,
-                         ::testing::Values(Family{"GR2x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"GR6x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"GR8x", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"RLQ8", 8, 2, 1, 0, 0, 0, false, false},
-                                           Family{"H9y", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"LM5306Z", 2, 2, 1, 0, 1, 1, true, true},
-                                           Family{"QN500", 2, 2, 0, 1, 0, 0, false, false},
-                                           Family{"WOP3", 0, 0, 0, 0, 0, 0, false, false}),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.model);
-                             return name.remove('-').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, AmpViewControls,
+    ::testing::Values(Family{"GR2x", 2, 2, 1, 0, 1, 1, true, true}, Family{"GR6x", 2, 2, 1, 0, 1, 1, true, true},
+                      Family{"GR8x", 2, 2, 1, 0, 1, 1, true, true}, Family{"RLQ8", 8, 2, 1, 0, 0, 0, false, false},
+                      Family{"H9y", 2, 2, 1, 0, 1, 1, true, true}, Family{"LM5306Z", 2, 2, 1, 0, 1, 1, true, true},
+                      Family{"QN500", 2, 2, 0, 1, 0, 0, false, false}, Family{"WOP3", 0, 0, 0, 0, 0, 0, false, false}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.model);
+        return name.remove('-').toStdString();
+    });
 
 // A QN500's speaker-output meters and the unit texts under them show volts
 // or dBu as the project's meter point of its series group says.
@@ -636,7 +569,8 @@ TEST_F(ShippedForms, TheSimpleViewIsEachChannelsStripInSmall)
             EXPECT_TRUE(isMeterAddress(control->property("namedAddress").toString()));
         faders += control->inherits("KXEFader");
         mutes += control->inherits("KXEButton");
-        meters += control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
+        meters +=
+            control->inherits("KXEWideLevelMeter") && isMeterAddress(control->property("namedAddress").toString());
         if (!control->inherits("QGroupBox"))
             EXPECT_EQ(control->parentWidget(), view->formWidget()) << "a copied view keeps only the form's own widgets";
     }
