@@ -191,3 +191,35 @@ TEST_F(ComponentLogic, TheBridgedModeBringsTheBridgedCopysRangeIntoTheSameContro
 }
 
 } // namespace
+
+namespace {
+
+// A new amplifier's speaker processor starts from its initial values: the
+// component editor of Speaker A shows its six bands at their own
+// frequencies, not all at the table's one default.
+TEST_F(ComponentLogic, ANewSpeakerProcessorShowsItsBandsAtTheirInitialFrequencies)
+{
+    const QString memory = amp + "/3";
+    KXCptInfo component;
+    ASSERT_TRUE(mng->getCpt(memory + "/2", component));
+    ASSERT_EQ(wideToString(component.record()->dbName), "SpkProc");
+    windows.push_back(std::make_unique<CWidgetMng>(mng, memory + "/2", *component.record(), EDITOR_CPT));
+    CWidgetMng* editor = windows.back().get();
+    ASSERT_NE(editor->formWidget(), nullptr);
+    editor->window()->show();
+    QList<int> hertz;
+    QStringList texts;
+    for (int band = 0; band < 6; ++band) {
+        QWidget* box = editor->formWidget()->findChild<QWidget*>(QStringLiteral("t10_r1_c%1").arg(band));
+        ASSERT_NE(box, nullptr) << band;
+        const QStringList info = box->property("prmInfo").toStringList();
+        ASSERT_GE(info.size(), 11);
+        hertz << qRound(info[5].toDouble());
+        texts << info[6];
+    }
+    EXPECT_EQ(hertz, (QList<int>{32, 100, 316, 1000, 3162, 10000}));
+    EXPECT_EQ(texts, (QStringList{"31.5", "100", "315", "1.00k", "3.15k", "10.0k"})) << "the database's own texts";
+    saveShot(editor->formWidget(), "speaker-processor-bands");
+}
+
+} // namespace
