@@ -150,11 +150,13 @@ TEST_F(GRxPropDlgs, TheCalibrationButtonsFollowTheAmplifiersOwnState)
 }
 
 // The radio groups write the id of the chosen button; "Override Channel
-// Link" in the redundant-mode frame writes only its own parameter.
+// Link" in the redundant-mode frame writes only its own parameter (which the
+// component holds unless the mode is "Override").
 TEST_F(GRxPropDlgs, TheGeneralPageWritesItsChoices)
 {
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
     ASSERT_NE(dialog, nullptr);
+    setValue(dialog, "m_buttonGroup1_11", 2);
     const int mode = value(dialog, "m_buttonGroup1_11");
     QAbstractButton* selected = dialog->m_buttonGroup1_11->buttons()->checkedButton();
     EXPECT_EQ(dialog->m_buttonGroup1_11->buttons()->buttons().size(), 3) << "the check box is no choice";
@@ -214,6 +216,8 @@ TEST_F(GRxPropDlgs, TheRedundantModeAccessGovernsOnlyItsRadiosOrTheWholeFrame)
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
+    // "Override": the component holds none of the frame's controls.
+    setValue(dialog, "m_buttonGroup1_11", 2);
     announceAccess(dialog, "m_buttonGroup1_11", 1);
     EXPECT_TRUE(allEnabled(dialog->m_buttonGroup1_11, false));
     EXPECT_TRUE(dialog->m_checkBox1_01->isEnabled());
