@@ -157,6 +157,10 @@ HRESULT KXClientServices::Notify(const GUID* key, tagKXSTR* path, int size, void
     const KeyRule* rule = keyRule(*key);
     if (rule && rule->notify)
         return (this->*rule->notify)(call);
+    if (*key == DocGuid::ParametersChanged) {
+        if (KXDocCore* core = doc->core())
+            core->noteEngineReport(path, data);
+    }
     doc->broadcast(*key, path, size, data);
     return S_OK;
 }

@@ -150,6 +150,12 @@ public:
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
+    // A memory engine's report of the parameters it changed ({DE225195},
+    // path the memory's): while a parameter write is in progress, the values
+    // a component's logic derived from it are kept, to go to the device with
+    // the write.
+    void noteEngineReport(const tagKXSTR* path, const void* list);
+
     // The operations a request type can arrive with, as the root's table keys them.
     enum class Op { Get, GetList, Set, SetParams, Insert, Remove, ComponentData };
 
@@ -235,6 +241,16 @@ private:
     // a change notification; written only when the stored value differs.
     void writeBatchParameter(const QString& path, tagKXPRM& record);
     void writeParameterIfChanged(const QString& path, tagKXPRM& record);
+    // Stores a parameter write in the document, and sends to the device what
+    // the component's logic derived from it (the engine's report of the
+    // write, but for the written parameter itself). `path` is the
+    // parameter's full path.
+    HRESULT storeWithDerived(const QString& path, const KXPRM_ID& written, const std::function<HRESULT()>& store);
+    struct DerivedCapture {
+        QString memory; // lower case
+        std::vector<tagKXPRM> records;
+    };
+    DerivedCapture* m_derived = nullptr;
     // Tells the area `area` that the device or amplifier at the
     // lower-case `path` leaves it.
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);

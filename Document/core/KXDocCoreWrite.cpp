@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -116,13 +118,61 @@ HRESULT KXDocCore::requestToTranslator(const GUID& command, const QString& path,
     return m_translator->Request(&command, target.record(), size, size > 0 ? data.bytes : nullptr);
 }
 
+void KXDocCore::noteEngineReport(const tagKXSTR* path, const void* list)
+{
+    if (!m_derived || !list || preparePath(path) != m_derived->memory)
+        return;
+    const auto* records = static_cast<const tagKXPRMS*>(list);
+    for (ULONG i = 0; records->items && i < records->count; ++i) {
+        const tagKXPRM& in = records->items[i];
+        // A copy that applies in the amplifier's current mode; its texts are
+        // the engine's and stay behind.
+        if (in.select & KXPrmLogic::OtherCopy)
+            continue;
+        tagKXPRM kept{};
+        kept.id = in.id;
+        kept.vals[kxPrmValueSlot] = in.vals[kxPrmValueSlot];
+        if (kept.vals[kxPrmValueSlot].type == KXPrmType::Text)
+            continue; // no logic derives a text
+        m_derived->records.push_back(kept);
+    }
+}
+
+HRESULT KXDocCore::storeWithDerived(const QString& path, const KXPRM_ID& written, const std::function<HRESULT()>& store)
+{
+    DerivedCapture capture{pathHead(3, path).toLower(), {}};
+    DerivedCapture* outer = m_derived;
+    m_derived = &capture;
+    const HRESULT hr = store();
+    m_derived = outer;
+    if (FAILED(hr))
+        return hr;
+    // The derived cells follow the write that caused them, each once with
+    // the value the memory last reported for it.
+    const auto same = [](const KXPRM_ID& a, const KXPRM_ID& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<KXPRM_ID> sent{written};
+    for (const tagKXPRM& first : capture.records) {
+        if (std::any_of(sent.begin(), sent.end(), [&](const KXPRM_ID& id) { return same(id, first.id); }))
+            continue;
+        sent.push_back(first.id);
+        tagKXPRM record = *std::find_if(capture.records.rbegin(), capture.records.rend(),
+                                        [&](const tagKXPRM& r) { return same(r.id, first.id); });
+        sendToDevice(DocGuid::Parameter, concatPath(capture.memory, prmIdToString(record.id)), &record);
+    }
+    return hr;
+}
+
 HRESULT KXDocCore::setReceivedParameter(Request& r)
 {
     DocItem* item = findFunc(&DocGuid::Parameter);
     if (!item || !r.record)
         return E_FAIL;
     const QString path = preparePath(r.path);
-    const HRESULT hr = item->Set(&DocGuid::Parameter, path, r.record, r.change);
+    // The device holds this value: it stands as it is, and the component's
+    // logic derives no other value from it (only its edit flags).
+    KXPrmInfo received(*static_cast<const tagKXPRM*>(r.record));
+    received.record()->select |= KXPrmLogic::AsIs;
+    const HRESULT hr = item->Set(&DocGuid::Parameter, path, received.record(), r.change);
     if (SUCCEEDED(hr))
         announceParameter(path, static_cast<const tagKXPRM*>(r.record)->id);
     return hr;
@@ -189,7 +239,7 @@ HRESULT KXDocCore::setParameter(Request& r)
     if (ganged.isEmpty()) {
         // The document keeps the value whatever the device answered.
         sendToDevice(DocGuid::Parameter, completed, parameter);
-        const HRESULT hr = route(r);
+        const HRESULT hr = storeWithDerived(completed, parameter->id, [&] { return route(r); });
         if (SUCCEEDED(hr))
             announceParameter(completed, parameter->id);
         return hr;
@@ -201,7 +251,9 @@ HRESULT KXDocCore::setParameter(Request& r)
         if (!stringToPrmId(&copy.record()->id, pathTail(6, path)))
             continue;
         sendToDevice(DocGuid::Parameter, path, copy.record());
-        if (SUCCEEDED(item->Set(r.type, pathHead(3, path), copy.record(), r.change)))
+        const HRESULT stored = storeWithDerived(
+            path, copy.record()->id, [&] { return item->Set(r.type, pathHead(3, path), copy.record(), r.change); });
+        if (SUCCEEDED(stored))
             announceParameter(path, copy.record()->id);
     }
     return S_OK;
@@ -212,7 +264,7 @@ void KXDocCore::writeBatchParameter(const QString& path, tagKXPRM& record)
     sendToDevice(DocGuid::Parameter, path, &record);
     if (DocItem* devs = collection(DocCollection::Devs)) {
         GUID unannounced = GUID_NULL;
-        devs->Set(&DocGuid::Parameter, path, &record, &unannounced);
+        storeWithDerived(path, record.id, [&] { return devs->Set(&DocGuid::Parameter, path, &record, &unannounced); });
     }
 }
 

@@ -3,6 +3,8 @@
 // engine created by class id as the document creates it. Measures a write and
 // a read of every parameter value and a save and load of the current values.
 // Run by hand (a Release build without sanitizers gives meaningful figures).
+// setOneParameterWithLogic writes one parameter of a component with its own
+// logic, against the same writes to the component without it.
 //
 // Each case also times, in the same run, the floor of a record-based
 // interface: a flat array that the same records are copied into and out of,
@@ -411,8 +413,103 @@ void loadChangedValues(benchmark::State& state)
         CoTaskMemFree(buffer.data);
 }
 
+// One parameter of a component whose database names functions, written
+// back and forth: with the component's logic, and in the same run the same
+// writes to a copy of the component whose descriptor names none.
+struct LogicCase {
+    const char* database;
+    const char* component;
+    const char* element;
+    const char* parameter;
+    LONG low;
+    LONG high;
+};
+const LogicCase logicCases[] = {
+    {"SpkProc", "SpkProc_6x1", "PEQ", "Gain", -60, 60},      // the largest block
+    {"GRx", "GRx_2x1", "Output", "Attenuation", -300, -200}, // a GR8x amplifier
+};
+
+void setOneParameterWithLogic(benchmark::State& state)
+{
+    const LogicCase& c = logicCases[state.range(0)];
+    Memory* m = memory();
+    const tagKXCPTDB* real = nullptr;
+    for (size_t d = 0; d < m->records.size() && !real; ++d) {
+        if (std::strcmp(kTestDatabases[d].library, c.database) != 0)
+            continue;
+        for (ULONG i = 0; i < m->records[d].count; ++i) {
+            const auto* descriptor = static_cast<const KXComponentDescriptor*>(m->records[d].items[i].descriptor);
+            if (std::strcmp(descriptor->name, c.component) == 0)
+                real = &m->records[d].items[i];
+        }
+    }
+    if (!real) {
+        state.SkipWithError("no such component");
+        return;
+    }
+    KXComponentDescriptor plain;
+    std::memcpy(static_cast<void*>(&plain), real->descriptor, sizeof plain);
+    std::vector<KXElementEntry> elements(plain.elements, plain.elements + plain.elementCount);
+    for (KXElementEntry& e : elements)
+        e.elementFn = nullptr;
+    plain.elements = elements.data();
+    plain.initFn = nullptr;
+    plain.componentFn = nullptr;
+    tagKXCPTDB plainRecord = *real;
+    plainRecord.descriptor = &plain;
+    plainRecord.funcAttrs = nullptr;
+    KXComPtr<IKXInitialize> init;
+    if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+        return state.SkipWithError("no engine");
+    init->Initialize(nullptr);
+    KXComPtr<IKXMemEngine> engine = init.query<IKXMemEngine>();
+    if (FAILED(engine->addCpt(1, real)) || FAILED(engine->addCpt(2, &plainRecord)))
+        return state.SkipWithError("the components could not be added");
+    KXPRM_ID id{};
+    for (std::uint32_t e = 0; e < plain.elementCount && !id.elm; ++e) {
+        if (std::strcmp(plain.elements[e].name, c.element) != 0)
+            continue;
+        for (std::uint32_t p = 0; p < plain.elements[e].parameterCount; ++p) {
+            if (std::strcmp(plain.elements[e].parameters[p]->name, c.parameter) == 0)
+                id = {1, WORD(e + 1), 0, 0, WORD(p + 1), 0, 0};
+        }
+    }
+    tagKXPRM records[2][2] = {};
+    for (int k = 0; k < 2; ++k) {
+        for (int side = 0; side < 2; ++side) {
+            records[side][k].id = id;
+            records[side][k].id.cpt = WORD(side + 1);
+            records[side][k].select = 0x10;
+            records[side][k].vals[kxPrmValueSlot].type = KXPrmType::Int32;
+            records[side][k].vals[kxPrmValueSlot].value.i32 = k ? c.high : c.low;
+        }
+    }
+    constexpr int kWrites = 1000;
+    const auto start = ThreadClock::now();
+    for (auto _ : state) {
+        for (int k = 0; k < kWrites; ++k) {
+            if (FAILED(engine->set(&KXMEM_PARAMETER, &records[0][k & 1])))
+                state.SkipWithError("a write failed");
+        }
+    }
+    const auto stop = ThreadClock::now();
+    const double without = floorMicroseconds([&] {
+        for (int k = 0; k < kWrites; ++k)
+            engine->set(&KXMEM_PARAMETER, &records[1][k & 1]);
+        benchmark::ClobberMemory();
+    });
+    const double with = std::chrono::duration<double, std::micro>(stop - start).count()
+                        / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["with_ns"] = with * 1000.0 / kWrites;
+    state.counters["without_ns"] = without * 1000.0 / kWrites;
+    state.counters["ratio"] = without > 0 ? with / without : 0.0;
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kWrites);
+}
+
 } // namespace
 
+// 0: a speaker processor's equaliser gain, 1: a GR8x amplifier's attenuation.
+BENCHMARK(setOneParameterWithLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);
 // 0: minimum, maximum, step and value; 0x1FF: everything, texts included.
 BENCHMARK(getEveryParameter)->Arg(0)->Arg(0x1FF)->Unit(benchmark::kMicrosecond);

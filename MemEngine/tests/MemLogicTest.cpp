@@ -415,6 +415,37 @@ TEST_F(MemLogic, TwoWayCrossoverFollowsItsCentre)
     EXPECT_NEAR(c, std::sqrt(100.0 * h), c * 0.05);
 }
 
+// No component's logic refuses what its own ranges allow: every parameter
+// takes its minimum and its maximum.
+TEST_F(MemLogic, EveryComponentTakesEveryValueItsRangesAllow)
+{
+    for (const TestDatabase& db : kTestDatabases) {
+        SCOPED_TRACE(db.library);
+        const tagKXCPTDBS& list = records(db);
+        KXComPtr<IKXMemEngine> engine = hosted();
+        for (ULONG c = 0; c < list.count; ++c) {
+            const WORD number = WORD(c + 1);
+            ASSERT_EQ(engine->addCpt(number, &list.items[c]), S_OK);
+            for (const TableParameter& p :
+                 tableParameters(number, static_cast<const KXComponentDescriptor*>(list.items[c].descriptor))) {
+                if (p.record->valueType == 0x0301)
+                    continue;
+                SCOPED_TRACE(p.record->name);
+                for (const KXValue32& bound : {p.record->minimum, p.record->maximum}) {
+                    KXPRM_VAL v{};
+                    if (p.record->valueType == 0x0404) {
+                        v.type = 10;
+                        v.value.f = bound.f;
+                    } else {
+                        v = dbl(p.record->valueType == 0x0104 ? double(std::uint32_t(bound.i)) : double(bound.i));
+                    }
+                    EXPECT_EQ(write(engine.get(), p.id, v), S_OK);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MemLogic, AFailingFunctionLeavesTheValuesAndFailsTheWrite)
 {
     const tagKXCPTDB& grx = component("GRx", "GRx_2x1");

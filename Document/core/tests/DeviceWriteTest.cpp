@@ -187,11 +187,16 @@ TEST_F(DeviceWrite, AParameterIsSentWhenOnlineAndStoredWhateverTheGateAnswers)
 TEST_F(DeviceWrite, AReceivedParameterIsStoredUnderTheDocumentTypeAndNeverSent)
 {
     deviceStatus = 3;
+    DWORD storedSelect = 0;
+    Answer store{S_OK, storedChange};
+    store.inspect = [&](const void* record) { storedSelect = static_cast<const tagKXPRM*>(record)->select; };
+    script->script("Devs", "Set", DocGuid::Parameter, store);
     KXPrmInfo received;
     received.record()->vals[kxPrmValueSlot] = int16Value(5);
     DocPath path("Dev/Amp/1/1/2/0/0/0/6");
     ASSERT_EQ(list->Set(&DocGuid::ReceivedParameter, path.record(), received.record()), S_OK);
     EXPECT_EQ(storedPaths(), QStringList{"dev/amp/1/1/2/0/0/0/6"});
+    EXPECT_TRUE(storedSelect & KXPrmLogic::AsIs) << "the device's value is taken as it is";
     EXPECT_TRUE(translator.sent.isEmpty());
     // The device's change reaches the editors under the memory's path.
     QStringList announced;
@@ -200,6 +205,56 @@ TEST_F(DeviceWrite, AReceivedParameterIsStoredUnderTheDocumentTypeAndNeverSent)
             announced.append(QString("%1 %2").arg(note.path).arg(note.size));
     }
     EXPECT_EQ(announced, QStringList{"dev/amp/1 152"});
+}
+
+// The memory's engine reports what a component's logic derived from the
+// write while the document stores it: online, those values follow the write
+// to the device, once each with their last value, but for a copy the
+// amplifier mode does not select.
+TEST_F(DeviceWrite, WhatTheLogicDerivesFromAWriteGoesToTheDeviceWithIt)
+{
+    const auto reported = [](WORD elm, WORD x, SHORT number, DWORD select = 0) {
+        tagKXPRM r{};
+        r.id.cpt = 1;
+        r.id.elm = elm;
+        r.id.x = x;
+        r.id.prm = 2;
+        r.vals[kxPrmValueSlot] = int16Value(number);
+        r.select = select;
+        return r;
+    };
+    std::vector<tagKXPRM> report = {reported(12, 1, -12), reported(12, 0, -112),
+                                    reported(14, 0, 1, KXPrmLogic::LookAgain), reported(3, 1, 9, KXPrmLogic::OtherCopy),
+                                    reported(12, 0, -110)};
+    HRESULT notified = E_FAIL;
+    Answer store{S_OK, storedChange};
+    store.inspect = [&](const void*) {
+        tagKXPRMS list{ULONG(report.size()), report.data()};
+        DocPath memory("Dev/Amp/1");
+        notified = services->Notify(&DocGuid::ParametersChanged, memory.record(), int(kxPrmRecordSize), &list);
+    };
+    script->script("Devs", "Set", DocGuid::Parameter, store);
+    KXPrmInfo write(report.front());
+    write.record()->select = 0x10;
+    for (const LONG status : {3L, 0L}) {
+        SCOPED_TRACE(status);
+        deviceStatus = status;
+        translator.sent.clear();
+        DocPath path("Dev/Amp/1");
+        ASSERT_EQ(list->Set(&DocGuid::Parameter, path.record(), write.record()), S_OK);
+        EXPECT_EQ(notified, S_OK);
+        if (status == 0) {
+            EXPECT_TRUE(translator.sent.isEmpty()) << "offline nothing goes out";
+            continue;
+        }
+        EXPECT_EQ(sentValues(), QStringList({"dev/amp/1/1/12/1/0/2/0=-12", "dev/amp/1/1/12/0/0/2/0=-110",
+                                             "dev/amp/1/1/14/0/0/2/0=1"}));
+    }
+    // A report outside a write (a recall, a link) sends nothing.
+    deviceStatus = 3;
+    translator.sent.clear();
+    store.inspect(nullptr);
+    EXPECT_TRUE(translator.sent.isEmpty());
 }
 
 // The area holds solo items for A, B and C; their stored values come from `current`.

@@ -14,6 +14,7 @@
 #include "SetupFolderCopy.h"
 #include "Users.h"
 
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QRegularExpression>
 
@@ -767,6 +768,37 @@ TEST_F(ProjectStoreTest, SavingAnUnchangedProjectAgainWritesNoSetupFile)
     ASSERT_EQ(open(QString()), S_OK);
     ASSERT_EQ(open(a), S_OK);
     EXPECT_EQ(readAttenuation(ampPath(), 1), -20);
+}
+
+// The memories' components run logic of their own (the unit's patches and
+// attenuator pairs, the card's bundles): opening takes their values as the
+// files hold them, so that no file is written again and nothing is modified.
+TEST_F(ProjectStoreTest, ASavedProjectOpensWithEveryMemoryFileUnchangedAndUnmodified)
+{
+    buildProject();
+    const auto digests = [](const QMap<QString, QByteArray>& files) {
+        QMap<QString, QByteArray> out;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            out.insert(it.key(), QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex());
+        return out;
+    };
+    const QString a = folder("Unchanged");
+    ASSERT_EQ(save(a), S_OK);
+    waitForOldCopies();
+    const QMap<QString, QByteArray> saved = digests(setupCopyFiles(a));
+    ASSERT_FALSE(saved.isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(open(QString()), S_OK);
+        ASSERT_EQ(open(a), S_OK);
+        waitForOldCopies();
+        EXPECT_FALSE(modified()) << "opening changes nothing";
+        EXPECT_EQ(digests(tree(workingSetup())), saved) << "the working files are the saved ones";
+        EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+        ASSERT_EQ(save(a), S_OK);
+        waitForOldCopies();
+        EXPECT_EQ(digests(setupCopyFiles(a)), saved) << "saving the opened project writes the same bytes";
+    }
 }
 
 TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetup)

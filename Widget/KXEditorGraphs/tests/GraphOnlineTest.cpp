@@ -161,10 +161,11 @@ TEST_F(GraphOnline, ADragChangesTheDevicesGainAndTheCurveFollows)
     window->window()->show();
     QCoreApplication::processEvents();
 
-    // Band 1 as the model starts it: 50 Hz, 0 dB. Its handle sits on the
-    // 0 dB line (the middle row, 47) at the first point at or above 50 Hz.
+    // Band 1 as a new speaker processor starts it: 31.6 Hz, 0 dB. Its handle
+    // sits on the 0 dB line (the middle row, 47) at the first point at or
+    // above 31.6 Hz.
     const auto& points = FilterResponse::frequencyPoints();
-    const int index = int(std::lower_bound(points.begin(), points.end(), 500) - points.begin());
+    const int index = int(std::lower_bound(points.begin(), points.end(), 316) - points.begin());
     const QPoint handle(19 + index, 3 + 88 / 2);
     EXPECT_EQ(curveRowAt(graph, handle.x()), handle.y()) << "a flat curve";
 
