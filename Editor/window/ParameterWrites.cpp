@@ -47,7 +47,8 @@ void ParameterWrites::changeSingle(QObject* sender, const QString& address, cons
     if (!m_window.addressToPrm(address, record.record(), &path))
         return;
     if (!mayWrite(path, *record.record())) {
-        qCInfo(lcEditor) << "not written: the parameter" << address << "is not writable for the current role or fixed by its component";
+        qCInfo(lcEditor) << "not written: the parameter" << address
+                         << "is not writable for the current role or fixed by its component";
         return;
     }
     if (!copyPrmVal(&value, &record.record()->vals[kxPrmValueSlot]))

@@ -191,7 +191,6 @@ constexpr DWORD Base = 0x00000010;
 constexpr DWORD WantText = 0x00000020;
 constexpr DWORD ReadAll = 0x000001FF;
 constexpr DWORD FromDevice = 0x01000000;
-constexpr DWORD Description = 0x00800000;
 constexpr DWORD StatusRoute = 0x04000000;
 constexpr DWORD NoMouse = 0x80000000;
 } // namespace ParameterFlag
@@ -352,8 +351,10 @@ public:
     void applyPrmRecord(QWidget* widget, const QString& path, const tagKXPRM& record, int index, int flag);
     void reloadParameters(const QString& device);
     void updateFromPrm(const QString& path, const tagKXPRM& record) override;
-    // Reads every control of the address again: description, flags, value.
-    void reloadAddress(const QString& address);
+    // Reads every control of the address again: description, flags, value;
+    // `keepOthers` 1 leaves a control of several addresses the descriptions
+    // of its other addresses.
+    void reloadAddress(const QString& address, int keepOthers = 0);
     void updateWidget(QWidget* widget, const QString& address, const KXPRM_VAL& value, const KXPRM_VAL& text,
                       int fromDevice, DWORD flags, DWORD exFlags);
     void updateSoloRecord(const QString& path, const tagKXSOLO& record);

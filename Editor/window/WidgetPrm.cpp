@@ -270,8 +270,9 @@ void CWidgetMng::readAgain()
     if (m_copies)
         m_copies->forget();
     emit updateParam(0);
+    // A control of several addresses keeps the descriptions of the others.
     for (const QString& address : addresses)
-        reloadAddress(address);
+        reloadAddress(address, 1);
     emit updateParam(1);
 }
 
@@ -414,7 +415,7 @@ void CWidgetMng::reloadParameters(const QString& device)
         emit updateGraph();
 }
 
-void CWidgetMng::reloadAddress(const QString& address)
+void CWidgetMng::reloadAddress(const QString& address, int keepOthers)
 {
     if (isRangeAddress(address)) {
         tagKXPRM head{};
@@ -436,16 +437,16 @@ void CWidgetMng::reloadAddress(const QString& address)
         if (hasTemplateNamedID(widget) || own.size() > 1) {
             const int position = int(own.indexOf(address));
             if (position >= 0)
-                applyPrmRecord(widget, path, *record.record(), position, 0);
+                applyPrmRecord(widget, path, *record.record(), position, keepOthers);
         } else if (own.value(0) == address && !widget->inherits("KXEGEQFader")
                    && !widget->inherits("KXEGEQNumberBox")) {
-            applyPrmRecord(widget, path, *record.record(), -1, 0);
+            applyPrmRecord(widget, path, *record.record(), -1, keepOthers);
         } else {
             QStringList expanded;
             expandAddressList(widget, &expanded);
             const int position = int(expanded.indexOf(address));
             if (position >= 0)
-                applyPrmRecord(widget, path, *record.record(), position, 0);
+                applyPrmRecord(widget, path, *record.record(), position, keepOthers);
         }
     }
 }
