@@ -333,9 +333,13 @@ bool CWidgetMng::bindElementAddresses(const QString& address, QWidget* widget, c
     const int e = addressNumber(address, 2);
     // The address names the element by its number, as every parameter address
     // does; an element, cell or record the list does not hold binds nothing.
+    // The records are those of the copy of a doubled element that the
+    // amplifier mode selects, under the addresses the form names.
+    const KXPRM_ID first{WORD(lastPathPart(path).toInt()), WORD(e), 0, 0, 1, 0, 0};
+    const int listed = e > 0 ? int(appliedCopy(path, first).elm) : e;
     const tagKXELM_EX* found = nullptr;
     for (ULONG n = 0; e > 0 && list.items() && n < list.count() && !found; ++n) {
-        if (list.items()[n].elm.elm == e)
+        if (list.items()[n].elm.elm == listed)
             found = &list.items()[n];
     }
     if (!found || !found->lists)

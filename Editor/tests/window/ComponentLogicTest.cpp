@@ -173,6 +173,8 @@ TEST_F(ComponentLogic, TheBridgedModeBringsTheBridgedCopysRangeIntoTheSameContro
     ASSERT_TRUE(gain && bridge);
     EXPECT_EQ(range(gain), (QStringList{"198", "438"}));
     ProbeControl* user = userControl("_2_2_0_0_2_");
+    // A control of the whole element gets the same copy's parameters.
+    ProbeControl* element = userControl("_2_2_1_0_-1_");
 
     const KXPRM_ID mode{1, 1, 0, 0, 1, 0, 0};
     write(5, mode, 1);
@@ -184,6 +186,12 @@ TEST_F(ComponentLogic, TheBridgedModeBringsTheBridgedCopysRangeIntoTheSameContro
     EXPECT_EQ(valueOf(5, bridged), 470) << "the write reaches the copy that applies";
     EXPECT_EQ(valueOf(5, normal), normalBefore);
     EXPECT_EQ(shownValue(gain), "470");
+    element->valueStrings.clear();
+    view->reloadParameters(QString());
+    QMap<QString, QString> listed;
+    for (const QStringList& v : std::as_const(element->valueStrings))
+        listed.insert(v.value(0), v.value(1));
+    EXPECT_EQ(listed.value("_2_2_0_0_2_"), "470");
 
     write(5, mode, 0);
     EXPECT_EQ(range(gain), (QStringList{"198", "438"}));
