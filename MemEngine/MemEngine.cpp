@@ -263,11 +263,16 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
     if (type && ((*type == KXMEM_PARAMETER) & (record != nullptr))) {
         const auto* prm = static_cast<const tagKXPRM*>(record);
         bool changed = false;
-        if ((prm->id.cpt == m_lastNumber) & !(prm->select & MemAsk::Attributes) && m_links.isEmpty()
-            && !m_lastComponent->hasLogic()
-            && m_lastComponent->storeUsual(prm->id, prm->vals[kxPrmValueSlot], changed)) {
-            m_changes += changed;
-            return S_OK;
+        if ((prm->id.cpt == m_lastNumber) & !(prm->select & (MemAsk::Attributes | KXPrmLogic::AsIs))
+            && m_links.isEmpty()) {
+            if (!m_lastComponent->hasLogic()) {
+                if (m_lastComponent->storeUsual(prm->id, prm->vals[kxPrmValueSlot], changed)) {
+                    m_changes += changed;
+                    return S_OK;
+                }
+            } else if (const long long slot = m_lastComponent->slotIndex(prm->id); slot >= 0) {
+                return setLogicParameter(*m_lastComponent, prm, size_t(slot));
+            }
         }
         return setParameter(prm);
     }
@@ -469,6 +474,8 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
         return hr;
     }
     const long long slot = component->slotIndex(record->id);
+    if (m_links.isEmpty() && slot >= 0 && !(record->select & KXPrmLogic::AsIs))
+        return setLogicParameter(*component, record, size_t(slot));
     const MemValue before = slot >= 0 ? component->valueAt(size_t(slot)) : MemValue{};
     const std::optional<MemValue> gangBefore = m_links.isEmpty() ? std::nullopt : m_links.valueBeforeGang(record->id);
     const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
@@ -495,6 +502,47 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
         ++m_changes;
     if (!report.empty())
         reportChanges(report, 0, &perRecord);
+    return hr;
+}
+
+HRESULT CMemEngine::setLogicParameter(MemComponent& component, const tagKXPRM* record, size_t slot)
+{
+    // The usual write to a component with logic: one value, no link. Its
+    // lists are the engine's own, kept from one write to the next, so that a
+    // write allocates nothing unless the logic changed something.
+    m_logicWritten.clear();
+    m_logicWritten.push_back({slot, component.valueAt(slot)});
+    bool changed = false;
+    const HRESULT hr = component.setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
+    if (FAILED(hr) || !changed)
+        return hr;
+    ++m_changes;
+    m_logicChanges.clear();
+    if (const std::int32_t result = component.logicAfterWrite(m_logicWritten, m_logicChanges); result < 0) {
+        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "component" << record->id.cpt << component.name()
+                                         << "refuses the write: its logic failed with code"
+                                         << QString::number(quint32(result), 16);
+        return E_FAIL;
+    }
+    if (m_logicChanges.empty())
+        return hr;
+    std::vector<KXPRM_ID> report{record->id};
+    std::vector<DWORD> perRecord{0};
+    for (const MemLogicChange& change : m_logicChanges) {
+        KXPRM_ID id = component.idOfSlot(change.slot);
+        id.cpt = record->id.cpt;
+        const auto found = std::find_if(report.begin(), report.end(), [&id](const KXPRM_ID& o) {
+            return o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm && o.index == id.index;
+        });
+        const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
+        if (found == report.end()) {
+            report.push_back(id);
+            perRecord.push_back(word);
+        } else {
+            perRecord[size_t(found - report.begin())] |= word;
+        }
+    }
+    reportChanges(report, 0, &perRecord);
     return hr;
 }
 
@@ -542,6 +590,13 @@ bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& writ
                 MemComponent* done = componentAt(byComponent[d].first);
                 done->restoreValues(kept[d]);
                 done->deriveLogicFlags(nullptr);
+            }
+            // Those not reached yet hold only the link's values: their blocks
+            // still hold what was there before.
+            for (size_t d = c + 1; d < byComponent.size(); ++d) {
+                MemComponent* later = componentAt(byComponent[d].first);
+                for (const auto& [at, value] : byComponent[d].second)
+                    later->storeValue(at, value);
             }
             // Ganged values outside any logic go back too: the write fails whole.
             for (const auto& [id, value] : written) {
@@ -612,7 +667,8 @@ HRESULT CMemEngine::setLinkOffset(const tagKXLINK_OFFSET& offset)
     if (!runLogic({{offset.prm, before}}, false, report, perRecord))
         return E_FAIL;
     report.erase(report.begin());
-    perRecord.erase(perRecord.begin());
+    if (!perRecord.empty())
+        perRecord.erase(perRecord.begin());
     reportChanges(report, 0, &perRecord);
     return hr;
 }

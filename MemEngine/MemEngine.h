@@ -139,6 +139,11 @@ private:
     };
     [[nodiscard]] ModulePin pinModule(const void* address) const;
     HRESULT setParameterFlags(const tagKXPRM* record);
+    // setParameter for a value of a component with logic when no link can
+    // gang it and the value is not taken as it is.
+    HRESULT setLogicParameter(MemComponent& component, const tagKXPRM* record, size_t slot);
+    std::vector<std::pair<size_t, MemValue>> m_logicWritten;
+    std::vector<MemLogicChange> m_logicChanges;
     // A global link's offset, and what the logic derives from it.
     HRESULT setLinkOffset(const tagKXLINK_OFFSET& offset);
     HRESULT substitute(tagKXPRM* record) const;

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -63,23 +66,30 @@ bool anyFunction(const KXComponentDescriptor& d)
     return false;
 }
 
-// Where a value in a cell differs from another block's, 64 bytes at a time:
-// a write changes a few cells of a block of hundreds.
+// Where a cell differs from another block's, 64 bytes at a time: a write
+// changes a few cells of a block of hundreds, and a scan a cell at a time
+// cost more than the functions.
 template <typename Cell, typename Visit>
 void forEachDifference(const std::vector<Cell>& a, const std::vector<Cell>& b, Visit&& visit)
 {
     constexpr size_t kChunk = 64 / sizeof(Cell);
     const size_t size = a.size();
+    const auto* pa = reinterpret_cast<const char*>(a.data());
+    const auto* pb = reinterpret_cast<const char*>(b.data());
+    const __m128i zero = _mm_setzero_si128();
     size_t i = 0;
     for (; i + kChunk <= size; i += kChunk) {
-        Cell diff = 0;
-        for (size_t k = 0; k < kChunk; ++k)
-            diff |= Cell(a[i + k] ^ b[i + k]);
-        if (diff == 0)
+        const char* x = pa + i * sizeof(Cell);
+        const char* y = pb + i * sizeof(Cell);
+        const auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        const __m128i d0 = _mm_or_si128(_mm_xor_si128(load(x), load(y)), _mm_xor_si128(load(x + 16), load(y + 16)));
+        const __m128i d1 =
+            _mm_or_si128(_mm_xor_si128(load(x + 32), load(y + 32)), _mm_xor_si128(load(x + 48), load(y + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(d0, d1), zero)) == 0xFFFF)
             continue;
-        for (size_t k = 0; k < kChunk; ++k) {
-            if (a[i + k] != b[i + k])
-                visit(i + k);
+        for (size_t k = i; k < i + kChunk; ++k) {
+            if (a[k] != b[k])
+                visit(k);
         }
     }
     for (; i < size; ++i) {
@@ -105,9 +115,10 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
     const int elementCount = int(m_elements.size());
     if (select) {
         for (int e = 0; e < elementCount && tables->modeSlot < 0; ++e) {
-            if (m_elements[e].name != QLatin1String("Mode"))
+            const MemElement& element = std::as_const(m_elements)[e];
+            if (element.name != QLatin1String("Mode"))
                 continue;
-            for (const MemParameter& p : m_elements[e].parameters) {
+            for (const MemParameter& p : element.parameters) {
                 if (!p.isText()
                     && (p.name == QLatin1String("PowerAmpMode") || p.name == QLatin1String("_PowerAmpMode"))) {
                     tables->modeSlot = p.firstSlot;
@@ -130,7 +141,7 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
         layout.cellOfSlot.assign(slotCount, -1);
         layout.instanceOfSlot.assign(slotCount, -1);
         for (const int e : selections[which]) {
-            const MemElement& element = m_elements[e];
+            const MemElement& element = std::as_const(m_elements)[e];
             const ElementFn function = descriptor->elements[e].elementFn;
             // The tables count an element's instances channel by channel
             // inside each per-channel index; the values lie the other way.
@@ -291,7 +302,8 @@ bool MemComponent::storeCell(std::size_t slot, std::uint8_t code, std::uint32_t 
         n = std::int32_t(cell);
     }
     const KXPRM_ID& id = m_logic.tables->idOfSlot[slot];
-    const MemParameter& p = m_elements[id.elm - 1].parameters[id.prm - 1];
+    // Read-only access: a copy of a built component shares its elements.
+    const MemParameter& p = std::as_const(m_elements)[id.elm - 1].parameters[id.prm - 1];
     // What the range rule refuses (a float that is no number) leaves the
     // value as it was.
     if (!rangeChecked(p, slot, n) || m_values[slot].number == n)
@@ -425,9 +437,13 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
         const std::uint8_t code = layout.codeOfCell[c];
         if (code != 0) {
             const size_t slot = layout.slotOfCell[c];
-            if (storeCell(slot, code, l.values[c]))
-                changes.push_back({slot, false});
-            l.values[c] = cellOf(slot, 0);
+            // The written cell, unchanged by the functions, holds its value already.
+            const std::uint32_t held = cellOf(slot, 0);
+            if (l.values[c] != held) {
+                if (storeCell(slot, code, l.values[c]))
+                    changes.push_back({slot, false});
+                l.values[c] = cellOf(slot, 0);
+            }
         }
         l.previous[c] = l.values[c];
     });
@@ -435,10 +451,11 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
     // no difference between the blocks, yet its value moved.
     for (const auto& entry : before) {
         const std::int32_t cell = layout.cellOfSlot[entry.first];
-        if (cell < 0 || layout.codeOfCell[size_t(cell)] == 0)
+        if (cell < 0 || layout.codeOfCell[size_t(cell)] == 0 || l.values[size_t(cell)] == cellOf(entry.first, 0))
             continue;
         if (storeCell(entry.first, layout.codeOfCell[size_t(cell)], l.values[size_t(cell)]))
             changes.push_back({entry.first, false});
+        l.values[size_t(cell)] = l.previous[size_t(cell)] = cellOf(entry.first, 0);
     }
     forEachDifference(l.flags, l.previousFlags, [&](size_t c) {
         const size_t slot = layout.slotOfCell[c];

@@ -462,6 +462,69 @@ TEST_F(MemLogic, AFailingFunctionLeavesTheValuesAndFailsTheWrite)
     EXPECT_EQ(value(engine.get(), mode), 1);
 }
 
+// A group's offset is the host's write too: the logic derives from it, and
+// only what it derived is reported.
+TEST_F(MemLogic, AnOffsetWriteRunsTheLogic)
+{
+    const tagKXCPTDB& grx = component("GRx", "GRx_2x1");
+    KXComPtr<IKXMemEngine> engine = hosted();
+    ASSERT_EQ(engine->addCpt(1, &grx), S_OK);
+    const KXPRM_ID a0 = at(grx, 1, "Output", 0, 0, 0, "Attenuation");
+    const KXPRM_ID a1 = at(grx, 1, "Output", 0, 1, 0, "Attenuation");
+    ASSERT_EQ(write(engine.get(), a0, i32(-300)), S_OK);
+    ASSERT_EQ(write(engine.get(), a1, i32(-300)), S_OK);
+    ASSERT_EQ(write(engine.get(), at(grx, 1, "AttenuationLink", 0, 0, 0, "Link"), i32(1)), S_OK);
+    m_host.clear();
+    tagKXLINK_OFFSET offset{};
+    offset.id = 1;
+    offset.value = i32(50);
+    offset.prm = a0;
+    ASSERT_EQ(engine->set(&KXMEM_LINK_OFFSET, &offset), S_OK);
+    EXPECT_EQ(value(engine.get(), a0), -250);
+    EXPECT_EQ(value(engine.get(), a1), -250) << "the linked channel follows the offset";
+    ASSERT_EQ(m_host.count(), 1u);
+    ASSERT_EQ(m_host.ids(0).size(), 1u);
+    EXPECT_TRUE(sameAddress(m_host.ids(0)[0], a1));
+}
+
+// A parameter link moves a value of a component with logic: that component's
+// functions run for it as for a written one, and a failure takes the whole
+// write back.
+TEST_F(MemLogic, ALinkedValueRunsTheLogicOfTheComponentItReaches)
+{
+    const tagKXCPTDB& grx = component("GRx", "GRx_2x1");
+    PlainComponent failing(grx);
+    failing.descriptor.componentFn = refuseParallel;
+    KXComPtr<IKXMemEngine> engine = hosted();
+    ASSERT_EQ(engine->addCpt(1, &grx), S_OK);
+    ASSERT_EQ(engine->addCpt(2, &failing.record), S_OK);
+    const KXPRM_ID source = at(grx, 2, "Output", 0, 0, 0, "Attenuation");
+    const KXPRM_ID mode = at(grx, 1, "Mode", 0, 0, 0, "_PowerAmpMode");
+    const KXPRM_ID a1 = at(grx, 1, "Output", 0, 1, 0, "Attenuation");
+    tagKXLINK link{};
+    link.id = 5;
+    link.type = 1;
+    ASSERT_EQ(engine->insert(&KXMEM_LINKS, &link, nullptr), S_OK);
+    for (const KXPRM_ID& id : {at(grx, 2, "Mode", 0, 0, 0, "_PowerAmpMode"), mode}) {
+        tagKXLINK_ITEM item{};
+        item.mem = 1;
+        item.prm = id;
+        ASSERT_EQ(engine->insert(&KXMEM_LINK_ITEMS, &link, &item), S_OK);
+    }
+    link.flags = 0x80008000 | 0x100010; // on, same value
+    ASSERT_EQ(engine->set(&KXMEM_LINK_ON, &link), S_OK);
+    ASSERT_EQ(write(engine.get(), source, i32(-70)), S_OK);
+    ASSERT_EQ(write(engine.get(), at(grx, 1, "Output", 0, 0, 0, "Attenuation"), i32(-90)), S_OK);
+
+    ASSERT_EQ(write(engine.get(), at(grx, 2, "Mode", 0, 0, 0, "_PowerAmpMode"), i32(1)), S_OK);
+    EXPECT_EQ(value(engine.get(), mode), 1) << "ganged";
+    EXPECT_EQ(value(engine.get(), a1), -90) << "the reached component bridges";
+    EXPECT_TRUE(fixed(engine.get(), a1));
+    EXPECT_LT(write(engine.get(), at(grx, 2, "Mode", 0, 0, 0, "_PowerAmpMode"), i32(2)), 0);
+    EXPECT_EQ(value(engine.get(), mode), 1) << "the failed write is taken back in every component";
+    EXPECT_TRUE(fixed(engine.get(), a1));
+}
+
 // A state the device holds, a file or a preset: values stand, flags follow.
 TEST_F(MemLogic, StatesTakenInStandAsTheyAreAndDeriveTheirFlags)
 {
