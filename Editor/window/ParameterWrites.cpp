@@ -25,6 +25,10 @@ bool ParameterWrites::mayWrite(const QString& path, const tagKXPRM& head) const
     read.record()->select = ParameterFlag::ReadAll;
     if (!core->getPrm(path, read.record()))
         return false;
+    // A value the component's logic holds in the current state is the
+    // logic's to change, not the user's.
+    if (read.record()->flags & KXPrmLogic::Fixed)
+        return false;
     return prmAccessMode(read.record()->flags, core->currentRoleId()) == 0;
 }
 
@@ -43,7 +47,8 @@ void ParameterWrites::changeSingle(QObject* sender, const QString& address, cons
     if (!m_window.addressToPrm(address, record.record(), &path))
         return;
     if (!mayWrite(path, *record.record())) {
-        qCInfo(lcEditor) << "not written: the parameter" << address << "is not writable for the current role";
+        qCInfo(lcEditor) << "not written: the parameter" << address
+                         << "is not writable for the current role or fixed by its component";
         return;
     }
     if (!copyPrmVal(&value, &record.record()->vals[kxPrmValueSlot]))

@@ -241,6 +241,15 @@ void CWidgetMng::resetState()
     m_tabOrder = std::make_unique<FormTabOrder>(*this);
     m_background = std::make_unique<FormBackground>(*this);
     m_writes = std::make_unique<ParameterWrites>(*this);
+    m_copies = std::make_unique<ElementCopies>(
+        [this](const QString& memoryPath, tagKXPRM* record) { return m_core && m_core->getPrm(memoryPath, record); },
+        [this](const QString& elementPath, QString* name) {
+            KXElmInfo element;
+            if (!m_core || !m_core->getElm(elementPath, element))
+                return false;
+            *name = wideToString(element.record()->name);
+            return true;
+        });
     m_closing = false;
     m_loading = 1;
     startCommandHistory();

@@ -71,6 +71,7 @@
 // scroll view and collaborators.
 
 #include "EditorWindow.h"
+#include "ElementCopies.h"
 #include "FormHost.h"
 #include "KXSignalTypes.h"
 
@@ -93,6 +94,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -189,7 +191,6 @@ constexpr DWORD Base = 0x00000010;
 constexpr DWORD WantText = 0x00000020;
 constexpr DWORD ReadAll = 0x000001FF;
 constexpr DWORD FromDevice = 0x01000000;
-constexpr DWORD Description = 0x00800000;
 constexpr DWORD StatusRoute = 0x04000000;
 constexpr DWORD NoMouse = 0x80000000;
 } // namespace ParameterFlag
@@ -351,6 +352,10 @@ public:
     void applyPrmRecord(QWidget* widget, const QString& path, const tagKXPRM& record, int index, int flag);
     void reloadParameters(const QString& device);
     void updateFromPrm(const QString& path, const tagKXPRM& record) override;
+    // Reads every control of the address again: description, flags, value;
+    // `keepOthers` 1 leaves a control of several addresses the descriptions
+    // of its other addresses.
+    void reloadAddress(const QString& address, int keepOthers = 0);
     void updateWidget(QWidget* widget, const QString& address, const KXPRM_VAL& value, const KXPRM_VAL& text,
                       int fromDevice, DWORD flags, DWORD exFlags);
     void updateSoloRecord(const QString& path, const tagKXSOLO& record);
@@ -705,6 +710,12 @@ private:
     // Reads the parameter of the address (all parts) into *record; false when
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
+    // The address of the copy of the element that applies in the amplifier's
+    // current mode (ElementCopies); `path` begins with the memory path.
+    [[nodiscard]] KXPRM_ID appliedCopy(const QString& path, const KXPRM_ID& id) const;
+    void showReported(const QString& key, const KXPRM_ID& id, const tagKXPRM& record);
+    void lookAgain(const QString& key, const QString& path, const KXPRM_ID& id);
+    void readAgain();
     [[nodiscard]] bool isDead(const QWidget* widget) const;
 
     CKXEditorMngCore* m_core;
@@ -747,6 +758,10 @@ private:
     std::unique_ptr<FormTabOrder> m_tabOrder;
     std::unique_ptr<FormBackground> m_background;
     std::unique_ptr<ParameterWrites> m_writes;
+    std::unique_ptr<ElementCopies> m_copies;
+    // The addresses a report asked to be read again, read once it is over.
+    QSet<QString> m_lookAgain;
+    bool m_lookAgainPosted = false;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
     std::unique_ptr<CSnapMng> m_snapMng;
     std::unique_ptr<CommandHistory> m_commandHistory;

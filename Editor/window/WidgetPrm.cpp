@@ -14,6 +14,7 @@
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "NamedAddress.h"
+#include "PrmLogicFlags.h"
 #include "PrmValue.h"
 #include "SnapMng.h"
 #include "WaitCursor.h"
@@ -40,7 +41,7 @@ QStringList descriptorList(const tagKXPRM& record, int index)
     for (int slot : {0, 1, 2, 3, 4, 5, 7, 6})
         list.append(valueText(record.vals[slot]));
     list.append(QString::number(record.select));
-    list.append(QString::number(record.flags));
+    list.append(QString::number(shownAccessFlags(record.flags)));
     return list;
 }
 
@@ -78,6 +79,7 @@ bool CWidgetMng::addressToPrm(const QString& address, tagKXPRM* record, QString*
     record->id.y = WORD(a.number[4]);
     record->id.prm = WORD(a.number[5]);
     record->id.index = a.number[6] == -1 ? 0 : DWORD(a.number[6]);
+    record->id = appliedCopy(a.path, record->id);
     *path = a.path;
     return true;
 }
@@ -95,7 +97,13 @@ bool CWidgetMng::addressToBatchItem(const QString& address, tagKXSOLO_ITEM* item
     item->prm.prm = WORD(a.number[5]);
     // Here a literal -1 stays -1.
     item->prm.index = a.numberCount >= 6 ? DWORD(a.number[6]) : 0;
+    item->prm = appliedCopy(a.path, item->prm);
     return true;
+}
+
+KXPRM_ID CWidgetMng::appliedCopy(const QString& path, const KXPRM_ID& id) const
+{
+    return m_core && m_copies ? m_copies->applied(pathHead(3, path), id) : id;
 }
 
 bool CWidgetMng::readParameter(const QString& address, tagKXPRM* record, QString* path) const
@@ -200,41 +208,78 @@ void CWidgetMng::updateFromPrm(const QString& path, const tagKXPRM& record)
     }
     if (!found)
         return;
+    if (record.select & KXPrmLogic::LookAgain) {
+        lookAgain(key, path, record.id);
+        return;
+    }
     if (m_snapMng)
         m_snapMng->startCompare();
+    // A report of the copy of an element that applies reaches the controls
+    // bound to the element of the same name that the form names.
+    const QList<KXPRM_ID> named = m_copies ? m_copies->namedFor(pathHead(3, path), record.id) : QList{record.id};
+    for (const KXPRM_ID& id : named)
+        showReported(key, id, record);
+}
+
+void CWidgetMng::showReported(const QString& key, const KXPRM_ID& id, const tagKXPRM& record)
+{
     const int fromDevice = (record.select & ParameterFlag::FromDevice) ? 1 : 0;
-    const QString five = QStringLiteral("_%1_%2_%3_%4_%5_")
-                             .arg(key)
-                             .arg(record.id.elm)
-                             .arg(record.id.x)
-                             .arg(record.id.y)
-                             .arg(record.id.prm);
-    QString current = QStringLiteral("%1%2_").arg(five).arg(record.id.index);
+    const QString five = QStringLiteral("_%1_%2_%3_%4_%5_").arg(key).arg(id.elm).arg(id.x).arg(id.y).arg(id.prm);
+    QString current = QStringLiteral("%1%2_").arg(five).arg(id.index);
     QList<QWidget*> widgets = widgetsAt(current);
     if (widgets.isEmpty()) {
         current = five;
         widgets = widgetsAt(current);
     }
-    for (QWidget* widget : widgets) {
-        if (record.select & ParameterFlag::Description) {
-            const QStringList own = namedAddressOf(widget).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            const int position = own.size() == 1 ? -1 : int(own.indexOf(current));
-            applyPrmRecord(widget, path, record, position, 1);
-        } else {
-            updateWidget(widget, current, record.vals[kxPrmValueSlot], record.vals[5], fromDevice, record.select,
-                         record.flags);
-        }
-    }
-    const QString wildcard =
-        QStringLiteral("_%1_%2_%3_%4_-1_").arg(key).arg(record.id.elm).arg(record.id.x).arg(record.id.y);
+    for (QWidget* widget : widgets)
+        updateWidget(widget, current, record.vals[kxPrmValueSlot], record.vals[5], fromDevice, record.select,
+                     record.flags);
+    const QString wildcard = QStringLiteral("_%1_%2_%3_%4_-1_").arg(key).arg(id.elm).arg(id.x).arg(id.y);
     for (QWidget* widget : widgetsAt(wildcard))
         updateWidget(widget, wildcard, record.vals[kxPrmValueSlot], record.vals[5], fromDevice, record.select,
                      record.flags);
 }
 
+void CWidgetMng::lookAgain(const QString& key, const QString& path, const KXPRM_ID& id)
+{
+    // The flags, the range or the copy that applies changed. The document
+    // reads nothing while it reports, so every address of the parameter, in
+    // this element or one of the same name, is read again once the report is
+    // over, and which element an address reaches is found again then.
+    const QList<WORD> elements = m_copies ? m_copies->family(pathHead(3, path), WORD(id.cpt), id.elm) : QList{id.elm};
+    const int number = key.toInt();
+    for (auto it = m_addressRegistry.constBegin(); it != m_addressRegistry.constEnd(); ++it) {
+        const QString& address = it.key();
+        if (addressNumber(address, 1) == number && elements.contains(WORD(addressNumber(address, 2)))
+            && addressNumber(address, 3) == int(id.x) && addressNumber(address, 4) == int(id.y)
+            && (addressNumber(address, 5) == int(id.prm) || addressNumber(address, 5) == -1))
+            m_lookAgain.insert(address);
+    }
+    if (m_lookAgain.isEmpty() || m_lookAgainPosted)
+        return;
+    m_lookAgainPosted = true;
+    QMetaObject::invokeMethod(this, &CWidgetMng::readAgain, Qt::QueuedConnection);
+}
+
+void CWidgetMng::readAgain()
+{
+    m_lookAgainPosted = false;
+    const QSet<QString> addresses = std::exchange(m_lookAgain, {});
+    if (m_closing)
+        return;
+    if (m_copies)
+        m_copies->forget();
+    emit updateParam(0);
+    // A control of several addresses keeps the descriptions of the others.
+    for (const QString& address : addresses)
+        reloadAddress(address, 1);
+    emit updateParam(1);
+}
+
 void CWidgetMng::updateWidget(QWidget* widget, const QString& address, const KXPRM_VAL& value, const KXPRM_VAL& text,
                               int, DWORD flags, DWORD exFlags)
 {
+    exFlags = shownAccessFlags(exFlags);
     if (widget->property("valueString").isValid()) {
         widget->setProperty("valueString", QStringList{address, valueText(value), valueText(text),
                                                        QString::number(flags), QString::number(exFlags)});
@@ -288,9 +333,13 @@ bool CWidgetMng::bindElementAddresses(const QString& address, QWidget* widget, c
     const int e = addressNumber(address, 2);
     // The address names the element by its number, as every parameter address
     // does; an element, cell or record the list does not hold binds nothing.
+    // The records are those of the copy of a doubled element that the
+    // amplifier mode selects, under the addresses the form names.
+    const KXPRM_ID first{WORD(lastPathPart(path).toInt()), WORD(e), 0, 0, 1, 0, 0};
+    const int listed = e > 0 ? int(appliedCopy(path, first).elm) : e;
     const tagKXELM_EX* found = nullptr;
     for (ULONG n = 0; e > 0 && list.items() && n < list.count() && !found; ++n) {
-        if (list.items()[n].elm.elm == e)
+        if (list.items()[n].elm.elm == listed)
             found = &list.items()[n];
     }
     if (!found || !found->lists)
@@ -361,44 +410,49 @@ void CWidgetMng::reloadParameters(const QString& device)
             if (key == -1 || pathHead(3, m_addressMap.value(QString::number(key))) != device)
                 continue;
         }
-        if (isRangeAddress(address)) {
-            tagKXPRM head{};
-            QString component = m_path;
-            if (addressToPrm(address, &head, &component)) {
-                for (QWidget* widget : widgetsAt(address))
-                    bindElementAddresses(address, widget, component);
-            }
-            continue;
-        }
-        if (isUnindexedAddress(address) || addressNumber(address, 5) == -1)
-            continue;
-        KXPrmInfo record;
-        QString path;
-        if (!readParameter(address, record.record(), &path))
-            continue;
-        for (QWidget* widget : widgetsAt(address)) {
-            const QStringList own = namedAddressOf(widget).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (hasTemplateNamedID(widget) || own.size() > 1) {
-                const int position = int(own.indexOf(address));
-                if (position >= 0)
-                    applyPrmRecord(widget, path, *record.record(), position, 0);
-            } else if (own.value(0) == address && !widget->inherits("KXEGEQFader")
-                       && !widget->inherits("KXEGEQNumberBox")) {
-                applyPrmRecord(widget, path, *record.record(), -1, 0);
-            } else {
-                QStringList expanded;
-                expandAddressList(widget, &expanded);
-                const int position = int(expanded.indexOf(address));
-                if (position >= 0)
-                    applyPrmRecord(widget, path, *record.record(), position, 0);
-            }
-        }
+        reloadAddress(address);
     }
     emit updateParam(1);
     updateLibraryNames(QString(), QString(), false);
     refreshSceneWidgets();
     if (m_editorType == EDITOR_CCPANEL && !(m_core && m_core->editMode()))
         emit updateGraph();
+}
+
+void CWidgetMng::reloadAddress(const QString& address, int keepOthers)
+{
+    if (isRangeAddress(address)) {
+        tagKXPRM head{};
+        QString component = m_path;
+        if (addressToPrm(address, &head, &component)) {
+            for (QWidget* widget : widgetsAt(address))
+                bindElementAddresses(address, widget, component);
+        }
+        return;
+    }
+    if (isUnindexedAddress(address) || addressNumber(address, 5) == -1)
+        return;
+    KXPrmInfo record;
+    QString path;
+    if (!readParameter(address, record.record(), &path))
+        return;
+    for (QWidget* widget : widgetsAt(address)) {
+        const QStringList own = namedAddressOf(widget).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (hasTemplateNamedID(widget) || own.size() > 1) {
+            const int position = int(own.indexOf(address));
+            if (position >= 0)
+                applyPrmRecord(widget, path, *record.record(), position, keepOthers);
+        } else if (own.value(0) == address && !widget->inherits("KXEGEQFader")
+                   && !widget->inherits("KXEGEQNumberBox")) {
+            applyPrmRecord(widget, path, *record.record(), -1, keepOthers);
+        } else {
+            QStringList expanded;
+            expandAddressList(widget, &expanded);
+            const int position = int(expanded.indexOf(address));
+            if (position >= 0)
+                applyPrmRecord(widget, path, *record.record(), position, keepOthers);
+        }
+    }
 }
 
 void CWidgetMng::refreshAllWidgets()

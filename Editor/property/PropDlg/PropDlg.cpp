@@ -3,6 +3,7 @@
 #include "AccessRules.h"
 #include "DialogTimer.h"
 #include "GuidPath.h"
+#include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "PropControls.h"
 #include "PropSliders.h"
@@ -61,6 +62,17 @@ CPropDlg::CPropDlg(CPropertyMng* manager, const QString& path, QWidget* parent, 
         setObjectName(QString::fromLatin1(name));
     setFont(QFont(QStringLiteral("Sorvek PJN8 Expanded"), 8));
     setTimerFactory([](QObject* owner) { return new QtDialogTimer(owner); });
+    m_copies = std::make_unique<ElementCopies>(
+        [this](const QString& memoryPath, tagKXPRM* record) {
+            return m_propertyMng && m_propertyMng->getPrm(memoryPath, record);
+        },
+        [this](const QString& elementPath, QString* name) {
+            KXElmInfo element;
+            if (!m_propertyMng || !m_propertyMng->core() || !m_propertyMng->core()->getElm(elementPath, element))
+                return false;
+            *name = wideToString(element.record()->name);
+            return true;
+        });
 }
 
 CPropDlg::~CPropDlg() = default;
@@ -129,6 +141,7 @@ void CPropDlg::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
     case PropEvent::Reload:
+        m_reloadPosted = false;
         loadPrms(PropParts::All);
         return;
     case PropEvent::DeferredLoad:
@@ -186,9 +199,14 @@ bool CPropDlg::readBinding(int prmNo, int prmIdHead, const QString& address, tag
 {
     if (!m_propertyMng || !prmFromAddress(address, prmIdHead, record->id))
         return false;
-    record->id = documentPrmId(record->id);
+    record->id = appliedCopy(prmNo, documentPrmId(record->id));
     record->select = PropFlag::ReadAll;
     return m_propertyMng->getPrm(appendPath(m_path, QString::number(prmNo)), record);
+}
+
+KXPRM_ID CPropDlg::appliedCopy(int prmNo, const KXPRM_ID& documentId)
+{
+    return m_propertyMng ? m_copies->applied(appendPath(m_path, QString::number(prmNo)), documentId) : documentId;
 }
 
 void CPropDlg::loadPrms(int parts)
@@ -262,27 +280,42 @@ bool CPropDlg::prmsChanged(const QString& path, const tagKXPRMS& prms)
     const int x = parts.at(2).toInt(&numbered);
     if (!numbered || (prms.count > 0 && !prms.items))
         return false;
+    const QString memoryPath = appendPath(m_path, parts.at(2));
     for (ULONG i = 0; i < prms.count; ++i) {
         const tagKXPRM& record = prms.items[i];
+        const bool rangeChanged = (record.select & PropFlag::RangeChanged) != 0;
+        if (record.select & KXPrmLogic::LookAgain) {
+            // The flags, the range or the copy that applies changed: every
+            // binding is read again once the notification is over, when the
+            // document reads again.
+            m_copies->forget();
+            if (!m_reloadPosted) {
+                m_reloadPosted = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PropEvent::Reload)));
+            }
+        }
         bool supported = false;
         const int v = prmValToInt(record.vals[kxPrmValueSlot], &supported);
         if (!supported)
             continue;
         const int min = prmValToInt(record.vals[kxPrmMinSlot]);
         const int max = prmValToInt(record.vals[kxPrmMaxSlot]);
-        const bool rangeChanged = (record.select & PropFlag::RangeChanged) != 0;
         const int mode = accessMode(record.select, record.flags);
         const int y = int(record.id.cpt);
-        const QString address = addressFromPrmId(boundPrmId(record.id));
         const QString text = wideToString(record.vals[kxPrmTextSlot].value.str);
+        // The report of the copy that applies reaches the bindings that name
+        // the element of the same name.
+        QStringList addresses;
+        for (const KXPRM_ID& named : m_copies->namedFor(memoryPath, record.id))
+            addresses.append(addressFromPrmId(boundPrmId(named)));
         for (auto it = m_bindings.begin(); it != m_bindings.end(); ++it) {
             PrmBinding& b = it.value();
             const OffsetLink* link = b.offsetLink.get();
-            if (link && link->prmNo == x && link->prmIdHead == y && link->address == address) {
+            if (link && link->prmNo == x && link->prmIdHead == y && addresses.contains(link->address)) {
                 setControlOffset(b.control, v, true);
                 continue;
             }
-            if (b.prmNo != x || b.prmIdHead != y || b.address != address)
+            if (b.prmNo != x || b.prmIdHead != y || !addresses.contains(b.address))
                 continue;
             if (rangeChanged) {
                 m_ready = false;
@@ -349,7 +382,7 @@ void CPropDlg::writeValue(const PrmBinding& binding, int value, DWORD flags)
     // Without a loaded value there is no type to write the value in.
     if (binding.valueType == 0 || !m_propertyMng || !prmFromAddress(binding.address, binding.prmIdHead, record->id))
         return;
-    record->id = documentPrmId(record->id);
+    record->id = appliedCopy(binding.prmNo, documentPrmId(record->id));
     record->vals[kxPrmValueSlot] = intToPrmVal(binding.valueType, value);
     record->select = flags;
     m_propertyMng->setPrm(appendPath(m_path, QString::number(binding.prmNo)), record);
@@ -572,9 +605,12 @@ int CPropDlg::accessBits(DWORD accessWord) const
 {
     // Levels 0, 1, 2, 4 and 8 pick the fields at bits 0, 2, 4, 6 and 8.
     const int number = m_accessLevel == 0 ? 0 : roleNumberFromBit(DWORD(m_accessLevel));
-    if (m_accessLevel != 0 && number == 0)
-        return 0;
-    return int((accessWord >> (2 * number)) & 3u);
+    const int bits = m_accessLevel != 0 && number == 0 ? 0 : int((accessWord >> (2 * number)) & 3u);
+    // A value the component's logic holds in the current state shows as a
+    // view-only role sees it, and the user's changes to it are refused.
+    if (bits == 0 && (accessWord & KXPrmLogic::Fixed))
+        return 1;
+    return bits;
 }
 
 int CPropDlg::accessMode(DWORD flags, DWORD accessWord) const

@@ -28,6 +28,7 @@
 // GUI thread only. The two timers are the dialog's own single-shot timers;
 // a test hands it timers it fires itself (setTimerFactory).
 
+#include "ElementCopies.h"
 #include "KXRecords.h"
 
 #include <QMap>
@@ -220,9 +221,14 @@ protected:
     bool m_ready = false;
     int m_accessLevel = 0;
     bool m_readOnly = false;
+    std::unique_ptr<ElementCopies> m_copies;
+    bool m_reloadPosted = false;
 
 private:
     bool readBinding(int prmNo, int prmIdHead, const QString& address, tagKXPRM* record);
+    // The document address of the copy of the element that applies in the
+    // amplifier's current mode, in memory `prmNo`.
+    [[nodiscard]] KXPRM_ID appliedCopy(int prmNo, const KXPRM_ID& documentId);
     void commit();
     void refreshFired();
     void commitFired();

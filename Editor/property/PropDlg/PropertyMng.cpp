@@ -390,6 +390,14 @@ bool CPropertyMng::getPrm(const QString& path, tagKXPRM* record)
 
 void CPropertyMng::setPrm(const QString& path, const tagKXPRM* record)
 {
+    {
+        KXPrmInfo read;
+        read.record()->id = record->id;
+        read.record()->select = PropFlag::ReadAll;
+        // The component's logic holds the value in the current state.
+        if (m_core->getPrm(path, read.record()) && (read.record()->flags & KXPrmLogic::Fixed))
+            return;
+    }
     if (usesAccessManagement(m_core->server()->eventList())) {
         KXPrmInfo read;
         read.record()->id = record->id;

@@ -150,11 +150,13 @@ TEST_F(GRxPropDlgs, TheCalibrationButtonsFollowTheAmplifiersOwnState)
 }
 
 // The radio groups write the id of the chosen button; "Override Channel
-// Link" in the redundant-mode frame writes only its own parameter.
+// Link" in the redundant-mode frame writes only its own parameter (which the
+// component holds unless the mode is "Override").
 TEST_F(GRxPropDlgs, TheGeneralPageWritesItsChoices)
 {
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
     ASSERT_NE(dialog, nullptr);
+    setValue(dialog, "m_buttonGroup1_11", 2);
     const int mode = value(dialog, "m_buttonGroup1_11");
     QAbstractButton* selected = dialog->m_buttonGroup1_11->buttons()->checkedButton();
     EXPECT_EQ(dialog->m_buttonGroup1_11->buttons()->buttons().size(), 3) << "the check box is no choice";
@@ -214,6 +216,8 @@ TEST_F(GRxPropDlgs, TheRedundantModeAccessGovernsOnlyItsRadiosOrTheWholeFrame)
     CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
+    // "Override": the component holds none of the frame's controls.
+    setValue(dialog, "m_buttonGroup1_11", 2);
     announceAccess(dialog, "m_buttonGroup1_11", 1);
     EXPECT_TRUE(allEnabled(dialog->m_buttonGroup1_11, false));
     EXPECT_TRUE(dialog->m_checkBox1_01->isEnabled());
@@ -830,4 +834,68 @@ TEST_F(GRxPropDlgs, Pictures)
     ASSERT_NE(dialog, nullptr);
     grabPages(dialog, dialog->tabWidget, QStringLiteral("grx"));
     dialog->hide();
+}
+
+// The series component's own logic holds Auto Return and the override
+// channel link while the redundant mode is off: the dialog shows them as a
+// view-only role sees them and refuses the user's change; "Override" frees
+// them once the document reports it.
+TEST_F(GRxPropDlgs, ValuesTheComponentHoldsAreShownAsNotEditableAndRefuseTheUsersChange)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(value(dialog, "m_buttonGroup1_11"), 0);
+    EXPECT_FALSE(dialog->m_checkBox1_11->isEnabled());
+    EXPECT_FALSE(dialog->m_checkBox1_01->isEnabled());
+    const int autoReturn = value(dialog, "m_checkBox1_11");
+    recordWrites();
+    EXPECT_NE(dialog->onControlChanged(dialog->m_checkBox1_11, autoReturn ? 0 : 1), 0);
+    timer(dialog->commitTimer())->fire();
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(value(dialog, "m_checkBox1_11"), autoReturn);
+
+    dialog->radioRedundantOverride->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(value(dialog, "m_buttonGroup1_11"), 2);
+    EXPECT_TRUE(dialog->m_checkBox1_11->isEnabled());
+    EXPECT_TRUE(dialog->m_checkBox1_01->isEnabled());
+    dialog->m_checkBox1_11->click();
+    timer(dialog->commitTimer())->fire();
+    EXPECT_EQ(value(dialog, "m_checkBox1_11"), autoReturn ? 0 : 1);
+}
+
+// The limiter memory holds the sensitivity twice, the second copy with the
+// bridged ranges: in the bridged mode the dialog's controls read and write
+// that copy, with its range, without the dialog being opened again.
+TEST_F(GRxPropDlgs, TheBridgedModeBindsTheBridgedCopyWithItsRange)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    QSpinBox* gain = dialog->m_spinBox1_31;
+    EXPECT_EQ(gain->minimum(), 198);
+    EXPECT_EQ(gain->maximum(), 438);
+    const auto limiterValue = [&](WORD elm) {
+        KXPrmInfo info;
+        info.record()->id = KXPRM_ID{1, elm, 0, 0, 2, 0, 0};
+        info.record()->select = 0x1FF;
+        EXPECT_TRUE(mng->getPrm(dialog->itemPath() + "/5", info.record()));
+        return CPropDlg::prmValToInt(info.record()->vals[kxPrmValueSlot]);
+    };
+    const int normal = limiterValue(2);
+
+    dialog->m_radioButton1_42->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(value(dialog, "m_buttonGroup1_41"), 1);
+    EXPECT_EQ(gain->minimum(), 258);
+    EXPECT_EQ(gain->maximum(), 498);
+    EXPECT_EQ(gain->value(), limiterValue(3));
+    gain->setValue(490);
+    timer(dialog->commitTimer())->fire();
+    EXPECT_EQ(limiterValue(3), 490) << "the bridged copy";
+    EXPECT_EQ(limiterValue(2), normal);
+
+    dialog->m_radioButton1_41->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(gain->maximum(), 438);
+    EXPECT_EQ(gain->value(), normal);
 }
