@@ -3,6 +3,7 @@
 // a finished gesture changes nothing more.
 
 #include "GR8xWindowsFixture.h"
+#include "PropDlg.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -190,6 +191,28 @@ protected:
         }
     }
 
+    // The limiter's element and its mode parameters, counted from 1.
+    static constexpr WORD kLimiter = 6;
+    static constexpr WORD kAttackMode = 5;
+    static constexpr WORD kReleaseMode = 6;
+    static constexpr int kManual = 3;
+    // A value of the speaker processor's first instance of an element, written
+    // through the document as another window writes it.
+    void writeSpeaker(WORD elm, WORD prm, int value)
+    {
+        KXPrmInfo record;
+        record.record()->id = KXPRM_ID{kComponent, elm, 0, 0, prm, 0, 0};
+        record.record()->select = 0x1FF;
+        ASSERT_TRUE(mng->getPrm(speakerMemory, record.record()));
+        KXPRM_VAL& v = record.record()->vals[kxPrmValueSlot];
+        v = CPropDlg::intToPrmVal(int(v.type), value);
+        record.record()->select = 0x10;
+        mng->setPrm(speakerMemory, record.record(), true);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(mng->getPrm(speakerMemory, record.record()));
+        ASSERT_EQ(CPropDlg::prmValToInt(record.record()->vals[kxPrmValueSlot]), value);
+    }
+
     QWidget* control(const char* name) const { return window->formWidget()->findChild<QWidget*>(name); }
     // What the device holds at the control's parameter; none before it was
     // changed.
@@ -230,7 +253,14 @@ protected:
 
 TEST_F(ControlCommits, EachWayOfEditingTheSpeakerProcessorReachesTheDeviceAsTheWindowShowsIt)
 {
-    editEach(openSpeaker(),
+    CWidgetMng* speaker = openSpeaker();
+    ASSERT_NE(speaker, nullptr);
+    // The limiter's attack and release times are the user's only in the
+    // manual modes; in the others the component derives them and their
+    // controls take no edit. The modes are set first, as a user picks them.
+    for (const WORD mode : {kAttackMode, kReleaseMode})
+        writeSpeaker(kLimiter, mode, kManual);
+    editEach(speaker,
              {
                  {"t10_r1_c0", "PEQ frequency typed", [](QWidget* w) { typeInto(w, QStringLiteral("1000")); }},
                  {"t10_r2_c0", "PEQ gain typed", [](QWidget* w) { typeInto(w, QStringLiteral("-600")); }},
