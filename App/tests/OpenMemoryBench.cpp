@@ -1,12 +1,13 @@
 // The memory a large project costs the running program: a project of N GR8x
-// devices (areas of 253, every amplifier with three scenes) built and saved
-// by the document of a child process, then opened by the document alone in
-// a second child (the baseline) and by the program in a third, started
-// without a project and handed the project's path as a second start hands
-// it over (as File > Open and a double-click reach the same open). Each
-// figure is the child's peak resident size from wait4, so the processes
-// measure nothing but themselves. Run by hand (`--devices=4048`); the test
-// run only sees that a small project runs.
+// devices (areas of 253, every amplifier with three scenes, or as many as
+// --scenes=N asks for) built and saved by the document of a child process,
+// then opened by the document alone in a second child (the baseline) and by
+// the program in a third, started without a project and handed the
+// project's path as a second start hands it over (as File > Open and a
+// double-click reach the same open). Each figure is the child's peak
+// resident size from wait4, so the processes measure nothing but
+// themselves. Run by hand (`--devices=4048`); the test run only sees that a
+// small project runs.
 
 #include "BenchRuns.h"
 #include "ComRuntime.h"
@@ -51,8 +52,8 @@ extern char** environ;
 namespace {
 
 constexpr int areaSize = 253;
-constexpr int scenesPerAmp = 3;
 int deviceCount = 253;
+int scenesPerAmp = 3;
 
 QString areaId(int a)
 {
@@ -259,7 +260,7 @@ public:
         m_ready = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         project = m_dir.filePath(QStringLiteral("Large"));
         m_ready = m_ready
-                  && runChild({"--devices=" + std::to_string(deviceCount),
+                  && runChild({"--devices=" + std::to_string(deviceCount), "--scenes=" + std::to_string(scenesPerAmp),
                                "--make-project=" + QFile::encodeName(project).toStdString()})
                              .code
                          == 0;
@@ -327,6 +328,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--devices=", 10) == 0)
             deviceCount = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--scenes=", 9) == 0)
+            scenesPerAmp = std::max(0, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--make-project=", 15) == 0)
             make = QString::fromLocal8Bit(argv[i] + 15);
         else if (std::strncmp(argv[i], "--open-document=", 16) == 0)
@@ -353,6 +356,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&count, rest.data());
     benchmark::AddCustomContext("devices", std::to_string(deviceCount));
+    benchmark::AddCustomContext("scenes", std::to_string(scenesPerAmp));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
