@@ -180,16 +180,30 @@ int openInProgram(int argc, char** argv, const QString& folder)
         window->show();
         window->actionTree->setChecked(true);
         settle();
+        // The open of a good project asks nothing: a box that comes up
+        // tells of a failure, and nobody is there to close it.
+        bool asked = false;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&asked] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                asked = true;
+                box->close();
+            }
+        });
+        boxes.start(100);
         KXApplication::handOver(window.get(), QFile::encodeName(folder));
         const QString wanted = QDir::cleanPath(folder);
+        const auto opened = [&] {
+            return QDir::cleanPath(QDir::fromNativeSeparators(window->currentProjectPath())) == wanted;
+        };
         QElapsedTimer waited;
         waited.start();
-        constexpr qint64 longestOpenMs = 600000;
-        while (QDir::cleanPath(QDir::fromNativeSeparators(window->currentProjectPath())) != wanted
-               && waited.elapsed() < longestOpenMs)
+        constexpr qint64 longestOpenMs = 240000;
+        while (!opened() && !asked && waited.elapsed() < longestOpenMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
         settle();
-        if (QDir::cleanPath(QDir::fromNativeSeparators(window->currentProjectPath())) != wanted)
+        boxes.stop();
+        if (asked || !opened())
             result = 9;
         app.setMainWidget(nullptr);
     }
@@ -240,7 +254,8 @@ public:
     Bench()
     {
         const QString registry = m_dir.filePath(QStringLiteral("registry.json"));
-        QFile::copy(QString::fromUtf8(TARNEL_OPEN_REGISTRY), registry);
+        if (!QFile::copy(QString::fromUtf8(TARNEL_OPEN_REGISTRY), registry))
+            return;
         setenv("TARNEL_REGISTRY", QFile::encodeName(registry).constData(), 1);
         setenv("TARNEL_APPDIR", TARNEL_OPEN_APPDIR, 1);
         setenv("TARNEL_DOCUMENTS", QFile::encodeName(m_dir.filePath(QStringLiteral("documents"))).constData(), 1);
@@ -320,7 +335,10 @@ BENCHMARK(OpenInProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 int main(int argc, char** argv)
 {
-    self = argv[0];
+    // The children are this program again, wherever it was started from.
+    char here[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", here, sizeof here - 1);
+    self = length > 0 ? std::string(here, size_t(length)) : std::string(argv[0]);
     std::vector<char*> rest;
     QString make;
     QString open;
