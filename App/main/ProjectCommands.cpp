@@ -3,6 +3,7 @@
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "FileWorkProgress.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
@@ -74,9 +75,15 @@ ProjectCommands::ProjectCommands(const MainDocument& document, Asks asks)
 {
     m_state.autoSaveTimer = new QTimer(this);
     connect(m_state.autoSaveTimer, &QTimer::timeout, this, &ProjectCommands::autoSaveTimeOut);
+    // A large project's save spends seconds waiting for the disk: the window
+    // shows its progress and keeps answering meanwhile.
+    FileWorkProgress::install([this] { return m_document.window(); }, tr("Saving the project..."));
 }
 
-ProjectCommands::~ProjectCommands() = default;
+ProjectCommands::~ProjectCommands()
+{
+    FileWorkProgress::uninstall();
+}
 
 void ProjectCommands::setFileMenu(const FileMenu& menu)
 {
