@@ -4,6 +4,7 @@
 #include "GuardedRun.h"
 #include "MyProgressDialog.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -21,14 +22,37 @@ constexpr int pollMs = 10;
 
 } // namespace
 
-void run(QWidget* parent, const QString& label, const std::function<void()>& work)
+namespace {
+
+// Runs this thread's loop with `flags` until the work is done or `limitMs`
+// (none when negative) has passed.
+void loopUntil(const std::atomic<bool>& done, int limitMs, QEventLoop::ProcessEventsFlags flags)
+{
+    if (done.load())
+        return;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done.load() || (limitMs >= 0 && clock.elapsed() >= limitMs))
+            loop.quit();
+    });
+    poll.start(pollMs);
+    loop.exec(flags);
+}
+
+} // namespace
+
+void run(QWidget* parent, const QString& label, const std::function<void()>& work, int showAfterMs)
 {
     std::atomic<bool> done{false};
     std::thread worker([&work, &done] {
         work();
         done.store(true);
     });
-    {
+    loopUntil(done, showAfterMs, QEventLoop::ExcludeUserInputEvents);
+    if (!done.load()) {
         GuardedRun<MyProgressDialog> dialog(new MyProgressDialog(
             label, QString(), 100, parent, QStringLiteral("fileWorkProgress"), true, Qt::Dialog | Qt::WindowTitleHint));
         dialog->enableCloseButton(false);
@@ -36,6 +60,7 @@ void run(QWidget* parent, const QString& label, const std::function<void()>& wor
         dialog->setMinimumDuration(0);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
+        dialog->setValue(BackgroundFileWork::progress());
         QTimer poll;
         poll.setInterval(pollMs);
         QObject::connect(&poll, &QTimer::timeout, dialog.dialog(), [&done, shown = QPointer(dialog.dialog())] {
@@ -47,28 +72,18 @@ void run(QWidget* parent, const QString& label, const std::function<void()>& wor
                 shown->setValue(BackgroundFileWork::progress());
         });
         poll.start();
-        if (!done.load())
-            dialog.exec();
+        dialog.exec();
     }
     // The dialog may have gone before the work ended: the work still uses its
     // caller's data, so this call waits for it all the same, answering.
-    if (!done.load()) {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&done, &loop] {
-            if (done.load())
-                loop.quit();
-        });
-        poll.start(pollMs);
-        loop.exec();
-    }
+    loopUntil(done, -1, QEventLoop::ExcludeUserInputEvents);
     worker.join();
 }
 
-void install(std::function<QWidget*()> parent, const QString& label)
+void install(std::function<QWidget*()> parent, const QString& label, int showAfterMs)
 {
-    BackgroundFileWork::setRunner([parent = std::move(parent), label](const std::function<void()>& work) {
-        run(parent ? parent() : nullptr, label, work);
+    BackgroundFileWork::setRunner([parent = std::move(parent), label, showAfterMs](const std::function<void()>& work) {
+        run(parent ? parent() : nullptr, label, work, showAfterMs);
     });
 }
 

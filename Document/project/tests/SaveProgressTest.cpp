@@ -28,7 +28,8 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        FileWorkProgress::install([] { return nullptr; }, QStringLiteral("Saving the project..."));
+        // The dialog at once, as a longer save shows it.
+        FileWorkProgress::install([] { return nullptr; }, QStringLiteral("Saving the project..."), 0);
     }
     void TearDown() override
     {
