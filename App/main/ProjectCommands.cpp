@@ -168,7 +168,7 @@ bool ProjectCommands::saveProject()
     bool saved = false;
     if (wanted) {
         saved = saveProjectFile(m_state.projectPath);
-        if (saved)
+        if (saved && alive)
             showNewNames(m_document.window(), newNames);
     }
     if (alive)
@@ -216,7 +216,7 @@ bool ProjectCommands::saveProjectAs()
                     copyLibraryFiles(m_document.window(), m_document.clientServices().get(), folder, libraries,
                                      newNames);
                 saved = alive && saveProjectFile(folder);
-                if (saved)
+                if (saved && alive)
                     showNewNames(m_document.window(), newNames);
             }
         }
@@ -550,7 +550,11 @@ bool ProjectCommands::saveProjectFile(const QString& path)
     if (path.isEmpty())
         return false;
     const QString folder = nativePath(path);
+    // A long save's progress runs a loop of its own, in which the window may go.
+    const QPointer<ProjectCommands> alive(this);
     const HRESULT hr = setProjectFolder(DocGuid::SaveProject, folder);
+    if (!alive)
+        return false;
     if (FAILED(hr)) {
         qCWarning(lcMain).noquote() << "The project cannot be saved:" << folder;
         criticalBoxWithTexts(m_document.window(), hr == folderInUse

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -19,10 +20,6 @@ namespace {
 
 // How often the dialog looks at the work: its end and its progress.
 constexpr int pollMs = 10;
-
-} // namespace
-
-namespace {
 
 // Runs this thread's loop with `flags` until the work is done or `limitMs`
 // (none when negative) has passed.
@@ -47,10 +44,17 @@ void loopUntil(const std::atomic<bool>& done, int limitMs, QEventLoop::ProcessEv
 void run(QWidget* parent, const QString& label, const std::function<void()>& work, int showAfterMs)
 {
     std::atomic<bool> done{false};
-    std::thread worker([&work, &done] {
+    std::thread worker;
+    try {
+        worker = std::thread([&work, &done] {
+            work();
+            done.store(true);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work as before, here.
         work();
-        done.store(true);
-    });
+        return;
+    }
     loopUntil(done, showAfterMs, QEventLoop::ExcludeUserInputEvents);
     if (!done.load()) {
         GuardedRun<MyProgressDialog> dialog(new MyProgressDialog(
