@@ -4,6 +4,7 @@
 #include "AppGuids.h"
 #include "DocQueries.h"
 #include "FolderDialog.h"
+#include "FileWorkProgress.h"
 #include "FolderFunctions.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
@@ -78,9 +79,15 @@ ProjectCommands::ProjectCommands(const MainDocument& document, Asks asks)
 {
     m_state.autoSaveTimer = new QTimer(this);
     connect(m_state.autoSaveTimer, &QTimer::timeout, this, &ProjectCommands::autoSaveTimeOut);
+    // A large project's save spends seconds waiting for the disk: the window
+    // shows its progress and keeps answering meanwhile.
+    FileWorkProgress::install([this] { return m_document.window(); }, tr("Saving the project..."));
 }
 
-ProjectCommands::~ProjectCommands() = default;
+ProjectCommands::~ProjectCommands()
+{
+    FileWorkProgress::uninstall();
+}
 
 void ProjectCommands::setFileMenu(const FileMenu& menu)
 {
@@ -165,7 +172,7 @@ bool ProjectCommands::saveProject()
     bool saved = false;
     if (wanted) {
         saved = saveProjectFile(m_state.projectPath);
-        if (saved)
+        if (saved && alive)
             showNewNames(m_document.window(), newNames);
     }
     if (alive)
@@ -213,7 +220,7 @@ bool ProjectCommands::saveProjectAs()
                     copyLibraryFiles(m_document.window(), m_document.clientServices().get(), folder, libraries,
                                      newNames);
                 saved = alive && saveProjectFile(folder);
-                if (saved)
+                if (saved && alive)
                     showNewNames(m_document.window(), newNames);
             }
         }
@@ -547,7 +554,11 @@ bool ProjectCommands::saveProjectFile(const QString& path)
     if (path.isEmpty())
         return false;
     const QString folder = nativePath(path);
+    // A long save's progress runs a loop of its own, in which the window may go.
+    const QPointer<ProjectCommands> alive(this);
     const HRESULT hr = setProjectFolder(DocGuid::SaveProject, folder);
+    if (!alive)
+        return false;
     if (FAILED(hr)) {
         qCWarning(lcMain).noquote() << "The project cannot be saved:" << folder;
         criticalBoxWithTexts(m_document.window(), hr == folderInUse

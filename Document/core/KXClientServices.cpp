@@ -1,5 +1,6 @@
 #include "KXClientServices.h"
 
+#include "BackgroundFileWork.h"
 #include "ClockGuids.h"
 #include "ClockSetup.h"
 #include "CoreGuids.h"
@@ -271,12 +272,25 @@ HRESULT KXClientServices::setProject(Call& c)
 {
     if (c.size != int(kxStrRecordSize) || !c.data)
         return E_FAIL;
+    const bool opening = c.key == DocGuid::OpenProject || c.key == DocGuid::OpenProjectAsItIs;
+    // A save's file work lets the event loop run; a save or an open asked
+    // meanwhile (a project handed over by another start, say) would change
+    // what it writes, and is refused with the project as it is.
+    if (BackgroundFileWork::running()) {
+        qCWarning(lcDoc) << "a project request came while a save runs and is refused";
+        if (!opening)
+            return E_FAIL;
+        m_openFailure = QStringLiteral("The project is being saved; try again when the save has ended.");
+        m_openNotice.clear();
+        return DocResult::OpenRefused;
+    }
     ProjectStore store(c.doc);
     const auto* input = static_cast<const tagKXSTR*>(c.data);
-    if (c.key == DocGuid::SaveProject)
-        return store.requestSave(input);
-    if (c.key == DocGuid::SaveRecoveryCopy)
-        return store.requestRecoveryCopy(input);
+    if (c.key == DocGuid::SaveProject || c.key == DocGuid::SaveRecoveryCopy) {
+        const HRESULT hr = c.key == DocGuid::SaveProject ? store.requestSave(input) : store.requestRecoveryCopy(input);
+        m_postObj->writeHeld();
+        return hr;
+    }
     if (c.key == DocGuid::RecoveredProject) {
         store.adoptRecoveredProject(wideToString(input->str));
         return S_OK;

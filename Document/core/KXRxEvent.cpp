@@ -67,3 +67,13 @@ KXRxEvent::~KXRxEvent()
         m_free(m_record.bytes);
     CoTaskMemFree(m_path.str);
 }
+
+std::unique_ptr<KXRxEvent> KXRxEvent::copy() const
+{
+    int size = -1;
+    for (const CopyRule& r : copyRules) {
+        if (r.type == m_dataType)
+            size = int(r.size);
+    }
+    return std::make_unique<KXRxEvent>(m_dataType, &m_path, size, m_free ? m_record.bytes : nullptr);
+}

@@ -9,6 +9,8 @@
 
 #include <QEvent>
 
+#include <memory>
+
 class KXRxEvent : public QEvent {
 public:
     static constexpr QEvent::Type Received = QEvent::Type(1100);
@@ -18,6 +20,10 @@ public:
     ~KXRxEvent() override;
     KXRxEvent(const KXRxEvent&) = delete;
     KXRxEvent& operator=(const KXRxEvent&) = delete;
+
+    // A new event carrying the same type, path and record, for one that is
+    // kept beyond its delivery.
+    [[nodiscard]] std::unique_ptr<KXRxEvent> copy() const;
 
     [[nodiscard]] const GUID& dataType() const { return m_dataType; }
     // The path copy; its string is null when it could not be copied.

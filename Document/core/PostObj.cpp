@@ -1,5 +1,6 @@
 #include "PostObj.h"
 
+#include "BackgroundFileWork.h"
 #include "CoreGuids.h"
 #include "KXClientServices.h"
 #include "KXEventList.h"
@@ -31,11 +32,35 @@ const ReceivedMapping receivedMappings[] = {
 
 PostObj::PostObj(KXClientServices* services) : m_services(services) {}
 
+PostObj::~PostObj() = default;
+
 void PostObj::customEvent(QEvent* event)
 {
     if (event->type() != KXRxEvent::Received)
         return;
     auto* received = static_cast<KXRxEvent*>(event);
+    if (BackgroundFileWork::running() || !m_held.empty()) {
+        m_held.push_back(received->copy());
+        writeHeld();
+        return;
+    }
+    write(*received);
+}
+
+void PostObj::writeHeld()
+{
+    // A write may run a loop of its own that brings more records: they join
+    // the end of the queue.
+    while (!m_held.empty() && !BackgroundFileWork::running()) {
+        std::unique_ptr<KXRxEvent> next = std::move(m_held.front());
+        m_held.pop_front();
+        write(*next);
+    }
+}
+
+void PostObj::write(KXRxEvent& event)
+{
+    KXRxEvent* received = &event;
     KXEventList* list = m_services->eventList();
     if (!list)
         return;

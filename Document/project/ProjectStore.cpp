@@ -1,5 +1,6 @@
 #include "ProjectStore.h"
 
+#include "BackgroundFileWork.h"
 #include "ClockSetup.h"
 #include "CopyInFlight.h"
 #include "CoreGuids.h"
@@ -217,34 +218,51 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
     const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
     // The copy takes the working setup folder as it stands.
     PresetCopies::stopThisThreadsStock();
-    SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(), setupCopy);
-    if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
-        qCWarning(lcDoc).noquote() << "the setup copy of" << folder << "cannot be written";
-        return E_FAIL;
-    }
-    QString error;
-    const QString file = ProjectFile::filePath(folder);
-    if (!ProjectFile::writeFile(file, bytes, error)) {
-        qCWarning(lcDoc).noquote() << "the project file" << file << "cannot be written:" << error;
-        return E_FAIL;
-    }
-    if (!syncFolderEntries(folder))
-        qCWarning(lcDoc).noquote() << "the project folder" << folder << "cannot be synced";
-    switch (copy.switchOver(true)) {
-    case SetupFolderCopy::Done:
-        break;
-    case SetupFolderCopy::NotMovedAside:
-        return E_UNEXPECTED;
-    default:
-        return E_FAIL;
-    }
-    // The last save's old copy, still being removed, is no leftover to list.
+    // From here on only files are written, from what is made above and the
+    // working setup folder, which nothing writes while the work runs
+    // (BackgroundFileWork): the steps may run on another thread, in the
+    // same order.
+    const QString working = workingSetup();
+    const FileMemoLoan::Memos memos = FileMemoLoan::ofThisThread();
     TreeRemoval& oldCopies = m_doc.oldSetupCopies();
-    oldCopies.wait();
-    ProjectFolder::removeOwnLeftovers(folder, suffix, copy.keptBackup());
-    if (!copy.keptBackup().isEmpty())
-        oldCopies.start(copy.keptBackup());
-    return S_OK;
+    KXDoc* doc = &m_doc;
+    KXDocCore* core = m_doc.core();
+    HRESULT result = E_FAIL;
+    BackgroundFileWork::run([&] {
+        const FileMemoLoan loan(memos);
+        SetupFolderCopy copy(doc, core, working, setupCopy);
+        if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
+            qCWarning(lcDoc).noquote() << "the setup copy of" << folder << "cannot be written";
+            return;
+        }
+        BackgroundFileWork::setProgress(90);
+        QString error;
+        const QString file = ProjectFile::filePath(folder);
+        if (!ProjectFile::writeFile(file, bytes, error)) {
+            qCWarning(lcDoc).noquote() << "the project file" << file << "cannot be written:" << error;
+            return;
+        }
+        if (!syncFolderEntries(folder))
+            qCWarning(lcDoc).noquote() << "the project folder" << folder << "cannot be synced";
+        BackgroundFileWork::setProgress(95);
+        switch (copy.switchOver(true)) {
+        case SetupFolderCopy::Done:
+            break;
+        case SetupFolderCopy::NotMovedAside:
+            result = E_UNEXPECTED;
+            return;
+        default:
+            return;
+        }
+        // The last save's old copy, still being removed, is no leftover to list.
+        oldCopies.wait();
+        ProjectFolder::removeOwnLeftovers(folder, suffix, copy.keptBackup());
+        if (!copy.keptBackup().isEmpty())
+            oldCopies.start(copy.keptBackup());
+        BackgroundFileWork::setProgress(100);
+        result = S_OK;
+    });
+    return result;
 }
 
 HRESULT ProjectStore::writeProjectText(IStream* stream, BOOL clearDirty)

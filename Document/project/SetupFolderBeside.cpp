@@ -1,3 +1,4 @@
+#include "SetupFolderCopy.h"
 #include "SetupFolderOps.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ struct SavedPair {
 };
 
 thread_local FileMemo<SavedPair> savedPairs;
+thread_local FileMemo<SavedPair>* lentSavedPairs = nullptr;
 
 // What a save can take a file of its older copy to be without reading it: the
 // file itself (a new inode for a replacement), its size, mode and last write.
@@ -81,7 +83,7 @@ struct BesideCopy {
     struct timespec now {};
     bool workingKeepsTimes = false;
     bool olderKeepsTimes = false;
-    FileMemo<SavedPair>* pairs = &savedPairs;
+    FileMemo<SavedPair>* pairs = lentSavedPairs ? lentSavedPairs : &savedPairs;
     mutable std::mutex pairsLock;
     // Whether a level has been shared between threads: only the first wide
     // one is, each thread copying its folders whole.
@@ -288,4 +290,33 @@ bool copyFolder(const QString& destination, const QString& source, const QString
     } catch (Dir::Except) {
         return false;
     }
+}
+
+FileMemoLoan::Memos FileMemoLoan::ofThisThread()
+{
+    using namespace SetupFolderOps;
+    Memos memos;
+    memos.equalPairs = &equalPairs();
+    memos.savedPairs = lentSavedPairs ? lentSavedPairs : &savedPairs;
+    memos.clock = FileStamp::threadClock();
+    return memos;
+}
+
+FileMemoLoan::FileMemoLoan(const Memos& memos)
+{
+    using namespace SetupFolderOps;
+    m_before.equalPairs = lentEqualPairs;
+    m_before.savedPairs = lentSavedPairs;
+    m_before.clock = FileStamp::threadClock();
+    lentEqualPairs = static_cast<FileMemo<EqualPair>*>(memos.equalPairs);
+    lentSavedPairs = static_cast<FileMemo<SavedPair>*>(memos.savedPairs);
+    FileStamp::setThreadClock(memos.clock);
+}
+
+FileMemoLoan::~FileMemoLoan()
+{
+    using namespace SetupFolderOps;
+    lentEqualPairs = static_cast<FileMemo<EqualPair>*>(m_before.equalPairs);
+    lentSavedPairs = static_cast<FileMemo<SavedPair>*>(m_before.savedPairs);
+    FileStamp::setThreadClock(m_before.clock);
 }

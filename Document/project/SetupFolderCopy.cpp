@@ -1,5 +1,6 @@
 #include "SetupFolderCopy.h"
 
+#include "BackgroundFileWork.h"
 #include "CopyInFlight.h"
 #include "DocLog.h"
 #include "FileStamp.h"
@@ -338,8 +339,10 @@ bool SetupFolderCopy::prepare(const QString& suffix, const QByteArray& digest)
     if (!createFolder(prepared))
         return false;
     // The stamp goes in last: a tree without one was never finished.
-    if (copyFolder(prepared, m_source, m_destination)
-        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncTree(prepared, m_destination)) {
+    const bool copied = copyFolder(prepared, m_source, m_destination);
+    BackgroundFileWork::setProgress(40);
+    if (copied && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix))
+        && syncTree(prepared, m_destination)) {
         m_preparedPath = prepared;
         return true;
     }

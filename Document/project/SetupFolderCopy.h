@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ctime>
 #include <functional>
 #include <future>
 #include <memory>
@@ -143,6 +144,28 @@ bool retireSetupFolderAside(const QString& tree, const QString& setup);
 // How many pairs of equal files this thread remembers, so that they need not
 // be read again while both stay unchanged.
 [[nodiscard]] qsizetype rememberedEqualPairs();
+
+// This thread's memories of equal and saved file pairs and its clock, lent
+// to a thread that runs this thread's save in its stead: a loan made on
+// that thread gives it them until the loan ends, and the lending thread
+// leaves them alone meanwhile.
+class FileMemoLoan {
+public:
+    struct Memos {
+        void* equalPairs = nullptr;
+        void* savedPairs = nullptr;
+        struct timespec (*clock)() = nullptr;
+    };
+    [[nodiscard]] static Memos ofThisThread();
+
+    explicit FileMemoLoan(const Memos& memos);
+    ~FileMemoLoan();
+    FileMemoLoan(const FileMemoLoan&) = delete;
+    FileMemoLoan& operator=(const FileMemoLoan&) = delete;
+
+private:
+    Memos m_before;
+};
 
 // One save's or open's copy of the setup folder. A save writes the whole new
 // copy beside the old one (`prepare`) and switches the two only once the

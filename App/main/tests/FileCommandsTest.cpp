@@ -3,6 +3,7 @@
 #include "MainTestSupport.h"
 
 #include "AlertDlg.h"
+#include "BackgroundFileWork.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -32,6 +33,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -144,6 +150,42 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
     window->actionOpen_activated();
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
     EXPECT_EQ(none.seen, QStringList());
+}
+
+// A save's file work that outlasts half a second shows its progress over the
+// main window, whose loop goes on answering until the work has ended.
+TEST_F(FileCommandsTest, FileWorkThatLastsShowsItsProgressOverTheWindowUntilItEnds)
+{
+    std::mutex lock;
+    std::condition_variable shown;
+    bool dialogSeen = false;
+    QWidget* dialogParent = nullptr;
+    int ticks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QLatin1String("fileWorkProgress") || !top->isVisible())
+                continue;
+            const std::lock_guard<std::mutex> held(lock);
+            dialogParent = top->parentWidget();
+            dialogSeen = true;
+            shown.notify_all();
+        }
+    });
+    look.start(5);
+    bool sawItFromTheWork = false;
+    BackgroundFileWork::run([&] {
+        // Bounded, since work run in place would wait for a dialog that never shows.
+        std::unique_lock<std::mutex> held(lock);
+        sawItFromTheWork = shown.wait_for(held, std::chrono::seconds(5), [&] { return dialogSeen; });
+    });
+    look.stop();
+    EXPECT_TRUE(sawItFromTheWork);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(dialogParent, window.get());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QLatin1String("fileWorkProgress") && top->isVisible());
 }
 
 TEST_F(FileCommandsTest, SaveAsIntoAFolderHoldingFilesAsksAndCancelKeepsIt)

@@ -146,6 +146,9 @@ void ModalScript::poll()
         messages->hide();
         return;
     }
+    // A long save's progress asks nothing: the user waits for it to go.
+    if (modal->objectName() == QLatin1String("fileWorkProgress"))
+        return;
     m_last = modal;
     QString said;
     if (auto* box = qobject_cast<QMessageBox*>(modal))

@@ -13,6 +13,7 @@
 // count their syncs and removals. Run by hand; the test run only sees
 // that it runs.
 
+#include "BackgroundFileWork.h"
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"
 #include "KXInfo.h"
@@ -33,9 +34,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -239,6 +242,46 @@ private:
             std::abort();
     }
 };
+
+// The calling thread's longest stretch without its event loop during a
+// save, as the main program's runs it: the file work on a thread of its own
+// (BackgroundFileWork) while this thread's loop runs a 1 ms timer; the
+// stretches from the save's call to the first tick and from the last tick to
+// its return count too, the document's own work on this thread among them.
+struct StretchMeter {
+    std::chrono::steady_clock::time_point last;
+    double longestMs = 0;
+
+    void begin() { last = std::chrono::steady_clock::now(); }
+    void tick()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+};
+
+StretchMeter stretch;
+
+void runAnswering(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done.store(true);
+    });
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        stretch.tick();
+        if (done.load())
+            loop.quit();
+    });
+    stretch.tick();
+    timer.start(1);
+    loop.exec();
+    worker.join();
+}
 
 BenchProject& project()
 {
@@ -698,7 +741,7 @@ void OpenProjectAfterNew(benchmark::State& state)
     state.counters["qt_read_ms"] = rounds > 0 ? readMs / rounds : 0.0;
     state.counters["ratio"] = plainMs > 0 ? openMs / plainMs : 0.0;
     state.counters["qt_ratio"] = readMs > 0 ? openMs / readMs : 0.0;
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
@@ -740,12 +783,17 @@ void SaveProjectAfterOpen(benchmark::State& state)
     double saveMs = 0;
     double floorMs = 0;
     CallTally calls;
+    double longest = 0;
     for (auto _ : state) {
         calls.start();
         const auto start = std::chrono::steady_clock::now();
+        stretch = StretchMeter{};
+        stretch.begin();
         if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
             state.SkipWithError("save failed");
+        stretch.tick();
         saveMs += msSince(start);
+        longest = std::max(longest, stretch.longestMs);
         state.PauseTiming();
         // The old copy's removal the save started is the save's too.
         removal.wait();
@@ -759,6 +807,7 @@ void SaveProjectAfterOpen(benchmark::State& state)
     const double rounds = state.iterations() ? double(state.iterations()) : 1.0;
     state.counters["floor_ms"] = floorMs / rounds;
     state.counters["ratio"] = floorMs > 0 ? saveMs / floorMs : 0.0;
+    state.counters["stretch_ms"] = longest;
     calls.report(state);
 }
 
@@ -778,7 +827,8 @@ SavedTree readSavedTree(const BenchProject& p)
     const QDir top(p.folder);
     const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
     tree.folders.push_back(QFile::encodeName(top.relativeFilePath(setup)));
-    QDirIterator it(setup, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(setup, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QByteArray relative = QFile::encodeName(top.relativeFilePath(path));
@@ -840,14 +890,15 @@ double firstSaveFloorOnce(const SavedTree& tree, const QString& target)
         ::close(out);
     }
     const size_t entries = tree.files.size() + tree.folders.size();
-    good = everyIndex(entries, syncThreads, [&](size_t at) {
-               const QByteArray& name =
-                   at < tree.files.size() ? tree.files[at].first : tree.folders[at - tree.files.size()];
-               const int fd = ::openat(root, name.constData(), O_RDONLY);
-               const bool synced = fd >= 0 && ::fsync(fd) == 0;
-               ::close(fd);
-               return synced;
-           })
+    good = everyIndex(entries, syncThreads,
+                      [&](size_t at) {
+                          const QByteArray& name =
+                              at < tree.files.size() ? tree.files[at].first : tree.folders[at - tree.files.size()];
+                          const int fd = ::openat(root, name.constData(), O_RDONLY);
+                          const bool synced = fd >= 0 && ::fsync(fd) == 0;
+                          ::close(fd);
+                          return synced;
+                      })
            && ::fsync(root) == 0 && good;
     ::close(root);
     good = writeAtomically(target + "/" + QFile::decodeName(tree.projectName), tree.projectFile) && good;
@@ -866,6 +917,7 @@ void SaveProjectFirst(benchmark::State& state)
     int round = 0;
     double saveMs = 0;
     double floorMs = 0;
+    double longest = 0;
     CallTally calls;
     for (auto _ : state) {
         state.PauseTiming();
@@ -876,9 +928,13 @@ void SaveProjectFirst(benchmark::State& state)
         state.ResumeTiming();
         calls.start();
         const auto start = std::chrono::steady_clock::now();
+        stretch = StretchMeter{};
+        stretch.begin();
         if (FAILED(ProjectStore(*p.doc).saveProject(target)))
             state.SkipWithError("save failed");
+        stretch.tick();
         saveMs += msSince(start);
+        longest = std::max(longest, stretch.longestMs);
         state.PauseTiming();
         removal.wait();
         calls.stop();
@@ -894,6 +950,7 @@ void SaveProjectFirst(benchmark::State& state)
     state.counters["floor_ms"] = floorMs / rounds;
     state.counters["ratio"] = floorMs > 0 ? saveMs / floorMs : 0.0;
     state.counters["files"] = double(tree.files.size());
+    state.counters["stretch_ms"] = longest;
     calls.report(state);
 }
 
@@ -929,6 +986,20 @@ int main(int argc, char** argv)
         break;
     }
     QCoreApplication app(argc, argv);
+    // --inline: every save's file work on the calling thread, as before the
+    // program ran it beside its event loop.
+    bool inlineWork = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--inline") != 0)
+            continue;
+        inlineWork = true;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
+    if (!inlineWork)
+        BackgroundFileWork::setRunner(runAnswering);
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("devices", std::to_string(deviceCount));
     benchmark::RunSpecifiedBenchmarks();
