@@ -11,6 +11,7 @@
 #include "PropDlg.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace {
 
@@ -159,6 +160,47 @@ TEST_F(ComponentLogic, BridgeModeHoldsChannelTwoAndStereoFreesIt)
     write(1, grx(kMode, 0, 1), 0);
     EXPECT_TRUE(faderB->isEnabled());
     EXPECT_TRUE(muteB->isEnabled());
+    change(levelB, -600);
+    EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -600);
+}
+
+// The mode as the user picks it in the view's Mode control, which names the
+// limiter component's parameter: the amplifier component's logic follows it
+// as it follows the mode the device reports.
+TEST_F(ComponentLogic, TheModePickedInTheViewHoldsChannelTwoAndStereoFreesIt)
+{
+    QWidget* bridge = control("c2_e1_p1_x0_y0_v1");
+    QWidget* stereo = control("c2_e1_p1_x0_y0_v0");
+    QWidget* faderB = control("c0_e11_p2_x1_y0");
+    QWidget* muteB = control("c0_e11_p1_x1_y0");
+    QWidget* link = control("c0_e12_p1_x0_y0");
+    ASSERT_TRUE(bridge && stereo && faderB && muteB && link);
+    ProbeControl* levelA = userControl("_0_11_0_0_2_");
+    ProbeControl* levelB = userControl("_0_11_1_0_2_");
+    change(levelA, -100);
+    change(levelB, -300);
+    const KXPRM_ID limiterMode{1, 1, 0, 0, 1, 0, 0};
+
+    QTest::mouseClick(bridge, Qt::LeftButton, Qt::NoModifier, bridge->rect().center());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(valueOf(5, limiterMode), 1);
+    EXPECT_EQ(valueOf(1, grx(kMode, 0, 1)), 1) << "the amplifier component's own mode follows";
+    for (QWidget* held : {faderB, muteB, link}) {
+        SCOPED_TRACE(held->objectName().toStdString());
+        EXPECT_FALSE(held->isEnabled());
+    }
+    EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -100) << "channel 2 takes channel 1's level";
+    change(levelA, -180);
+    EXPECT_EQ(shownValue(faderB), "-180");
+
+    QTest::mouseClick(stereo, Qt::LeftButton, Qt::NoModifier, stereo->rect().center());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(valueOf(5, limiterMode), 0);
+    EXPECT_EQ(valueOf(1, grx(kMode, 0, 1)), 0);
+    for (QWidget* freed : {faderB, muteB, link}) {
+        SCOPED_TRACE(freed->objectName().toStdString());
+        EXPECT_TRUE(freed->isEnabled());
+    }
     change(levelB, -600);
     EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -600);
 }
