@@ -205,6 +205,40 @@ TEST_F(ComponentLogic, TheModePickedInTheViewHoldsChannelTwoAndStereoFreesIt)
     EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -600);
 }
 
+// The Hy and LM-Z series keep the mode the user picks in the output
+// component (component 2) and the amplifier component's logic reads its own
+// (component 1), in one memory.
+TEST_F(ComponentLogic, TheModePickedInAHyViewHoldsChannelTwoAndStereoFreesIt)
+{
+    const QString hy = addAmp(QStringLiteral("H9y"));
+    ASSERT_FALSE(hy.isEmpty());
+    CWidgetMng* hyView = openView(hy, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_TRUE(hyView && hyView->formWidget());
+    hyView->window()->show();
+    const auto find = [hyView](const char* name) { return hyView->formWidget()->findChild<QWidget*>(name); };
+    QWidget* bridge = find("c1_e1_p1_x0_y0_v1");
+    QWidget* stereo = find("c1_e1_p1_x0_y0_v0");
+    QWidget* muteB = find("c0_e3_p1_x1_y0");
+    QWidget* levelB = find("c0_e3_p2_x1_y0");
+    ASSERT_TRUE(bridge && stereo && muteB && levelB);
+    const auto mode = [&](WORD component, WORD prm) {
+        KXPrmInfo record;
+        record.record()->id = KXPRM_ID{component, 1, 0, 0, prm, 0, 0};
+        record.record()->select = 0x1FF;
+        EXPECT_TRUE(mng->getPrm(hy + "/1", record.record()));
+        return CPropDlg::prmValToInt(record.record()->vals[kxPrmValueSlot]);
+    };
+    for (const auto& [button, value] : {std::pair{bridge, 1}, std::pair{stereo, 0}}) {
+        SCOPED_TRACE(value);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(mode(2, 1), value);
+        EXPECT_EQ(mode(1, 1), value) << "the amplifier component's own mode follows";
+        EXPECT_EQ(muteB->isEnabled(), value == 0);
+        EXPECT_EQ(levelB->isEnabled(), value == 0);
+    }
+}
+
 // The limiter component holds the sensitivity twice: the view's control
 // names the first copy; in the bridged mode it reads, shows and writes the
 // second, with the bridged range, without being opened again.
