@@ -1,9 +1,8 @@
 #include "ParameterMirror.h"
 
-#include <QDomNodeList>
-#include <QLoggingCategory>
+#include "CommonLog.h"
 
-Q_LOGGING_CATEGORY(lcParameterMirror, "tarnel.common.mirror")
+#include <QDomNodeList>
 
 namespace {
 
@@ -27,7 +26,7 @@ QList<ParameterMirror> parameterMirrors(const DevDesc& desc)
                           && stringToPrmId(&mirror.source, e.attribute(QStringLiteral("prm")))
                           && stringToPrmId(&mirror.follower, e.attribute(QStringLiteral("toprm")));
         if (!read || (mirror.memory == mirror.toMemory && comparePrmId(mirror.source, mirror.follower) == 0)) {
-            qCWarning(lcParameterMirror,
+            qCWarning(lcCommon,
                       "mirror %d of the description is left out: its addresses do not parse or "
                       "name one parameter twice",
                       i + 1);
