@@ -257,8 +257,8 @@ private:
     // as the written one is, so that a component whose logic reads its own
     // copy of a setting follows the one the user set.
     void writeFollowers(const QString& path, const tagKXPRM& written);
-    // The pairs of each amplifier's model, read once per model; made by the
-    // first write (KXDocCoreWrite.cpp).
+    // The pairs of each model, read once per model; made by the first write
+    // (KXDocCoreWrite.cpp).
     struct MirrorCache;
     std::shared_ptr<MirrorCache> m_mirrors;
     int m_followDepth = 0;

@@ -180,7 +180,6 @@ HRESULT KXDocCore::storeWithDerived(const QString& path, const tagKXPRM& written
 
 struct KXDocCore::MirrorCache {
     QHash<QString, QList<ParameterMirror>> byModel;
-    QHash<QString, QString> modelOfAmp; // lower-case device/amp -> model
 };
 
 void KXDocCore::writeFollowers(const QString& path, const tagKXPRM& written)
@@ -194,27 +193,25 @@ void KXDocCore::writeFollowers(const QString& path, const tagKXPRM& written)
         return;
     if (!m_mirrors)
         m_mirrors = std::make_shared<MirrorCache>();
+    // The model is asked at every write: an amplifier's path may name another
+    // model once a project is opened or a device replaced. A device's own
+    // amplifier has the device's model.
     const QString amp = pathHead(2, path).toLower();
-    auto model = m_mirrors->modelOfAmp.constFind(amp);
-    if (model == m_mirrors->modelOfAmp.constEnd()) {
-        // A device's own amplifier has the device's model.
-        KXAmpInfo ampRecord;
-        KXDevInfo device;
-        QString name;
-        if (SUCCEEDED(devs->Get(&DocGuid::Amplifier, amp, ampRecord.record())))
-            name = wideToString(ampRecord.record()->desc);
-        if (name.isEmpty() && SUCCEEDED(devs->Get(&DocGuid::Device, firstPathPart(amp), device.record())))
-            name = wideToString(device.record()->desc);
-        model = m_mirrors->modelOfAmp.insert(amp, name);
-    }
-    auto mirrors = m_mirrors->byModel.constFind(*model);
+    QString model;
+    KXAmpInfo ampRecord;
+    if (SUCCEEDED(devs->Get(&DocGuid::Amplifier, amp, ampRecord.record())))
+        model = wideToString(ampRecord.record()->desc);
+    KXDevInfo device;
+    if (model.isEmpty() && SUCCEEDED(devs->Get(&DocGuid::Device, firstPathPart(amp), device.record())))
+        model = wideToString(device.record()->desc);
+    auto mirrors = m_mirrors->byModel.constFind(model);
     if (mirrors == m_mirrors->byModel.constEnd()) {
         DevDesc desc;
         // deviceFilePath refuses a name that is not one plain file name.
-        const QString file = model->isEmpty() ? QString() : deviceFilePath(*model);
+        const QString file = model.isEmpty() ? QString() : deviceFilePath(model);
         if (!file.isEmpty())
             desc.load(file);
-        mirrors = m_mirrors->byModel.insert(*model, parameterMirrors(desc));
+        mirrors = m_mirrors->byModel.insert(model, parameterMirrors(desc));
     }
     if (mirrors->isEmpty())
         return;
