@@ -1,8 +1,9 @@
 // The amplifier's own logic through the shipped GR8x view, online with the
 // simulated device: the attenuation link switched on from its button's menu
 // takes channel B along with every step of channel A, on screen and in the
-// device; the bridged mode the device reports holds channel 2's controls and
-// stereo frees them; offline, the link still holds.
+// device; the bridged mode the device reports, or the user picks in the
+// view's Mode control, holds channel 2's controls and stereo frees them;
+// offline, the link and the picked mode still hold.
 #include "JourneySupport.h"
 
 #include <QMenu>
@@ -104,12 +105,37 @@ TEST_F(JourneyTest, TheAmplifiersOwnLogicReachesItsViewOnlineAndOffline)
     ASSERT_TRUE(simulator.raiseChange(mode, stereo));
     EXPECT_TRUE(pump([&] { return faderB->isEnabled() && muteB->isEnabled(); }));
 
+    // The mode the user picks in the view's Mode control, which names the
+    // limiter component's: the device holds it there and in the amplifier
+    // component (memory 1), whose logic holds channel 2.
+    QWidget* bridge = editor->findChild<QWidget*>("c2_e1_p1_x0_y0_v1");
+    QWidget* stereoButton = editor->findChild<QWidget*>("c2_e1_p1_x0_y0_v0");
+    ASSERT_TRUE(bridge && stereoButton);
+    const QString limiterMode = QStringLiteral("05") + mode.mid(2);
+    const auto modesHeld = [&](const QString& value) {
+        const QMap<QString, QString> now = simulator.values();
+        return now.value(mode) == value && now.value(limiterMode) == value;
+    };
+    const auto channelTwoHeld = [&] { return !faderB->isEnabled() && !muteB->isEnabled() && !link->isEnabled(); };
+    const auto channelTwoFree = [&] { return faderB->isEnabled() && muteB->isEnabled() && link->isEnabled(); };
+    QTest::mouseClick(bridge, Qt::LeftButton, {}, bridge->rect().center());
+    EXPECT_TRUE(pump([&] { return modesHeld(shiftedValue(stereo, 1)) && channelTwoHeld(); }))
+        << qPrintable(simulator.values().value(limiterMode) + " / " + simulator.values().value(mode));
+    grab(editor, "JourneyBridgePicked.png");
+    QTest::mouseClick(stereoButton, Qt::LeftButton, {}, stereoButton->rect().center());
+    EXPECT_TRUE(pump([&] { return modesHeld(stereo) && channelTwoFree(); }));
+
     // Offline, the link still takes channel B along.
     goOffline({device});
     const QString before = valueB->text();
     QTest::mouseClick(stepUpA, Qt::LeftButton, {}, stepUpA->rect().center());
     EXPECT_TRUE(pump([&] { return valueB->text() != before && valueB->text() == valueA->text(); }))
         << qPrintable(valueA->text() + " / " + valueB->text());
+    // And the mode picked offline holds channel 2 as online.
+    QTest::mouseClick(bridge, Qt::LeftButton, {}, bridge->rect().center());
+    EXPECT_TRUE(pump(channelTwoHeld));
+    QTest::mouseClick(stereoButton, Qt::LeftButton, {}, stereoButton->rect().center());
+    EXPECT_TRUE(pump(channelTwoFree));
     EXPECT_EQ(simulator.deviations(), QStringList());
 }
 

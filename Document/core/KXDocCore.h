@@ -251,6 +251,17 @@ private:
         std::vector<tagKXPRM> records;
     };
     DerivedCapture* m_derived = nullptr;
+    // After a write the memory took: the parameters its amplifier's model
+    // keeps in step with the written one (the description's "Mirror" pairs)
+    // take the value the memory now holds, each written, sent and announced
+    // as the written one is, so that a component whose logic reads its own
+    // copy of a setting follows the one the user set.
+    void writeFollowers(const QString& path, const tagKXPRM& written);
+    // The pairs of each model, read once per model; made by the first write
+    // (KXDocCoreWrite.cpp).
+    struct MirrorCache;
+    std::shared_ptr<MirrorCache> m_mirrors;
+    int m_followDepth = 0;
     // Tells the area `area` that the device or amplifier at the
     // lower-case `path` leaves it.
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);

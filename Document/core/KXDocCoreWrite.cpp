@@ -11,9 +11,11 @@
 #include "KXInfo.h"
 #include "MasterSelect.h"
 #include "MemoryGuids.h"
+#include "ParameterMirror.h"
 #include "PrmValue.h"
 #include "Solo.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -172,7 +174,78 @@ HRESULT KXDocCore::storeWithDerived(const QString& path, const tagKXPRM& written
             continue;
         sendToDevice(DocGuid::Parameter, concatPath(capture.memory, prmIdToString(record.id)), &record);
     }
+    writeFollowers(path, written);
     return hr;
+}
+
+struct KXDocCore::MirrorCache {
+    QHash<QString, QList<ParameterMirror>> byModel;
+};
+
+void KXDocCore::writeFollowers(const QString& path, const tagKXPRM& written)
+{
+    // A description may pair parameters in a ring; each step writes only a
+    // follower that differs, so a ring ends, and the bound keeps a long chain
+    // from going deep.
+    constexpr int maxChain = 4;
+    DocItem* devs = collection(DocCollection::Devs);
+    if (!devs || m_followDepth >= maxChain || pathPartCount(path) < 3)
+        return;
+    if (!m_mirrors)
+        m_mirrors = std::make_shared<MirrorCache>();
+    // The model is asked at every write: an amplifier's path may name another
+    // model once a project is opened or a device replaced. A device's own
+    // amplifier has the device's model.
+    const QString amp = pathHead(2, path).toLower();
+    QString model;
+    KXAmpInfo ampRecord;
+    if (SUCCEEDED(devs->Get(&DocGuid::Amplifier, amp, ampRecord.record())))
+        model = wideToString(ampRecord.record()->desc);
+    KXDevInfo device;
+    if (model.isEmpty() && SUCCEEDED(devs->Get(&DocGuid::Device, firstPathPart(amp), device.record())))
+        model = wideToString(device.record()->desc);
+    auto mirrors = m_mirrors->byModel.constFind(model);
+    if (mirrors == m_mirrors->byModel.constEnd()) {
+        DevDesc desc;
+        // deviceFilePath refuses a name that is not one plain file name.
+        const QString file = model.isEmpty() ? QString() : deviceFilePath(model);
+        if (!file.isEmpty())
+            desc.load(file);
+        mirrors = m_mirrors->byModel.insert(model, parameterMirrors(desc));
+    }
+    if (mirrors->isEmpty())
+        return;
+    bool numbered = false;
+    const unsigned int memory = pathPart(path, 2).toUInt(&numbered);
+    const ParameterMirror* mirror = numbered ? mirrorOf(*mirrors, memory, written.id) : nullptr;
+    if (!mirror)
+        return;
+    // The value as the memory holds it, after whatever its logic made of it.
+    const QString memoryPath = pathHead(3, path);
+    KXPrmInfo source;
+    source.record()->id = written.id;
+    source.record()->select = readStoredValue;
+    if (FAILED(devs->Get(&DocGuid::Parameter, memoryPath, source.record()))
+        || source.record()->vals[kxPrmValueSlot].type == KXPrmType::Text)
+        return;
+    const QString followerMemory = concatPath(amp, QString::number(mirror->toMemory));
+    KXPrmInfo follower;
+    follower.record()->id = mirror->follower;
+    follower.record()->select = readStoredValue;
+    if (FAILED(devs->Get(&DocGuid::Parameter, followerMemory, follower.record())))
+        return;
+    if (comparePrmVal(&follower.record()->vals[kxPrmValueSlot], &source.record()->vals[kxPrmValueSlot]) == 0)
+        return;
+    follower.record()->vals[kxPrmValueSlot] = source.record()->vals[kxPrmValueSlot];
+    const QString followerPath = concatPath(followerMemory, prmIdToString(mirror->follower));
+    GUID unannounced = GUID_NULL;
+    ++m_followDepth;
+    const HRESULT stored = storeWithDerived(followerPath, *follower.record(), [&] {
+        return devs->Set(&DocGuid::Parameter, followerMemory, follower.record(), &unannounced);
+    });
+    --m_followDepth;
+    if (SUCCEEDED(stored))
+        announceParameter(followerPath, mirror->follower);
 }
 
 HRESULT KXDocCore::setReceivedParameter(Request& r)

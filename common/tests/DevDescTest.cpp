@@ -2,6 +2,7 @@
 
 #include "FileClockAhead.h"
 #include "GuidPath.h"
+#include "ParameterMirror.h"
 #include "RecordRoutines.h"
 #include "SafeXml.h"
 #include "TestFolders.h"
@@ -262,6 +263,33 @@ TEST(DevDesc, ChannelLabelAndParameterAddress)
 
     Inline otherPrm(R"(<D><Prm id="other"/></D>)");
     EXPECT_FALSE(otherPrm.desc.getAmpSetupChLabel(mem, address, label));
+}
+
+// A description's pairs in order; one whose addresses do not read, or that
+// pairs a parameter with itself, is left out, and the others stand.
+TEST(DevDesc, MirrorsReadInOrderAndLeaveOutWhatDoesNotRead)
+{
+    Inline desc(R"(<D><Mirrors>
+        <Mirror mem="5" prm="1/1/0/0/1/0" tomem="1" toprm="1/1/0/0/1/0"/>
+        <Mirror mem="5" prm="1/1/0/0" tomem="1" toprm="1/1/0/0/1/0"/>
+        <Mirror mem="256" prm="1/1/0/0/1/0" tomem="1" toprm="1/1/0/0/1/0"/>
+        <Mirror prm="1/1/0/0/1/0" tomem="1" toprm="1/1/0/0/1/0"/>
+        <Mirror mem="1" prm="2/1/0/0/1/0" tomem="1" toprm="2/1/0/0/1/0"/>
+        <Mirror mem="1" prm="2/1/0/0/1/0" tomem="1" toprm="1/1/0/0/1/0"/>
+        </Mirrors></D>)");
+    const QList<ParameterMirror> mirrors = parameterMirrors(desc.desc);
+    ASSERT_EQ(mirrors.size(), 2);
+    EXPECT_EQ(mirrors[0].memory, 5u);
+    EXPECT_EQ(prmIdToString(mirrors[0].source), "1/1/0/0/1/0");
+    EXPECT_EQ(mirrors[1].toMemory, 1u);
+    EXPECT_EQ(prmIdToString(mirrors[1].follower), "1/1/0/0/1/0");
+
+    KXPRM_ID id{};
+    ASSERT_TRUE(stringToPrmId(&id, QStringLiteral("2/1/0/0/1/0")));
+    ASSERT_EQ(mirrorOf(mirrors, 1, id), &mirrors[1]);
+    EXPECT_EQ(mirrorOf(mirrors, 5, id), nullptr) << "another memory";
+    EXPECT_EQ(mirrorOf(mirrors, 1, mirrors[1].follower), nullptr) << "the follower leads nothing";
+    EXPECT_TRUE(parameterMirrors(Inline("<D/>").desc).isEmpty());
 }
 
 TEST(DevDesc, ParameterRecordsVaryBoxFastest)

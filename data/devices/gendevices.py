@@ -43,11 +43,12 @@ GUID = re.compile(r'\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4
 # Where each element of a description goes: its container below the root, or
 # the parent statement it nests in.
 CONTAINERS = {'Master': 'Masters', 'Slave': 'Slaves', 'MasterSelect': 'MasterSelect',
-              'Slot': 'Slots', 'Mem': 'Mems', 'Prm': 'Prms', 'Solo': 'Solos', 'CopyCpt': 'CopyCpts'}
+              'Slot': 'Slots', 'Mem': 'Mems', 'Prm': 'Prms', 'Solo': 'Solos', 'CopyCpt': 'CopyCpts',
+              'Mirror': 'Mirrors'}
 NESTED = {'Cpt': 'Mem', 'ElmStore': 'Mem'}
 SINGLE = ('Dev', 'GPI', 'Scns', 'MasterSelects')
 ROOT_ORDER = ('Dev', 'Masters', 'Slaves', 'GPI', 'MasterSelects', 'Slots', 'Scns', 'Mems', 'Prms',
-              'Solos', 'CopyCpts')
+              'Solos', 'CopyCpts', 'Mirrors')
 
 # The memory buffer header (docs/memory-engine.md): magic, format 1, kind,
 # payload length, CRC-32 of the payload.
@@ -175,12 +176,17 @@ class Catalogue:
 
     def address(self, db_name, element, param, where):
         """The 1-based element and parameter numbers (table order) of element.param."""
+        e_index, p_index, _ = self.parameter(db_name, element, param, where)
+        return e_index, p_index
+
+    def parameter(self, db_name, element, param, where):
+        """address() and the catalogue's parameter itself."""
         db = self.database(db_name, where)
         for e_index, e in enumerate(db.elements, 1):
             if e.name == element:
                 for p_index, p in enumerate(e.params, 1):
                     if p.name == param:
-                        return e_index, p_index
+                        return e_index, p_index, p
                 raise SourceError(f'{where}: element "{element}" of "{db_name}" has no "{param}"')
         raise SourceError(f'{where}: "{db_name}" has no element "{element}"')
 
@@ -189,14 +195,15 @@ def channel_labels(count):
     return '/'.join(f'CH{n}' for n in range(1, count + 1))
 
 
-def resolve_at(attrs, mems, catalogue, where):
-    """at=<mem>:<cpt uid>:<element>.<param>[:<x>] becomes the mem and the address."""
-    at = dict(attrs).get('at')
+def resolve_at(attrs, mems, catalogue, where, key='at', found=None):
+    """at=<mem>:<cpt uid>:<element>.<param>[:<x>] becomes the mem and the address;
+    found, when given, gets the catalogue's parameter."""
+    at = dict(attrs).get(key)
     if at is None:
         return attrs, None
     parts = at.split(':')
     if len(parts) not in (3, 4) or '.' not in parts[2]:
-        raise SourceError(f'{where}: at= takes <mem>:<uid>:<element>.<param>[:<x>]')
+        raise SourceError(f'{where}: {key}= takes <mem>:<uid>:<element>.<param>[:<x>]')
     mem, uid, target = parts[0], parts[1], parts[2]
     element, param = target.split('.', 1)
     x = parts[3] if len(parts) == 4 else '0'
@@ -206,9 +213,30 @@ def resolve_at(attrs, mems, catalogue, where):
     db = cpts.get(uid)
     if db is None:
         raise SourceError(f'{where}: memory {mem} has no component {uid}')
-    e, p = catalogue.address(db, element, param, where)
+    e, p, parameter = catalogue.parameter(db, element, param, where)
+    if found is not None:
+        found.append(parameter)
     address = f'{uid}/{e}/{x}/0/{p}/0'
-    return [(k, v) for k, v in attrs if k != 'at'], (mem, address)
+    return [(k, v) for k, v in attrs if k != key], (mem, address)
+
+
+def mirror_attrs(stmt, mems, catalogue):
+    """Mirror at=<source> to=<follower>, both as a Prm's at=: mem= and prm= of the
+    source, tomem= and toprm= of the follower. The device copies the value as it
+    came, so both take the same values."""
+    params = []
+    rest, source = resolve_at(stmt.attrs, mems, catalogue, stmt.where, 'at', params)
+    rest, follower = resolve_at(rest, mems, catalogue, stmt.where, 'to', params)
+    if source is None or follower is None:
+        raise SourceError(f'{stmt.where}: a Mirror takes at= and to=')
+    if source == follower:
+        raise SourceError(f'{stmt.where}: a Mirror names one parameter twice')
+    a, b = params
+    if (a.type, a.minimum, a.maximum, a.array) != (b.type, b.minimum, b.maximum, b.array):
+        raise SourceError(f'{stmt.where}: a Mirror needs two parameters of one type and range')
+    if rest:
+        raise SourceError(f'{stmt.where}: a Mirror takes only at= and to=')
+    return [('mem', source[0]), ('prm', source[1]), ('tomem', follower[0]), ('toprm', follower[1])]
 
 
 def build_model(model, lines, catalogue):
@@ -254,6 +282,9 @@ def build_model(model, lines, catalogue):
         raise SourceError(f'{model.where}: model {model.name} has no Dev')
     # Symbolic addresses are resolved once every memory is known.
     for stmt in pending:
+        if stmt.tag == 'Mirror':
+            stmt.attrs = mirror_attrs(stmt, mems, catalogue)
+            continue
         stmt.attrs, found = resolve_at(stmt.attrs, mems, catalogue, stmt.where)
         if found is None:
             continue

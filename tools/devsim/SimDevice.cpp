@@ -455,6 +455,16 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
         }
         m_parameters.insert(key, {typeWord, p.at(8).value});
         keepInCurrentFile(key, typeWord, p.at(8).value);
+        for (const auto& [source, follower] : m_profile.mirrors) {
+            // The unit word's low byte numbers the unit; the rest must match.
+            if (source.size() != key.size() || follower.size() != key.size() || source.at(0) != key.at(0)
+                || source.mid(2) != key.mid(2))
+                continue;
+            QByteArray onUnit = follower;
+            onUnit[1] = key.at(1);
+            m_parameters.insert(onUnit, {typeWord, p.at(8).value});
+            keepInCurrentFile(onUnit, typeWord, p.at(8).value);
+        }
     } else if (zeroValue(typeWord).isEmpty()) {
         deviations.append(describe(request, transport)
                           + QStringLiteral(": read of type %1").arg(typeWord, 4, 16, QLatin1Char('0')));

@@ -42,6 +42,10 @@ struct SimDeviceProfile {
     QByteArray addressParameter;
     // The power sequencer's parameters; none: the device has none.
     SimPowerSequencerProfile powerSequencer;
+    // Settings the device keeps in two parameters: a change of the first
+    // address sets the second to the same value. Addresses as sent, on the
+    // main unit; a change on another unit sets the second on that unit.
+    QList<QPair<QByteArray, QByteArray>> mirrors;
 
     // Device number n (from 0) at address, with a plausible identity.
     [[nodiscard]] static SimDeviceProfile numbered(int n, quint32 address);

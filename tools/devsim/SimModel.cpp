@@ -12,6 +12,7 @@
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <MyAttrs.h>
+#include <ParameterMirror.h>
 #include <PrmValue.h>
 #include <RangeValue.h>
 #include <Windows1252.h>
@@ -56,15 +57,10 @@ QList<QPair<int, QString>> slotCards(const DevDesc& desc)
     return cards;
 }
 
-// The parameter's wire address on the main unit (index 0): the memory
-// number in the unit word's high byte, then the description's identifiers.
-QByteArray mainUnitAddress(const DevDesc& desc, const QString& setting)
+// A parameter's wire address on the main unit (index 0): the memory number
+// in the unit word's high byte, then the identifiers.
+QByteArray mainUnitAddress(unsigned int memory, const KXPRM_ID& id)
 {
-    unsigned int memory = 0;
-    QString address;
-    KXPRM_ID id{};
-    if (!desc.getPrmAddress(setting, memory, address) || memory > 0xFF || !stringToPrmId(&id, address))
-        return {};
     QByteArray out;
     const auto put = [&out](quint32 value, int bytes) {
         for (int i = bytes - 1; i >= 0; --i)
@@ -76,6 +72,17 @@ QByteArray mainUnitAddress(const DevDesc& desc, const QString& setting)
         put(word, 2);
     put(id.index, 4);
     return out;
+}
+
+// That of the description's parameter of the setting; empty without one.
+QByteArray mainUnitAddress(const DevDesc& desc, const QString& setting)
+{
+    unsigned int memory = 0;
+    QString address;
+    KXPRM_ID id{};
+    if (!desc.getPrmAddress(setting, memory, address) || memory > 0xFF || !stringToPrmId(&id, address))
+        return {};
+    return mainUnitAddress(memory, id);
 }
 
 quint32 bigEndianAt(const QByteArray& bytes, int at, int width)
@@ -177,6 +184,10 @@ bool SimModel::load(const QString& model, SimModel& out, QString& error)
     out.m_cards = slotCards(desc);
     out.m_labelAddress = mainUnitAddress(desc, QStringLiteral("devSetupLabel"));
     out.m_idAddress = mainUnitAddress(desc, QStringLiteral("devSetupId"));
+    out.m_mirrors.clear();
+    for (const ParameterMirror& mirror : parameterMirrors(desc))
+        out.m_mirrors.append(
+            {mainUnitAddress(mirror.memory, mirror.source), mainUnitAddress(mirror.toMemory, mirror.follower)});
     unsigned int count = 0;
     QString startup;
     MyScnToAttrs scenes;
@@ -210,6 +221,7 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
     for (const auto& [slot, card] : m_cards)
         identity.append({QStringLiteral("CNAME%1").arg(slot, 2, 10, QLatin1Char('0')), card});
     profile.identity = identity;
+    profile.mirrors = m_mirrors;
     return profile;
 }
 

@@ -61,6 +61,7 @@ private:
     // identifier words); empty when the description names none.
     QByteArray m_labelAddress;
     QByteArray m_idAddress;
+    QList<QPair<QByteArray, QByteArray>> m_mirrors; // see SimDeviceProfile::mirrors
     QString m_name;
     QString m_version;
     QList<QPair<int, QString>> m_cards;

@@ -9,7 +9,11 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MemoryGuids.h"
+#include "PrmValue.h"
 #include "Solo.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstring>
 #include <vector>
@@ -276,6 +280,91 @@ TEST_F(DeviceWrite, WhatTheLogicDerivesFromAWriteGoesToTheDeviceWithIt)
     translator.sent.clear();
     store.inspect(nullptr);
     EXPECT_TRUE(translator.sent.isEmpty());
+}
+
+// A model that keeps one setting in two parameters: memory 5's first
+// parameter leads, memory 1's follows. The memories hold what was written.
+class MirroredWrite : public DeviceWrite {
+protected:
+    void SetUp() override
+    {
+        DeviceWrite::SetUp();
+        const QString appDir = dir.filePath("app");
+        ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
+        QFile model(appDir + "/Devices/MirrorAmp");
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+        model.write("<DeviceDescription><Dev type=\"Amp\"/><Mirrors>"
+                    "<Mirror mem=\"5\" prm=\"1/1/0/0/1/0\" tomem=\"1\" toprm=\"1/1/0/0/1/0\"/>"
+                    "</Mirrors></DeviceDescription>");
+        model.close();
+        setenv("TARNEL_APPDIR", appDir.toLocal8Bit().constData(), 1);
+        Answer amp;
+        amp.fill = [](void* out) { static_cast<tagKXAMP*>(out)->desc = toWideString("MirrorAmp"); };
+        script->script("Devs", "Get", DocGuid::Amplifier, amp);
+        Answer read;
+        read.byPath = [this](const QString& path, void* out) {
+            auto* record = static_cast<tagKXPRM*>(out);
+            record->vals[kxPrmValueSlot] = held.value(path + "/" + prmIdToString(record->id), int16Value(0));
+            return S_OK;
+        };
+        script->script("Devs", "Get", DocGuid::Parameter, read);
+        Answer store{S_OK, storedChange};
+        store.inspect = [this](const void* record) { lastWritten = static_cast<const tagKXPRM*>(record); };
+        store.byPath = [this](const QString& path, void*) {
+            held.insert(path + "/" + prmIdToString(lastWritten->id), lastWritten->vals[kxPrmValueSlot]);
+            return S_OK;
+        };
+        script->script("Devs", "Set", DocGuid::Parameter, store);
+    }
+    // Writes the value to the parameter of the memory as a window does.
+    HRESULT write(int memory, const char* address, SHORT value)
+    {
+        KXPrmInfo record;
+        stringToPrmId(&record.record()->id, address);
+        record.record()->select = 0x10;
+        record.record()->vals[kxPrmValueSlot] = int16Value(value);
+        DocPath path(QString("Dev/Amp/%1").arg(memory));
+        return list->Set(&DocGuid::Parameter, path.record(), record.record());
+    }
+
+    QMap<QString, KXPRM_VAL> held;
+    const tagKXPRM* lastWritten = nullptr;
+};
+
+// The follower is written with the leading parameter, in the same write:
+// online both go to the device, the leader first; offline both are stored.
+// A write that leaves the follower as it was, or one of another parameter
+// or of the follower itself, writes nothing more.
+TEST_F(MirroredWrite, TheFollowerIsWrittenAndSentWithTheParameterItFollows)
+{
+    const struct {
+        LONG status;
+        int memory;
+        const char* address;
+        SHORT value;
+        QStringList stored;
+        QStringList sent;
+        SHORT follower;
+    } cases[] = {
+        {3, 5, "1/1/0/0/1/0", 1, {"dev/amp/5", "dev/amp/1"}, {"dev/amp/5/1/1/0/0/1/0=1", "dev/amp/1/1/1/0/0/1/0=1"}, 1},
+        {3, 5, "1/1/0/0/1/0", 1, {"dev/amp/5"}, {"dev/amp/5/1/1/0/0/1/0=1"}, 1},
+        {3, 5, "1/1/0/0/2/0", 0, {"dev/amp/5"}, {"dev/amp/5/1/1/0/0/2/0=0"}, 1},
+        {0, 5, "1/1/0/0/1/0", 0, {"dev/amp/5", "dev/amp/1"}, {}, 0},
+        {3, 1, "1/1/0/0/1/0", 2, {"dev/amp/1"}, {"dev/amp/1/1/1/0/0/1/0=2"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QString("status %1, %2/%3=%4").arg(c.status).arg(c.memory).arg(c.address).arg(c.value).toStdString());
+        deviceStatus = c.status;
+        translator.sent.clear();
+        script->calls.clear();
+        ASSERT_EQ(write(c.memory, c.address, c.value), S_OK);
+        EXPECT_EQ(storedPaths(), c.stored);
+        EXPECT_EQ(sentValues(), c.sent);
+        EXPECT_EQ(KXDocCore::prmValText(held.value("dev/amp/1/1/1/0/0/1/0")),
+                  KXDocCore::prmValText(int16Value(c.follower)));
+    }
+    EXPECT_EQ(KXDocCore::prmValText(held.value("dev/amp/5/1/1/0/0/1/0")), "0") << "the follower leads nothing";
 }
 
 // The area holds solo items for A, B and C; their stored values come from `current`.

@@ -11,6 +11,7 @@
 #include "PropDlg.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace {
 
@@ -161,6 +162,81 @@ TEST_F(ComponentLogic, BridgeModeHoldsChannelTwoAndStereoFreesIt)
     EXPECT_TRUE(muteB->isEnabled());
     change(levelB, -600);
     EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -600);
+}
+
+// The mode as the user picks it in the view's Mode control, which names the
+// limiter component's parameter: the amplifier component's logic follows it
+// as it follows the mode the device reports.
+TEST_F(ComponentLogic, TheModePickedInTheViewHoldsChannelTwoAndStereoFreesIt)
+{
+    QWidget* bridge = control("c2_e1_p1_x0_y0_v1");
+    QWidget* stereo = control("c2_e1_p1_x0_y0_v0");
+    QWidget* faderB = control("c0_e11_p2_x1_y0");
+    QWidget* muteB = control("c0_e11_p1_x1_y0");
+    QWidget* link = control("c0_e12_p1_x0_y0");
+    ASSERT_TRUE(bridge && stereo && faderB && muteB && link);
+    ProbeControl* levelA = userControl("_0_11_0_0_2_");
+    ProbeControl* levelB = userControl("_0_11_1_0_2_");
+    change(levelA, -100);
+    change(levelB, -300);
+    const KXPRM_ID limiterMode{1, 1, 0, 0, 1, 0, 0};
+
+    QTest::mouseClick(bridge, Qt::LeftButton, Qt::NoModifier, bridge->rect().center());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(valueOf(5, limiterMode), 1);
+    EXPECT_EQ(valueOf(1, grx(kMode, 0, 1)), 1) << "the amplifier component's own mode follows";
+    for (QWidget* held : {faderB, muteB, link}) {
+        SCOPED_TRACE(held->objectName().toStdString());
+        EXPECT_FALSE(held->isEnabled());
+    }
+    EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -100) << "channel 2 takes channel 1's level";
+    change(levelA, -180);
+    EXPECT_EQ(shownValue(faderB), "-180");
+
+    QTest::mouseClick(stereo, Qt::LeftButton, Qt::NoModifier, stereo->rect().center());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(valueOf(5, limiterMode), 0);
+    EXPECT_EQ(valueOf(1, grx(kMode, 0, 1)), 0);
+    for (QWidget* freed : {faderB, muteB, link}) {
+        SCOPED_TRACE(freed->objectName().toStdString());
+        EXPECT_TRUE(freed->isEnabled());
+    }
+    change(levelB, -600);
+    EXPECT_EQ(valueOf(1, grx(kOutput, 1, 2)), -600);
+}
+
+// The Hy and LM-Z series keep the mode the user picks in the output
+// component (component 2) and the amplifier component's logic reads its own
+// (component 1), in one memory.
+TEST_F(ComponentLogic, TheModePickedInAHyViewHoldsChannelTwoAndStereoFreesIt)
+{
+    const QString hy = addAmp(QStringLiteral("H9y"));
+    ASSERT_FALSE(hy.isEmpty());
+    CWidgetMng* hyView = openView(hy, QString(), EDITOR_AMP_DETAIL);
+    ASSERT_TRUE(hyView && hyView->formWidget());
+    hyView->window()->show();
+    const auto find = [hyView](const char* name) { return hyView->formWidget()->findChild<QWidget*>(name); };
+    QWidget* bridge = find("c1_e1_p1_x0_y0_v1");
+    QWidget* stereo = find("c1_e1_p1_x0_y0_v0");
+    QWidget* muteB = find("c0_e3_p1_x1_y0");
+    QWidget* levelB = find("c0_e3_p2_x1_y0");
+    ASSERT_TRUE(bridge && stereo && muteB && levelB);
+    const auto mode = [&](WORD component, WORD prm) {
+        KXPrmInfo record;
+        record.record()->id = KXPRM_ID{component, 1, 0, 0, prm, 0, 0};
+        record.record()->select = 0x1FF;
+        EXPECT_TRUE(mng->getPrm(hy + "/1", record.record()));
+        return CPropDlg::prmValToInt(record.record()->vals[kxPrmValueSlot]);
+    };
+    for (const auto& [button, value] : {std::pair{bridge, 1}, std::pair{stereo, 0}}) {
+        SCOPED_TRACE(value);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(mode(2, 1), value);
+        EXPECT_EQ(mode(1, 1), value) << "the amplifier component's own mode follows";
+        EXPECT_EQ(muteB->isEnabled(), value == 0);
+        EXPECT_EQ(levelB->isEnabled(), value == 0);
+    }
 }
 
 // The limiter component holds the sensitivity twice: the view's control

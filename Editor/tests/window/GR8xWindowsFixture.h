@@ -5,6 +5,8 @@
 
 #include "WindowOnlineFixture.h"
 
+#include <SimModel.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -31,6 +33,16 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.filePath("app/UI/Gp")));
         QFile::remove(dir.filePath("app/UI/Gp/1.ui"));
         ASSERT_TRUE(QFile::copy(shipped + "/UI/Gp/1.ui", dir.filePath("app/UI/Gp/1.ui")));
+    }
+
+    // The model's own device: a change of a setting it keeps in two
+    // parameters sets both.
+    void shapeProfile(int n, SimDeviceProfile& profile) override
+    {
+        SimModel model;
+        QString error;
+        ASSERT_TRUE(SimModel::load(simulatedModel(), model, error)) << qPrintable(error);
+        profile.mirrors = model.profile(n, profile.address).mirrors;
     }
 
     // A parameter as the simulator addresses it: the unit word (the memory

@@ -33,6 +33,9 @@ protected:
     // Writes the descriptions of a model of the deriving fixture into the
     // application folder's "Devices", before the devices are found.
     virtual void addDescriptions() {}
+    // Gives device n's profile what the fixture's model needs beyond its
+    // identity, once the descriptions are in place.
+    virtual void shapeProfile(int, SimDeviceProfile&) {}
 
     // Puts every description of `from` in place of the application folder's
     // own, for a fixture whose devices play a shipped model.
@@ -52,6 +55,7 @@ protected:
         for (int n = 0; n < simulatedDevices(); ++n) {
             SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
             profile.identity[0].second = simulatedModelOf(n);
+            shapeProfile(n, profile);
             sim.addDevice(profile);
         }
         ASSERT_TRUE(sim.start());

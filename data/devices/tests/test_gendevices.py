@@ -61,6 +61,17 @@ file UIType2 root=UIType
       PrmType id=Temp1 meter=GRx_Status:2:1:ThermalMeter:0
 '''
 
+# One setting in two components: the limiter's mode leads the amplifier's.
+MIRROR = '''
+model M4 chosen
+  Dev version=V1.0 type=Master ch=2 ui_type=3 series=GRx
+  Mem id=1 storage=scn
+    Cpt type=built_in db=GRx cpt=GRx uid=1
+  Mem id=5 storage=scn
+    Cpt type=built_in db=GR6x cpt=GR6x uid=1
+  Mirror at=5:1:Mode.PowerAmpMode to={to}
+'''
+
 
 def generate(source):
     _folders.append(tempfile.TemporaryDirectory())
@@ -100,6 +111,21 @@ class Generator(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(out, 'Presets', 'M1', '16')))
         # A model without GPI outputs has no default output table.
         self.assertFalse(os.path.exists(os.path.join(out, 'M1_GPI-OUT.PLT')))
+
+    def test_a_mirror_names_its_source_and_its_follower(self):
+        out, _ = generate(MIRROR.format(to='1:1:Mode._PowerAmpMode'))
+        mirror = ET.parse(os.path.join(out, 'M4')).getroot().find('Mirrors/Mirror')
+        self.assertEqual(mirror.attrib, {'mem': '5', 'prm': '1/1/0/0/1/0', 'tomem': '1', 'toprm': '1/1/0/0/1/0'})
+        cases = [
+            ('another type', '1:1:Output.Mute', 'one type and range'),
+            ('itself', '5:1:Mode.PowerAmpMode', 'one parameter twice'),
+            ('no follower', '', 'takes'),
+        ]
+        for name, to, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(gendevices.SourceError) as raised:
+                    generate(MIRROR.format(to=to))
+                self.assertIn(message, str(raised.exception))
 
     def test_a_ui_description_names_status_meters_and_channels(self):
         out, _ = generate(STATUS.format(ui=''))

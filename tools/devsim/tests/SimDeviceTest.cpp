@@ -376,6 +376,44 @@ TEST(SimDevice, HoldsParameterValuesAndEchoesTheirAddress)
     EXPECT_EQ(deviations, QStringList());
 }
 
+// A setting the device keeps in two parameters: a change of the first sets
+// the second to the same value on the same unit; a change of the second
+// sets only itself.
+TEST(SimDevice, AChangeOfAMirroredSettingSetsItsFollowerOnTheSameUnit)
+{
+    const auto block = [](quint16 unit, quint16 element) {
+        return SimBlock{SimParam::u16(unit), SimParam::u32(1), SimParam::u16(element), SimParam::u16(0),
+                        SimParam::u16(0),    SimParam::u16(1), SimParam::u32(0)};
+    };
+    const auto address = [&](quint16 unit, quint16 element) {
+        QByteArray bytes;
+        for (const SimParam& p : block(unit, element))
+            bytes += p.value;
+        return bytes;
+    };
+    const auto change = [&](quint16 unit, quint16 element, const QByteArray& value) {
+        SimBlock p = block(unit, element);
+        p << SimParam::u16(0x0102) << SimParam::blob(value);
+        return deviceRequest(0x8000, 0x01, 0x00, p);
+    };
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+    profile.mirrors = {{address(0x0500, 1), address(0x0100, 1)}};
+    SimDevice device(profile);
+    QStringList deviations;
+    const QPair<quint16, QByteArray> bridged{0x0102, QByteArray::fromHex("0001")};
+    const QPair<quint16, QByteArray> stereo{0x0102, QByteArray::fromHex("0000")};
+
+    device.handle(change(0x0500, 1, bridged.second), SimTransport::Tcp, 0, deviations);
+    EXPECT_EQ(device.parameterValue(address(0x0100, 1)), bridged);
+    device.handle(change(0x0501, 1, bridged.second), SimTransport::Tcp, 0, deviations);
+    EXPECT_EQ(device.parameterValue(address(0x0101, 1)), bridged) << "on the unit of the change";
+    device.handle(change(0x0500, 2, stereo.second), SimTransport::Tcp, 0, deviations);
+    device.handle(change(0x0100, 1, stereo.second), SimTransport::Tcp, 0, deviations);
+    EXPECT_EQ(device.parameterValue(address(0x0500, 1)), bridged) << "the follower leads nothing";
+    EXPECT_EQ(device.parameterValues().size(), 5) << "another parameter sets nothing more";
+    EXPECT_EQ(deviations, QStringList());
+}
+
 TEST(SimDevice, AnswersIdentifyWithItsValue)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
