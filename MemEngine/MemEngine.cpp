@@ -82,6 +82,25 @@ void keepBuilt(const void* descriptor, const QString& name, const std::shared_pt
     builtComponents[descriptor] = BuiltComponent{hold, name, std::move(copy)};
 }
 
+// A parameter the component's logic changed, into a report: listed once,
+// with the request word that tells the editors to read it again when its
+// flags changed.
+void addLogicChange(std::vector<KXPRM_ID>& report, std::vector<DWORD>& perRecord, const KXPRM_ID& id,
+                    const MemLogicChange& change)
+{
+    const auto found = std::find_if(report.begin(), report.end(), [&id](const KXPRM_ID& o) {
+        return o.cpt == id.cpt && o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm
+               && o.index == id.index;
+    });
+    const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
+    if (found == report.end()) {
+        report.push_back(id);
+        perRecord.push_back(word);
+    } else {
+        perRecord[size_t(found - report.begin())] |= word;
+    }
+}
+
 } // namespace
 
 CMemEngine::CMemEngine(IUnknown* outer, KXServerCounts& counts)
@@ -531,16 +550,7 @@ HRESULT CMemEngine::setLogicParameter(MemComponent& component, const tagKXPRM* r
     for (const MemLogicChange& change : m_logicChanges) {
         KXPRM_ID id = component.idOfSlot(change.slot);
         id.cpt = record->id.cpt;
-        const auto found = std::find_if(report.begin(), report.end(), [&id](const KXPRM_ID& o) {
-            return o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm && o.index == id.index;
-        });
-        const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
-        if (found == report.end()) {
-            report.push_back(id);
-            perRecord.push_back(word);
-        } else {
-            perRecord[size_t(found - report.begin())] |= word;
-        }
+        addLogicChange(report, perRecord, id, change);
     }
     reportChanges(report, 0, &perRecord);
     return hr;
@@ -614,23 +624,12 @@ bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& writ
         MemComponent* component = componentAt(number);
         KXPRM_ID id = component->idOfSlot(change.slot);
         id.cpt = WORD(number);
-        const auto same = [&id](const KXPRM_ID& o) {
-            return o.cpt == id.cpt && o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm
-                   && o.index == id.index;
-        };
         // The written parameter leads the report, even when its own value stayed.
         if (report.empty()) {
             report.push_back(written.front().first);
             perRecord.push_back(0);
         }
-        const auto found = std::find_if(report.begin(), report.end(), same);
-        const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
-        if (found == report.end()) {
-            report.push_back(id);
-            perRecord.push_back(word);
-        } else {
-            perRecord[size_t(found - report.begin())] |= word;
-        }
+        addLogicChange(report, perRecord, id, change);
     }
     return true;
 }
