@@ -166,7 +166,11 @@ TEST_F(DeviceLossTest, FindingADeviceAgainLeavesNothingBehind)
     constexpr int kRounds = 20;
     for (int round = 0; round < kRounds; ++round)
         ASSERT_NO_FATAL_FAILURE(goAndComeBack());
-    EXPECT_EQ(liveThreads(), threads);
+    // A connection's threads start and end on their own, a moment after its
+    // manager comes or goes, so either count may hold one of them or not: a
+    // thread left behind by every round would show as twenty.
+    EXPECT_TRUE(pumpUntil([&] { return liveThreads() <= threads + 1; }))
+        << liveThreads() << " threads, " << threads << " before";
     const size_t grown = heapInUse() > heap ? heapInUse() - heap : 0;
     EXPECT_LT(grown, size_t(kRounds) * 2048) << grown << " bytes more after " << kRounds << " rounds";
     EXPECT_EQ(manager->managerCount(), 1);
