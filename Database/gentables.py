@@ -447,7 +447,8 @@ class Writer:
             flat = ', '.join(f'{e}, {p}' for e, p in pairs)
             self.out(f'    static const std::uint16_t inputs[] = {{{flat}, 0xFFFF}};')
             self.out('    const auto* d = static_cast<const KXComponentDescriptor*>(descriptor);')
-            self.out('    const bool ours = d >= descriptors && d < descriptors + sizeof descriptors / sizeof *descriptors;')
+            self.out('    const bool ours = d >= descriptors'
+                     ' && d < descriptors + sizeof descriptors / sizeof *descriptors;')
             self.out('    return ours ? inputs : nullptr;')
         self.out('}')
 
