@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <dlfcn.h>
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -116,6 +117,34 @@ void forEachDifferenceBut(const std::vector<Cell>& a, const std::vector<Cell>& b
     forEachDifference(a, b, visit);
 }
 
+// The parameters the component function reads, as the module that holds
+// the descriptor declares them: element and parameter index pairs ended by
+// 0xFFFF, or null.
+const std::uint16_t* recalcInputsOf(const KXComponentDescriptor* descriptor)
+{
+    Dl_info info{};
+    if (!dladdr(descriptor, &info) || !info.dli_fname)
+        return nullptr;
+    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return nullptr;
+    using Lookup = const std::uint16_t* (*)(const void*);
+    const std::uint16_t* inputs = nullptr;
+    // Only the module's own symbol: the main program's search scope would
+    // reach another database's lookup, which answers null for a descriptor
+    // it does not hold, but need not be asked.
+    if (info.dli_fbase) {
+        if (auto lookup = reinterpret_cast<Lookup>(dlsym(module, "KXCptRecalcInputs"))) {
+            Dl_info where{};
+            if (dladdr(reinterpret_cast<void*>(lookup), &where) && where.dli_fbase == info.dli_fbase)
+                inputs = lookup(descriptor);
+        }
+    }
+    // The engine pins the module for as long as it keeps the component.
+    dlclose(module);
+    return inputs;
+}
+
 } // namespace
 
 void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const void* functionAttributes)
@@ -181,6 +210,28 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
                             }
                         }
                     }
+                }
+            }
+        }
+    }
+    if (tables->component) {
+        if (const std::uint16_t* inputs = recalcInputsOf(descriptor)) {
+            tables->recalcInput.assign(slotCount, false);
+            // A bound only stops a damaged list.
+            for (int k = 0; k < 65536 && inputs[0] != 0xFFFF; ++k, inputs += 2) {
+                if (qsizetype(inputs[0]) >= m_elements.size()
+                    || qsizetype(inputs[1]) >= std::as_const(m_elements)[inputs[0]].parameters.size()) {
+                    // A list that does not fit the tables declares nothing.
+                    tables->recalcInput.clear();
+                    break;
+                }
+                const MemElement& element = std::as_const(m_elements)[inputs[0]];
+                const MemParameter& p = element.parameters[inputs[1]];
+                const DWORD instances = DWORD(element.perChannel) * element.channels;
+                for (DWORD instance = 0; instance < instances; ++instance) {
+                    for (DWORD i = 0; i < p.count; ++i)
+                        tables->recalcInput[element.firstValue + instance * element.valuesPerInstance + p.offset + i] =
+                            true;
                 }
             }
         }
@@ -477,7 +528,28 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
             ++changedInstances;
         }
     }
-    if (failure == 0 && t.component) {
+    // On a consistent state the component function derives nothing unless
+    // one of the cells it reads moved: the written ones, or what an element
+    // function changed, which lies inside that function's instance (most
+    // answer 1 whatever they did, so their result does not tell).
+    bool componentReads = t.recalcInput.empty() || newLayout != oldLayout;
+    const auto reachesInput = [&](std::int32_t instance) {
+        const size_t first = layout.instances[size_t(instance)].firstCell;
+        const size_t end = size_t(instance) + 1 < layout.instances.size()
+                               ? layout.instances[size_t(instance) + 1].firstCell
+                               : layout.slotOfCell.size();
+        for (size_t c = first; c < end; ++c) {
+            if ((l.values[c] != l.previous[c] || l.flags[c] != l.previousFlags[c])
+                && t.recalcInput[layout.slotOfCell[c]])
+                return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; !componentReads && k < std::size(runFor) && runFor[k] >= 0; ++k)
+        componentReads = reachesInput(runFor[k]);
+    for (size_t k = 0; !componentReads && k < more.size(); ++k)
+        componentReads = reachesInput(more[k]);
+    if (failure == 0 && t.component && componentReads) {
         const std::int32_t r =
             t.component(l.values.data(), l.flags.data(), l.previous.data(), l.previousFlags.data(), t.n, t.m, 0);
         if (r < 0)

@@ -46,6 +46,10 @@ struct MemLogicTables {
     std::vector<bool> paired;
     // Per value slot: its address (component number 0).
     std::vector<KXPRM_ID> idOfSlot;
+    // Per value slot: whether the component function reads it to find what
+    // changed; empty where the database declares nothing, and the function
+    // then runs on every write.
+    std::vector<bool> recalcInput;
 };
 
 // One change the logic made besides the host's own write: a value, or only

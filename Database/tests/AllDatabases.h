@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 extern const KXDatabaseModule kxDatabase_SpkProc, kxDatabase_SetupRLQ, kxDatabase_Oscillator, kxDatabase_GRx,
     kxDatabase_GR6x, kxDatabase_H9y, kxDatabase_NZ40_VFF, kxDatabase_LM5306Z, kxDatabase_NZ40_RU, kxDatabase_RLQ,
@@ -36,4 +38,80 @@ inline const KXDatabaseModule& database(const char* name)
             return *db;
     ADD_FAILURE() << "no database " << name;
     return kxDatabase_SpkProc;
+}
+
+extern const std::uint16_t* kxRecalcInputs_SpkProc(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_SetupRLQ(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_Oscillator(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_GRx(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_GR6x(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_H9y(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ40_VFF(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_LM5306Z(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ40_RU(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_RLQ(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_LM7Z(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ9_TS(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ40_RB(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ24_TS18(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_LongDly(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_GRx_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_QN(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_GR2x(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ_Others(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_XbarMix(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ40_PW(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ24_RB18(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_Hy_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_NZ40_KL52(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_DigIO(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_SrcSel(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_GRxIn(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_ChLabel(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_SetupDevGRx(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_RLQ_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcInputs_QN_Status(const void* descriptor);
+
+// The parameters a database declares its component function reads (element
+// and parameter index pairs ended by 0xFFFF), or null.
+inline const std::uint16_t* recalcInputs(const KXDatabaseModule& db, const void* descriptor)
+{
+    using Lookup = const std::uint16_t* (*)(const void*);
+    static const std::pair<const KXDatabaseModule*, Lookup> lookups[] = {
+        {&kxDatabase_SpkProc, kxRecalcInputs_SpkProc},
+        {&kxDatabase_SetupRLQ, kxRecalcInputs_SetupRLQ},
+        {&kxDatabase_Oscillator, kxRecalcInputs_Oscillator},
+        {&kxDatabase_GRx, kxRecalcInputs_GRx},
+        {&kxDatabase_GR6x, kxRecalcInputs_GR6x},
+        {&kxDatabase_H9y, kxRecalcInputs_H9y},
+        {&kxDatabase_NZ40_VFF, kxRecalcInputs_NZ40_VFF},
+        {&kxDatabase_LM5306Z, kxRecalcInputs_LM5306Z},
+        {&kxDatabase_NZ40_RU, kxRecalcInputs_NZ40_RU},
+        {&kxDatabase_RLQ, kxRecalcInputs_RLQ},
+        {&kxDatabase_LM7Z, kxRecalcInputs_LM7Z},
+        {&kxDatabase_NZ9_TS, kxRecalcInputs_NZ9_TS},
+        {&kxDatabase_NZ40_RB, kxRecalcInputs_NZ40_RB},
+        {&kxDatabase_NZ24_TS18, kxRecalcInputs_NZ24_TS18},
+        {&kxDatabase_LongDly, kxRecalcInputs_LongDly},
+        {&kxDatabase_GRx_Status, kxRecalcInputs_GRx_Status},
+        {&kxDatabase_QN, kxRecalcInputs_QN},
+        {&kxDatabase_GR2x, kxRecalcInputs_GR2x},
+        {&kxDatabase_NZ_Others, kxRecalcInputs_NZ_Others},
+        {&kxDatabase_XbarMix, kxRecalcInputs_XbarMix},
+        {&kxDatabase_NZ40_PW, kxRecalcInputs_NZ40_PW},
+        {&kxDatabase_NZ24_RB18, kxRecalcInputs_NZ24_RB18},
+        {&kxDatabase_Hy_Status, kxRecalcInputs_Hy_Status},
+        {&kxDatabase_NZ40_KL52, kxRecalcInputs_NZ40_KL52},
+        {&kxDatabase_DigIO, kxRecalcInputs_DigIO},
+        {&kxDatabase_SrcSel, kxRecalcInputs_SrcSel},
+        {&kxDatabase_GRxIn, kxRecalcInputs_GRxIn},
+        {&kxDatabase_ChLabel, kxRecalcInputs_ChLabel},
+        {&kxDatabase_SetupDevGRx, kxRecalcInputs_SetupDevGRx},
+        {&kxDatabase_RLQ_Status, kxRecalcInputs_RLQ_Status},
+        {&kxDatabase_QN_Status, kxRecalcInputs_QN_Status}};
+    for (const auto& [module, lookup] : lookups)
+        if (module == &db)
+            return lookup(descriptor);
+    ADD_FAILURE() << "no lookup for " << db.registryType;
+    return nullptr;
 }

@@ -1,0 +1,151 @@
+// A database that declares which parameters its component function reads
+// lets the memory engine skip the function for a write to any other one.
+// That holds only while the declaration misses nothing: here every other
+// parameter is written, on a consistent state, and the function must find
+// nothing to do.
+
+#include "AllDatabases.h"
+#include "ComponentBlock.h"
+#include "FirmComponentInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace {
+
+std::uint32_t cellOf(const KXParameterRecord& p, double value)
+{
+    std::uint32_t cell = 0;
+    if (p.valueType == 0x0404) {
+        const auto f = static_cast<float>(value);
+        std::memcpy(&cell, &f, sizeof cell);
+    } else {
+        cell = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<long long>(value)));
+    }
+    return cell;
+}
+
+// The minimum, maximum, default and a middle value.
+std::vector<std::uint32_t> valuesOf(const KXParameterRecord& p)
+{
+    const bool isFloat = p.valueType == 0x0404;
+    const bool isUnsigned = (p.valueType & 0xFF00) == 0x0100;
+    const auto number = [&](const KXValue32& v) -> double {
+        if (isFloat)
+            return v.f;
+        return isUnsigned ? static_cast<double>(static_cast<std::uint32_t>(v.i)) : static_cast<double>(v.i);
+    };
+    KXValue32 def(std::int32_t(0));
+    std::memcpy(&def, &p.defaultValue, sizeof def);
+    const double low = number(p.minimum);
+    const double high = number(p.maximum);
+    const double middle = isFloat ? (low + high) / 2 : static_cast<double>(static_cast<long long>((low + high) / 2));
+    return {cellOf(p, low), cellOf(p, high), cellOf(p, number(def)), cellOf(p, middle)};
+}
+
+// The state a new component starts from: every function in mode 1.
+void makeConsistent(ComponentBlock& block, const KXComponentDescriptor& d, const std::set<int>& selected)
+{
+    if (d.initFn)
+        ASSERT_GE(block.runInit(), 0);
+    for (std::uint32_t e = 0; e < d.elementCount; ++e) {
+        const KXElementEntry& element = d.elements[e];
+        if (!element.elementFn || !selected.count(int(e)))
+            continue;
+        const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+        for (int i = 0; i < instances; ++i)
+            ASSERT_GE(block.runElement(element.name, i, kxModeAll), 0);
+    }
+    ASSERT_GE(block.runComponent(kxModeAll), 0);
+    block.commit();
+}
+
+TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
+{
+    int declaring = 0;
+    for (const KXDatabaseModule* db : allDatabases()) {
+        const FirmComponentInfo info(db->tableBlock);
+        for (int c = 0; c < info.componentCount(); ++c) {
+            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
+            const std::uint16_t* inputs = recalcInputs(*db, d);
+            if (!d->componentFn || !inputs)
+                continue;
+            ++declaring;
+            SCOPED_TRACE(d->name);
+            std::set<std::pair<int, int>> declared;
+            for (; inputs[0] != 0xFFFF; inputs += 2)
+                declared.insert({inputs[0], inputs[1]});
+            for (std::int32_t ampMode : {0, 1}) {
+                const std::vector<int> selection = selectedElements(info, c, ampMode);
+                std::set<int> selected(selection.begin(), selection.end());
+                if (selection.empty())
+                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
+                        selected.insert(int(e));
+                ComponentBlock block(d, selection);
+                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
+                    if (block.cell("Mode", 0, mode) >= 0)
+                        block.set("Mode", 0, mode, ampMode);
+                makeConsistent(block, *d, selected);
+                if (HasFatalFailure())
+                    return;
+                std::vector<bool> inputCell(block.values.size(), false);
+                for (const auto& [e, p] : declared) {
+                    const KXElementEntry& element = d->elements[e];
+                    const KXParameterRecord& parameter = *element.parameters[p];
+                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    for (int i = 0; i < instances; ++i) {
+                        const int first = block.cell(element.name, i, parameter.name);
+                        for (int k = 0; first >= 0 && k < cellsOf(parameter); ++k)
+                            inputCell[std::size_t(first + k)] = true;
+                    }
+                }
+                const auto reachesInput = [&inputCell](const ComponentBlock& b) {
+                    for (std::size_t c = 0; c < b.values.size(); ++c)
+                        if (inputCell[c] && (b.values[c] != b.previousValues[c] || b.flags[c] != b.previousFlags[c]))
+                            return true;
+                    return false;
+                };
+                for (const int e : selected) {
+                    const KXElementEntry& element = d->elements[e];
+                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+                        const KXParameterRecord& parameter = *element.parameters[p];
+                        if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
+                            continue;
+                        // The declaration is per parameter: the first, a middle and the
+                        // last instance stand for all of them.
+                        for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
+                            const int cell = block.cell(element.name, instance, parameter.name);
+                            ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
+                            for (const std::uint32_t value : valuesOf(parameter)) {
+                                ComponentBlock written = block;
+                                written.values[std::size_t(cell)] = value;
+                                // The engine calls the component function anyway when the
+                                // element function moved a declared cell.
+                                if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
+                                    continue;
+                                if (reachesInput(written))
+                                    continue;
+                                const std::vector<std::uint32_t> values = written.values;
+                                const std::vector<std::uint16_t> flags = written.flags;
+                                EXPECT_EQ(written.runComponent(kxModeEdit), 0)
+                                    << element.name << "[" << instance << "]." << parameter.name << " = " << value
+                                    << " (amplifier mode " << ampMode << ")";
+                                EXPECT_EQ(written.values, values) << element.name << "." << parameter.name;
+                                EXPECT_EQ(written.flags, flags) << element.name << "." << parameter.name;
+                            }
+                        }
+                    }
+                }
+                if (selection.empty())
+                    break;
+            }
+        }
+    }
+    EXPECT_GT(declaring, 0);
+}
+
+} // namespace
