@@ -9,6 +9,7 @@
 #include "KXMemEngine.h"
 #include "GuidPath.h"
 #include "KXTables.h"
+#include "PrmValue.h"
 #include "RecordRoutines.h"
 #include "TestDatabases.h"
 
@@ -246,6 +247,17 @@ inline KXPRM_VAL dbl(double v)
     KXPRM_VAL r{};
     r.type = 12;
     r.value.d = v;
+    return r;
+}
+
+// A float value, the record zeroed whole first: the union's other bytes go to
+// files and wires as they are.
+inline KXPRM_VAL flt(float v)
+{
+    KXPRM_VAL r;
+    initPrmVal(&r);
+    r.type = KXPrmType::Float;
+    r.value.f = v;
     return r;
 }
 

@@ -96,13 +96,7 @@ protected:
         prm.select = 0x10 | KXPrmLogic::AsIs;
         return engine->set(&KXMEM_PARAMETER, &prm);
     }
-    static HRESULT writeFloat(IKXMemEngine* engine, const KXPRM_ID& id, float f)
-    {
-        KXPRM_VAL v{};
-        v.type = 10;
-        v.value.f = f;
-        return write(engine, id, v);
-    }
+    static HRESULT writeFloat(IKXMemEngine* engine, const KXPRM_ID& id, float f) { return write(engine, id, flt(f)); }
     // The request word of the record the reports carry for `id`; 0 when none does.
     DWORD reportedWord(const KXPRM_ID& id, bool* found = nullptr) const
     {
@@ -432,13 +426,10 @@ TEST_F(MemLogic, EveryComponentTakesEveryValueItsRangesAllow)
                     continue;
                 SCOPED_TRACE(p.record->name);
                 for (const KXValue32& bound : {p.record->minimum, p.record->maximum}) {
-                    KXPRM_VAL v{};
-                    if (p.record->valueType == 0x0404) {
-                        v.type = 10;
-                        v.value.f = bound.f;
-                    } else {
-                        v = dbl(p.record->valueType == 0x0104 ? double(std::uint32_t(bound.i)) : double(bound.i));
-                    }
+                    const KXPRM_VAL v =
+                        p.record->valueType == 0x0404
+                            ? flt(bound.f)
+                            : dbl(p.record->valueType == 0x0104 ? double(std::uint32_t(bound.i)) : double(bound.i));
                     EXPECT_EQ(write(engine.get(), p.id, v), S_OK);
                 }
             }
