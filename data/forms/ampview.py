@@ -261,6 +261,9 @@ class Model:
                     elif channel is not None:
                         self.strip[channel].append(item)
                     else:
+                        # Outside a channel's strip nothing else says which
+                        # instance a row is: its label keeps the number.
+                        item.short = item.label
                         self.shared.append(item)
         if alerts:
             found = True
