@@ -141,14 +141,10 @@ void TranslatorManager::removeManagerOfKey(const QString& key)
 {
     if (!m_managers.contains(key))
         return;
-    for (auto it = m_macs.cbegin(); it != m_macs.cend(); ++it) {
-        if (it.value() == key) {
-            // A device that is found again may answer from a new address.
-            if (m_udp)
-                m_udp->forgetDeviceAddress(it.key());
-            break;
-        }
-    }
+    // A device that is found again may answer from a new address.
+    const auto mac = std::find(m_macs.cbegin(), m_macs.cend(), key);
+    if (mac != m_macs.cend() && m_udp)
+        m_udp->forgetDeviceAddress(mac.key());
     deleteManager(key);
 }
 
@@ -384,14 +380,12 @@ void TranslatorManager::drainRemovals()
                 const QString key = it.key();
                 // Every removal that comes through here is a device that went
                 // or restarts: it is looked for until it answers again.
-                for (auto mac = m_macs.cbegin(); mac != m_macs.cend(); ++mac) {
-                    if (mac.value() == key) {
-                        // A device that just went is most likely restarting.
-                        m_searchCountdown = kFirstSearchTicks;
-                        m_searchInterval = kSearchTicks;
-                        m_lost.insert(mac.key());
-                        break;
-                    }
+                const auto mac = std::find(m_macs.cbegin(), m_macs.cend(), key);
+                if (mac != m_macs.cend()) {
+                    // A device that just went is most likely restarting.
+                    m_searchCountdown = kFirstSearchTicks;
+                    m_searchInterval = kSearchTicks;
+                    m_lost.insert(mac.key());
                 }
                 removeManagerOfKey(key);
                 break;
