@@ -241,6 +241,18 @@ bool simSetCurrentValue(QByteArray& file, const QByteArray& address, quint16 typ
     return false;
 }
 
+QByteArray simWireAddress(quint16 unit, quint32 component, const quint16 (&words)[4], quint32 index)
+{
+    QByteArray address(kCurrentAddressSize, '\0');
+    auto* at = reinterpret_cast<uchar*>(address.data());
+    qToBigEndian(unit, at);
+    qToBigEndian(component, at + 2);
+    for (int i = 0; i < 4; ++i)
+        qToBigEndian(words[i], at + 6 + 2 * i);
+    qToBigEndian(index, at + 14);
+    return address;
+}
+
 namespace {
 
 // Every value of a values section, by wire address on the unit; false when
@@ -253,19 +265,9 @@ bool collectCurrentValues(const QByteArray& section, quint16 unit, QMap<QByteArr
         QByteArray value;
         if (!currentWireValue(head[12], bytes + dataAt, typeWord, value))
             return false;
-        // The wire address: unit word, component, element, x, y,
-        // parameter and index, big-endian.
-        QByteArray address;
-        const auto put = [&address](quint32 n, int width) {
-            for (int i = width - 1; i >= 0; --i)
-                address.append(char((n >> (8 * i)) & 0xFF));
-        };
-        put(unit, 2);
-        put(number, 4);
-        for (int at = 0; at < 8; at += 2)
-            put(qFromLittleEndian<quint16>(head + at), 2);
-        put(qFromLittleEndian<quint32>(head + 8), 4);
-        values.insert(address, {typeWord, value});
+        const quint16 words[4] = {qFromLittleEndian<quint16>(head), qFromLittleEndian<quint16>(head + 2),
+                                  qFromLittleEndian<quint16>(head + 4), qFromLittleEndian<quint16>(head + 6)};
+        values.insert(simWireAddress(unit, number, words, qFromLittleEndian<quint32>(head + 8)), {typeWord, value});
         return false;
     });
 }

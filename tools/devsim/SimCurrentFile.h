@@ -12,6 +12,10 @@
 #include <QPair>
 #include <QString>
 
+// A parameter's wire address: unit word, component (32 bits), element, x, y,
+// parameter (16 bits each) and index (32 bits), big-endian.
+[[nodiscard]] QByteArray simWireAddress(quint16 unit, quint32 component, const quint16 (&words)[4], quint32 index);
+
 // The file of the memory that a parameter address (the unit address and the
 // six identifier words, as sent) belongs to.
 [[nodiscard]] QString simCurrentFilePath(const QByteArray& address);

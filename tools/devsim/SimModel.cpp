@@ -61,17 +61,8 @@ QList<QPair<int, QString>> slotCards(const DevDesc& desc)
 // in the unit word's high byte, then the identifiers.
 QByteArray mainUnitAddress(unsigned int memory, const KXPRM_ID& id)
 {
-    QByteArray out;
-    const auto put = [&out](quint32 value, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i)
-            out.append(char((value >> (8 * i)) & 0xFF));
-    };
-    put(memory << 8, 2);
-    put(id.cpt, 4);
-    for (const quint32 word : {quint32(id.elm), quint32(id.x), quint32(id.y), quint32(id.prm)})
-        put(word, 2);
-    put(id.index, 4);
-    return out;
+    const quint16 words[4] = {id.elm, id.x, id.y, id.prm};
+    return simWireAddress(quint16(memory << 8), id.cpt, words, id.index);
 }
 
 // That of the description's parameter of the setting; empty without one.
