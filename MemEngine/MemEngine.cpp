@@ -4,6 +4,7 @@
 #include "GuidPath.h"
 #include "KXTables.h"
 #include "MemFile.h"
+#include "PrmValue.h"
 #include "RecordRoutines.h"
 
 #include <QDataStream>
@@ -88,10 +89,8 @@ void keepBuilt(const void* descriptor, const QString& name, const std::shared_pt
 void addLogicChange(std::vector<KXPRM_ID>& report, std::vector<DWORD>& perRecord, const KXPRM_ID& id,
                     const MemLogicChange& change)
 {
-    const auto found = std::find_if(report.begin(), report.end(), [&id](const KXPRM_ID& o) {
-        return o.cpt == id.cpt && o.elm == id.elm && o.x == id.x && o.y == id.y && o.prm == id.prm
-               && o.index == id.index;
-    });
+    const auto found =
+        std::find_if(report.begin(), report.end(), [&id](const KXPRM_ID& o) { return comparePrmId(o, id) == 0; });
     const DWORD word = change.lookAgain ? KXPrmLogic::LookAgain : 0;
     if (found == report.end()) {
         report.push_back(id);
