@@ -284,11 +284,8 @@ namespace {
 TEST_F(ComponentLogic, ANewSpeakerProcessorShowsItsBandsAtTheirInitialFrequencies)
 {
     const QString memory = amp + "/3";
-    KXCptInfo component;
-    ASSERT_TRUE(mng->getCpt(memory + "/2", component));
-    ASSERT_EQ(wideToString(component.record()->dbName), "SpkProc");
-    windows.push_back(std::make_unique<CWidgetMng>(mng, memory + "/2", *component.record(), EDITOR_CPT));
-    CWidgetMng* editor = windows.back().get();
+    CWidgetMng* editor = openComponent(memory + "/2", "SpkProc");
+    ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->formWidget(), nullptr);
     editor->window()->show();
     QList<int> hertz;

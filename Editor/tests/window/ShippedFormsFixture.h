@@ -59,6 +59,22 @@ protected:
         windows.push_back(std::make_unique<CWidgetMng>(mng, appendPath(amp, sub), *record.record(), kind));
         return windows.back().get();
     }
+    // The component editor of the component, which must be of the database;
+    // null (with the failure reported) when it is not.
+    CWidgetMng* openComponent(const QString& path, const QString& dbName)
+    {
+        KXCptInfo component;
+        if (!mng->getCpt(path, component)) {
+            ADD_FAILURE() << "no component " << path.toStdString();
+            return nullptr;
+        }
+        if (wideToString(component.record()->dbName) != dbName) {
+            ADD_FAILURE() << path.toStdString() << " is of " << wideToString(component.record()->dbName).toStdString();
+            return nullptr;
+        }
+        windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
+        return windows.back().get();
+    }
     // The amplifier view of a new device of the model, with its form;
     // null when either is missing.
     CWidgetMng* openAmpView(const QString& model)
