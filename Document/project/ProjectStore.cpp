@@ -186,8 +186,11 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
     const QString suffix = ProjectFolder::backupSuffix();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return E_FAIL;
-    if (PreferenceData* preferences = m_doc.preferenceData())
-        preferences->saveSettings();
+    // The settings are written with the project, among its file work: their
+    // synced replacement can hold a loaded disk for a long while.
+    PreferenceData* const preferences = m_doc.preferenceData();
+    const QByteArray settings = preferences ? preferences->settingsText() : QByteArray();
+    bool settingsWritten = false;
 
     KXComPtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())))
@@ -229,6 +232,8 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
     KXDocCore* core = m_doc.core();
     HRESULT result = E_FAIL;
     BackgroundFileWork::run([&] {
+        if (preferences)
+            settingsWritten = SUCCEEDED(preferences->writeSettingsFile(settings));
         const FileMemoLoan loan(memos);
         SetupFolderCopy copy(doc, core, working, setupCopy);
         if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
@@ -262,6 +267,8 @@ HRESULT ProjectStore::writeProjectInto(const QString& folder)
         BackgroundFileWork::setProgress(100);
         result = S_OK;
     });
+    if (settingsWritten)
+        preferences->settingsWritten();
     return result;
 }
 

@@ -120,7 +120,7 @@ HRESULT PreferenceData::loadSettings()
     return S_OK;
 }
 
-HRESULT PreferenceData::setAsideUnreadFile()
+HRESULT PreferenceData::setAsideUnreadFile() const
 {
     if (!m_fileUnread || !QFile::exists(m_path))
         return S_OK;
@@ -134,28 +134,46 @@ HRESULT PreferenceData::setAsideUnreadFile()
     return S_OK;
 }
 
-HRESULT PreferenceData::saveSettings()
+QByteArray PreferenceData::settingsText() const
 {
-    if (m_path.isEmpty())
-        return E_FAIL;
     CXML xml(QStringLiteral("Tarnel"));
     QDomElement root = xml.createRootElement(QStringLiteral("Settings"));
     QDomElement app = xml.appendElement(root, QStringLiteral("App"));
     QDomElement editor = xml.appendElement(root, QStringLiteral("Editor"));
     QDomElement meter = xml.appendElement(root, QStringLiteral("Meter"));
     if (FAILED(m_app->writeXml(app)) || FAILED(m_editor->writeXml(editor)) || FAILED(m_meter->writeXml(meter)))
+        return {};
+    return xml.toString().toUtf8();
+}
+
+HRESULT PreferenceData::writeSettingsFile(const QByteArray& text) const
+{
+    if (m_path.isEmpty() || text.isEmpty())
         return E_FAIL;
     if (FAILED(setAsideUnreadFile()))
         return E_FAIL;
-
     // Written beside and then put in place, so that a failed write never
     // leaves a truncated file behind.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toString().toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
         qCWarning(lcDoc).noquote() << "settings:" << m_path << "cannot be written:" << file.errorString();
         return E_FAIL;
     }
+    return S_OK;
+}
+
+void PreferenceData::settingsWritten()
+{
     m_fileUnread = false;
     ++m_saveCount;
+}
+
+HRESULT PreferenceData::saveSettings()
+{
+    if (m_path.isEmpty())
+        return E_FAIL;
+    if (FAILED(writeSettingsFile(settingsText())))
+        return E_FAIL;
+    settingsWritten();
     return S_OK;
 }

@@ -39,6 +39,14 @@ public:
     // Writes the whole file, replacing it as a whole. E_FAIL when there is no
     // path, the file cannot be written, or an unread file cannot be put aside.
     HRESULT saveSettings();
+    // saveSettings in two halves, for a caller that writes files beside its
+    // event loop: the file's text, made on the store's thread (empty when a
+    // group cannot write), then written by writeSettingsFile, which does file
+    // work only and may run on another thread while nothing else uses the
+    // store; settingsWritten takes its success in, on the store's thread.
+    [[nodiscard]] QByteArray settingsText() const;
+    [[nodiscard]] HRESULT writeSettingsFile(const QByteArray& text) const;
+    void settingsWritten();
 
     [[nodiscard]] const QString& settingsPath() const { return m_path; }
     // Where an unread settings file is put aside before the next save.
@@ -48,7 +56,7 @@ public:
 
 private:
     [[nodiscard]] PreferenceGroup* listGroup(const GUID* type) const;
-    HRESULT setAsideUnreadFile();
+    HRESULT setAsideUnreadFile() const;
 
     QString m_path;
     std::unique_ptr<AppPreferences> m_app;

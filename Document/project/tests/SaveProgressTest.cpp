@@ -6,11 +6,13 @@
 
 #include "BackgroundFileWork.h"
 #include "FileWorkProgress.h"
+#include "PreferenceData.h"
 #include "PrmValue.h"
 #include "RecordRoutines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -157,6 +159,29 @@ TEST_F(SaveProgressTest, WhatArrivesDuringTheFileWorkWaitsForItsEndOrIsRefused)
     waitForOldCopies();
     ASSERT_EQ(open(project), S_OK) << openFailure().toStdString();
     EXPECT_EQ(readAttenuation(ampOf(1), 1), -12);
+}
+
+// The settings file's synced replacement is file work like the rest: on a
+// loaded disk it held the window for up to a second before the work began.
+TEST_F(SaveProgressTest, TheSettingsAreWrittenAmongTheSavesFileWork)
+{
+    PreferenceData* preferences = docObject->preferenceData();
+    ASSERT_TRUE(preferences && !preferences->settingsPath().isEmpty());
+    buildDevices(1);
+    const QString settings = preferences->settingsPath();
+    const int savedBefore = preferences->saveCount();
+    bool writtenByWork = false;
+    BackgroundFileWork::setRunner([&](const std::function<void()>& work) {
+        // Whatever the save wrote before its file work is taken away here.
+        QFile::remove(settings);
+        work();
+        writtenByWork = QFile::exists(settings);
+    });
+    EXPECT_EQ(save(folder("Project")), S_OK);
+    BackgroundFileWork::setRunner(nullptr);
+    EXPECT_TRUE(writtenByWork);
+    EXPECT_GT(preferences->saveCount(), savedBefore);
+    waitForOldCopies();
 }
 
 } // namespace
