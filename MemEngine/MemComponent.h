@@ -586,6 +586,12 @@ private:
     void fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,
                    MemLogicScratch& scratch) const;
     void fillBlock(const MemLogicTables::Layout& layout, std::vector<std::uint32_t>& out) const;
+    // logicAfterOneWrite's ways out of line, so that the usual way keeps a
+    // short frame: the whole way for one value, and a failure's undoing.
+    [[gnu::noinline]] std::int32_t logicAfterWriteOf(std::size_t slot, const MemValue& before,
+                                                     std::uint64_t stampBefore, MemLogicScratch& scratch,
+                                                     std::vector<MemLogicChange>& changes);
+    [[gnu::noinline]] void putBack(std::size_t slot, const MemValue& before, MemLogicScratch& scratch);
     // A cell that differs between the blocks of `scratch` taken into its
     // value under the range rule, or into its edit flag; the change listed.
     void takeValueCell(const MemLogicTables::Layout& layout, MemLogicScratch& scratch, std::size_t cell,

@@ -482,6 +482,20 @@ void MemComponent::takeFlagCell(const MemLogicTables::Layout& layout, MemLogicSc
     s.previousFlags[c] = s.flags[c];
 }
 
+std::int32_t MemComponent::logicAfterWriteOf(std::size_t slot, const MemValue& before, std::uint64_t stampBefore,
+                                             MemLogicScratch& s, std::vector<MemLogicChange>& changes)
+{
+    const std::pair<std::size_t, MemValue> one{slot, before};
+    return logicAfterWrite(&one, 1, stampBefore, s, changes);
+}
+
+void MemComponent::putBack(std::size_t slot, const MemValue& before, MemLogicScratch& s)
+{
+    m_values[slot] = before;
+    ++m_stamp;
+    s.owner = 0;
+}
+
 std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& before, std::uint64_t stampBefore,
                                               MemLogicScratch& s, std::vector<MemLogicChange>& changes)
 {
@@ -497,10 +511,8 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
         return 1;
     }
     // The mode (a new layout), a text, or blocks to build: the whole way.
-    if (at.cell < 0 || at.code == 0 || (long long)slot == t.modeSlot || !held) {
-        const std::pair<std::size_t, MemValue> one{slot, before};
-        return logicAfterWrite(&one, 1, stampBefore, s, changes);
-    }
+    if (at.cell < 0 || at.code == 0 || (long long)slot == t.modeSlot || !held)
+        return logicAfterWriteOf(slot, before, stampBefore, s, changes);
     const size_t c = size_t(at.cell);
     const MemLogicTables::Instance& in = layout.instances[size_t(at.instance)];
     std::uint32_t* values = s.values.data();
@@ -510,9 +522,7 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
     cellsOf(m_values[slot], at.code, values + c, 1);
     const std::uint32_t writtenCell = values[c];
     const auto fail = [&](std::int32_t r) {
-        m_values[slot] = before;
-        ++m_stamp;
-        s.owner = 0;
+        putBack(slot, before, s);
         return r;
     };
     std::int32_t element = 0;
