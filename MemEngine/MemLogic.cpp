@@ -308,7 +308,7 @@ void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t f
             std::fill(flags + first, flags + c + 1, flag);
             continue;
         }
-        cellsOf(m_values[slot], codes[c], values + c, 1);
+        values[c] = numberCell(m_values[slot].number, codes[c]);
         flags[c] = flag;
     }
     std::memcpy(s.previous.data() + from, values + from, (to - from) * sizeof *values);
