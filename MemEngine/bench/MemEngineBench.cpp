@@ -510,8 +510,9 @@ void setOneParameterWithLogic(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kWrites);
 }
 
-// The memories of one GR8x amplifier as its device description gives them:
-// memory number and the display names of its components, by database.
+// The memories of one GR8x amplifier as its device description gives them
+// (memories 1 to 5, 16 and 17): the display names of each one's components,
+// by database.
 struct AmplifierComponent {
     const char* database;
     const char* name;
