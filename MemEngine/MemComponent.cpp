@@ -339,6 +339,7 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
             MemValue& stored = m_values[size_t(found)];
             if (changed)
                 *changed = stored.number != number;
+            m_stamp += stored.number != number;
             stored.number = number;
             return S_OK;
         }
@@ -360,6 +361,7 @@ HRESULT MemComponent::storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, b
         return hr;
     if (changed)
         *changed = !(m_values[slot] == result);
+    ++m_stamp;
     m_values[slot] = result;
     return S_OK;
 }
@@ -459,7 +461,7 @@ void MemComponent::clearOverrides()
         for (MemParameter& p : element.parameters)
             p.overridden = false;
     }
-    m_fileTables = FileTables();
+    m_fileTables.reset();
 }
 
 void MemComponent::markOverridden(const KXPRM_ID& id)
@@ -467,15 +469,28 @@ void MemComponent::markOverridden(const KXPRM_ID& id)
     // Through the lists' writing access, which gives this component elements
     // of its own where it shares them.
     m_elements[id.elm - 1].parameters[id.prm - 1].overridden = true;
-    m_fileTables = FileTables();
+    m_fileTables.reset();
+}
+
+MemComponent::FileTables& MemComponent::ownFileTables() const
+{
+    if (!m_fileTables)
+        m_fileTables = std::make_shared<FileTables>();
+    else if (m_fileTables.use_count() > 1)
+        m_fileTables = std::make_shared<FileTables>(*m_fileTables);
+    FileTables& tables = *m_fileTables;
+    if (tables.records.empty())
+        tables.records.resize(size_t(m_elements.size()));
+    if (tables.channels.empty())
+        tables.channels.resize(size_t(m_elements.size()));
+    return tables;
 }
 
 const std::vector<MemFileRecord>& MemComponent::fileRecords(qsizetype element) const
 {
-    std::vector<std::vector<MemFileRecord>>& tables = m_fileTables.records;
-    if (tables.empty())
-        tables.resize(size_t(m_elements.size()));
-    std::vector<MemFileRecord>& table = tables[size_t(element)];
+    if (m_fileTables && !m_fileTables->records.empty() && !m_fileTables->records[size_t(element)].empty())
+        return m_fileTables->records[size_t(element)];
+    std::vector<MemFileRecord>& table = ownFileTables().records[size_t(element)];
     if (table.empty())
         memFileRecords(WORD(element + 1), m_elements[element], table);
     return table;
@@ -483,15 +498,31 @@ const std::vector<MemFileRecord>& MemComponent::fileRecords(qsizetype element) c
 
 const std::vector<MemFileRecord>& MemComponent::fileChannel(qsizetype element, WORD instances) const
 {
-    auto& tables = m_fileTables.channels;
-    if (tables.empty())
-        tables.resize(size_t(m_elements.size()));
-    auto& [madeFor, table] = tables[size_t(element)];
+    if (m_fileTables && !m_fileTables->channels.empty()) {
+        const auto& [madeFor, table] = m_fileTables->channels[size_t(element)];
+        if (!table.empty() && madeFor == instances)
+            return table;
+    }
+    FileTables& own = ownFileTables();
+    std::vector<MemFileRecord>& records = own.records[size_t(element)];
+    if (records.empty())
+        memFileRecords(WORD(element + 1), m_elements[element], records);
+    auto& [madeFor, table] = own.channels[size_t(element)];
     if (table.empty() || madeFor != instances) {
-        memFileChannel(fileRecords(element), instances, table);
+        memFileChannel(records, instances, table);
         madeFor = instances;
     }
     return table;
+}
+
+void MemComponent::prepareFileTables(WORD span) const
+{
+    for (qsizetype e = 0; e < m_elements.size(); ++e) {
+        static_cast<void>(fileRecords(e));
+        const WORD instances = std::min(m_elements[e].perChannel, span);
+        if (instances > 1)
+            static_cast<void>(fileChannel(e, instances));
+    }
 }
 
 bool MemComponent::overrideName(const KXPRM_ID& id, const QString& name)

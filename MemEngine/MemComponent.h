@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -268,7 +269,10 @@ public:
     // false, with nothing stored, for any other write, which setParameter
     // then takes. Inline for the engine's dispatch, as the usual read is:
     // it calls nothing, so the write keeps no frame.
-    [[gnu::always_inline]] inline bool storeUsual(const KXPRM_ID& id, const KXPRM_VAL& value, bool& changed)
+    // `slot` and `before`, when given, receive the value's slot and number
+    // before the write.
+    [[gnu::always_inline]] inline bool storeUsual(const KXPRM_ID& id, const KXPRM_VAL& value, bool& changed,
+                                                  size_t* slot = nullptr, double* before = nullptr)
     {
         const MemParameter* p = nullptr;
         const long long found = slotOf(id, &p);
@@ -277,6 +281,11 @@ public:
             return false;
         MemValue& stored = m_values[size_t(found)];
         changed = stored.number != n;
+        m_stamp += changed;
+        if (slot)
+            *slot = size_t(found);
+        if (before)
+            *before = stored.number;
         stored.number = n;
         return true;
     }
@@ -307,15 +316,47 @@ public:
     std::int32_t startLogic();
     // After the host's write of the given slots (their values before in
     // `before`), the element functions of their instances and the component
-    // function in mode 0. The cells the functions changed are stored and
-    // listed; a negative result puts every value back and is returned.
-    std::int32_t logicAfterWrite(const std::vector<std::pair<std::size_t, MemValue>>& before,
+    // function in mode 0, on the blocks of `scratch`. The cells the functions
+    // changed are stored and listed; a negative result puts every value back
+    // and is returned. `stampBefore` is logicStamp() before the first of the
+    // writes (every change since then is one of `before`), 0 when not known.
+    std::int32_t logicAfterWrite(const std::pair<std::size_t, MemValue>* before, std::size_t count,
+                                 std::uint64_t stampBefore, MemLogicScratch& scratch,
                                  std::vector<MemLogicChange>& changes);
+    // logicAfterOneWrite for a number written where no function runs, done
+    // here: a scratch that holds this component's blocks takes the cell in.
+    // False, with nothing done, for any other write.
+    [[gnu::always_inline]] inline bool logicQuiet(std::size_t slot, std::uint64_t stampBefore, MemLogicScratch& s)
+    {
+        const MemLogicTables::SlotCell& at = m_logic.tables->layouts[m_logic.layout].slotCells[slot];
+        if (!at.quiet)
+            return false;
+        if (s.owner == m_logicId.value && s.stamp == stampBefore && s.layout == m_logic.layout) {
+            if (at.cell >= 0) {
+                s.values[size_t(at.cell)] = s.previous[size_t(at.cell)] = numberCell(m_values[slot].number, at.code);
+            }
+            s.stamp = m_stamp;
+        }
+        return true;
+    }
+    // logicAfterWrite for the usual write, one value.
+    std::int32_t logicAfterOneWrite(std::size_t slot, const MemValue& before, std::uint64_t stampBefore,
+                                    MemLogicScratch& scratch, std::vector<MemLogicChange>& changes);
+    // Moves on with every change of a value or an edit flag: a scratch
+    // filled at one stamp holds the blocks of that state only.
+    [[nodiscard]] std::uint64_t logicStamp() const { return m_stamp; }
+    // Unique to this component among all the process's components, copies
+    // included, so that a scratch knows whose blocks it holds.
+    [[nodiscard]] std::uint64_t logicId() const { return m_logicId.value; }
     // The values stand as they are: only the edit flags and the selection are
     // derived from them (functions in mode 1 on a copy); the changes listed.
     void deriveLogicFlags(std::vector<MemLogicChange>* changes);
     [[nodiscard]] std::vector<MemValue> valuesCopy() const { return m_values; }
-    void restoreValues(const std::vector<MemValue>& values) { m_values = values; }
+    void restoreValues(const std::vector<MemValue>& values)
+    {
+        m_values = values;
+        ++m_stamp;
+    }
     // The address of a value slot (component number 0).
     [[nodiscard]] KXPRM_ID idOfSlot(std::size_t slot) const;
     // The number of the element's first parameter with that database name, 0
@@ -349,6 +390,7 @@ public:
         // A number over a number, as nearly every store is, leaves the
         // texts as they are (both null) without the text's assignment call.
         MemValue& stored = m_values[slot];
+        ++m_stamp;
         stored.number = value.number;
         if (!(stored.text.isNull() && value.text.isNull()))
             stored.text = value.text;
@@ -371,6 +413,10 @@ public:
     // range rule: every save and load of the values walks every element.
     [[nodiscard]] const std::vector<MemFileRecord>& fileRecords(qsizetype element) const;
     [[nodiscard]] const std::vector<MemFileRecord>& fileChannel(qsizetype element, WORD instances) const;
+    // Makes every table fileRecords and fileChannel give, the channel tables
+    // for spans of up to `span` instances, so that the copies of this
+    // component share them.
+    void prepareFileTables(WORD span) const;
     // How many of the flag words are not zero.
     [[nodiscard]] size_t setFlagCount() const { return m_setFlags; }
 
@@ -494,25 +540,64 @@ private:
     std::vector<DWORD> m_marks;
     static constexpr DWORD kMarkHost = 0x1;
     static constexpr DWORD kMarkOther = 0x2;
-    // The logic's blocks, in step with the values (MemLogic.cpp).
+    // The logic's tables and the layout the amplifier mode selects
+    // (MemLogic.cpp); the blocks are built from the values when a function
+    // runs (MemLogicScratch).
     struct LogicState {
         std::shared_ptr<const MemLogicTables> tables;
         int layout = 0;
-        std::vector<std::uint32_t> values;
-        std::vector<std::uint32_t> previous;
-        std::vector<std::uint16_t> flags;
-        std::vector<std::uint16_t> previousFlags;
     };
     LogicState m_logic;
+    // A new one for every copy: two copies never share a scratch's blocks.
+    struct LogicId {
+        std::uint64_t value;
+        LogicId();
+        LogicId(const LogicId&) : LogicId() {}
+        LogicId& operator=(const LogicId&)
+        {
+            *this = LogicId();
+            return *this;
+        }
+        LogicId& operator=(LogicId&&) = default;
+    };
+    LogicId m_logicId;
+    std::uint64_t m_stamp = 1;
     [[nodiscard]] int layoutNow() const;
     // A cell the functions wrote, into its value under the range rule; true
     // when the value changed.
     bool storeCell(std::size_t slot, std::uint8_t code, std::uint32_t cell);
-    void flagsFromMarks(std::vector<std::uint16_t>& out) const;
-    // Both blocks anew from the values and the marks, the previous the same.
-    void resetBlocks();
-    [[nodiscard]] std::uint32_t cellOf(std::size_t slot, std::uint32_t part) const;
+    // A number's cell: a 32-bit integer (unsigned for code 6) or a float.
+    [[nodiscard, gnu::always_inline]] static inline std::uint32_t numberCell(double n, std::uint8_t code)
+    {
+        if (code == KXPrmType::Float) {
+            const float f = float(n);
+            std::uint32_t cell = 0;
+            std::memcpy(&cell, &f, sizeof cell);
+            return cell;
+        }
+        if (code == 6)
+            return std::uint32_t(static_cast<long long>(n));
+        return std::uint32_t(std::int32_t(static_cast<long long>(n)));
+    }
+    // The value's cells as the block holds them (code as SlotCell::code).
+    static void cellsOf(const MemValue& value, std::uint8_t code, std::uint32_t* out, std::size_t cells);
+    // Cells [from, to) of the layout, values and flags, into both blocks of
+    // `scratch` (the current and the previous alike).
+    void fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,
+                   MemLogicScratch& scratch) const;
     void fillBlock(const MemLogicTables::Layout& layout, std::vector<std::uint32_t>& out) const;
+    // logicAfterOneWrite's ways out of line, so that the usual way keeps a
+    // short frame: the whole way for one value, and a failure's undoing.
+    [[gnu::noinline]] std::int32_t logicAfterWriteOf(std::size_t slot, const MemValue& before,
+                                                     std::uint64_t stampBefore, MemLogicScratch& scratch,
+                                                     std::vector<MemLogicChange>& changes);
+    [[gnu::noinline]] void putBack(std::size_t slot, const MemValue& before, MemLogicScratch& scratch);
+    // A cell that differs between the blocks of `scratch` taken into its
+    // value under the range rule, or into its edit flag; the change listed.
+    void takeValueCell(const MemLogicTables::Layout& layout, MemLogicScratch& scratch, std::size_t cell,
+                       std::vector<MemLogicChange>& changes);
+    void takeFlagCell(const MemLogicTables::Layout& layout, MemLogicScratch& scratch, std::size_t cell,
+                      std::vector<MemLogicChange>& changes);
     // The selection's marks onto every slot; the slots whose mark changed.
     void markSelection(std::vector<MemLogicChange>* changes);
     // The block's flags onto the marks of its slots; the changes listed.
@@ -520,20 +605,17 @@ private:
     // Runs init on a scratch copy and every function in mode 1 on `values`
     // (in the current layout): the flags a state of these values has.
     std::int32_t runAll(std::vector<std::uint32_t>& values, std::vector<std::uint16_t>& flags, bool initValues) const;
-    // Never copied with the component: a copy makes tables of its own.
+    // Shared by the copies of a component built from one descriptor, which
+    // share its elements too: the one kept for copying has them all made
+    // (prepareFileTables), and a copy then only reads them. Tables still to
+    // be made are made in a set of the component's own, never in a shared
+    // one, so that no two engines write the same.
     struct FileTables {
         std::vector<std::vector<MemFileRecord>> records;
         std::vector<std::pair<WORD, std::vector<MemFileRecord>>> channels;
-        FileTables() = default;
-        FileTables(const FileTables&) {}
-        FileTables& operator=(const FileTables&)
-        {
-            records.clear();
-            channels.clear();
-            return *this;
-        }
     };
-    mutable FileTables m_fileTables;
+    mutable std::shared_ptr<FileTables> m_fileTables;
+    FileTables& ownFileTables() const;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };

@@ -178,8 +178,11 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
                 << QString::number(quint32(result), 16);
         // A descriptor outside any module may be freed and its address
         // reused: only those of a held module are kept.
-        if (pin.handle)
+        if (pin.handle) {
+            // Made before the copy is kept, so that every copy shares them.
+            component->prepareFileTables(kMemFileSpan);
             keepBuilt(record->descriptor, name, pin.handle, *component);
+        }
     }
     component->setInfo(*record);
     applyTables(number, *component, true);
@@ -288,8 +291,21 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
                     m_changes += changed;
                     return S_OK;
                 }
-            } else if (const long long slot = m_lastComponent->slotIndex(prm->id); slot >= 0) {
-                return setLogicParameter(*m_lastComponent, prm, size_t(slot));
+            } else {
+                // The same for a component with logic, which then runs it.
+                const std::uint64_t stampBefore = m_lastComponent->logicStamp();
+                size_t slot = 0;
+                double before = 0;
+                if (m_lastComponent->storeUsual(prm->id, prm->vals[kxPrmValueSlot], changed, &slot, &before)) {
+                    if (!changed)
+                        return S_OK;
+                    ++m_changes;
+                    if (m_lastComponent->logicQuiet(slot, stampBefore, m_logicScratch))
+                        return S_OK;
+                    return logicAfterWrite(*m_lastComponent, prm->id, slot, MemValue{before, QString()}, stampBefore);
+                }
+                if (const long long found = m_lastComponent->slotIndex(prm->id); found >= 0)
+                    return setLogicParameter(*m_lastComponent, prm, size_t(found));
             }
         }
         return setParameter(prm);
@@ -495,6 +511,7 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     if (m_links.isEmpty() && slot >= 0 && !(record->select & KXPrmLogic::AsIs))
         return setLogicParameter(*component, record, size_t(slot));
     const MemValue before = slot >= 0 ? component->valueAt(size_t(slot)) : MemValue{};
+    const std::uint64_t stampBefore = component->logicStamp();
     const std::optional<MemValue> gangBefore = m_links.isEmpty() ? std::nullopt : m_links.valueBeforeGang(record->id);
     const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (FAILED(hr))
@@ -514,7 +531,7 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
         written.push_back({ganged[i], gangedBefore[i]});
     std::vector<KXPRM_ID> report = ganged;
     std::vector<DWORD> perRecord;
-    if (!runLogic(written, (record->select & KXPrmLogic::AsIs) != 0, report, perRecord))
+    if (!runLogic(written, (record->select & KXPrmLogic::AsIs) != 0, report, perRecord, {record->id.cpt, stampBefore}))
         return E_FAIL;
     if (report.size() > ganged.size())
         ++m_changes;
@@ -525,38 +542,46 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
 
 HRESULT CMemEngine::setLogicParameter(MemComponent& component, const tagKXPRM* record, size_t slot)
 {
-    // The usual write to a component with logic: one value, no link. Its
-    // lists are the engine's own, kept from one write to the next, so that a
-    // write allocates nothing unless the logic changed something.
-    m_logicWritten.clear();
-    m_logicWritten.push_back({slot, component.valueAt(slot)});
+    const MemValue before = component.valueAt(slot);
+    const std::uint64_t stampBefore = component.logicStamp();
     bool changed = false;
     const HRESULT hr = component.setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (FAILED(hr) || !changed)
         return hr;
     ++m_changes;
+    return logicAfterWrite(component, record->id, slot, before, stampBefore);
+}
+
+HRESULT CMemEngine::logicAfterWrite(MemComponent& component, const KXPRM_ID& id, size_t slot, const MemValue& before,
+                                    std::uint64_t stampBefore)
+{
+    // The engine's own list, kept from one write to the next, so that a
+    // write allocates nothing unless the logic changed something.
     m_logicChanges.clear();
-    if (const std::int32_t result = component.logicAfterWrite(m_logicWritten, m_logicChanges); result < 0) {
-        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "component" << record->id.cpt << component.name()
+    if (const std::int32_t result =
+            component.logicAfterOneWrite(slot, before, stampBefore, m_logicScratch, m_logicChanges);
+        result < 0) {
+        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "component" << id.cpt << component.name()
                                          << "refuses the write: its logic failed with code"
                                          << QString::number(quint32(result), 16);
         return E_FAIL;
     }
     if (m_logicChanges.empty())
-        return hr;
-    std::vector<KXPRM_ID> report{record->id};
+        return S_OK;
+    std::vector<KXPRM_ID> report{id};
     std::vector<DWORD> perRecord{0};
     for (const MemLogicChange& change : m_logicChanges) {
-        KXPRM_ID id = component.idOfSlot(change.slot);
-        id.cpt = record->id.cpt;
-        addLogicChange(report, perRecord, id, change);
+        KXPRM_ID changedId = component.idOfSlot(change.slot);
+        changedId.cpt = id.cpt;
+        addLogicChange(report, perRecord, changedId, change);
     }
     reportChanges(report, 0, &perRecord);
-    return hr;
+    return S_OK;
 }
 
 bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& written, bool asIs,
-                          std::vector<KXPRM_ID>& report, std::vector<DWORD>& perRecord)
+                          std::vector<KXPRM_ID>& report, std::vector<DWORD>& perRecord,
+                          std::pair<DWORD, std::uint64_t> stampBefore)
 {
     // The written values by component, each with its slot.
     std::vector<std::pair<DWORD, std::vector<std::pair<size_t, MemValue>>>> byComponent;
@@ -591,7 +616,10 @@ bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& writ
         changes.clear();
         if (asIs) {
             component->deriveLogicFlags(&changes);
-        } else if (const std::int32_t result = component->logicAfterWrite(writes, changes); result < 0) {
+        } else if (const std::int32_t result = component->logicAfterWrite(
+                       writes.data(), writes.size(), number == stampBefore.first ? stampBefore.second : 0,
+                       m_logicScratch, changes);
+                   result < 0) {
             qCWarning(lcMemEngine).noquote()
                 << "memory" << m_path << "component" << number << component->name()
                 << "refuses the write: its logic failed with code" << QString::number(quint32(result), 16);
@@ -763,11 +791,11 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
     // the save writes for the slot, which gives its slot and parameter
     // without a lookup. Whatever the comparison does not cover (a text, a
     // record of another address or type code) is read as any record is.
-    // The walk runs over the records of up to kSpan instances of a channel
+    // The walk runs over the records of up to kMemFileSpan instances of a channel
     // (y after y of one x) in one loop, as an element's instance often holds
     // only two or three, and keeps few values live: it goes through every
     // slot's record once.
-    constexpr WORD kSpan = 16; // a divisor of 256: y's high byte is the same across a span
+
     constexpr std::uintptr_t kValuesAhead = 16 * sizeof(MemValue);
     const MemValue* const values = component.values();
     const MemValue* current = values; // the slot's, in step with the records
@@ -787,11 +815,14 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
     for (qsizetype e = 0; e < elements.size(); ++e) {
         const MemElement& element = elements[e];
         const WORD elm = WORD(e + 1);
-        const std::vector<MemFileRecord>& records = component.fileRecords(e);
-        const WORD span = std::min(element.perChannel, kSpan);
+        const WORD span = std::min(element.perChannel, kMemFileSpan);
         // One instance a channel, as most elements hold, is the instance's
-        // own table, its tails those of y 0.
-        const MemFileRecord* const first = span > 1 ? component.fileChannel(e, span).data() : records.data();
+        // own table, its tails those of y 0. The channel's table first: it
+        // may make the component tables of its own, which the records then
+        // come from.
+        const MemFileRecord* const channel = span > 1 ? component.fileChannel(e, span).data() : nullptr;
+        const std::vector<MemFileRecord>& records = component.fileRecords(e);
+        const MemFileRecord* const first = channel ? channel : records.data();
         keepY.assign(span, 0);
         for (WORD x = 0; x < element.channels; ++x) {
             for (WORD y0 = 0; y0 < element.perChannel; y0 += span) {

@@ -115,9 +115,10 @@ private:
                      std::vector<DWORD>& perRecord);
     // The logic's part of a host write whose values (with what they were
     // before) are `written`, the first the host's own; false when a function
-    // failed and everything was put back.
+    // failed and everything was put back. `stampBefore` is the logic stamp,
+    // before any of the writes, of the component it names (0 for none).
     bool runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& written, bool asIs, std::vector<KXPRM_ID>& report,
-                  std::vector<DWORD>& perRecord);
+                  std::vector<DWORD>& perRecord, std::pair<DWORD, std::uint64_t> stampBefore = {});
 
     // The component under number, or null; a memory is read and written
     // component by component, so the last one found is asked first.
@@ -142,8 +143,13 @@ private:
     // setParameter for a value of a component with logic when no link can
     // gang it and the value is not taken as it is.
     HRESULT setLogicParameter(MemComponent& component, const tagKXPRM* record, size_t slot);
-    std::vector<std::pair<size_t, MemValue>> m_logicWritten;
+    // Its logic, after the value at `slot` (address `id`) moved from `before`;
+    // `stampBefore` the component's logic stamp before the write.
+    HRESULT logicAfterWrite(MemComponent& component, const KXPRM_ID& id, size_t slot, const MemValue& before,
+                            std::uint64_t stampBefore);
     std::vector<MemLogicChange> m_logicChanges;
+    // The blocks the components' functions run on, for all of them.
+    MemLogicScratch m_logicScratch;
     // A global link's offset, and what the logic derives from it.
     HRESULT setLinkOffset(const tagKXLINK_OFFSET& offset);
     HRESULT substitute(tagKXPRM* record) const;

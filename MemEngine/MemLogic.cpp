@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -71,12 +72,11 @@ bool anyFunction(const KXComponentDescriptor& d)
 // changes a few cells of a block of hundreds, and a scan a cell at a time
 // cost more than the functions.
 template <typename Cell, typename Visit>
-void forEachDifference(const std::vector<Cell>& a, const std::vector<Cell>& b, Visit&& visit)
+void forEachDifference(const Cell* a, const Cell* b, size_t size, Visit&& visit)
 {
     constexpr size_t kChunk = 64 / sizeof(Cell);
-    const size_t size = a.size();
-    const auto* pa = reinterpret_cast<const char*>(a.data());
-    const auto* pb = reinterpret_cast<const char*>(b.data());
+    const auto* pa = reinterpret_cast<const char*>(a);
+    const auto* pb = reinterpret_cast<const char*>(b);
     const __m128i zero = _mm_setzero_si128();
     size_t i = 0;
     for (; i + kChunk <= size; i += kChunk) {
@@ -103,18 +103,17 @@ void forEachDifference(const std::vector<Cell>& a, const std::vector<Cell>& b, V
 // written one, -1 for none): the blocks either side of it are compared whole
 // first, which is all that a write the functions derive nothing from costs.
 template <typename Cell, typename Visit>
-void forEachDifferenceBut(const std::vector<Cell>& a, const std::vector<Cell>& b, std::int64_t known, Visit&& visit)
+void forEachDifferenceBut(const Cell* a, const Cell* b, size_t size, std::int64_t known, Visit&& visit)
 {
-    const size_t size = a.size();
     const size_t before = known < 0 ? size : size_t(known);
     const size_t after = known < 0 ? size : size_t(known) + 1;
-    if (std::memcmp(a.data(), b.data(), before * sizeof(Cell)) == 0
-        && (after >= size || std::memcmp(a.data() + after, b.data() + after, (size - after) * sizeof(Cell)) == 0)) {
+    if (std::memcmp(a, b, before * sizeof(Cell)) == 0
+        && (after >= size || std::memcmp(a + after, b + after, (size - after) * sizeof(Cell)) == 0)) {
         if (known >= 0 && a[size_t(known)] != b[size_t(known)])
             visit(size_t(known));
         return;
     }
-    forEachDifference(a, b, visit);
+    forEachDifference(a, b, size, visit);
 }
 
 // The parameters the component function reads, as the module that holds
@@ -146,6 +145,12 @@ const std::uint16_t* recalcInputsOf(const KXComponentDescriptor* descriptor)
 }
 
 } // namespace
+
+MemComponent::LogicId::LogicId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    value = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const void* functionAttributes)
 {
@@ -180,13 +185,35 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
         tables->idOfSlot[slot] = id;
         tables->idOfSlot[slot].cpt = 0;
     });
+    std::vector<bool> input;
+    if (tables->component) {
+        if (const std::uint16_t* inputs = recalcInputsOf(descriptor)) {
+            input.assign(slotCount, false);
+            // A bound only stops a damaged list.
+            for (int k = 0; k < 65536 && inputs[0] != 0xFFFF; ++k, inputs += 2) {
+                if (qsizetype(inputs[0]) >= m_elements.size()
+                    || qsizetype(inputs[1]) >= std::as_const(m_elements)[inputs[0]].parameters.size()) {
+                    // A list that does not fit the tables declares nothing.
+                    input.clear();
+                    break;
+                }
+                const MemElement& element = std::as_const(m_elements)[inputs[0]];
+                const MemParameter& p = element.parameters[inputs[1]];
+                const DWORD instances = DWORD(element.perChannel) * element.channels;
+                for (DWORD instance = 0; instance < instances; ++instance) {
+                    for (DWORD i = 0; i < p.count; ++i)
+                        input[element.firstValue + instance * element.valuesPerInstance + p.offset + i] = true;
+                }
+            }
+        }
+    }
+    tables->declaresInputs = !input.empty();
     tables->paired.assign(slotCount, false);
     std::vector<int> selections[2] = {selectedElements(select, 0, elementCount),
                                       selectedElements(select, 1, elementCount)};
     for (int which = 0; which < 2; ++which) {
         MemLogicTables::Layout& layout = tables->layouts[which];
-        layout.cellOfSlot.assign(slotCount, -1);
-        layout.instanceOfSlot.assign(slotCount, -1);
+        layout.slotCells.assign(slotCount, MemLogicTables::SlotCell());
         for (const int e : selections[which]) {
             const MemElement& element = std::as_const(m_elements)[e];
             const ElementFn function = descriptor->elements[e].elementFn;
@@ -195,49 +222,42 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
             for (WORD y = 0; y < element.perChannel; ++y) {
                 for (WORD x = 0; x < element.channels; ++x) {
                     const auto instance = std::int32_t(layout.instances.size());
-                    layout.instances.push_back({std::uint32_t(layout.slotOfCell.size()), function});
+                    const auto firstCell = std::uint32_t(layout.slotOfCell.size());
                     const size_t first =
                         element.firstValue + (DWORD(x) * element.perChannel + y) * element.valuesPerInstance;
                     for (const MemParameter& p : element.parameters) {
                         for (DWORD i = 0; i < p.count; ++i) {
                             const size_t slot = first + p.offset + i;
-                            layout.cellOfSlot[slot] = std::int32_t(layout.slotOfCell.size());
-                            layout.instanceOfSlot[slot] = instance;
                             const DWORD cells = p.isText() ? (DWORD(p.maximum) + 3) / 4 : 1;
+                            MemLogicTables::SlotCell& at = layout.slotCells[slot];
+                            at.cell = std::int32_t(layout.slotOfCell.size());
+                            at.instance = instance;
+                            at.cells = std::uint16_t(cells);
+                            at.code = p.isText() ? 0 : std::uint8_t(p.code);
+                            at.input = !input.empty() && input[slot];
                             for (DWORD c = 0; c < cells; ++c) {
                                 layout.slotOfCell.push_back(std::uint32_t(slot));
-                                layout.codeOfCell.push_back(p.isText() ? 0 : std::uint8_t(p.code));
+                                layout.codeOfCell.push_back(at.code);
                             }
                         }
                     }
-                }
-            }
-        }
-    }
-    if (tables->component) {
-        if (const std::uint16_t* inputs = recalcInputsOf(descriptor)) {
-            tables->recalcInput.assign(slotCount, false);
-            // A bound only stops a damaged list.
-            for (int k = 0; k < 65536 && inputs[0] != 0xFFFF; ++k, inputs += 2) {
-                if (qsizetype(inputs[0]) >= m_elements.size()
-                    || qsizetype(inputs[1]) >= std::as_const(m_elements)[inputs[0]].parameters.size()) {
-                    // A list that does not fit the tables declares nothing.
-                    tables->recalcInput.clear();
-                    break;
-                }
-                const MemElement& element = std::as_const(m_elements)[inputs[0]];
-                const MemParameter& p = element.parameters[inputs[1]];
-                const DWORD instances = DWORD(element.perChannel) * element.channels;
-                for (DWORD instance = 0; instance < instances; ++instance) {
-                    for (DWORD i = 0; i < p.count; ++i)
-                        tables->recalcInput[element.firstValue + instance * element.valuesPerInstance + p.offset + i] =
-                            true;
+                    layout.instances.push_back({firstCell, std::uint32_t(layout.slotOfCell.size()), function});
                 }
             }
         }
     }
     for (size_t slot = 0; slot < slotCount; ++slot)
-        tables->paired[slot] = (tables->layouts[0].cellOfSlot[slot] < 0) != (tables->layouts[1].cellOfSlot[slot] < 0);
+        tables->paired[slot] =
+            (tables->layouts[0].slotCells[slot].cell < 0) != (tables->layouts[1].slotCells[slot].cell < 0);
+    for (MemLogicTables::Layout& layout : tables->layouts) {
+        for (size_t slot = 0; slot < slotCount; ++slot) {
+            MemLogicTables::SlotCell& at = layout.slotCells[slot];
+            const bool runs = at.cell >= 0
+                              && (layout.instances[size_t(at.instance)].function
+                                  || (tables->component && (input.empty() || at.input)));
+            at.quiet = (long long)slot != tables->modeSlot && at.code != 0 && !runs;
+        }
+    }
     m_logic.tables = std::move(tables);
 }
 
@@ -252,62 +272,58 @@ int MemComponent::layoutNow() const
     return mode >= 0 && m_values[size_t(mode)].number == 1 ? 1 : 0;
 }
 
-std::uint32_t MemComponent::cellOf(std::size_t slot, std::uint32_t part) const
+void MemComponent::cellsOf(const MemValue& value, std::uint8_t code, std::uint32_t* out, std::size_t cells)
 {
-    const MemValue& v = m_values[slot];
-    const MemLogicTables::Layout& layout = m_logic.tables->layouts[m_logic.layout];
-    const std::uint8_t code = layout.codeOfCell[size_t(layout.cellOfSlot[slot]) + part];
-    if (code == 0) {
+    const double n = value.number;
+    switch (code) {
+    case 0: {
         // A text's bytes as the device holds them, zero-filled.
-        const QByteArray bytes = v.text.toLatin1();
-        std::uint32_t cell = 0;
-        const qsizetype from = qsizetype(part) * 4;
-        if (from < bytes.size())
-            std::memcpy(&cell, bytes.constData() + from, size_t(std::min<qsizetype>(4, bytes.size() - from)));
-        return cell;
+        const QByteArray bytes = value.text.toLatin1();
+        std::memset(out, 0, cells * sizeof *out);
+        std::memcpy(out, bytes.constData(), std::min(size_t(bytes.size()), cells * sizeof *out));
+        return;
     }
-    if (code == KXPrmType::Float) {
-        const float f = float(v.number);
-        std::uint32_t cell = 0;
-        std::memcpy(&cell, &f, sizeof cell);
-        return cell;
+    default:
+        *out = numberCell(n, code);
+        return;
     }
-    if (code == 6)
-        return std::uint32_t(static_cast<long long>(v.number));
-    return std::uint32_t(std::int32_t(static_cast<long long>(v.number)));
+}
+
+void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,
+                             MemLogicScratch& s) const
+{
+    const std::uint32_t* cellSlots = layout.slotOfCell.data();
+    const std::uint8_t* codes = layout.codeOfCell.data();
+    std::uint32_t* values = s.values.data();
+    std::uint16_t* flags = s.flags.data();
+    for (size_t c = from; c < to; ++c) {
+        const size_t slot = cellSlots[c];
+        const std::uint16_t flag = (m_marks[slot] & KXPrmLogic::Fixed) ? 1 : 0;
+        if (codes[c] == 0) {
+            // A text's cells, all of them at once; a range never splits one.
+            const size_t first = c;
+            while (c + 1 < to && cellSlots[c + 1] == slot)
+                ++c;
+            cellsOf(m_values[slot], 0, values + first, c + 1 - first);
+            std::fill(flags + first, flags + c + 1, flag);
+            continue;
+        }
+        values[c] = numberCell(m_values[slot].number, codes[c]);
+        flags[c] = flag;
+    }
+    std::memcpy(s.previous.data() + from, values + from, (to - from) * sizeof *values);
+    std::memcpy(s.previousFlags.data() + from, flags + from, (to - from) * sizeof *flags);
 }
 
 void MemComponent::fillBlock(const MemLogicTables::Layout& layout, std::vector<std::uint32_t>& out) const
 {
     const size_t cells = layout.slotOfCell.size();
     out.resize(cells);
-    const std::uint32_t* cellSlots = layout.slotOfCell.data();
-    const std::uint8_t* codes = layout.codeOfCell.data();
-    const MemValue* values = m_values.data();
-    for (size_t c = 0; c < cells; ++c) {
-        const double n = values[cellSlots[c]].number;
-        switch (codes[c]) {
-        case 0: {
-            // A text's cells, all of them at once.
-            const size_t first = c;
-            while (c + 1 < cells && cellSlots[c + 1] == cellSlots[first] && codes[c + 1] == 0)
-                ++c;
-            for (size_t part = 0; first + part <= c; ++part)
-                out[first + part] = cellOf(cellSlots[first], std::uint32_t(part));
-            break;
-        }
-        case KXPrmType::Float: {
-            const float f = float(n);
-            std::memcpy(&out[c], &f, sizeof f);
-            break;
-        }
-        case 6:
-            out[c] = std::uint32_t(static_cast<long long>(n));
-            break;
-        default:
-            out[c] = std::uint32_t(std::int32_t(static_cast<long long>(n)));
-            break;
-        }
+    for (size_t c = 0; c < cells;) {
+        const size_t slot = layout.slotOfCell[c];
+        const MemLogicTables::SlotCell& at = layout.slotCells[slot];
+        cellsOf(m_values[slot], at.code, out.data() + c, at.cells);
+        c += std::max<size_t>(1, at.cells);
     }
 }
 
@@ -318,7 +334,7 @@ void MemComponent::markSelection(std::vector<MemLogicChange>* changes)
     const MemLogicTables::Layout& layout = m_logic.tables->layouts[m_logic.layout];
     for (size_t slot = 0; slot < m_marks.size(); ++slot) {
         DWORD mark = m_marks[slot] & ~(kMarkOther | kMemFlagDisabled);
-        if (layout.cellOfSlot[slot] < 0)
+        if (layout.slotCells[slot].cell < 0)
             mark |= kMarkOther;
         if (mark & (kMarkHost | kMarkOther))
             mark |= kMemFlagDisabled;
@@ -339,6 +355,7 @@ void MemComponent::takeFlags(const std::vector<std::uint16_t>& flags, std::vecto
         const DWORD mark = flags[c] ? (m_marks[slot] | KXPrmLogic::Fixed) : (m_marks[slot] & ~KXPrmLogic::Fixed);
         if (mark != m_marks[slot]) {
             m_marks[slot] = mark;
+            ++m_stamp;
             if (changes)
                 changes->push_back({slot, true});
         }
@@ -402,24 +419,8 @@ bool MemComponent::storeCell(std::size_t slot, std::uint8_t code, std::uint32_t 
     if (!rangeChecked(p, slot, n) || m_values[slot].number == n)
         return false;
     m_values[slot].number = n;
+    ++m_stamp;
     return true;
-}
-
-void MemComponent::flagsFromMarks(std::vector<std::uint16_t>& out) const
-{
-    const MemLogicTables::Layout& layout = m_logic.tables->layouts[m_logic.layout];
-    out.resize(layout.slotOfCell.size());
-    for (size_t c = 0; c < out.size(); ++c)
-        out[c] = (m_marks[layout.slotOfCell[c]] & KXPrmLogic::Fixed) ? 1 : 0;
-}
-
-void MemComponent::resetBlocks()
-{
-    LogicState& l = m_logic;
-    fillBlock(l.tables->layouts[l.layout], l.values);
-    flagsFromMarks(l.flags);
-    l.previous = l.values;
-    l.previousFlags = l.flags;
 }
 
 std::int32_t MemComponent::startLogic()
@@ -444,87 +445,263 @@ std::int32_t MemComponent::startLogic()
         l.layout = layoutNow();
         markSelection(nullptr);
     }
-    resetBlocks();
     return result;
 }
 
-std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size_t, MemValue>>& before,
-                                           std::vector<MemLogicChange>& changes)
+void MemComponent::takeValueCell(const MemLogicTables::Layout& layout, MemLogicScratch& s, std::size_t c,
+                                 std::vector<MemLogicChange>& changes)
 {
-    LogicState& l = m_logic;
-    const MemLogicTables& t = *l.tables;
-    const int oldLayout = l.layout;
-    const int newLayout = layoutNow();
-    if (newLayout != oldLayout) {
-        // The previous blocks in the new layout hold the values as they were.
-        std::vector<MemValue> after;
-        after.reserve(before.size());
-        for (const auto& [slot, value] : before) {
-            after.push_back(m_values[slot]);
-            m_values[slot] = value;
-        }
-        l.layout = newLayout;
-        fillBlock(t.layouts[newLayout], l.previous);
-        for (size_t i = 0; i < before.size(); ++i)
-            m_values[before[i].first] = after[i];
-        fillBlock(t.layouts[newLayout], l.values);
-        flagsFromMarks(l.previousFlags);
-        l.flags = l.previousFlags;
-    } else {
-        const MemLogicTables::Layout& layout = t.layouts[newLayout];
-        // A write to the copy the mode does not select reaches no function.
-        if (std::none_of(before.begin(), before.end(),
-                         [&layout](const auto& entry) { return layout.cellOfSlot[entry.first] >= 0; }))
-            return 1;
-        for (const auto& entry : before) {
-            const std::int32_t cell = layout.cellOfSlot[entry.first];
-            if (cell < 0)
-                continue;
-            for (std::uint32_t part = 0;; ++part) {
-                l.values[size_t(cell) + part] = cellOf(entry.first, part);
-                const size_t next = size_t(cell) + part + 1;
-                if (next >= layout.slotOfCell.size() || layout.slotOfCell[next] != entry.first)
-                    break;
-            }
+    const std::uint8_t code = layout.codeOfCell[c];
+    if (code != 0) {
+        const size_t slot = layout.slotOfCell[c];
+        // The written cell, unchanged by the functions, holds its value already.
+        std::uint32_t now = 0;
+        cellsOf(m_values[slot], code, &now, 1);
+        if (s.values[c] != now) {
+            if (storeCell(slot, code, s.values[c]))
+                changes.push_back({slot, false});
+            cellsOf(m_values[slot], code, &s.values[c], 1);
         }
     }
+    s.previous[c] = s.values[c];
+}
+
+void MemComponent::takeFlagCell(const MemLogicTables::Layout& layout, MemLogicScratch& s, std::size_t c,
+                                std::vector<MemLogicChange>& changes)
+{
+    const size_t slot = layout.slotOfCell[c];
+    const bool first = c == 0 || layout.slotOfCell[c - 1] != slot;
+    if (first) {
+        const DWORD mark = s.flags[c] ? (m_marks[slot] | KXPrmLogic::Fixed) : (m_marks[slot] & ~KXPrmLogic::Fixed);
+        if (mark != m_marks[slot]) {
+            m_marks[slot] = mark;
+            ++m_stamp;
+            changes.push_back({slot, true});
+        }
+    }
+    s.previousFlags[c] = s.flags[c];
+}
+
+std::int32_t MemComponent::logicAfterWriteOf(std::size_t slot, const MemValue& before, std::uint64_t stampBefore,
+                                             MemLogicScratch& s, std::vector<MemLogicChange>& changes)
+{
+    const std::pair<std::size_t, MemValue> one{slot, before};
+    return logicAfterWrite(&one, 1, stampBefore, s, changes);
+}
+
+void MemComponent::putBack(std::size_t slot, const MemValue& before, MemLogicScratch& s)
+{
+    m_values[slot] = before;
+    ++m_stamp;
+    s.owner = 0;
+}
+
+std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& before, std::uint64_t stampBefore,
+                                              MemLogicScratch& s, std::vector<MemLogicChange>& changes)
+{
+    const MemLogicTables& t = *m_logic.tables;
+    const MemLogicTables::Layout& layout = t.layouts[m_logic.layout];
+    const MemLogicTables::SlotCell& at = layout.slotCells[slot];
+    const bool held =
+        stampBefore != 0 && s.owner == m_logicId.value && s.stamp == stampBefore && s.layout == m_logic.layout;
+    // A value of the copy the mode does not select reaches no function.
+    if (at.cell < 0 && (long long)slot != t.modeSlot) {
+        if (held)
+            s.stamp = m_stamp;
+        return 1;
+    }
+    // The mode (a new layout), a text, or blocks to build: the whole way.
+    if (at.cell < 0 || at.code == 0 || (long long)slot == t.modeSlot || !held)
+        return logicAfterWriteOf(slot, before, stampBefore, s, changes);
+    const size_t c = size_t(at.cell);
+    const MemLogicTables::Instance& in = layout.instances[size_t(at.instance)];
+    std::uint32_t* values = s.values.data();
+    std::uint16_t* flags = s.flags.data();
+    std::uint32_t* previous = s.previous.data();
+    std::uint16_t* previousFlags = s.previousFlags.data();
+    cellsOf(m_values[slot], at.code, values + c, 1);
+    const std::uint32_t writtenCell = values[c];
+    const auto fail = [&](std::int32_t r) {
+        putBack(slot, before, s);
+        return r;
+    };
+    std::int32_t element = 0;
+    if (in.function) {
+        element = in.function(values + in.firstCell, flags + in.firstCell, previous + in.firstCell,
+                              previousFlags + in.firstCell, 0);
+        if (element < 0)
+            return fail(element);
+    }
+    // The instance's cells that differ besides the written one: most often
+    // none, which one pass without a branch finds. An element function
+    // changes nothing outside its instance; a longer instance than the list
+    // holds has every cell a candidate.
+    constexpr size_t kMostCells = 64;
+    std::uint16_t differing[kMostCells];
+    size_t differ = 0;
+    const size_t instanceCells = in.endCell - in.firstCell;
+    const bool listed = instanceCells <= kMostCells;
+    std::uint32_t moved = 0;
+    for (size_t k = in.firstCell; element != 0 && k < in.endCell; ++k)
+        moved |= ((values[k] ^ previous[k]) & (k == c ? 0u : ~0u)) | std::uint32_t(flags[k] ^ previousFlags[k]);
+    if (moved != 0 && !listed) {
+        differ = instanceCells;
+    } else if (moved != 0) {
+        for (size_t k = in.firstCell; k < in.endCell; ++k) {
+            differing[differ] = std::uint16_t(k - in.firstCell);
+            differ += (values[k] != previous[k]) | (flags[k] != previousFlags[k]);
+        }
+    }
+    const auto differingCell = [&](size_t d) { return in.firstCell + (listed ? differing[d] : d); };
+    // As logicAfterWrite decides it: the cells the function reads, among
+    // the written one and what the element function changed.
+    bool componentRuns = t.component && (!t.declaresInputs || at.input);
+    for (size_t d = 0; t.component && !componentRuns && d < differ; ++d) {
+        const size_t k = differingCell(d);
+        componentRuns =
+            (values[k] != previous[k] || flags[k] != previousFlags[k]) && layout.slotCells[layout.slotOfCell[k]].input;
+    }
+    std::int32_t component = 0;
+    if (componentRuns) {
+        component = t.component(values, flags, previous, previousFlags, t.n, t.m, 0);
+        if (component < 0)
+            return fail(component);
+    }
+    if (element == 0 && component == 0) {
+        previous[c] = values[c];
+        s.stamp = m_stamp;
+        return 1;
+    }
+    if (component == 0) {
+        // Only the element function's instance can differ: the written
+        // cell first, as the report lists it.
+        if (values[c] == writtenCell)
+            previous[c] = writtenCell;
+        else
+            takeValueCell(layout, s, c, changes);
+        for (size_t d = 0; d < differ; ++d) {
+            const size_t k = differingCell(d);
+            if (s.values[k] != s.previous[k])
+                takeValueCell(layout, s, k, changes);
+            if (s.flags[k] != s.previousFlags[k])
+                takeFlagCell(layout, s, k, changes);
+        }
+    } else {
+        forEachDifferenceBut(values, previous, layout.slotOfCell.size(), std::int64_t(c),
+                             [&](size_t k) { takeValueCell(layout, s, k, changes); });
+        // A written cell that a function put back to its previous value
+        // shows no difference between the blocks, yet its value moved.
+        takeValueCell(layout, s, c, changes);
+        forEachDifferenceBut(flags, previousFlags, layout.slotOfCell.size(), -1,
+                             [&](size_t k) { takeFlagCell(layout, s, k, changes); });
+    }
+    s.stamp = m_stamp;
+    return 1;
+}
+
+std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue>* before, std::size_t count,
+                                           std::uint64_t stampBefore, MemLogicScratch& s,
+                                           std::vector<MemLogicChange>& changes)
+{
+    using SlotCell = MemLogicTables::SlotCell;
+    const MemLogicTables& t = *m_logic.tables;
+    const int oldLayout = m_logic.layout;
+    const int newLayout = layoutNow();
+    const bool relaid = newLayout != oldLayout;
     const MemLogicTables::Layout& layout = t.layouts[newLayout];
+    const size_t cellCount = layout.slotOfCell.size();
+    // The scratch holds this component's blocks as they were before the
+    // write: only the written cells need taking in.
+    const bool held =
+        !relaid && stampBefore != 0 && s.owner == m_logicId.value && s.stamp == stampBefore && s.layout == oldLayout;
+    // Each written instance once, in the order its first value was written.
+    std::int32_t runFor[4] = {-1, -1, -1, -1};
+    size_t runCount = 0;
+    std::vector<std::int32_t> more;
+    const auto instanceAt = [&](size_t k) { return k < std::size(runFor) ? runFor[k] : more[k - std::size(runFor)]; };
+    // The component function runs for a write it reads; where the database
+    // declares nothing, for every write.
+    bool componentRuns = t.component && (relaid || !t.declaresInputs);
+    bool anyElementFunction = false;
+    for (size_t w = 0; w < count; ++w) {
+        const SlotCell& at = layout.slotCells[before[w].first];
+        if (at.cell < 0)
+            continue;
+        componentRuns = componentRuns || (t.component && at.input);
+        bool seen = false;
+        for (size_t k = 0; k < runCount && !seen; ++k)
+            seen = instanceAt(k) == at.instance;
+        if (seen)
+            continue;
+        if (runCount < std::size(runFor))
+            runFor[runCount] = at.instance;
+        else
+            more.push_back(at.instance);
+        ++runCount;
+        anyElementFunction = anyElementFunction || layout.instances[size_t(at.instance)].function;
+    }
+    // The written cells, as the values now hold them.
+    const auto takeWritten = [&](bool alsoPrevious) {
+        for (size_t w = 0; w < count; ++w) {
+            const SlotCell& at = layout.slotCells[before[w].first];
+            if (at.cell < 0)
+                continue;
+            std::uint32_t* cells = s.values.data() + at.cell;
+            cellsOf(m_values[before[w].first], at.code, cells, at.cells);
+            if (alsoPrevious)
+                std::memcpy(s.previous.data() + at.cell, cells, at.cells * sizeof *cells);
+        }
+    };
+    if (!relaid && !componentRuns && !anyElementFunction) {
+        // No function runs: a scratch that holds the blocks stays in step.
+        if (held) {
+            takeWritten(true);
+            s.stamp = m_stamp;
+        }
+        return 1;
+    }
+    const auto instanceEnd = [&](std::int32_t instance) { return layout.instances[size_t(instance)].endCell; };
+    const auto instanceFirst = [&](std::int32_t instance) { return layout.instances[size_t(instance)].firstCell; };
+    // The previous cells of the written values, as they were before the write.
+    const auto putBefore = [&]() {
+        for (size_t w = 0; w < count; ++w) {
+            const SlotCell& at = layout.slotCells[before[w].first];
+            if (at.cell >= 0)
+                cellsOf(before[w].second, at.code, s.previous.data() + at.cell, at.cells);
+        }
+    };
+    // The whole block, even where only an element function runs: the writes
+    // that follow are most often to the same component, and find it filled.
+    if (!held) {
+        s.values.resize(cellCount);
+        s.previous.resize(cellCount);
+        s.flags.resize(cellCount);
+        s.previousFlags.resize(cellCount);
+        fillCells(layout, 0, cellCount, s);
+        putBefore();
+    }
+    takeWritten(false);
     std::int32_t failure = 0;
     // Whether a function says it changed something (result 1): the tables'
     // convention is 0 when nothing was changed, and the blocks need not be
     // compared then.
-    bool derived = newLayout != oldLayout;
-    // An element function sees only its instance's cells: when only one
-    // instance's function and not the component function changed something,
-    // only that instance's cells need comparing.
-    std::int32_t changedInstance = -1;
+    bool derived = relaid;
+    // An element function sees only its instance's cells: when only element
+    // functions changed something, only their instances' cells need comparing.
     int changedInstances = 0;
     bool componentChanged = false;
-    // Each instance once, in the order its first value was written.
-    std::int32_t runFor[4] = {-1, -1, -1, -1};
-    std::vector<std::int32_t> more;
-    for (const auto& entry : before) {
-        const std::int32_t instance = layout.instanceOfSlot[entry.first];
-        if (instance < 0 || std::find(std::begin(runFor), std::end(runFor), instance) != std::end(runFor)
-            || std::find(more.begin(), more.end(), instance) != more.end())
-            continue;
-        std::int32_t* free = std::find(std::begin(runFor), std::end(runFor), -1);
-        if (free != std::end(runFor))
-            *free = instance;
-        else
-            more.push_back(instance);
-        const MemLogicTables::Instance& in = layout.instances[size_t(instance)];
+    for (size_t k = 0; k < runCount; ++k) {
+        const MemLogicTables::Instance& in = layout.instances[size_t(instanceAt(k))];
         if (!in.function)
             continue;
-        const std::int32_t r = in.function(l.values.data() + in.firstCell, l.flags.data() + in.firstCell,
-                                           l.previous.data() + in.firstCell, l.previousFlags.data() + in.firstCell, 0);
+        const std::int32_t r = in.function(s.values.data() + in.firstCell, s.flags.data() + in.firstCell,
+                                           s.previous.data() + in.firstCell, s.previousFlags.data() + in.firstCell, 0);
         if (r < 0) {
             failure = r;
             break;
         }
         if (r != 0) {
             derived = true;
-            changedInstance = instance;
             ++changedInstances;
         }
     }
@@ -532,117 +709,101 @@ std::int32_t MemComponent::logicAfterWrite(const std::vector<std::pair<std::size
     // one of the cells it reads moved: the written ones, or what an element
     // function changed, which lies inside that function's instance (most
     // answer 1 whatever they did, so their result does not tell).
-    bool componentReads = t.recalcInput.empty() || newLayout != oldLayout;
     const auto reachesInput = [&](std::int32_t instance) {
-        const size_t first = layout.instances[size_t(instance)].firstCell;
-        const size_t end = size_t(instance) + 1 < layout.instances.size()
-                               ? layout.instances[size_t(instance) + 1].firstCell
-                               : layout.slotOfCell.size();
-        for (size_t c = first; c < end; ++c) {
-            if ((l.values[c] != l.previous[c] || l.flags[c] != l.previousFlags[c])
-                && t.recalcInput[layout.slotOfCell[c]])
+        for (size_t c = instanceFirst(instance); c < instanceEnd(instance); ++c) {
+            if ((s.values[c] != s.previous[c] || s.flags[c] != s.previousFlags[c])
+                && layout.slotCells[layout.slotOfCell[c]].input)
                 return true;
         }
         return false;
     };
-    for (size_t k = 0; !componentReads && k < std::size(runFor) && runFor[k] >= 0; ++k)
-        componentReads = reachesInput(runFor[k]);
-    for (size_t k = 0; !componentReads && k < more.size(); ++k)
-        componentReads = reachesInput(more[k]);
-    if (failure == 0 && t.component && componentReads) {
+    for (size_t k = 0; failure == 0 && t.component && !componentRuns && k < runCount; ++k)
+        componentRuns = reachesInput(instanceAt(k));
+    if (failure == 0 && componentRuns) {
         const std::int32_t r =
-            t.component(l.values.data(), l.flags.data(), l.previous.data(), l.previousFlags.data(), t.n, t.m, 0);
+            t.component(s.values.data(), s.flags.data(), s.previous.data(), s.previousFlags.data(), t.n, t.m, 0);
         if (r < 0)
             failure = r;
         componentChanged = r != 0;
         derived = derived || componentChanged;
     }
     if (failure < 0) {
-        for (const auto& [slot, value] : before)
-            m_values[slot] = value;
-        l.layout = oldLayout;
-        resetBlocks();
+        for (size_t w = 0; w < count; ++w)
+            m_values[before[w].first] = before[w].second;
+        ++m_stamp;
+        s.owner = 0;
         return failure;
     }
+    m_logic.layout = newLayout;
+    // The scratch is in step again when done.
+    const auto settle = [&]() {
+        s.owner = m_logicId.value;
+        s.stamp = m_stamp;
+        s.layout = newLayout;
+    };
     if (!derived) {
         // Only the written cells moved.
-        for (const auto& entry : before) {
-            const std::int32_t cell = layout.cellOfSlot[entry.first];
-            for (std::int32_t c = cell;
-                 c >= 0 && size_t(c) < layout.slotOfCell.size() && layout.slotOfCell[size_t(c)] == entry.first; ++c)
-                l.previous[size_t(c)] = l.values[size_t(c)];
+        for (size_t w = 0; w < count; ++w) {
+            const SlotCell& at = layout.slotCells[before[w].first];
+            if (at.cell >= 0)
+                std::memcpy(s.previous.data() + at.cell, s.values.data() + at.cell, at.cells * sizeof(std::uint32_t));
         }
+        settle();
         return 1;
     }
     // A single number written: its one cell is the difference expected.
     std::int64_t written = -1;
-    if (before.size() == 1 && newLayout == oldLayout) {
-        const std::int32_t cell = layout.cellOfSlot[before.front().first];
-        if (cell >= 0 && layout.codeOfCell[size_t(cell)] != 0)
-            written = cell;
+    if (count == 1 && !relaid) {
+        const SlotCell& at = layout.slotCells[before[0].first];
+        if (at.cell >= 0 && at.code != 0)
+            written = at.cell;
     }
-    const auto takeValue = [&](size_t c) {
-        const std::uint8_t code = layout.codeOfCell[c];
-        if (code != 0) {
-            const size_t slot = layout.slotOfCell[c];
-            // The written cell, unchanged by the functions, holds its value already.
-            const std::uint32_t held = cellOf(slot, 0);
-            if (l.values[c] != held) {
-                if (storeCell(slot, code, l.values[c]))
-                    changes.push_back({slot, false});
-                l.values[c] = cellOf(slot, 0);
+    const auto takeValue = [&](size_t c) { takeValueCell(layout, s, c, changes); };
+    const auto takeFlag = [&](size_t c) { takeFlagCell(layout, s, c, changes); };
+    const bool byInstance = !relaid && !componentChanged;
+    if (byInstance) {
+        // Only the instances run changed anything; with one that changed, the
+        // written cells outside it first, as the report lists them.
+        if (changedInstances == 1) {
+            for (size_t w = 0; w < count; ++w) {
+                const SlotCell& at = layout.slotCells[before[w].first];
+                for (size_t c = 0; at.cell >= 0 && c < at.cells; ++c)
+                    takeValue(size_t(at.cell) + c);
             }
         }
-        l.previous[c] = l.values[c];
-    };
-    const auto takeFlag = [&](size_t c) {
-        const size_t slot = layout.slotOfCell[c];
-        const bool first = c == 0 || layout.slotOfCell[c - 1] != slot;
-        if (first) {
-            const DWORD mark = l.flags[c] ? (m_marks[slot] | KXPrmLogic::Fixed) : (m_marks[slot] & ~KXPrmLogic::Fixed);
-            if (mark != m_marks[slot]) {
-                m_marks[slot] = mark;
-                changes.push_back({slot, true});
+        for (size_t k = 0; k < runCount; ++k) {
+            const std::int32_t instance = instanceAt(k);
+            for (size_t c = instanceFirst(instance); c < instanceEnd(instance); ++c) {
+                if (s.values[c] != s.previous[c])
+                    takeValue(c);
+                if (s.flags[c] != s.previousFlags[c])
+                    takeFlag(c);
             }
-        }
-        l.previousFlags[c] = l.flags[c];
-    };
-    const bool oneInstance = newLayout == oldLayout && !componentChanged && changedInstances == 1;
-    if (oneInstance) {
-        // The written cells outside that instance, then the instance's.
-        for (const auto& entry : before) {
-            const std::int32_t cell = layout.cellOfSlot[entry.first];
-            for (std::int32_t c = cell;
-                 c >= 0 && size_t(c) < layout.slotOfCell.size() && layout.slotOfCell[size_t(c)] == entry.first; ++c)
-                takeValue(size_t(c));
-        }
-        const size_t first = layout.instances[size_t(changedInstance)].firstCell;
-        const size_t end = size_t(changedInstance) + 1 < layout.instances.size()
-                               ? layout.instances[size_t(changedInstance) + 1].firstCell
-                               : layout.slotOfCell.size();
-        for (size_t c = first; c < end; ++c) {
-            if (l.values[c] != l.previous[c])
-                takeValue(c);
-            if (l.flags[c] != l.previousFlags[c])
-                takeFlag(c);
         }
     } else {
-        forEachDifferenceBut(l.values, l.previous, written, takeValue);
+        forEachDifferenceBut(s.values.data(), s.previous.data(), cellCount, written, takeValue);
     }
     // A written cell that a function put back to its previous value shows
     // no difference between the blocks, yet its value moved.
-    for (const auto& entry : before) {
-        const std::int32_t cell = layout.cellOfSlot[entry.first];
-        if (cell < 0 || layout.codeOfCell[size_t(cell)] == 0 || l.values[size_t(cell)] == cellOf(entry.first, 0))
+    for (size_t w = 0; w < count; ++w) {
+        const size_t slot = before[w].first;
+        const SlotCell& at = layout.slotCells[slot];
+        if (at.cell < 0 || at.code == 0)
             continue;
-        if (storeCell(entry.first, layout.codeOfCell[size_t(cell)], l.values[size_t(cell)]))
-            changes.push_back({entry.first, false});
-        l.values[size_t(cell)] = l.previous[size_t(cell)] = cellOf(entry.first, 0);
+        std::uint32_t now = 0;
+        cellsOf(m_values[slot], at.code, &now, 1);
+        if (s.values[size_t(at.cell)] == now)
+            continue;
+        if (storeCell(slot, at.code, s.values[size_t(at.cell)]))
+            changes.push_back({slot, false});
+        cellsOf(m_values[slot], at.code, &s.values[size_t(at.cell)], 1);
+        s.previous[size_t(at.cell)] = s.values[size_t(at.cell)];
     }
-    if (!oneInstance)
-        forEachDifferenceBut(l.flags, l.previousFlags, -1, takeFlag);
-    if (newLayout != oldLayout)
+    if (!byInstance)
+        forEachDifferenceBut(s.flags.data(), s.previousFlags.data(), cellCount, -1, takeFlag);
+    if (relaid)
         markSelection(&changes);
+    settle();
     return 1;
 }
 
@@ -653,15 +814,13 @@ void MemComponent::deriveLogicFlags(std::vector<MemLogicChange>* changes)
     LogicState& l = m_logic;
     const int oldLayout = l.layout;
     l.layout = layoutNow();
-    fillBlock(l.tables->layouts[l.layout], l.values);
-    std::vector<std::uint32_t> copy = l.values;
+    // The functions run on a copy of the values: only the flags are taken.
+    std::vector<std::uint32_t> values;
+    fillBlock(l.tables->layouts[l.layout], values);
     std::vector<std::uint16_t> flags;
-    if (runAll(copy, flags, false) >= 0)
+    if (runAll(values, flags, false) >= 0)
         takeFlags(flags, changes);
     if (l.layout != oldLayout)
         markSelection(changes);
-    // The values block is the values' already; the functions ran on a copy.
-    flagsFromMarks(l.flags);
-    l.previous = l.values;
-    l.previousFlags = l.flags;
+    ++m_stamp;
 }

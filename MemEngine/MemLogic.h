@@ -2,8 +2,8 @@
 // A component's own logic: the initial-values, element and component
 // functions its database names, called on the values and edit-flag blocks the
 // tables lay out (docs/memory-engine.md, "Component logic"). The blocks are
-// kept beside the component's values and in step with them, so that a write
-// copies one cell in and compares the blocks out instead of building them.
+// built from the values only for a write that runs a function, into the
+// engine's one MemLogicScratch.
 
 #include "KXRecords.h"
 #include "KXTables.h"
@@ -17,7 +17,20 @@
 struct MemLogicTables {
     struct Instance {
         std::uint32_t firstCell;
+        std::uint32_t endCell;
         ElementFn function;
+    };
+    // Where one value slot lies in a layout, in one lookup: a write needs
+    // all of it.
+    struct SlotCell {
+        std::int32_t cell = -1;     // -1 outside the block (the copy the mode does not select)
+        std::int32_t instance = -1; // the element instance it belongs to
+        std::uint16_t cells = 0;    // 1 for a number, a text's whole length
+        std::uint8_t code = 0;      // the value's type code, 0 for a text
+        bool input = false;         // the component function reads it (recalcInput)
+        // A write of this one value runs no function: no element function,
+        // no input of the component function, not the amplifier mode.
+        bool quiet = false;
     };
     // One block layout: the elements a selection names, in table order.
     struct Layout {
@@ -25,10 +38,7 @@ struct MemLogicTables {
         // Per cell: the value's type code, 0 for the cells of a text, which
         // the functions do not change and are never read back.
         std::vector<std::uint8_t> codeOfCell;
-        // Per value slot: its cell, and the element instance it belongs to,
-        // -1 outside the block (the copy the mode does not select).
-        std::vector<std::int32_t> cellOfSlot;
-        std::vector<std::int32_t> instanceOfSlot;
+        std::vector<SlotCell> slotCells;
         std::vector<Instance> instances;
     };
     InitFn init = nullptr;
@@ -46,10 +56,26 @@ struct MemLogicTables {
     std::vector<bool> paired;
     // Per value slot: its address (component number 0).
     std::vector<KXPRM_ID> idOfSlot;
-    // Per value slot: whether the component function reads it to find what
-    // changed; empty where the database declares nothing, and the function
-    // then runs on every write.
-    std::vector<bool> recalcInput;
+    // Whether the database declares which parameters the component function
+    // reads to find what changed (SlotCell::input); where it declares
+    // nothing, the function runs on every write.
+    bool declaresInputs = false;
+};
+
+// The blocks the functions run on. Derived from a component's values and
+// edit flags whenever a function is to run, so that no component keeps
+// blocks of its own: one set serves every component of an engine, and it
+// stays filled for the component last written (`owner` at its `stamp`), so
+// that a run of writes to one component fills it once. At rest `previous`
+// equals `values` and `previousFlags` equals `flags`.
+struct MemLogicScratch {
+    std::uint64_t owner = 0; // the component's logicId(), 0 for none
+    std::uint64_t stamp = 0; // its logicStamp() when the blocks were in step
+    int layout = 0;
+    std::vector<std::uint32_t> values;
+    std::vector<std::uint32_t> previous;
+    std::vector<std::uint16_t> flags;
+    std::vector<std::uint16_t> previousFlags;
 };
 
 // One change the logic made besides the host's own write: a value, or only

@@ -102,6 +102,10 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
 // u32 index; value} in address order. A number's record takes
 // kMemNumberRecordSize bytes.
 constexpr qsizetype kMemNumberRecordSize = 4 * 2 + 4 + 1 + 8;
+// The most instances of a channel whose records a load of the values walks
+// at once (MemComponent::fileChannel): a divisor of 256, so that y's high
+// byte is the same across a span.
+constexpr WORD kMemFileSpan = 16;
 void writeMemValues(QDataStream& out, const MemComponent& component);
 // The same bytes appended to `out` in place, with no buffer of their own.
 void appendMemValues(QByteArray& out, const MemComponent& component);

@@ -62,14 +62,23 @@ std::int32_t detectionDefaults(std::uint32_t* values, const std::uint32_t* previ
     return 1;
 }
 
+// Channel 1's cells that the bridge makes not editable.
+struct Channel1Cells {
+    int cells[4 + kSignalChainCells + kCalibrationCells] = {output1Mute, output1Attenuation, link, solo1Mute};
+    constexpr Channel1Cells()
+    {
+        for (int i = 0; i < kSignalChainCells; ++i)
+            cells[4 + i] = signalChain1 + i;
+        for (int i = 0; i < kCalibrationCells; ++i)
+            cells[4 + kSignalChainCells + i] = calibration1 + i;
+    }
+};
+
 std::int32_t bridgeEditFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int mode)
 {
-    int channel1[4 + kSignalChainCells + kCalibrationCells] = {output1Mute, output1Attenuation, link, solo1Mute};
-    for (int i = 0; i < kSignalChainCells; ++i)
-        channel1[4 + i] = signalChain1 + i;
-    for (int i = 0; i < kCalibrationCells; ++i)
-        channel1[4 + kSignalChainCells + i] = calibration1 + i;
-    return bridgeFlags(values, previous, flags, powerAmpMode, channel1, std::size(channel1), mode);
+    // Made once: the function runs on every edit of an input.
+    static constexpr Channel1Cells channel1;
+    return bridgeFlags(values, previous, flags, powerAmpMode, channel1.cells, std::size(channel1.cells), mode);
 }
 
 std::int32_t redundancyFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int mode)

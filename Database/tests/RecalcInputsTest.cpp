@@ -71,7 +71,12 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
         for (int c = 0; c < info.componentCount(); ++c) {
             const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
             const std::uint16_t* inputs = recalcInputs(*db, d);
-            if (!d->componentFn || !inputs)
+            if (!d->componentFn)
+                continue;
+            // Every database with a component function declares what it
+            // reads: without it the engine runs the function on every write.
+            EXPECT_TRUE(inputs) << d->name;
+            if (!inputs)
                 continue;
             ++declaring;
             SCOPED_TRACE(d->name);

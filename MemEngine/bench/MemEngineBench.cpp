@@ -5,6 +5,8 @@
 // Run by hand (a Release build without sanitizers gives meaningful figures).
 // setOneParameterWithLogic writes one parameter of a component with its own
 // logic, against the same writes to the component without it.
+// memoryOfAmplifiers counts what the memories of GR8x amplifiers take in the
+// engine, per amplifier.
 //
 // Each case also times, in the same run, the floor of a record-based
 // interface: a flat array that the same records are copied into and out of,
@@ -25,6 +27,8 @@
 #include "ThreadClock.h"
 
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -506,8 +510,104 @@ void setOneParameterWithLogic(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kWrites);
 }
 
+// The memories of one GR8x amplifier as its device description gives them
+// (memories 1 to 5, 16 and 17): the display names of each one's components,
+// by database.
+struct AmplifierComponent {
+    const char* database;
+    const char* name;
+};
+struct AmplifierMemory {
+    std::vector<AmplifierComponent> components;
+};
+const AmplifierMemory gr8xMemories[] = {
+    {{{"GRx", "GRx"}}},
+    {{{"GRx_Status", "GRx Status"}}},
+    {{{"XbarMix", "Matrix Mixer  2 Input 2 Output"},
+      {"SpkProc", "Speaker Processor  1 Way"},
+      {"SpkProc", "Speaker Processor  1 Way"},
+      {"LongDly", "Delay-Long  2 Output"}}},
+    {{{"NZ_Others", "VORNU Card  Others"}}},
+    {{{"GR6x", "GR6x"}}},
+    {{{"ChLabel", "Channel Name  2 Channel"}}},
+    {{{"SetupDevGRx", "Setup Information for GRx"}}},
+};
+
+const tagKXCPTDB* recordNamed(const char* database, const char* name)
+{
+    Memory* m = memory();
+    for (size_t d = 0; d < m->records.size(); ++d) {
+        if (std::strcmp(kTestDatabases[d].library, database) != 0)
+            continue;
+        for (ULONG i = 0; i < m->records[d].count; ++i) {
+            if (wideToString(m->records[d].items[i].name) == QLatin1String(name))
+                return &m->records[d].items[i];
+        }
+    }
+    return nullptr;
+}
+
+// The heap in use, in bytes.
+double heapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
+// `amplifiers` amplifiers' memories, each an engine of its own as the
+// document makes them; in "bytes_per_amplifier" what the heap holds for one,
+// in "loaded_bytes_per_amplifier" the same once every memory has loaded its
+// current values back, as opening a project does (the load builds what the
+// save and the load keep per component, and derives the edit flags).
+void memoryOfAmplifiers(benchmark::State& state)
+{
+    const auto amplifiers = size_t(state.range(0));
+    std::vector<std::vector<const tagKXCPTDB*>> records;
+    for (const AmplifierMemory& memoryOf : gr8xMemories) {
+        records.emplace_back();
+        for (const AmplifierComponent& c : memoryOf.components) {
+            const tagKXCPTDB* record = recordNamed(c.database, c.name);
+            if (!record)
+                return state.SkipWithError(c.name);
+            records.back().push_back(record);
+        }
+    }
+    double built = 0;
+    double loaded = 0;
+    for (auto _ : state) {
+        std::vector<KXComPtr<IKXMemEngine>> engines;
+        engines.reserve(amplifiers * records.size());
+        const double start = heapBytes();
+        for (size_t a = 0; a < amplifiers; ++a) {
+            for (const auto& components : records) {
+                KXComPtr<IKXInitialize> init;
+                if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
+                                            init.putVoid())))
+                    return state.SkipWithError("no engine");
+                init->Initialize(nullptr);
+                KXComPtr<IKXMemEngine> engine = init.query<IKXMemEngine>();
+                for (size_t c = 0; c < components.size(); ++c) {
+                    if (FAILED(engine->addCpt(DWORD(c + 1), components[c])))
+                        return state.SkipWithError("a component could not be added");
+                }
+                engines.push_back(engine);
+            }
+        }
+        built = (heapBytes() - start) / double(amplifiers);
+        for (const auto& engine : engines) {
+            tagKXPRESET buffer{};
+            if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffer)) || FAILED(engine->set(&KXMEM_RECALL_DATA, &buffer)))
+                return state.SkipWithError("a save or load failed");
+            CoTaskMemFree(buffer.data);
+        }
+        loaded = (heapBytes() - start) / double(amplifiers);
+    }
+    state.counters["bytes_per_amplifier"] = built;
+    state.counters["loaded_bytes_per_amplifier"] = loaded;
+}
+
 } // namespace
 
+BENCHMARK(memoryOfAmplifiers)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
 // 0: a speaker processor's equaliser gain, 1: a GR8x amplifier's attenuation.
 BENCHMARK(setOneParameterWithLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);

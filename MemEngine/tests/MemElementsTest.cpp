@@ -395,6 +395,16 @@ TEST_F(MemElements, AComponentStartsAsItsDatabaseHasItWhateverAnotherMemoryDidTo
         EXPECT_EQ(prm.select & kDisabled, 0u);
         freePrmRecord(&prm);
         ASSERT_EQ(write(second.get(), gain, i32(-700)), S_OK);
+        // What a load of the values builds is shared too, but not the
+        // first memory's minimum, which would hold the value at -600.
+        tagKXPRESET saved{};
+        ASSERT_EQ(second->get(&KXMEM_CURRENT_DATA, &saved), S_OK);
+        ASSERT_EQ(write(second.get(), gain, i32(-800)), S_OK);
+        ASSERT_EQ(second->set(&KXMEM_RECALL_DATA, &saved), S_OK);
+        tagKXPRM loaded = readAsking(second.get(), gain, 0x10);
+        EXPECT_EQ(number(loaded.vals[kxPrmValueSlot]), -700);
+        freePrmRecord(&loaded);
+        freePresetRecord(&saved);
         // Tables set once the component is there reach this memory alone.
         Table renamed({QStringLiteral("3/5/1/0/3/0/Renamed")});
         ASSERT_EQ(second->setStrings(&KXMEM_PARAMETER_NAMES, area, &renamed.list), S_OK);

@@ -150,6 +150,50 @@ TEST_F(MemLogic, TheAttenuationLinkKeepsTheChannelsOffsetWhileItIsOn)
     }
 }
 
+// The functions see the values as they stand, whatever changed them since
+// the last write: another component of the same model written in between,
+// a recall, a value the device reported.
+TEST_F(MemLogic, TheLogicSeesTheValuesAsTheyStandAfterAnyOtherChange)
+{
+    const tagKXCPTDB& amp = component("GRx", "GRx_2x1");
+    KXComPtr<IKXMemEngine> engine = hosted();
+    ASSERT_EQ(engine->addCpt(1, &amp), S_OK);
+    ASSERT_EQ(engine->addCpt(2, &amp), S_OK);
+    const auto address = [&](WORD cpt, const char* element, WORD x, const char* parameter) {
+        return at(amp, cpt, element, 0, x, 0, parameter);
+    };
+    // Offsets of 100 and 200.
+    for (const WORD cpt : {1, 2}) {
+        ASSERT_EQ(write(engine.get(), address(cpt, "Output", 0, "Attenuation"), i32(-200)), S_OK);
+        ASSERT_EQ(write(engine.get(), address(cpt, "Output", 1, "Attenuation"), i32(-200 - 100 * cpt)), S_OK);
+        ASSERT_EQ(write(engine.get(), address(cpt, "AttenuationLink", 0, "Link"), i32(1)), S_OK);
+    }
+    const KXPRM_ID a0 = address(1, "Output", 0, "Attenuation");
+    const KXPRM_ID a1 = address(1, "Output", 1, "Attenuation");
+    tagKXPRESET saved{};
+    ASSERT_EQ(engine->get(&KXMEM_CURRENT_DATA, &saved), S_OK);
+
+    ASSERT_EQ(write(engine.get(), a0, i32(-100)), S_OK);
+    ASSERT_EQ(value(engine.get(), a1), -200);
+    ASSERT_EQ(write(engine.get(), address(2, "Output", 0, "Attenuation"), i32(-150)), S_OK);
+    EXPECT_EQ(value(engine.get(), address(2, "Output", 1, "Attenuation")), -350) << "each component its own";
+    ASSERT_EQ(write(engine.get(), a0, i32(-120)), S_OK);
+    EXPECT_EQ(value(engine.get(), a1), -220) << "after a write to the other component";
+
+    // Back to -200 and -300: a write of -120 again moves channel 1 again.
+    ASSERT_EQ(engine->set(&KXMEM_RECALL_DATA, &saved), S_OK);
+    ASSERT_EQ(value(engine.get(), a0), -200);
+    ASSERT_EQ(write(engine.get(), a0, i32(-120)), S_OK);
+    EXPECT_EQ(value(engine.get(), a1), -220) << "after a recall";
+
+    ASSERT_EQ(writeAsIs(engine.get(), a0, i32(-400)), S_OK);
+    ASSERT_EQ(writeAsIs(engine.get(), a1, i32(-500)), S_OK);
+    ASSERT_EQ(value(engine.get(), a0), -400) << "a reported value derives nothing";
+    ASSERT_EQ(write(engine.get(), a0, i32(-120)), S_OK);
+    EXPECT_EQ(value(engine.get(), a1), -220) << "after values the device reported";
+    freePresetRecord(&saved);
+}
+
 TEST_F(MemLogic, BridgeModeMirrorsAndFixesTheSecondChannel)
 {
     const tagKXCPTDB& grx = component("GRx", "GRx_2x1");
