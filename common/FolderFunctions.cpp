@@ -236,6 +236,37 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     return renameWorkingTemporary(target, bytes);
 }
 
+bool rewriteKeptWorkingFile(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    const QByteArray target = QFile::encodeName(path);
+    switch (writeNewFile(target, bytes)) {
+    case NewWorkingFile::Written:
+        return true;
+    case NewWorkingFile::Failed:
+    case NewWorkingFile::NoFolder:
+        return false;
+    case NewWorkingFile::Exists:
+        break;
+    }
+    int fd = -1;
+    do
+        fd = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    // A link (or a pipe, which no-one reads), or a name gone meanwhile, is
+    // replaced as replaceWorkingFileContent would.
+    if (fd < 0)
+        return renameWorkingTemporary(target, bytes);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        ::close(fd);
+        return renameWorkingTemporary(target, bytes);
+    }
+    const bool written =
+        writeAllBytes(fd, bytes.constData(), size_t(bytes.size())) && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    return ::close(fd) == 0 && written;
+}
+
 NewWorkingFile writeNewWorkingFile(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();

@@ -197,7 +197,7 @@ bool readScrambledLocalFile(const QString& path, QByteArray& content)
 // Online wait on the disk for every preset.
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes)
 {
-    return replaceWorkingFileContent(path, bytes);
+    return rewriteKeptWorkingFile(path, bytes);
 }
 
 bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
@@ -207,8 +207,8 @@ bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
     DWORD length = 0;
     if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
         return false;
-    return replaceWorkingFileContent(
-        path, QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
+    return rewriteKeptWorkingFile(path,
+                                  QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
 }
 
 } // namespace OnlineWire
