@@ -79,9 +79,9 @@ bool removeDirTree(const QString& path);
 // the old one, whose blocks a file system mounted with discard waits for the
 // disk to discard, and on one that looks past every inode freed in the last
 // minute each file made after it costs more. A file that is not there is
-// made, a link or a file with other names replaced, as by
-// replaceWorkingFileContent. False when any step fails, the file then
-// possibly holding part of the new bytes.
+// made, a link, a file with other names or a large one replaced, as by
+// replaceWorkingFileContent. False when any step fails; a write that stops
+// part way puts the old bytes back.
 [[nodiscard]] bool rewriteKeptWorkingFile(const QString& path, const QByteArray& bytes);
 
 // The first step of replaceWorkingFileContent alone, for a writer that has

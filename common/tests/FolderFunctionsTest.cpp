@@ -271,6 +271,23 @@ TEST(FolderFunctions, AKeptWorkingFileIsRewrittenInPlaceOnlyWhenNothingElseLinks
     EXPECT_EQ(folderTestBytes(saved), "short");
     EXPECT_NE(inode(), made);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A write that stops part way, as on a full disk, leaves the old bytes,
+    // longer or as long; set in a child, so that this process keeps writing.
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    writeTestFile(alone, QByteArrayLiteral("old content"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const bool longer = withFileSizeLimit(
+                4, [&] { return rewriteKeptWorkingFile(alone, QByteArrayLiteral("a longer content than the limit")); });
+            const bool asLong =
+                withFileSizeLimit(4, [&] { return rewriteKeptWorkingFile(alone, QByteArrayLiteral("new content")); });
+            std::fprintf(stderr, "longer %d as long %d\n", int(longer), int(asLong));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "longer 0 as long 0");
+    EXPECT_EQ(folderTestBytes(alone), "old content");
 }
 
 // A file's size from its status is only where the read starts: one that grew
