@@ -236,6 +236,49 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     return renameWorkingTemporary(target, bytes);
 }
 
+bool rewriteKeptWorkingFile(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    const QByteArray target = QFile::encodeName(path);
+    switch (writeNewFile(target, bytes)) {
+    case NewWorkingFile::Written:
+        return true;
+    case NewWorkingFile::Failed:
+    case NewWorkingFile::NoFolder:
+        return false;
+    case NewWorkingFile::Exists:
+        break;
+    }
+    int fd = -1;
+    do
+        fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    // A link (or a pipe, which no-one reads), or a name gone meanwhile, is
+    // replaced as replaceWorkingFileContent would.
+    if (fd < 0)
+        return renameWorkingTemporary(target, bytes);
+    // The old bytes are read first, to be put back should the write stop part
+    // way (a full disk, a size limit): the file then ends as it was, as a
+    // replacement leaves it. A large file is replaced instead.
+    constexpr qsizetype kInPlaceLimit = 1024 * 1024;
+    struct stat info {};
+    QByteArray old;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_size > kInPlaceLimit
+        || !readToEnd(fd, qsizetype(info.st_size), kInPlaceLimit, old)) {
+        ::close(fd);
+        return renameWorkingTemporary(target, bytes);
+    }
+    const auto writeFromStart = [fd](const QByteArray& content) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && writeAllBytes(fd, content.constData(), size_t(content.size()))
+               && ::ftruncate(fd, off_t(content.size())) == 0;
+    };
+    if (writeFromStart(bytes))
+        return ::close(fd) == 0;
+    (void)writeFromStart(old);
+    ::close(fd);
+    return false;
+}
+
 NewWorkingFile writeNewWorkingFile(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();

@@ -72,6 +72,18 @@ bool removeDirTree(const QString& path);
 // rename, whole all the same; only a folder gone too fails it.
 [[nodiscard]] bool replaceExistingWorkingFileContent(const QString& path, const QByteArray& bytes);
 
+// replaceWorkingFileContent for a writer that has kept the file's old bytes
+// itself and puts them back when a write fails (the synchronisation's
+// journal): a file there that no other name links (so no saved project's
+// file) takes the bytes in place. A replacement costs a new file and frees
+// the old one, whose blocks a file system mounted with discard waits for the
+// disk to discard, and on one that looks past every inode freed in the last
+// minute each file made after it costs more. A file that is not there is
+// made, a link, a file with other names or a large one replaced, as by
+// replaceWorkingFileContent. False when any step fails; a write that stops
+// part way puts the old bytes back.
+[[nodiscard]] bool rewriteKeptWorkingFile(const QString& path, const QByteArray& bytes);
+
 // The first step of replaceWorkingFileContent alone, for a writer that has
 // something to weigh before it replaces a file that is there: the file made
 // under its own name with `bytes` when it is not there yet (Written; on a

@@ -298,8 +298,12 @@ void SynchronizationDlg::showProgressSoon()
 void SynchronizationDlg::setStatusText(SyncDeviceEntry& entry, const QString& text)
 {
     entry.textDue = false;
-    if (entry.row)
-        entry.row->setText(statusColumn, text);
+    // While others are still pending, every result sets the finished rows
+    // again: the same text leaves the row, and its repaint, alone.
+    if (!entry.row || (!entry.shownText.isEmpty() && entry.shownText == text))
+        return;
+    entry.shownText = text;
+    entry.row->setText(statusColumn, text);
 }
 
 void SynchronizationDlg::setStatusTextSoon(SyncDeviceEntry& entry, const QString& text)
@@ -324,6 +328,7 @@ void SynchronizationDlg::finishSync(bool online)
 {
     bool anyWarning = false;
     bool anyOnline = false;
+    const QString completed = online ? tr("Completed") : QString();
     for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
         if (entry->syncStatus == SyncStatus::Pending)
             return;
@@ -331,7 +336,7 @@ void SynchronizationDlg::finishSync(bool online)
             anyWarning = anyWarning || entry->warning;
             anyOnline = anyOnline || entry->state == OnlineState::Online;
             if (entry->state == OnlineState::Online && entry->row && entry->syncStatus == SyncStatus::Finished)
-                setStatusText(*entry, tr("Completed"));
+                setStatusText(*entry, completed);
             continue;
         }
         if (entry->state == OnlineState::Online)

@@ -56,6 +56,9 @@ struct SyncDeviceEntry {
     // (SynchronizationDlg::setStatusTextSoon); meaningful while textDue.
     QString dueText;
     bool textDue = false;
+    // What the row's status cell shows, as last set through the dialog
+    // (empty until then): a text set again is left out.
+    QString shownText;
 };
 
 struct SyncAmpEntry {

@@ -190,14 +190,15 @@ bool readScrambledLocalFile(const QString& path, QByteArray& content)
     return readWith(&readFileUnscrambled, path, content);
 }
 
-// A new file put in place of the old one, never a write into it: the working
-// folder's files may be second names of the saved project's, which must keep
-// their bytes until the next save. Not synced: the save puts the project's
-// copy on disk itself, and a sync for each file the devices send made Going
-// Online wait on the disk for every preset.
+// A file that is a second name of the saved project's gets a new file put in
+// its place, never a write into it: the saved one must keep its bytes until
+// the next save. One of the working folder's own is written in place, the
+// journal holding its old bytes. Not synced: the save puts the project's copy
+// on disk itself, and a sync for each file the devices send made Going Online
+// wait on the disk for every preset.
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes)
 {
-    return replaceWorkingFileContent(path, bytes);
+    return rewriteKeptWorkingFile(path, bytes);
 }
 
 bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
@@ -207,8 +208,8 @@ bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
     DWORD length = 0;
     if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
         return false;
-    return replaceWorkingFileContent(
-        path, QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
+    return rewriteKeptWorkingFile(path,
+                                  QByteArray::fromRawData(reinterpret_cast<const char*>(scrambled), qsizetype(length)));
 }
 
 } // namespace OnlineWire

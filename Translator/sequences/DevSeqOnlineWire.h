@@ -69,8 +69,10 @@ bool flagValue(const QByteArray& block, const QString& flag, quint32& value);
 
 // The project's copies of device files in the working folder, read and
 // written whole. A read of a missing or empty file fails; the scrambled forms
-// go through the project scrambler. Writes replace the file by a new one
-// renamed over it (replaceWorkingFileContent) and create no folder.
+// go through the project scrambler. Writes are for the synchronisation,
+// whose journal keeps the old bytes: a file of the working folder alone under
+// its name takes the new ones in place, any other is replaced by a new one
+// renamed over it (rewriteKeptWorkingFile); they create no folder.
 bool readLocalFile(const QString& path, QByteArray& content);
 bool readScrambledLocalFile(const QString& path, QByteArray& content);
 bool writeLocalBuffer(const QString& path, const QByteArray& bytes);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <unistd.h>
 
@@ -229,7 +230,9 @@ TEST(FolderFunctions, AWorkingFileTakesThePlaceOfALinkWithoutFollowingIt)
     } cases[] = {{replaceWorkingFileContent, outside},
                  {replaceWorkingFileContent, nowhere},
                  {replaceExistingWorkingFileContent, outside},
-                 {replaceExistingWorkingFileContent, nowhere}};
+                 {replaceExistingWorkingFileContent, nowhere},
+                 {rewriteKeptWorkingFile, outside},
+                 {rewriteKeptWorkingFile, nowhere}};
     for (const auto& [replace, target] : cases) {
         SCOPED_TRACE(target.toStdString());
         QFile::remove(path);
@@ -240,6 +243,51 @@ TEST(FolderFunctions, AWorkingFileTakesThePlaceOfALinkWithoutFollowingIt)
         EXPECT_EQ(folderTestBytes(outside), "precious");
         EXPECT_FALSE(QFileInfo::exists(nowhere));
     }
+}
+
+// A kept working file alone under its name takes the new bytes in place,
+// longer or shorter; one another name links (a saved project's file) is
+// replaced, the other name keeping the old bytes; a missing one is made.
+TEST(FolderFunctions, AKeptWorkingFileIsRewrittenInPlaceOnlyWhenNothingElseLinksIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("current"));
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(rewriteKeptWorkingFile(path, QByteArrayLiteral("made")));
+    EXPECT_EQ(folderTestBytes(path), "made");
+    const ino_t made = inode();
+    ASSERT_TRUE(rewriteKeptWorkingFile(path, QByteArrayLiteral("longer content")));
+    ASSERT_TRUE(rewriteKeptWorkingFile(path, QByteArrayLiteral("short")));
+    EXPECT_EQ(folderTestBytes(path), "short");
+    EXPECT_EQ(inode(), made);
+
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(saved).constData()), 0);
+    ASSERT_TRUE(rewriteKeptWorkingFile(path, QByteArrayLiteral("from the device")));
+    EXPECT_EQ(folderTestBytes(path), "from the device");
+    EXPECT_EQ(folderTestBytes(saved), "short");
+    EXPECT_NE(inode(), made);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A write that stops part way, as on a full disk, leaves the old bytes,
+    // longer or as long; set in a child, so that this process keeps writing.
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    writeTestFile(alone, QByteArrayLiteral("old content"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const bool longer = withFileSizeLimit(
+                4, [&] { return rewriteKeptWorkingFile(alone, QByteArrayLiteral("a longer content than the limit")); });
+            const bool asLong =
+                withFileSizeLimit(4, [&] { return rewriteKeptWorkingFile(alone, QByteArrayLiteral("new content")); });
+            std::fprintf(stderr, "longer %d as long %d\n", int(longer), int(asLong));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "longer 0 as long 0");
+    EXPECT_EQ(folderTestBytes(alone), "old content");
 }
 
 // A file's size from its status is only where the read starts: one that grew

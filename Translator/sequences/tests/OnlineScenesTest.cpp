@@ -91,6 +91,26 @@ TEST_F(OnlineScenesTest, PresetFromTheDeviceReplacesTheProjectsFile)
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
 
+// A preset no other name links takes the device's bytes in place: the
+// journal holds the old ones, and no new file is made nor the old freed.
+TEST_F(OnlineScenesTest, PresetFromTheDeviceOverwritesAProjectFileOfItsOwn)
+{
+    prepare(Scenario::FromDevices);
+    const QString preset = localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid);
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(preset, "ctrl-project"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(preset).constData(), &before), 0);
+
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    EXPECT_EQ(scrambledFile(preset), "ctrl-device");
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(preset).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 1u);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
 // A document that names its folders by the device's and units' folder
 // indexes: the project's files are read and written in the numbered
 // folders. The device is numbered anew after the check, while the run waits
