@@ -1,5 +1,6 @@
 #include "SafeXml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
@@ -167,8 +168,14 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
 bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message, int* line, int* column,
                    const XmlLimits& limits)
 {
-    return xmlWithinLimits(text, limits, "bytes", message, line, column)
-           && document.setContent(text, message, line, column);
+    if (!xmlWithinLimits(text, limits, "bytes", message, line, column))
+        return false;
+    // Through a device the parser decodes a chunk at a time; handed the
+    // bytes, it would keep a decoded copy of the whole text beside the DOM
+    // it builds, twice the text's size at the moment the DOM is largest.
+    QBuffer device;
+    device.setData(text);
+    return device.open(QIODevice::ReadOnly) && document.setContent(&device, message, line, column);
 }
 
 bool setXmlContent(QDomDocument& document, const QString& text, QString* message, int* line, int* column,
