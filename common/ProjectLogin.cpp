@@ -2,6 +2,7 @@
 
 #include "GuidPath.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 #include "ScrambledFile.h"
 
 #include "ComRuntime.h"
@@ -77,9 +78,16 @@ bool readLogin(const QDomElement& root, tagKXUESRS& users, GUID& autoLoginId, DW
 
 bool readProjectLogin(const QString& path, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags)
 {
+    // Only the head of the file up to its users is built as a DOM: the rest,
+    // the devices above all, is the open's to read, and the DOM of a large
+    // project's whole file costs hundreds of megabytes.
+    QString text;
     QDomDocument document;
-    QDomElement root;
-    if (!readScrambledXml(path, document, root))
+    if (!readScrambledFileText(path, text) || !setXmlContentUpTo(document, text, QStringLiteral("UserInfomation")))
+        return false;
+    text = QString();
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("FileInfo"))
         return false;
     tagKXUESRS read{0, nullptr};
     GUID readId = autoLoginId ? *autoLoginId : GUID_NULL;

@@ -1,5 +1,6 @@
 #include "SafeXml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
@@ -167,8 +168,14 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
 bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message, int* line, int* column,
                    const XmlLimits& limits)
 {
-    return xmlWithinLimits(text, limits, "bytes", message, line, column)
-           && document.setContent(text, message, line, column);
+    if (!xmlWithinLimits(text, limits, "bytes", message, line, column))
+        return false;
+    // Through a device the parser decodes a chunk at a time; handed the
+    // bytes, it would keep a decoded copy of the whole text beside the DOM
+    // it builds, twice the text's size at the moment the DOM is largest.
+    QBuffer device;
+    device.setData(text);
+    return device.open(QIODevice::ReadOnly) && document.setContent(&device, message, line, column);
 }
 
 bool setXmlContent(QDomDocument& document, const QString& text, QString* message, int* line, int* column,
@@ -176,6 +183,43 @@ bool setXmlContent(QDomDocument& document, const QString& text, QString* message
 {
     return xmlWithinLimits(text, limits, "characters", message, line, column)
            && document.setContent(text, message, line, column);
+}
+
+bool setXmlContentUpTo(QDomDocument& document, const QString& text, const QString& lastChild, QString* message,
+                       int* line, int* column, const XmlLimits& limits)
+{
+    if (!xmlWithinLimits(text, limits, "characters", message, line, column))
+        return false;
+    // Where the head ends, and whether the whole text is well-formed; the
+    // pass reads on to the end, as the DOM parser would.
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    QString root;
+    qint64 end = -1;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth == 1)
+                root = reader.qualifiedName().toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth-- == 2 && end < 0 && reader.qualifiedName() == lastChild)
+                end = reader.characterOffset();
+            break;
+        default:
+            break;
+        }
+    }
+    // The head closed by its root's end tag, where the pass found the child's
+    // end just where the text shows it (an element closed by "/>" or by its
+    // end tag); anything else is parsed whole.
+    const bool closedThere = end > 0 && end <= text.size() && text.at(end - 1) == QLatin1Char('>')
+                             && (QStringView(text).first(end).endsWith(QStringLiteral("</") + lastChild + u'>')
+                                 || QStringView(text).first(end).endsWith(u"/>"));
+    if (reader.hasError() || !closedThere)
+        return document.setContent(text, message, line, column);
+    return document.setContent(text.first(end) + QStringLiteral("</") + root + u'>', message, line, column);
 }
 
 WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxSize)

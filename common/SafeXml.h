@@ -57,6 +57,17 @@ inline constexpr XmlLimits smallXmlLimits{qint64(4) * 1024 * 1024, maxXmlDepth, 
 [[nodiscard]] bool setXmlContent(QDomDocument& document, const QString& text, QString* message = nullptr,
                                  int* line = nullptr, int* column = nullptr, const XmlLimits& limits = xmlLimits);
 
+// setXmlContent of the text's root element with its children up to and
+// including the first one named `lastChild`, for a reader that needs only
+// the head of a large file (a project's users), whose whole DOM would cost
+// a hundred times the head's. The whole text is read by the streaming pass
+// all the same and must be within `limits` and well-formed: a text that is
+// not gives the DOM parser's own error, as setXmlContent does. Without such
+// a child the whole text is parsed.
+[[nodiscard]] bool setXmlContentUpTo(QDomDocument& document, const QString& text, const QString& lastChild,
+                                     QString* message = nullptr, int* line = nullptr, int* column = nullptr,
+                                     const XmlLimits& limits = xmlLimits);
+
 enum class WholeFileRead {
     Done,
     // Missing or not readable by this user.

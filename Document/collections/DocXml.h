@@ -34,4 +34,18 @@ inline LONG toLong(const QString& text)
     return static_cast<LONG>(text.toUInt());
 }
 
+// What a read does with the elements it has taken into the document. An
+// open releases each one as soon as it is taken: the DOM of a large project
+// costs far more than what the document builds from it (4,048 devices: some
+// 400 MB against 370 MB), and the two need not be alive whole at once.
+enum class ReadElements { Keep, Release };
+
+// Takes `element` out of its parent when `elements` says so; a handle still
+// held elsewhere keeps the sub-tree alive.
+inline void release(const QDomElement& element, ReadElements elements)
+{
+    if (elements == ReadElements::Release)
+        element.parentNode().removeChild(element);
+}
+
 } // namespace docxml

@@ -13,6 +13,7 @@
 // no lock of its own.
 
 #include "DocItem.h"
+#include "DocXml.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
@@ -136,7 +137,9 @@ public:
     HRESULT saveUserInfo(QDomElement& parent);
     // Read the children of the section element back; the first failing
     // collection ends the walk with E_FAIL, what was read before it stays.
-    HRESULT loadAppInfo(const QDomElement& section);
+    // With ReadElements::Release each child, and each device of the device
+    // map, leaves the section once it is read.
+    HRESULT loadAppInfo(const QDomElement& section, docxml::ReadElements elements = docxml::ReadElements::Keep);
     HRESULT loadUserInfo(const QDomElement& section);
     // Whether loadAppInfo would take the section's areas and device map, and
     // loadUserInfo its users, checked before the document is emptied for

@@ -179,10 +179,11 @@ HRESULT KXDocCore::saveUserInfo(QDomElement& parent)
     return S_OK;
 }
 
-HRESULT KXDocCore::loadAppInfo(const QDomElement& section)
+HRESULT KXDocCore::loadAppInfo(const QDomElement& section, docxml::ReadElements elements)
 {
-    for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = section.firstChild(); !node.isNull();) {
         const QDomElement element = node.toElement();
+        node = node.nextSibling();
         if (element.isNull())
             continue;
         const QString name = element.tagName();
@@ -196,7 +197,7 @@ HRESULT KXDocCore::loadAppInfo(const QDomElement& section)
             hr = areas ? areas->readXml(element) : E_FAIL;
         } else if (name == QLatin1String("DeviceMap")) {
             auto* devs = dynamic_cast<Devs*>(collection(DocCollection::Devs));
-            hr = devs ? devs->readXml(element) : E_FAIL;
+            hr = devs ? devs->readXml(element, elements) : E_FAIL;
             // The solo items and component locks of the loaded devices live
             // in the areas and the lock service, not in the device map.
             if (SUCCEEDED(hr))
@@ -211,6 +212,7 @@ HRESULT KXDocCore::loadAppInfo(const QDomElement& section)
             qCWarning(lcDoc).noquote() << "the project's" << name << "section cannot be read";
             return E_FAIL;
         }
+        docxml::release(element, elements);
     }
     return S_OK;
 }

@@ -276,17 +276,20 @@ bool Devs::checkSetupFiles(const QDomElement& deviceMap, const QString& setupFol
     return true;
 }
 
-HRESULT Devs::readXml(const QDomElement& deviceMap)
+HRESULT Devs::readXml(const QDomElement& deviceMap, docxml::ReadElements elements)
 {
     QString error;
     if (!checkXml(deviceMap, error)) {
         qCWarning(lcDoc).noquote() << "the project's devices cannot be read:" << error;
         return E_FAIL;
     }
-    for (QDomElement device = deviceMap.firstChildElement(QStringLiteral("Device")); !device.isNull();
-         device = device.nextSiblingElement(QStringLiteral("Device"))) {
+    const QString tag = QStringLiteral("Device");
+    for (QDomElement device = deviceMap.firstChildElement(tag); !device.isNull();) {
+        const QDomElement next = device.nextSiblingElement(tag);
         if (FAILED(readDevice(device)))
             return E_FAIL;
+        docxml::release(device, elements);
+        device = next;
     }
     return S_OK;
 }

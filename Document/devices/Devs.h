@@ -13,6 +13,7 @@
 #include "Dev.h"
 #include "DeviceCandidateIndex.h"
 #include "DocObjMap.h"
+#include "DocXml.h"
 #include "FolderIndexMap.h"
 
 #include <QDomElement>
@@ -41,7 +42,9 @@ public:
     // scene data name that is no plain file name, or a folder index used
     // twice is refused as a whole: E_FAIL, nothing changed. Otherwise the
     // first failing device stops the reading with E_FAIL; those before stay.
-    HRESULT readXml(const QDomElement& deviceMap);
+    // With ReadElements::Release each "Device" element leaves the map once
+    // its device is read.
+    HRESULT readXml(const QDomElement& deviceMap, docxml::ReadElements elements = docxml::ReadElements::Keep);
     // Whether readXml would take the section; `error` says why not.
     bool checkXml(const QDomElement& deviceMap, QString& error) const;
     // Whether the setup files that readXml reads below `setupFolder` (a

@@ -77,7 +77,7 @@ QDomDocument newDocument(QDomElement& root)
     return document;
 }
 
-bool parse(const QByteArray& container, QDomDocument& document, QString& error)
+bool parse(QByteArray container, QDomDocument& document, QString& error)
 {
     if (quint64(container.size()) > quint64(std::numeric_limits<DWORD>::max())) {
         error = QStringLiteral("the file is too large");
@@ -90,6 +90,7 @@ bool parse(const QByteArray& container, QDomDocument& document, QString& error)
         error = QStringLiteral("the file is no project file container");
         return false;
     }
+    container = QByteArray();
     QString message;
     int line = 0;
     if (!setXmlContent(document, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length)),

@@ -39,8 +39,9 @@ Section sectionOf(const QString& tagName);
 QDomDocument newDocument(QDomElement& root);
 
 // Unscrambles, decodes and parses a project file's bytes; true when the root
-// is "FileInfo". `error` says what failed.
-bool parse(const QByteArray& container, QDomDocument& document, QString& error);
+// is "FileInfo". `error` says what failed. The container is let go once it
+// is unscrambled: moved in, its bytes are not alive beside the DOM.
+bool parse(QByteArray container, QDomDocument& document, QString& error);
 // The checks the reader makes before any section is read: a "FileHeader"
 // with the exact ID, no known section before it. `version` gets the header's
 // "Version" (null without a header).

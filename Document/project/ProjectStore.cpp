@@ -371,17 +371,19 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         usualSetup, workingSetup(), [walking, usualSetup] { walking->set_value(walkForUncopiable(usualSetup)); });
     if (!staged)
         earlyWalk = startUncopiableWalk(usualSetup);
+    // What the setup copy is matched with; the file's bytes then go into the
+    // parse, which lets them go once it has unscrambled them.
+    const QByteArray digest = ProjectFolder::digestOf(bytes);
     QDomDocument document;
     QString version;
-    if (!ProjectFile::parse(bytes, document, error)
+    if (!ProjectFile::parse(std::move(bytes), document, error)
         || !ProjectFile::checkFrame(document.documentElement(), version, error)
         || !checkSections(document.documentElement(), error))
         return failOpen(path, error);
     // A setup copy saved with another project file would open with every
     // value it lacks at its default: only when the user says so.
     ProjectFolder::Settled settled = ProjectFolder::Settled::Found;
-    const QString setupCopy =
-        ProjectFolder::settle(folder, ProjectFolder::digestOf(bytes), error, &settled, setupAsItIs);
+    const QString setupCopy = ProjectFolder::settle(folder, digest, error, &settled, setupAsItIs);
     if (setupCopy.isNull()) {
         if (settled != ProjectFolder::Settled::OfAnotherFile)
             return failOpen(folder, error);
@@ -437,6 +439,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
     const std::unique_ptr<CopyInFlight> copying = staged ? staged->land() : copy.copyReplacingAside();
     m_doc.setProjectPath(folder);
     const Mems::MissingFiles missingFiles;
+    const MemoryOwners owners = memoryOwnersOf(document.documentElement());
     const HRESULT read = readProject(document.documentElement(), version, &error);
     if (!copying->finish())
         return failAfterLetGo(previous, folder,
@@ -453,7 +456,7 @@ HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
         m_doc.keptWorkingSetups().startRetiring(previous.setupAside, workingSetup());
     // What stands in for a missing file is written by the next save only
     // when the project counts as changed.
-    m_notice = openNoticeOf(document.documentElement(), setupCopy, missingFiles.paths(), missingFiles.damaged());
+    m_notice = openNoticeOf(owners, setupCopy, missingFiles.paths(), missingFiles.damaged());
     m_doc.setModified(!m_notice.isEmpty());
     return S_OK;
 }
@@ -531,40 +534,50 @@ HRESULT ProjectStore::failAfterLetGo(PreviousProject& previous, const QString& w
     return failOpen(what, why, E_FAIL);
 }
 
-QString ProjectStore::openNoticeOf(const QDomElement& root, const QString& setupCopy, const QStringList& missing,
-                                   const QStringList& damaged) const
+ProjectStore::MemoryOwners ProjectStore::memoryOwnersOf(const QDomElement& root)
 {
     auto folderNumber = [](const QDomElement& element) {
         return QString::number(FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
     };
-    // Who a memory folder Devs/<device>/<amplifier>/<memory> belongs to, as
-    // the user knows it: the device's label, and an amplifier's other than
-    // the device's own common one.
-    auto ownerOf = [&](const QString& deviceFolder, const QString& ampFolder) {
-        for (const QDomElement& element : ProjectFile::deviceElements(root)) {
-            if (folderNumber(element) != deviceFolder)
-                continue;
-            const QString label = element.attribute(QStringLiteral("Label"));
-            const QString device = label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label;
-            for (QDomElement amp =
-                     element.firstChildElement(QStringLiteral("AmpMap")).firstChildElement(QStringLiteral("Amp"));
-                 !amp.isNull(); amp = amp.nextSiblingElement(QStringLiteral("Amp"))) {
-                GUID id{};
-                if (folderNumber(amp) == ampFolder && stringToGuid(amp.attribute(QStringLiteral("ID")), id)
-                    && id != GUID_NULL)
-                    return QStringLiteral("amplifier \"%1\" of device \"%2\"")
-                        .arg(amp.attribute(QStringLiteral("Label")), device);
-            }
-            return QStringLiteral("device \"%1\"").arg(device);
+    MemoryOwners owners;
+    // Of two entries with the same folder number the first one names it.
+    for (const QDomElement& element : ProjectFile::deviceElements(root)) {
+        owners.anyDevice = true;
+        const QString deviceFolder = folderNumber(element);
+        if (owners.devices.contains(deviceFolder))
+            continue;
+        const QString label = element.attribute(QStringLiteral("Label"));
+        owners.devices.insert(deviceFolder, label.isEmpty() ? element.attribute(QStringLiteral("ID")) : label);
+        for (QDomElement amp =
+                 element.firstChildElement(QStringLiteral("AmpMap")).firstChildElement(QStringLiteral("Amp"));
+             !amp.isNull(); amp = amp.nextSiblingElement(QStringLiteral("Amp"))) {
+            GUID id{};
+            const QString key = deviceFolder + QLatin1Char('/') + folderNumber(amp);
+            if (!owners.amps.contains(key) && stringToGuid(amp.attribute(QStringLiteral("ID")), id) && id != GUID_NULL)
+                owners.amps.insert(key, amp.attribute(QStringLiteral("Label")));
         }
-        return QStringLiteral("a device the project file does not name");
+    }
+    return owners;
+}
+
+QString ProjectStore::openNoticeOf(const MemoryOwners& owners, const QString& setupCopy, const QStringList& missing,
+                                   const QStringList& damaged) const
+{
+    auto ownerOf = [&](const QString& deviceFolder, const QString& ampFolder) {
+        const auto device = owners.devices.constFind(deviceFolder);
+        if (device == owners.devices.constEnd())
+            return QStringLiteral("a device the project file does not name");
+        const auto amp = owners.amps.constFind(deviceFolder + QLatin1Char('/') + ampFolder);
+        if (amp != owners.amps.constEnd())
+            return QStringLiteral("amplifier \"%1\" of device \"%2\"").arg(*amp, *device);
+        return QStringLiteral("device \"%1\"").arg(*device);
     };
     const QDir working(workingSetup());
     QStringList lines;
     // Every save writes each device's folder beside its entry: folders
     // without any entry mean a device map emptied, not a project without
     // devices.
-    if (ProjectFile::deviceElements(root).isEmpty()) {
+    if (!owners.anyDevice) {
         const QStringList held =
             QDir(appendPath(setupCopy, QStringLiteral("Devs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (!held.isEmpty()) {
@@ -734,7 +747,8 @@ HRESULT ProjectStore::readSections(const QDomElement& root, QString* error)
     CClockSetup* clock = m_doc.clockSetup();
     if (!core || !clock)
         return E_FAIL;
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+    for (QDomElement element = root.firstChildElement(); !element.isNull();) {
+        const QDomElement next = element.nextSiblingElement();
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
         // The components' sections may read anything of the working folder:
         // not while an open's copy of the setup folder still runs. The
@@ -752,7 +766,7 @@ HRESULT ProjectStore::readSections(const QDomElement& root, QString* error)
             hr = clock->readXml(element);
             break;
         case ProjectFile::Section::Main:
-            hr = core->loadAppInfo(element);
+            hr = core->loadAppInfo(element, docxml::ReadElements::Release);
             break;
         case ProjectFile::Section::Editor:
         case ProjectFile::Section::Translator:
@@ -768,6 +782,8 @@ HRESULT ProjectStore::readSections(const QDomElement& root, QString* error)
                 *error = QStringLiteral("its %1 section cannot be read").arg(element.tagName());
             return E_FAIL;
         }
+        docxml::release(element, docxml::ReadElements::Release);
+        element = next;
     }
     CopyInFlight::awaitCurrent();
     return S_OK;

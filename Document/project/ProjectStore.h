@@ -27,6 +27,7 @@
 #include "SharedGuids.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 
 class KXDoc;
@@ -75,7 +76,9 @@ public:
     // as they stand. `clearDirty` goes to the components' Save.
     HRESULT writeProjectText(IStream* stream, BOOL clearDirty = TRUE);
     // Every section of a parsed project file into the emptied document; the
-    // file has passed ProjectFile::checkFrame, which gave `version`.
+    // file has passed ProjectFile::checkFrame, which gave `version`. Each
+    // section, and each device of the device map, leaves `root` once it is
+    // read (docxml::ReadElements::Release).
     HRESULT readProject(const QDomElement& root, const QString& version, QString* error = nullptr);
     // The fix-up of older files' amplifier settings after a read.
     void upgradeProject(const QString& version);
@@ -104,7 +107,8 @@ private:
     // back (DocResult::OpenRefused) or, where it cannot be, the document is
     // left untitled (E_FAIL).
     HRESULT failAfterLetGo(PreviousProject& previous, const QString& what, const QString& why);
-    // The sections in document order, without the fix-up of older files.
+    // The sections in document order, without the fix-up of older files,
+    // released as readProject releases them.
     HRESULT readSections(const QDomElement& root, QString* error);
     // The project file and its setup copy written into the folder.
     HRESULT writeProjectInto(const QString& folder);
@@ -118,12 +122,24 @@ private:
     // What differs between the project file and a setup folder saved with
     // another: their times, and the devices of which only one holds data.
     static QString setupMismatch(const QString& projectFile, const QDomElement& root);
+    // Who the memory folders Devs/<device>/<amplifier>/<memory> belong to,
+    // as the user knows them: taken from the project file before the read,
+    // which lets go of the devices' elements as it takes them.
+    struct MemoryOwners {
+        bool anyDevice = false;
+        // The device folder's number -> the device's label (its ID without one).
+        QHash<QString, QString> devices;
+        // "<device folder>/<amplifier folder>" -> the label of an amplifier
+        // other than the device's own common one.
+        QHash<QString, QString> amps;
+    };
+    static MemoryOwners memoryOwnersOf(const QDomElement& root);
     // The lines of openNotice for the memory files readMemFiles missed or
     // could not load (paths in the working setup folder), each naming the
     // file in the project's setup copy and the device, and for a device map
     // that names no device while the setup copy holds devices' data; each
     // line is logged.
-    QString openNoticeOf(const QDomElement& root, const QString& setupCopy, const QStringList& missing,
+    QString openNoticeOf(const MemoryOwners& owners, const QString& setupCopy, const QStringList& missing,
                          const QStringList& damaged) const;
     // Records and logs why the open failed; gives `result`.
     HRESULT failOpen(const QString& what, const QString& why, HRESULT result = DocResult::OpenRefused);

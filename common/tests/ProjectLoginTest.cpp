@@ -132,6 +132,8 @@ TEST_F(ProjectLogin, ADamagedFileLeavesWhatTheCallerHeld)
         {"no container at all", QByteArray("<FileInfo/>"), -1},
         {"malformed XML", scrambledText(QStringLiteral("<FileInfo>") + header + QStringLiteral("<UserInfomation>")),
          -1},
+        {"malformed XML after the users",
+         scrambledText(QStringLiteral("<FileInfo>%1<Main><DeviceMap></Main></FileInfo>").arg(header + userInfo)), -1},
         {"another identification", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(otherId + userInfo)),
          -1},
         {"users before the header", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(userInfo + header)),

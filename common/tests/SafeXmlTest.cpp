@@ -182,6 +182,54 @@ TEST(SafeXml, DepthErrorsSayWhereTheLimitWasPassed)
     EXPECT_EQ(column, 3 * (maxXmlDepth + 1));
 }
 
+// The head up to the named child of the root, and the whole text where there
+// is no such child or where the text is not one well-formed document.
+TEST(SafeXml, TheHeadUpToAChildIsBuiltOnlyFromAWellFormedTextWithinTheLimits)
+{
+    const auto children = [](const QDomDocument& document) {
+        QStringList names;
+        for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            names << e.tagName();
+        return names.join(u' ');
+    };
+    const struct {
+        const char* name;
+        QString text;
+        const char* children; // null where the text is refused
+    } cases[] = {
+        {"cut after the child's end tag", "<R><A/><U k=\"1\"><x>t</x></U><B><y/></B><U/></R>", "A U"},
+        {"cut after an empty child", "<R><A/><U/><B/></R>", "A U"},
+        {"a declaration, line breaks and characters beyond one unit",
+         QString::fromUtf8(
+             "<?xml version=\"1.0\"?>\r\n<R>\r\n <A n=\"\xc3\xa9\xf0\x9f\x98\x80\"/>\r\n <U/>\r\n <B/>\r\n</R>\r\n"),
+         "A U"},
+        {"no such child: the whole text", "<R><A/><B/></R>", "A B"},
+        {"only a grandchild of that name: the whole text", "<R><A><U/></A><B/></R>", "A B"},
+        {"the tail not well-formed", "<R><A/><U/><B></R>", nullptr},
+        {"the child not closed", "<R><A/><U>", nullptr},
+        {"nested past the depth limit after the child",
+         "<R><U/>" + QString::fromLatin1(nestedXml(maxXmlDepth)) + "</R>", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        QString message;
+        const bool parsed = setXmlContentUpTo(document, c.text, QStringLiteral("U"), &message);
+        ASSERT_EQ(parsed, c.children != nullptr) << message.toStdString();
+        if (!parsed) {
+            EXPECT_FALSE(message.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("R"));
+        EXPECT_EQ(children(document), QString::fromLatin1(c.children));
+    }
+    QDomDocument document;
+    ASSERT_TRUE(setXmlContentUpTo(document, QStringLiteral("<R><U k=\"1\"><x>t</x></U><B/></R>"), QStringLiteral("U")));
+    const QDomElement u = document.documentElement().firstChildElement();
+    EXPECT_EQ(u.attribute(QStringLiteral("k")), QStringLiteral("1"));
+    EXPECT_EQ(u.firstChildElement(QStringLiteral("x")).text(), QStringLiteral("t"));
+}
+
 TEST(SafeXml, ReadsOnlyRegularFilesUpToTheCap)
 {
     QTemporaryDir dir;

@@ -646,6 +646,48 @@ TEST_F(ProjectStoreTest, AMemoryWithoutAGoodFileOpensWithItsDefaultsAndIsTold)
     }
 }
 
+// The read lets go of each device's part of the file once it has taken it:
+// the devices after the first, in another area, still open with their
+// values and scenes, are saved again as they were, and a file missing for
+// the last one is told with that device's label.
+TEST_F(ProjectStoreTest, EveryDeviceOfTheMapOpensAndALaterOnesMissingFileIsToldByItsLabel)
+{
+    buildProject();
+    const QString hallDevice = deviceId(2);
+    const QString lastDevice = deviceId(3);
+    ASSERT_EQ(insertDevice(hallDevice, "TestAmp", "Hall rack"), S_OK);
+    GUID hall{};
+    ASSERT_TRUE(stringToGuid(kHallArea, hall));
+    ASSERT_EQ(joinArea(hallDevice, hall), S_OK);
+    ASSERT_EQ(insertDevice(lastDevice, "TestAmp", "Balcony"), S_OK);
+    const auto ampOf = [](const QString& device) { return device + "/" + kxNullGuidText; };
+    ASSERT_EQ(writeAttenuation(ampOf(hallDevice), 1, -7), S_OK);
+    ASSERT_EQ(writeAttenuation(ampOf(lastDevice), 1, -3), S_OK);
+    ASSERT_EQ(writeAttenuation(ampOf(lastDevice), 2, -30), S_OK);
+    ASSERT_EQ(storeScene(ampOf(lastDevice), sceneId(2), 1, "Late"), S_OK);
+    const QString a = folder("Three");
+    ASSERT_EQ(save(a), S_OK);
+    const QString saved = projectText(a);
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(deviceCount(), 3);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+    EXPECT_EQ(readAttenuation(ampOf(hallDevice), 1), -7);
+    EXPECT_EQ(readAttenuation(ampOf(lastDevice), 2), -30);
+    EXPECT_EQ(sceneIds(ampOf(lastDevice)), QStringList{sceneId(2)});
+    EXPECT_EQ(openNotice(), QString());
+    const QString b = folder("Three again");
+    ASSERT_EQ(save(b), S_OK);
+    EXPECT_EQ(projectText(b), saved);
+
+    const QString missing = a + "/Tarnel Setup/Devs/3/1/1/current";
+    ASSERT_TRUE(QFile::remove(missing));
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(deviceCount(), 3);
+    EXPECT_EQ(readAttenuation(ampOf(lastDevice), 2), -30);
+    EXPECT_EQ(openNotice(), missing + " is missing: memory 1 of device \"Balcony\" opens with its defaults");
+}
+
 // A device map emptied in the project file would open as a project without
 // devices, whose next save drops their data: the open says so.
 TEST_F(ProjectStoreTest, AnEmptiedDeviceMapBesideDevicesDataIsTold)
