@@ -179,7 +179,7 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
             }
         }
     }
-    const size_t slotCount = m_values.size();
+    const size_t slotCount = m_numbers.size();
     tables->idOfSlot.resize(slotCount);
     visitSlots([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
         tables->idOfSlot[slot] = id;
@@ -269,24 +269,23 @@ KXPRM_ID MemComponent::idOfSlot(std::size_t slot) const
 int MemComponent::layoutNow() const
 {
     const long long mode = m_logic.tables->modeSlot;
-    return mode >= 0 && m_values[size_t(mode)].number == 1 ? 1 : 0;
+    return mode >= 0 && m_numbers[size_t(mode)] == 1 ? 1 : 0;
 }
 
 void MemComponent::cellsOf(const MemValue& value, std::uint8_t code, std::uint32_t* out, std::size_t cells)
 {
-    const double n = value.number;
-    switch (code) {
-    case 0: {
-        // A text's bytes as the device holds them, zero-filled.
-        const QByteArray bytes = value.text.toLatin1();
-        std::memset(out, 0, cells * sizeof *out);
-        std::memcpy(out, bytes.constData(), std::min(size_t(bytes.size()), cells * sizeof *out));
-        return;
-    }
-    default:
-        *out = numberCell(n, code);
-        return;
-    }
+    if (code == 0)
+        textCells(value.text, out, cells);
+    else
+        *out = numberCell(value.number, code);
+}
+
+void MemComponent::textCells(const QString& text, std::uint32_t* out, std::size_t cells)
+{
+    // A text's bytes as the device holds them, zero-filled.
+    const QByteArray bytes = text.toLatin1();
+    std::memset(out, 0, cells * sizeof *out);
+    std::memcpy(out, bytes.constData(), std::min(size_t(bytes.size()), cells * sizeof *out));
 }
 
 void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,
@@ -304,11 +303,11 @@ void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t f
             const size_t first = c;
             while (c + 1 < to && cellSlots[c + 1] == slot)
                 ++c;
-            cellsOf(m_values[slot], 0, values + first, c + 1 - first);
+            slotCells(slot, 0, values + first, c + 1 - first);
             std::fill(flags + first, flags + c + 1, flag);
             continue;
         }
-        values[c] = numberCell(m_values[slot].number, codes[c]);
+        values[c] = numberCell(m_numbers[slot], codes[c]);
         flags[c] = flag;
     }
     std::memcpy(s.previous.data() + from, values + from, (to - from) * sizeof *values);
@@ -322,7 +321,7 @@ void MemComponent::fillBlock(const MemLogicTables::Layout& layout, std::vector<s
     for (size_t c = 0; c < cells;) {
         const size_t slot = layout.slotOfCell[c];
         const MemLogicTables::SlotCell& at = layout.slotCells[slot];
-        cellsOf(m_values[slot], at.code, out.data() + c, at.cells);
+        slotCells(slot, at.code, out.data() + c, at.cells);
         c += std::max<size_t>(1, at.cells);
     }
 }
@@ -416,9 +415,9 @@ bool MemComponent::storeCell(std::size_t slot, std::uint8_t code, std::uint32_t 
     const MemParameter& p = std::as_const(m_elements)[id.elm - 1].parameters[id.prm - 1];
     // What the range rule refuses (a float that is no number) leaves the
     // value as it was.
-    if (!rangeChecked(p, slot, n) || m_values[slot].number == n)
+    if (!rangeChecked(p, slot, n) || m_numbers[slot] == n)
         return false;
-    m_values[slot].number = n;
+    m_numbers[slot] = n;
     ++m_stamp;
     return true;
 }
@@ -455,12 +454,11 @@ void MemComponent::takeValueCell(const MemLogicTables::Layout& layout, MemLogicS
     if (code != 0) {
         const size_t slot = layout.slotOfCell[c];
         // The written cell, unchanged by the functions, holds its value already.
-        std::uint32_t now = 0;
-        cellsOf(m_values[slot], code, &now, 1);
+        const std::uint32_t now = numberCell(m_numbers[slot], code);
         if (s.values[c] != now) {
             if (storeCell(slot, code, s.values[c]))
                 changes.push_back({slot, false});
-            cellsOf(m_values[slot], code, &s.values[c], 1);
+            s.values[c] = numberCell(m_numbers[slot], code);
         }
     }
     s.previous[c] = s.values[c];
@@ -491,8 +489,7 @@ std::int32_t MemComponent::logicAfterWriteOf(std::size_t slot, const MemValue& b
 
 void MemComponent::putBack(std::size_t slot, const MemValue& before, MemLogicScratch& s)
 {
-    m_values[slot] = before;
-    ++m_stamp;
+    storeValue(slot, before);
     s.owner = 0;
 }
 
@@ -519,7 +516,7 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
     std::uint16_t* flags = s.flags.data();
     std::uint32_t* previous = s.previous.data();
     std::uint16_t* previousFlags = s.previousFlags.data();
-    cellsOf(m_values[slot], at.code, values + c, 1);
+    values[c] = numberCell(m_numbers[slot], at.code);
     const std::uint32_t writtenCell = values[c];
     const auto fail = [&](std::int32_t r) {
         putBack(slot, before, s);
@@ -647,7 +644,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
             if (at.cell < 0)
                 continue;
             std::uint32_t* cells = s.values.data() + at.cell;
-            cellsOf(m_values[before[w].first], at.code, cells, at.cells);
+            slotCells(before[w].first, at.code, cells, at.cells);
             if (alsoPrevious)
                 std::memcpy(s.previous.data() + at.cell, cells, at.cells * sizeof *cells);
         }
@@ -729,7 +726,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
     }
     if (failure < 0) {
         for (size_t w = 0; w < count; ++w)
-            m_values[before[w].first] = before[w].second;
+            assignValue(before[w].first, before[w].second);
         ++m_stamp;
         s.owner = 0;
         return failure;
@@ -790,13 +787,12 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
         const SlotCell& at = layout.slotCells[slot];
         if (at.cell < 0 || at.code == 0)
             continue;
-        std::uint32_t now = 0;
-        cellsOf(m_values[slot], at.code, &now, 1);
+        const std::uint32_t now = numberCell(m_numbers[slot], at.code);
         if (s.values[size_t(at.cell)] == now)
             continue;
         if (storeCell(slot, at.code, s.values[size_t(at.cell)]))
             changes.push_back({slot, false});
-        cellsOf(m_values[slot], at.code, &s.values[size_t(at.cell)], 1);
+        s.values[size_t(at.cell)] = numberCell(m_numbers[slot], at.code);
         s.previous[size_t(at.cell)] = s.values[size_t(at.cell)];
     }
     if (!byInstance)
