@@ -134,6 +134,7 @@ def parse_param(words, where):
     flags, values = options(words[2:], where)
     p.edit = 'edit' in flags
     p.recalc = 'recalc' in flags
+    p.derived = 'derived' in flags
     p.unit = values.get('unit')
     p.format = values.get('format')
     p.disp = number(values.get('disp', '0'))
@@ -430,12 +431,22 @@ class Writer:
         parameter index pairs (from 0) ended by 0xFFFF, or null where the
         catalogue declares none: the engine then calls the function on every
         write."""
+        self.write_recalc_list('recalc', 'Inputs', 'reads')
+
+    def write_recalc_outputs(self):
+        """The parameters whose value or edit flag the component function
+        may write, as the inputs are listed, or null where the catalogue
+        declares none: the engine then compares the whole block after the
+        function changed something."""
+        self.write_recalc_list('derived', 'Outputs', 'writes')
+
+    def write_recalc_list(self, mark, kind, verb):
         db = self.db
         pairs = [(e, p) for e, element in enumerate(db.elements) for p, param in enumerate(element.params)
-                 if param.recalc]
+                 if getattr(param, mark)]
         if pairs and 'component' not in db.callbacks:
-            raise CatalogueError(f'{db.name}: recalc marks parameters but no component function reads them')
-        symbol = f'kxRecalcInputs_{db.name}'
+            raise CatalogueError(f'{db.name}: {mark} marks parameters but no component function {verb} them')
+        symbol = f'kxRecalc{kind}_{db.name}'
         self.out()
         self.out(f'extern const std::uint16_t* {symbol}(const void* descriptor);')
         self.out(f'const std::uint16_t* {symbol}(const void* descriptor)')
@@ -445,11 +456,11 @@ class Writer:
             self.out('    return nullptr;')
         else:
             flat = ', '.join(f'{e}, {p}' for e, p in pairs)
-            self.out(f'    static const std::uint16_t inputs[] = {{{flat}, 0xFFFF}};')
+            self.out(f'    static const std::uint16_t list[] = {{{flat}, 0xFFFF}};')
             self.out('    const auto* d = static_cast<const KXComponentDescriptor*>(descriptor);')
             self.out('    const bool ours = d >= descriptors'
                      ' && d < descriptors + sizeof descriptors / sizeof *descriptors;')
-            self.out('    return ours ? inputs : nullptr;')
+            self.out('    return ours ? list : nullptr;')
         self.out('}')
 
     def write_body(self):
@@ -488,6 +499,7 @@ class Writer:
         self.out(f'    {{0x{guid[0]}, 0x{guid[1]}, 0x{guid[2]}, {{{data4}}}}},')
         self.out(f'    "{db.key}", "{db.name}", &tableBlock.header, displayNames, typeNames, ioRows, {count}}};')
         self.write_recalc_inputs()
+        self.write_recalc_outputs()
 
     def write_parameters(self):
         db = self.db
@@ -701,7 +713,11 @@ def main():
                 f'// The engine looks this up in the module that holds a descriptor.\n'
                 f'extern "C" __attribute__((visibility("default"))) const std::uint16_t* '
                 f'KXCptRecalcInputs(const void* descriptor)\n{{\n'
-                f'    return kxRecalcInputs_{db.name}(descriptor);\n}}\n')
+                f'    return kxRecalcInputs_{db.name}(descriptor);\n}}\n\n'
+                f'extern const std::uint16_t* kxRecalcOutputs_{db.name}(const void* descriptor);\n\n'
+                f'extern "C" __attribute__((visibility("default"))) const std::uint16_t* '
+                f'KXCptRecalcOutputs(const void* descriptor)\n{{\n'
+                f'    return kxRecalcOutputs_{db.name}(descriptor);\n}}\n')
     return 0
 
 

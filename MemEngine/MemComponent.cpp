@@ -145,21 +145,19 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         total += element.valuesPerInstance * element.channels * element.perChannel;
         component->m_elements.append(element);
     }
-    component->m_values.resize(total);
+    component->m_numbers.assign(total, 0);
     component->m_flags.assign(total, 0);
     component->m_marks.assign(total, 0);
-    for (const MemElement& element : component->m_elements) {
-        for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
-            for (const MemParameter& parameter : element.parameters) {
-                for (DWORD i = 0; i < parameter.count; ++i) {
-                    MemValue& v = component->m_values[element.firstValue + instance * element.valuesPerInstance
-                                                      + parameter.offset + i];
-                    v.number = parameter.defaultNumber;
-                    v.text = parameter.defaultText;
-                }
-            }
-        }
-    }
+    // Slots in increasing order, as the text table is kept.
+    component->visitSlots([&](const KXPRM_ID&, const MemParameter& parameter, size_t slot) {
+        if (parameter.isText())
+            component->m_texts.emplace_back(std::uint32_t(slot), parameter.defaultText);
+        else
+            component->m_numbers[slot] = parameter.defaultNumber;
+    });
+    std::sort(component->m_texts.begin(), component->m_texts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    component->m_texts.shrink_to_fit();
     return component;
 }
 
@@ -173,15 +171,15 @@ void MemComponent::setInfo(const tagKXCPTDB& record)
     m_info.outMask = ULONGLONG(record.outMaskHigh) << 32 | record.outMaskLow;
 }
 
-const MemValue* MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
+std::optional<MemValue> MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
 {
     const MemParameter* p = nullptr;
     const long long slot = slotOf(id, &p);
     if (slot < 0)
-        return nullptr;
+        return std::nullopt;
     if (parameter)
         *parameter = p;
-    return &m_values[size_t(slot)];
+    return valueAt(size_t(slot));
 }
 
 double MemComponent::minimumOf(const MemParameter& p, size_t slot) const
@@ -237,7 +235,9 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
                                     std::int32_t rateSelector) const
 {
     const MemParameter* p = &parameter;
-    const MemValue& v = m_values[slot];
+    const double number = m_numbers[slot];
+    const QString* storedText = p->isText() ? textOf(slot) : nullptr;
+    const QString text = storedText ? *storedText : QString();
     if (asked & MemAsk::Minimum)
         record.vals[kxPrmMinSlot] =
             p->overridden && !p->isText() ? memValueRecord(p->code, minimumOf(*p, slot)) : p->limits[0];
@@ -247,23 +247,23 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
         record.vals[kxPrmStepSlot] = p->limits[2];
     if (asked & MemAsk::Value) {
         if (p->isText()) {
-            if (!textRecord(v.text, record.vals[kxPrmValueSlot]))
+            if (!textRecord(text, record.vals[kxPrmValueSlot]))
                 return E_OUTOFMEMORY;
         } else {
-            record.vals[kxPrmValueSlot] = memValueRecord(p->code, v.number);
+            record.vals[kxPrmValueSlot] = memValueRecord(p->code, number);
         }
     }
     if (asked & MemAsk::Text) {
         // A formatting request carries its own value; otherwise the stored one.
-        QString text;
+        QString shown;
         if (record.vals[kxPrmValueSlot].type != 0) {
-            text = displayText(*p, record.vals[kxPrmValueSlot], rateSelector);
+            shown = displayText(*p, record.vals[kxPrmValueSlot], rateSelector);
         } else if (p->isText()) {
-            text = v.text;
+            shown = text;
         } else {
-            text = displayText(*p, memValueRecord(p->code, v.number), rateSelector);
+            shown = displayText(*p, memValueRecord(p->code, number), rateSelector);
         }
-        if (!textRecord(text, record.vals[kMemTextSlot]))
+        if (!textRecord(shown, record.vals[kMemTextSlot]))
             return E_OUTOFMEMORY;
     }
     if (asked & MemAsk::Name) {
@@ -336,11 +336,11 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
         if (found >= 0 && !p->isText() && memNumberOf(value, number)) {
             if (!rangeChecked(*p, size_t(found), number))
                 return E_INVALIDARG;
-            MemValue& stored = m_values[size_t(found)];
+            double& stored = m_numbers[size_t(found)];
             if (changed)
-                *changed = stored.number != number;
-            m_stamp += stored.number != number;
-            stored.number = number;
+                *changed = stored != number;
+            m_stamp += stored != number;
+            stored = number;
             return S_OK;
         }
     }
@@ -360,9 +360,8 @@ HRESULT MemComponent::storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, b
     if (FAILED(hr))
         return hr;
     if (changed)
-        *changed = !(m_values[slot] == result);
-    ++m_stamp;
-    m_values[slot] = result;
+        *changed = !(valueAt(slot) == result);
+    storeValue(slot, result);
     return S_OK;
 }
 
@@ -556,7 +555,7 @@ void MemComponent::forEachValue(
     const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const
 {
     visitSlots(
-        [&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) { visit(id, parameter, m_values[slot]); });
+        [&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) { visit(id, parameter, valueAt(slot)); });
 }
 
 void MemComponent::forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const

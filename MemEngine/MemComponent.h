@@ -141,6 +141,9 @@ struct MemParameter {
     return isFloat ? double(float(n)) : memRoundHalfAway(n);
 }
 
+// A value as it travels between the engine's parts (a value before a write,
+// one read from a file); a component stores the two halves apart (m_numbers,
+// m_texts).
 struct MemValue {
     double number = 0;
     QString text;
@@ -243,7 +246,7 @@ public:
     [[nodiscard]] const MemComponentInfo& info() const { return m_info; }
     void setInfo(const tagKXCPTDB& record);
     [[nodiscard]] const QList<MemElement>& elements() const { return m_elements; }
-    [[nodiscard]] size_t valueCount() const { return m_values.size(); }
+    [[nodiscard]] size_t valueCount() const { return m_numbers.size(); }
 
     // Fills what the record's request word asks for its address (MemAsk);
     // E_INVALIDARG for an address the component does not have. Texts are task
@@ -279,14 +282,14 @@ public:
         double n = 0;
         if (found < 0 || p->isText() || p->overridden || !memNumberOf(value, n) || !rangeChecked(*p, size_t(found), n))
             return false;
-        MemValue& stored = m_values[size_t(found)];
-        changed = stored.number != n;
+        double& stored = m_numbers[size_t(found)];
+        changed = stored != n;
         m_stamp += changed;
         if (slot)
             *slot = size_t(found);
         if (before)
-            *before = stored.number;
-        stored.number = n;
+            *before = stored;
+        stored = n;
         return true;
     }
     // `value` converted to the parameter's own type by the range rule, in
@@ -333,7 +336,7 @@ public:
             return false;
         if (s.owner == m_logicId.value && s.stamp == stampBefore && s.layout == m_logic.layout) {
             if (at.cell >= 0) {
-                s.values[size_t(at.cell)] = s.previous[size_t(at.cell)] = numberCell(m_values[slot].number, at.code);
+                s.values[size_t(at.cell)] = s.previous[size_t(at.cell)] = numberCell(m_numbers[slot], at.code);
             }
             s.stamp = m_stamp;
         }
@@ -351,10 +354,16 @@ public:
     // The values stand as they are: only the edit flags and the selection are
     // derived from them (functions in mode 1 on a copy); the changes listed.
     void deriveLogicFlags(std::vector<MemLogicChange>* changes);
-    [[nodiscard]] std::vector<MemValue> valuesCopy() const { return m_values; }
-    void restoreValues(const std::vector<MemValue>& values)
+    // Every value, to be put back whole.
+    struct ValuesCopy {
+        std::vector<double> numbers;
+        std::vector<std::pair<std::uint32_t, QString>> texts;
+    };
+    [[nodiscard]] ValuesCopy valuesCopy() const { return {m_numbers, m_texts}; }
+    void restoreValues(const ValuesCopy& values)
     {
-        m_values = values;
+        m_numbers = values.numbers;
+        m_texts = values.texts;
         ++m_stamp;
     }
     // The address of a value slot (component number 0).
@@ -387,25 +396,41 @@ public:
     }
     void storeValue(size_t slot, const MemValue& value)
     {
-        // A number over a number, as nearly every store is, leaves the
-        // texts as they are (both null) without the text's assignment call.
-        MemValue& stored = m_values[slot];
         ++m_stamp;
-        stored.number = value.number;
-        if (!(stored.text.isNull() && value.text.isNull()))
-            stored.text = value.text;
+        assignValue(slot, value);
     }
-    // The stored value at an address, or null when the component has none.
-    [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
+    // The number of a slot whose parameter is a number, which the caller knows.
+    void storeNumber(size_t slot, double number)
+    {
+        ++m_stamp;
+        m_numbers[slot] = number;
+    }
+    // The stored value at an address, or none when the component has none.
+    [[nodiscard]] std::optional<MemValue> valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
     // The value slot of an address, or -1 when the component has no such address.
     [[nodiscard]] long long slotIndex(const KXPRM_ID& id) const
     {
         const MemParameter* p = nullptr;
         return slotOf(id, &p);
     }
-    [[nodiscard]] const MemValue& valueAt(size_t slot) const { return m_values[slot]; }
-    // Every value and every flag word by slot, valueCount() of each.
-    [[nodiscard]] const MemValue* values() const { return m_values.data(); }
+    [[nodiscard]] MemValue valueAt(size_t slot) const
+    {
+        const QString* text = textOf(slot);
+        return text ? MemValue{m_numbers[slot], *text} : MemValue{m_numbers[slot], QString()};
+    }
+    [[nodiscard]] double numberAt(size_t slot) const { return m_numbers[slot]; }
+    // The text of a text parameter's slot; null for a number's.
+    [[nodiscard]] const QString* textOf(size_t slot) const
+    {
+        if (m_texts.empty())
+            return nullptr;
+        const auto found = std::lower_bound(m_texts.begin(), m_texts.end(), slot,
+                                            [](const auto& entry, size_t s) { return entry.first < s; });
+        return found != m_texts.end() && found->first == slot ? &found->second : nullptr;
+    }
+    // Every number and every flag word by slot, valueCount() of each (a text
+    // parameter's number is 0).
+    [[nodiscard]] const double* numbers() const { return m_numbers.data(); }
     [[nodiscard]] const DWORD* flagWords() const { return m_flags.data(); }
     // The record heads of one instance of the element (memFileRecords) and of
     // its first `instances` instances of a channel (memFileChannel), made
@@ -509,7 +534,7 @@ private:
         record.vals[kxPrmMinSlot] = p.limits[0];
         record.vals[kxPrmMaxSlot] = p.limits[1];
         record.vals[kxPrmStepSlot] = p.limits[2];
-        record.vals[kxPrmValueSlot] = memValueRecord(p.code, m_values[slot].number);
+        record.vals[kxPrmValueSlot] = memValueRecord(p.code, m_numbers[slot]);
         const DWORD marks = m_marks[slot];
         record.flags = m_flags[slot] | p.derivedFlags | (marks & KXPrmLogic::Fixed);
         record.select = (record.select & ~kMemFlagDisabled) | (marks & kMemFlagDisabled);
@@ -523,7 +548,20 @@ private:
 
     MemComponentInfo m_info;
     QList<MemElement> m_elements;
-    std::vector<MemValue> m_values;
+    // Every slot's number, 8 bytes a value; a text parameter's text lies in
+    // m_texts, by slot, in slot order, one entry for each of its slots and for
+    // no other: a number carries no text beside it, which took three
+    // quarters of a memory's values.
+    std::vector<double> m_numbers;
+    std::vector<std::pair<std::uint32_t, QString>> m_texts;
+    void assignValue(size_t slot, const MemValue& value)
+    {
+        m_numbers[slot] = value.number;
+        if (!m_texts.empty()) {
+            if (QString* text = const_cast<QString*>(textOf(slot)))
+                *text = value.text;
+        }
+    }
     // Per value slot: the flag word, and the request word's bit that says the
     // value is not offered (kMemFlagDisabled or 0), kept as a word so that a
     // read merges it without a bit extraction.
@@ -581,6 +619,17 @@ private:
     }
     // The value's cells as the block holds them (code as SlotCell::code).
     static void cellsOf(const MemValue& value, std::uint8_t code, std::uint32_t* out, std::size_t cells);
+    static void textCells(const QString& text, std::uint32_t* out, std::size_t cells);
+    // cellsOf for the value a slot holds.
+    void slotCells(std::size_t slot, std::uint8_t code, std::uint32_t* out, std::size_t cells) const
+    {
+        if (code != 0) {
+            *out = numberCell(m_numbers[slot], code);
+            return;
+        }
+        const QString* text = textOf(slot);
+        textCells(text ? *text : QString(), out, cells);
+    }
     // Cells [from, to) of the layout, values and flags, into both blocks of
     // `scratch` (the current and the previous alike).
     void fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,

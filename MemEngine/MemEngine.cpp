@@ -602,7 +602,7 @@ bool CMemEngine::runLogic(const std::vector<std::pair<KXPRM_ID, MemValue>>& writ
     // A write that reaches the logic of several components (a link across
     // them) keeps their values, so that a failure in a later one takes back
     // what the earlier ones derived.
-    std::vector<std::vector<MemValue>> kept;
+    std::vector<MemComponent::ValuesCopy> kept;
     if (byComponent.size() > 1 && !asIs) {
         for (const auto& entry : byComponent)
             kept.push_back(componentAt(entry.first)->valuesCopy());
@@ -796,13 +796,13 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
     // only two or three, and keeps few values live: it goes through every
     // slot's record once.
 
-    constexpr std::uintptr_t kValuesAhead = 16 * sizeof(MemValue);
-    const MemValue* const values = component.values();
-    const MemValue* current = values; // the slot's, in step with the records
+    constexpr std::uintptr_t kValuesAhead = 16 * sizeof(double);
+    const double* const values = component.numbers();
+    const double* current = values; // the slot's, in step with the records
     const bool recall = load.recall;
     const uchar* at = in.peek(0);
     // Where the count or the data ends, were all the records numbers.
-    const auto limitFrom = [&in, count, values](const uchar* at, const MemValue* current) {
+    const auto limitFrom = [&in, count, values](const uchar* at, const double* current) {
         return at
                + std::min<quint64>(count - quint64(current - values), quint64(in.left()) / kMemNumberRecordSize)
                      * kMemNumberRecordSize;
@@ -873,7 +873,7 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                     // the type alone, so only the bounds are asked: a number
                     // stored while the memory's minimums overrode them may lie
                     // outside them.
-                    if (n == current->number && current->text.isEmpty() && r->usualRange && r->low <= n && n <= r->high)
+                    if (n == *current && r->usualRange && r->low <= n && n <= r->high)
                         continue;
                     loadNumber(load, component, number, size_t(current - values), n, *r, instance);
                 }
@@ -900,6 +900,14 @@ stop:
     load.changed.emplace_back() = id;
 }
 
+[[gnu::always_inline]] inline void CMemEngine::storeLoadedNumber(MemLoad& load, MemComponent& component, size_t slot,
+                                                                 double value, const KXPRM_ID& id)
+{
+    load.undo.push_back({&component, slot, MemValue{component.numberAt(slot), QString()}});
+    component.storeNumber(slot, value);
+    load.changed.emplace_back() = id;
+}
+
 void CMemEngine::loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
                             const MemFileRecord& record, quint64 instance)
 {
@@ -912,9 +920,8 @@ void CMemEngine::loadNumber(MemLoad& load, MemComponent& component, DWORD number
     } else if (!component.checkNumberAt(*record.parameter, slot, value)) {
         return;
     }
-    const MemValue checked{value, QString()};
-    if (!(component.valueAt(slot) == checked))
-        storeLoaded(load, component, slot, checked, memFileAddress(number, record.key | instance, record.index));
+    if (component.numberAt(slot) != value)
+        storeLoadedNumber(load, component, slot, value, memFileAddress(number, record.key | instance, record.index));
 }
 
 bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load)
@@ -932,9 +939,8 @@ bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* comp
     if (!isText) {
         double n = value.number;
         if (component->checkNumber(id, n, slot)) {
-            const MemValue checked{n, QString()};
-            if (!(component->valueAt(slot) == checked))
-                storeLoaded(load, *component, slot, checked, id);
+            if (component->numberAt(slot) != n)
+                storeLoadedNumber(load, *component, slot, n, id);
             return true;
         }
     }

@@ -97,6 +97,9 @@ private:
                                              double value, const MemFileRecord& record, quint64 instance);
     static void storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
                             const KXPRM_ID& id);
+    // storeLoaded for a number parameter's slot: no text to look for.
+    static void storeLoadedNumber(MemLoad& load, MemComponent& component, size_t slot, double value,
+                                  const KXPRM_ID& id);
     static void undoLoad(MemLoad& load);
 
     // Tells the host about parameters that changed other than by its own

@@ -348,7 +348,7 @@ HRESULT MemLinks::getRange(tagKXLINK_RANGE* range) const
 HRESULT MemLinks::applyOffset(const tagKXLINK_OFFSET& offset)
 {
     const MemParameter* parameter = nullptr;
-    const MemValue* current = valueAt(offset.prm, &parameter);
+    const std::optional<MemValue> current = valueAt(offset.prm, &parameter);
     double delta = 0;
     if (!current || parameter->isText() || !memNumberOf(offset.value, delta))
         return E_INVALIDARG;
@@ -444,10 +444,10 @@ MemComponent* MemLinks::componentOf(const KXPRM_ID& id) const
     return memComponentAt(m_components, id.cpt);
 }
 
-const MemValue* MemLinks::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
+std::optional<MemValue> MemLinks::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
 {
     const MemComponent* component = componentOf(id);
-    return component ? component->valueAt(id, parameter) : nullptr;
+    return component ? component->valueAt(id, parameter) : std::nullopt;
 }
 
 MemLink* MemLinks::linkByNumber(DWORD number)
@@ -471,8 +471,7 @@ std::optional<MemValue> MemLinks::valueBeforeGang(const KXPRM_ID& id) const
     for (const DWORD number : found->second) {
         const MemLink* link = linkByNumber(number);
         if (link && link->isOn() && link->items.size() > 1) {
-            const MemValue* value = valueAt(id);
-            return value ? std::optional<MemValue>(*value) : std::nullopt;
+            return valueAt(id);
         }
     }
     return std::nullopt;
@@ -483,7 +482,8 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
 {
     const auto found = m_byAddress.find(written);
     const MemParameter* writtenParameter = nullptr;
-    const MemValue* stored = found == m_byAddress.end() ? nullptr : valueAt(written, &writtenParameter);
+    const std::optional<MemValue> stored =
+        found == m_byAddress.end() ? std::nullopt : valueAt(written, &writtenParameter);
     if (!stored)
         return {};
     const MemValue now = *stored;
@@ -505,7 +505,7 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
                 continue;
             MemComponent* component = componentOf(item.prm);
             const MemParameter* parameter = nullptr;
-            const MemValue* current = component ? component->valueAt(item.prm, &parameter) : nullptr;
+            const std::optional<MemValue> current = component ? component->valueAt(item.prm, &parameter) : std::nullopt;
             if (!current || component->isLocked(item.prm) || parameter->isText() != writtenParameter->isText())
                 continue;
             MemValue target;

@@ -113,8 +113,8 @@ private:
     };
 
     [[nodiscard]] MemComponent* componentOf(const KXPRM_ID& id) const;
-    [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
-    [[nodiscard]] bool hasAddress(const KXPRM_ID& id) const { return valueAt(id) != nullptr; }
+    [[nodiscard]] std::optional<MemValue> valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
+    [[nodiscard]] bool hasAddress(const KXPRM_ID& id) const { return valueAt(id).has_value(); }
     [[nodiscard]] MemLink* linkByNumber(DWORD number);
     [[nodiscard]] const MemLink* linkByNumber(DWORD number) const;
 

@@ -116,10 +116,11 @@ void forEachDifferenceBut(const Cell* a, const Cell* b, size_t size, std::int64_
     forEachDifference(a, b, size, visit);
 }
 
-// The parameters the component function reads, as the module that holds
-// the descriptor declares them: element and parameter index pairs ended by
-// 0xFFFF, or null.
-const std::uint16_t* recalcInputsOf(const KXComponentDescriptor* descriptor)
+// A list the module that holds the descriptor declares through `symbol`
+// (KXCptRecalcInputs: what the component function reads; KXCptRecalcOutputs:
+// what it may write): element and parameter index pairs ended by 0xFFFF, or
+// null.
+const std::uint16_t* recalcListOf(const KXComponentDescriptor* descriptor, const char* symbol)
 {
     Dl_info info{};
     if (!dladdr(descriptor, &info) || !info.dli_fname)
@@ -128,20 +129,66 @@ const std::uint16_t* recalcInputsOf(const KXComponentDescriptor* descriptor)
     if (!module)
         return nullptr;
     using Lookup = const std::uint16_t* (*)(const void*);
-    const std::uint16_t* inputs = nullptr;
+    const std::uint16_t* list = nullptr;
     // Only the module's own symbol: the main program's search scope would
     // reach another database's lookup, which answers null for a descriptor
     // it does not hold, but need not be asked.
     if (info.dli_fbase) {
-        if (auto lookup = reinterpret_cast<Lookup>(dlsym(module, "KXCptRecalcInputs"))) {
+        if (auto lookup = reinterpret_cast<Lookup>(dlsym(module, symbol))) {
             Dl_info where{};
             if (dladdr(reinterpret_cast<void*>(lookup), &where) && where.dli_fbase == info.dli_fbase)
-                inputs = lookup(descriptor);
+                list = lookup(descriptor);
         }
     }
     // The engine pins the module for as long as it keeps the component.
     dlclose(module);
-    return inputs;
+    return list;
+}
+
+// Cells [first, end) added to those a bounded compare visits, which stay
+// in cell order, each once: merged in, as a sort of the whole list on every
+// write would cost more than the compare it saves.
+void addCells(std::vector<std::uint32_t>& visit, std::uint32_t first, std::uint32_t end)
+{
+    if (first >= end)
+        return;
+    if (visit.empty() || visit.back() < first) {
+        for (std::uint32_t c = first; c < end; ++c)
+            visit.push_back(c);
+        return;
+    }
+    const auto from = std::lower_bound(visit.begin(), visit.end(), first);
+    if (end - first == 1) {
+        if (*from != first)
+            visit.insert(from, first);
+        return;
+    }
+    const std::ptrdiff_t start = from - visit.begin();
+    const auto middle = std::ptrdiff_t(visit.size());
+    for (std::uint32_t c = first; c < end; ++c)
+        visit.push_back(c);
+    std::inplace_merge(visit.begin() + start, visit.begin() + middle, visit.end());
+    visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+}
+
+// The slots of every instance of the parameters a list names; empty when
+// the list does not fit the component's tables (it then declares nothing).
+std::vector<bool> slotsOfList(const std::uint16_t* list, const QList<MemElement>& elements, size_t slotCount)
+{
+    std::vector<bool> marked(slotCount, false);
+    // A bound only stops a damaged list.
+    for (int k = 0; k < 65536 && list[0] != 0xFFFF; ++k, list += 2) {
+        if (qsizetype(list[0]) >= elements.size() || qsizetype(list[1]) >= elements[list[0]].parameters.size())
+            return {};
+        const MemElement& element = elements[list[0]];
+        const MemParameter& p = element.parameters[list[1]];
+        const DWORD instances = DWORD(element.perChannel) * element.channels;
+        for (DWORD instance = 0; instance < instances; ++instance) {
+            for (DWORD i = 0; i < p.count; ++i)
+                marked[element.firstValue + instance * element.valuesPerInstance + p.offset + i] = true;
+        }
+    }
+    return marked;
 }
 
 } // namespace
@@ -179,35 +226,22 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
             }
         }
     }
-    const size_t slotCount = m_values.size();
+    const size_t slotCount = m_numbers.size();
     tables->idOfSlot.resize(slotCount);
     visitSlots([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
         tables->idOfSlot[slot] = id;
         tables->idOfSlot[slot].cpt = 0;
     });
     std::vector<bool> input;
+    std::vector<bool> output;
     if (tables->component) {
-        if (const std::uint16_t* inputs = recalcInputsOf(descriptor)) {
-            input.assign(slotCount, false);
-            // A bound only stops a damaged list.
-            for (int k = 0; k < 65536 && inputs[0] != 0xFFFF; ++k, inputs += 2) {
-                if (qsizetype(inputs[0]) >= m_elements.size()
-                    || qsizetype(inputs[1]) >= std::as_const(m_elements)[inputs[0]].parameters.size()) {
-                    // A list that does not fit the tables declares nothing.
-                    input.clear();
-                    break;
-                }
-                const MemElement& element = std::as_const(m_elements)[inputs[0]];
-                const MemParameter& p = element.parameters[inputs[1]];
-                const DWORD instances = DWORD(element.perChannel) * element.channels;
-                for (DWORD instance = 0; instance < instances; ++instance) {
-                    for (DWORD i = 0; i < p.count; ++i)
-                        input[element.firstValue + instance * element.valuesPerInstance + p.offset + i] = true;
-                }
-            }
-        }
+        if (const std::uint16_t* inputs = recalcListOf(descriptor, "KXCptRecalcInputs"))
+            input = slotsOfList(inputs, std::as_const(m_elements), slotCount);
+        if (const std::uint16_t* outputs = recalcListOf(descriptor, "KXCptRecalcOutputs"))
+            output = slotsOfList(outputs, std::as_const(m_elements), slotCount);
     }
     tables->declaresInputs = !input.empty();
+    tables->declaresOutputs = !output.empty();
     tables->paired.assign(slotCount, false);
     std::vector<int> selections[2] = {selectedElements(select, 0, elementCount),
                                       selectedElements(select, 1, elementCount)};
@@ -236,6 +270,8 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
                             at.code = p.isText() ? 0 : std::uint8_t(p.code);
                             at.input = !input.empty() && input[slot];
                             for (DWORD c = 0; c < cells; ++c) {
+                                if (!output.empty() && output[slot])
+                                    layout.outputCells.push_back(std::uint32_t(layout.slotOfCell.size()));
                                 layout.slotOfCell.push_back(std::uint32_t(slot));
                                 layout.codeOfCell.push_back(at.code);
                             }
@@ -269,24 +305,23 @@ KXPRM_ID MemComponent::idOfSlot(std::size_t slot) const
 int MemComponent::layoutNow() const
 {
     const long long mode = m_logic.tables->modeSlot;
-    return mode >= 0 && m_values[size_t(mode)].number == 1 ? 1 : 0;
+    return mode >= 0 && m_numbers[size_t(mode)] == 1 ? 1 : 0;
 }
 
 void MemComponent::cellsOf(const MemValue& value, std::uint8_t code, std::uint32_t* out, std::size_t cells)
 {
-    const double n = value.number;
-    switch (code) {
-    case 0: {
-        // A text's bytes as the device holds them, zero-filled.
-        const QByteArray bytes = value.text.toLatin1();
-        std::memset(out, 0, cells * sizeof *out);
-        std::memcpy(out, bytes.constData(), std::min(size_t(bytes.size()), cells * sizeof *out));
-        return;
-    }
-    default:
-        *out = numberCell(n, code);
-        return;
-    }
+    if (code == 0)
+        textCells(value.text, out, cells);
+    else
+        *out = numberCell(value.number, code);
+}
+
+void MemComponent::textCells(const QString& text, std::uint32_t* out, std::size_t cells)
+{
+    // A text's bytes as the device holds them, zero-filled.
+    const QByteArray bytes = text.toLatin1();
+    std::memset(out, 0, cells * sizeof *out);
+    std::memcpy(out, bytes.constData(), std::min(size_t(bytes.size()), cells * sizeof *out));
 }
 
 void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t from, std::size_t to,
@@ -304,11 +339,11 @@ void MemComponent::fillCells(const MemLogicTables::Layout& layout, std::size_t f
             const size_t first = c;
             while (c + 1 < to && cellSlots[c + 1] == slot)
                 ++c;
-            cellsOf(m_values[slot], 0, values + first, c + 1 - first);
+            slotCells(slot, 0, values + first, c + 1 - first);
             std::fill(flags + first, flags + c + 1, flag);
             continue;
         }
-        values[c] = numberCell(m_values[slot].number, codes[c]);
+        values[c] = numberCell(m_numbers[slot], codes[c]);
         flags[c] = flag;
     }
     std::memcpy(s.previous.data() + from, values + from, (to - from) * sizeof *values);
@@ -322,7 +357,7 @@ void MemComponent::fillBlock(const MemLogicTables::Layout& layout, std::vector<s
     for (size_t c = 0; c < cells;) {
         const size_t slot = layout.slotOfCell[c];
         const MemLogicTables::SlotCell& at = layout.slotCells[slot];
-        cellsOf(m_values[slot], at.code, out.data() + c, at.cells);
+        slotCells(slot, at.code, out.data() + c, at.cells);
         c += std::max<size_t>(1, at.cells);
     }
 }
@@ -416,9 +451,9 @@ bool MemComponent::storeCell(std::size_t slot, std::uint8_t code, std::uint32_t 
     const MemParameter& p = std::as_const(m_elements)[id.elm - 1].parameters[id.prm - 1];
     // What the range rule refuses (a float that is no number) leaves the
     // value as it was.
-    if (!rangeChecked(p, slot, n) || m_values[slot].number == n)
+    if (!rangeChecked(p, slot, n) || m_numbers[slot] == n)
         return false;
-    m_values[slot].number = n;
+    m_numbers[slot] = n;
     ++m_stamp;
     return true;
 }
@@ -455,12 +490,11 @@ void MemComponent::takeValueCell(const MemLogicTables::Layout& layout, MemLogicS
     if (code != 0) {
         const size_t slot = layout.slotOfCell[c];
         // The written cell, unchanged by the functions, holds its value already.
-        std::uint32_t now = 0;
-        cellsOf(m_values[slot], code, &now, 1);
+        const std::uint32_t now = numberCell(m_numbers[slot], code);
         if (s.values[c] != now) {
             if (storeCell(slot, code, s.values[c]))
                 changes.push_back({slot, false});
-            cellsOf(m_values[slot], code, &s.values[c], 1);
+            s.values[c] = numberCell(m_numbers[slot], code);
         }
     }
     s.previous[c] = s.values[c];
@@ -491,8 +525,7 @@ std::int32_t MemComponent::logicAfterWriteOf(std::size_t slot, const MemValue& b
 
 void MemComponent::putBack(std::size_t slot, const MemValue& before, MemLogicScratch& s)
 {
-    m_values[slot] = before;
-    ++m_stamp;
+    storeValue(slot, before);
     s.owner = 0;
 }
 
@@ -519,7 +552,7 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
     std::uint16_t* flags = s.flags.data();
     std::uint32_t* previous = s.previous.data();
     std::uint16_t* previousFlags = s.previousFlags.data();
-    cellsOf(m_values[slot], at.code, values + c, 1);
+    values[c] = numberCell(m_numbers[slot], at.code);
     const std::uint32_t writtenCell = values[c];
     const auto fail = [&](std::int32_t r) {
         putBack(slot, before, s);
@@ -586,6 +619,23 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
             if (s.flags[k] != s.previousFlags[k])
                 takeFlagCell(layout, s, k, changes);
         }
+    } else if (t.declaresOutputs) {
+        // As logicAfterWrite bounds it: the declared cells, the instance's
+        // when its function ran, and the written one.
+        std::vector<std::uint32_t>& visit = s.visit;
+        visit = layout.outputCells;
+        if (in.function)
+            addCells(visit, in.firstCell, in.endCell);
+        addCells(visit, std::uint32_t(c), std::uint32_t(c) + 1);
+        for (const std::uint32_t k : visit) {
+            if (values[k] != previous[k])
+                takeValueCell(layout, s, k, changes);
+        }
+        takeValueCell(layout, s, c, changes);
+        for (const std::uint32_t k : visit) {
+            if (flags[k] != previousFlags[k])
+                takeFlagCell(layout, s, k, changes);
+        }
     } else {
         forEachDifferenceBut(values, previous, layout.slotOfCell.size(), std::int64_t(c),
                              [&](size_t k) { takeValueCell(layout, s, k, changes); });
@@ -647,7 +697,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
             if (at.cell < 0)
                 continue;
             std::uint32_t* cells = s.values.data() + at.cell;
-            cellsOf(m_values[before[w].first], at.code, cells, at.cells);
+            slotCells(before[w].first, at.code, cells, at.cells);
             if (alsoPrevious)
                 std::memcpy(s.previous.data() + at.cell, cells, at.cells * sizeof *cells);
         }
@@ -729,7 +779,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
     }
     if (failure < 0) {
         for (size_t w = 0; w < count; ++w)
-            m_values[before[w].first] = before[w].second;
+            assignValue(before[w].first, before[w].second);
         ++m_stamp;
         s.owner = 0;
         return failure;
@@ -780,6 +830,27 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
                     takeFlag(c);
             }
         }
+    } else if (!relaid && t.declaresOutputs) {
+        // The component function changed something, but only among the cells
+        // it declares; the element functions only inside their instances;
+        // and the written cells moved. The same cells in the same order as
+        // the whole block's compare would find them.
+        std::vector<std::uint32_t>& visit = s.visit;
+        visit = layout.outputCells;
+        for (size_t k = 0; k < runCount; ++k) {
+            const std::int32_t instance = instanceAt(k);
+            if (layout.instances[size_t(instance)].function)
+                addCells(visit, instanceFirst(instance), instanceEnd(instance));
+        }
+        for (size_t w = 0; w < count; ++w) {
+            const SlotCell& at = layout.slotCells[before[w].first];
+            if (at.cell >= 0)
+                addCells(visit, std::uint32_t(at.cell), std::uint32_t(at.cell) + at.cells);
+        }
+        for (const std::uint32_t c : visit) {
+            if (s.values[c] != s.previous[c])
+                takeValue(c);
+        }
     } else {
         forEachDifferenceBut(s.values.data(), s.previous.data(), cellCount, written, takeValue);
     }
@@ -790,17 +861,22 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
         const SlotCell& at = layout.slotCells[slot];
         if (at.cell < 0 || at.code == 0)
             continue;
-        std::uint32_t now = 0;
-        cellsOf(m_values[slot], at.code, &now, 1);
+        const std::uint32_t now = numberCell(m_numbers[slot], at.code);
         if (s.values[size_t(at.cell)] == now)
             continue;
         if (storeCell(slot, at.code, s.values[size_t(at.cell)]))
             changes.push_back({slot, false});
-        cellsOf(m_values[slot], at.code, &s.values[size_t(at.cell)], 1);
+        s.values[size_t(at.cell)] = numberCell(m_numbers[slot], at.code);
         s.previous[size_t(at.cell)] = s.values[size_t(at.cell)];
     }
-    if (!byInstance)
+    if (!byInstance && !relaid && t.declaresOutputs) {
+        for (const std::uint32_t c : s.visit) {
+            if (s.flags[c] != s.previousFlags[c])
+                takeFlag(c);
+        }
+    } else if (!byInstance) {
         forEachDifferenceBut(s.flags.data(), s.previousFlags.data(), cellCount, -1, takeFlag);
+    }
     if (relaid)
         markSelection(&changes);
     settle();

@@ -40,6 +40,9 @@ struct MemLogicTables {
         std::vector<std::uint8_t> codeOfCell;
         std::vector<SlotCell> slotCells;
         std::vector<Instance> instances;
+        // The cells of the parameters the component function may write
+        // (declaresOutputs), in cell order.
+        std::vector<std::uint32_t> outputCells;
     };
     InitFn init = nullptr;
     ComponentFn component = nullptr;
@@ -60,6 +63,11 @@ struct MemLogicTables {
     // reads to find what changed (SlotCell::input); where it declares
     // nothing, the function runs on every write.
     bool declaresInputs = false;
+    // Whether the database declares which parameters' values and edit flags
+    // the component function may write (Layout::outputCells); where it
+    // declares nothing, the whole block is compared after it changed
+    // something.
+    bool declaresOutputs = false;
 };
 
 // The blocks the functions run on. Derived from a component's values and
@@ -76,6 +84,8 @@ struct MemLogicScratch {
     std::vector<std::uint32_t> previous;
     std::vector<std::uint16_t> flags;
     std::vector<std::uint16_t> previousFlags;
+    // The cells a compare bounded by the declared outputs visits.
+    std::vector<std::uint32_t> visit;
 };
 
 // One change the logic made besides the host's own write: a value, or only

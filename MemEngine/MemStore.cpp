@@ -113,7 +113,8 @@ void appendMemValues(QByteArray& out, const MemComponent& component)
     uchar* at = base + start;
     qToLittleEndian(quint32(component.valueCount()), at);
     at += 4;
-    const MemValue* value = component.values();
+    const double* const numbers = component.numbers();
+    const double* value = numbers;
     const QList<MemElement>& elements = component.elements();
     for (qsizetype e = 0; e < elements.size(); ++e) {
         const MemElement& element = elements[e];
@@ -131,14 +132,15 @@ void appendMemValues(QByteArray& out, const MemComponent& component)
                     at[12] = r->code;
                     if (r->code != KXPrmType::Text) {
                         quint64 bits;
-                        std::memcpy(&bits, &value->number, sizeof bits);
+                        std::memcpy(&bits, value, sizeof bits);
                         qToLittleEndian(bits, at + 13);
                         at += kNumberRecord;
                         continue;
                     }
                     // A text's record differs in length from a number's: the
                     // buffer is sized again around it.
-                    const QByteArray utf8 = memTextBytes(value->text);
+                    const QString* text = component.textOf(size_t(value - numbers));
+                    const QByteArray utf8 = memTextBytes(text ? *text : QString());
                     const qsizetype done = at - base;
                     const qsizetype textRecord = 13 + 2 + utf8.size();
                     out.resize(out.size() - kNumberRecord + textRecord);

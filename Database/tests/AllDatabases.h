@@ -115,3 +115,80 @@ inline const std::uint16_t* recalcInputs(const KXDatabaseModule& db, const void*
     ADD_FAILURE() << "no lookup for " << db.registryType;
     return nullptr;
 }
+
+extern const std::uint16_t* kxRecalcOutputs_SpkProc(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_SetupRLQ(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_Oscillator(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_GRx(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_GR6x(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_H9y(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ40_VFF(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_LM5306Z(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ40_RU(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_RLQ(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_LM7Z(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ9_TS(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ40_RB(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ24_TS18(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_LongDly(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_GRx_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_QN(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_GR2x(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ_Others(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_XbarMix(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ40_PW(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ24_RB18(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_Hy_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_NZ40_KL52(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_DigIO(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_SrcSel(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_GRxIn(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_ChLabel(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_SetupDevGRx(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_RLQ_Status(const void* descriptor);
+extern const std::uint16_t* kxRecalcOutputs_QN_Status(const void* descriptor);
+
+// The parameters whose value or edit flag a database declares its component
+// function may write (element and parameter index pairs ended by 0xFFFF), or
+// null.
+inline const std::uint16_t* recalcOutputs(const KXDatabaseModule& db, const void* descriptor)
+{
+    using Lookup = const std::uint16_t* (*)(const void*);
+    static const std::pair<const KXDatabaseModule*, Lookup> lookups[] = {
+        {&kxDatabase_SpkProc, kxRecalcOutputs_SpkProc},
+        {&kxDatabase_SetupRLQ, kxRecalcOutputs_SetupRLQ},
+        {&kxDatabase_Oscillator, kxRecalcOutputs_Oscillator},
+        {&kxDatabase_GRx, kxRecalcOutputs_GRx},
+        {&kxDatabase_GR6x, kxRecalcOutputs_GR6x},
+        {&kxDatabase_H9y, kxRecalcOutputs_H9y},
+        {&kxDatabase_NZ40_VFF, kxRecalcOutputs_NZ40_VFF},
+        {&kxDatabase_LM5306Z, kxRecalcOutputs_LM5306Z},
+        {&kxDatabase_NZ40_RU, kxRecalcOutputs_NZ40_RU},
+        {&kxDatabase_RLQ, kxRecalcOutputs_RLQ},
+        {&kxDatabase_LM7Z, kxRecalcOutputs_LM7Z},
+        {&kxDatabase_NZ9_TS, kxRecalcOutputs_NZ9_TS},
+        {&kxDatabase_NZ40_RB, kxRecalcOutputs_NZ40_RB},
+        {&kxDatabase_NZ24_TS18, kxRecalcOutputs_NZ24_TS18},
+        {&kxDatabase_LongDly, kxRecalcOutputs_LongDly},
+        {&kxDatabase_GRx_Status, kxRecalcOutputs_GRx_Status},
+        {&kxDatabase_QN, kxRecalcOutputs_QN},
+        {&kxDatabase_GR2x, kxRecalcOutputs_GR2x},
+        {&kxDatabase_NZ_Others, kxRecalcOutputs_NZ_Others},
+        {&kxDatabase_XbarMix, kxRecalcOutputs_XbarMix},
+        {&kxDatabase_NZ40_PW, kxRecalcOutputs_NZ40_PW},
+        {&kxDatabase_NZ24_RB18, kxRecalcOutputs_NZ24_RB18},
+        {&kxDatabase_Hy_Status, kxRecalcOutputs_Hy_Status},
+        {&kxDatabase_NZ40_KL52, kxRecalcOutputs_NZ40_KL52},
+        {&kxDatabase_DigIO, kxRecalcOutputs_DigIO},
+        {&kxDatabase_SrcSel, kxRecalcOutputs_SrcSel},
+        {&kxDatabase_GRxIn, kxRecalcOutputs_GRxIn},
+        {&kxDatabase_ChLabel, kxRecalcOutputs_ChLabel},
+        {&kxDatabase_SetupDevGRx, kxRecalcOutputs_SetupDevGRx},
+        {&kxDatabase_RLQ_Status, kxRecalcOutputs_RLQ_Status},
+        {&kxDatabase_QN_Status, kxRecalcOutputs_QN_Status}};
+    for (const auto& [module, lookup] : lookups)
+        if (module == &db)
+            return lookup(descriptor);
+    ADD_FAILURE() << "no lookup for " << db.registryType;
+    return nullptr;
+}

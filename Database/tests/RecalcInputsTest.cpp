@@ -2,7 +2,9 @@
 // lets the memory engine skip the function for a write to any other one.
 // That holds only while the declaration misses nothing: here every other
 // parameter is written, on a consistent state, and the function must find
-// nothing to do.
+// nothing to do. Likewise for what the function may write, which bounds the
+// engine's compare after it: after any write, the function changes no value
+// and no edit flag outside its declaration.
 
 #include "AllDatabases.h"
 #include "ComponentBlock.h"
@@ -141,6 +143,97 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                                     << " (amplifier mode " << ampMode << ")";
                                 EXPECT_EQ(written.values, values) << element.name << "." << parameter.name;
                                 EXPECT_EQ(written.flags, flags) << element.name << "." << parameter.name;
+                            }
+                        }
+                    }
+                }
+                if (selection.empty())
+                    break;
+            }
+        }
+    }
+    EXPECT_GT(declaring, 0);
+}
+
+TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
+{
+    int declaring = 0;
+    for (const KXDatabaseModule* db : allDatabases()) {
+        const FirmComponentInfo info(db->tableBlock);
+        for (int c = 0; c < info.componentCount(); ++c) {
+            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
+            const std::uint16_t* outputs = recalcOutputs(*db, d);
+            if (!outputs)
+                continue;
+            // A declaration without a component function to bound is a mistake
+            // the generator refuses.
+            ASSERT_TRUE(d->componentFn) << d->name;
+            ++declaring;
+            SCOPED_TRACE(d->name);
+            std::set<std::pair<int, int>> declared;
+            for (; outputs[0] != 0xFFFF; outputs += 2)
+                declared.insert({outputs[0], outputs[1]});
+            for (std::int32_t ampMode : {0, 1}) {
+                const std::vector<int> selection = selectedElements(info, c, ampMode);
+                std::set<int> selected(selection.begin(), selection.end());
+                if (selection.empty())
+                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
+                        selected.insert(int(e));
+                ComponentBlock block(d, selection);
+                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
+                    if (block.cell("Mode", 0, mode) >= 0)
+                        block.set("Mode", 0, mode, ampMode);
+                std::vector<bool> outputCell(block.values.size(), false);
+                for (const auto& [e, p] : declared) {
+                    const KXElementEntry& element = d->elements[e];
+                    const KXParameterRecord& parameter = *element.parameters[p];
+                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    for (int i = 0; i < instances; ++i) {
+                        const int first = block.cell(element.name, i, parameter.name);
+                        for (int k = 0; first >= 0 && k < cellsOf(parameter); ++k)
+                            outputCell[std::size_t(first + k)] = true;
+                    }
+                }
+                // The table defaults as they stand, and the consistent state a
+                // new component starts from: a state taken in from a file need
+                // not be consistent.
+                ComponentBlock consistent = block;
+                makeConsistent(consistent, *d, selected);
+                if (HasFatalFailure())
+                    return;
+                block.commit();
+                for (const ComponentBlock* state : {&block, &consistent}) {
+                    for (const int e : selected) {
+                        const KXElementEntry& element = d->elements[e];
+                        const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                        for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+                            const KXParameterRecord& parameter = *element.parameters[p];
+                            if (parameter.valueType == 0x301)
+                                continue;
+                            for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
+                                const int cell = state->cell(element.name, instance, parameter.name);
+                                ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
+                                for (const std::uint32_t value : valuesOf(parameter)) {
+                                    ComponentBlock written = *state;
+                                    written.values[std::size_t(cell)] = value;
+                                    if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
+                                        continue;
+                                    const std::vector<std::uint32_t> values = written.values;
+                                    const std::vector<std::uint16_t> flags = written.flags;
+                                    if (written.runComponent(kxModeEdit) < 0)
+                                        continue;
+                                    for (std::size_t k = 0; k < values.size(); ++k) {
+                                        if (outputCell[k])
+                                            continue;
+                                        EXPECT_EQ(written.values[k], values[k])
+                                            << "cell " << k << " after " << element.name << "[" << instance << "]."
+                                            << parameter.name << " = " << value << " (amplifier mode " << ampMode
+                                            << ")";
+                                        EXPECT_EQ(written.flags[k], flags[k])
+                                            << "flag " << k << " after " << element.name << "[" << instance << "]."
+                                            << parameter.name << " = " << value;
+                                    }
+                                }
                             }
                         }
                     }

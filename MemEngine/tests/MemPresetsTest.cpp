@@ -207,6 +207,49 @@ TEST_F(MemPresets, AComponentPresetRoundTripsAndItsApplicationIsReported)
     EXPECT_EQ(applyPreset(other.get(), 8, saved), E_INVALIDARG) << "no component 8";
 }
 
+// A text lies apart from the numbers in the memory: a component preset
+// carries it, puts it back and compares it as it does a number.
+TEST_F(MemPresets, AComponentPresetCarriesItsTexts)
+{
+    KXComPtr<IKXMemEngine> engine = hostedEngine();
+    ASSERT_TRUE(engine);
+    ASSERT_GT(records(kTestDatabases[27]).count, 0u);
+    const tagKXCPTDB labels = records(kTestDatabases[27]).items[0];
+    ASSERT_EQ(engine->addCpt(1, &labels), S_OK);
+    TableParameter p{};
+    ASSERT_TRUE(findParameter(
+        1, labels, [](const KXParameterRecord& r) { return r.valueType == 0x0301 && r.maximum.i >= 4; }, p));
+    const auto textAt = [&engine, &p] {
+        tagKXPRM record = read(engine.get(), p.id);
+        const QString text = record.vals[kxPrmValueSlot].type == KXPrmType::Text
+                                 ? wideToString(record.vals[kxPrmValueSlot].value.str)
+                                 : QStringLiteral("<not a text>");
+        freePrmRecord(&record);
+        return text;
+    };
+    ASSERT_EQ(writeText(engine.get(), p.id, QStringLiteral("Bü 1")), S_OK);
+    ASSERT_EQ(applyPreset(engine.get(), 1, {}, 3, QStringLiteral("Stage"), 0), S_OK);
+    tagKXCPT_PRESET preset{};
+    preset.number = 1;
+    preset.select = 4;
+    ASSERT_EQ(engine->get(&KXMEM_CPT_PRESET, &preset), S_OK);
+    QByteArray saved = bytesOf(preset.preset);
+    freeCptPresetRecord(&preset);
+
+    ASSERT_EQ(writeText(engine.get(), p.id, QStringLiteral("Bü 2")), S_OK);
+    tagKXCPT_PRESET compare{};
+    compare.number = 1;
+    compare.preset = borrow(saved);
+    EXPECT_EQ(engine->get(&KXMEM_PRESET_COMPARE, &compare), S_FALSE);
+    m_host.clear();
+    ASSERT_EQ(applyPreset(engine.get(), 1, saved), S_OK);
+    EXPECT_EQ(textAt(), QStringLiteral("Bü 1"));
+    ASSERT_EQ(m_host.count(), 1u);
+    ASSERT_EQ(m_host.ids(0).size(), 1u) << "only the text changed";
+    EXPECT_TRUE(sameId(m_host.ids(0)[0], p.id));
+    EXPECT_EQ(engine->get(&KXMEM_PRESET_COMPARE, &compare), S_OK);
+}
+
 TEST_F(MemPresets, AReportCarriesTheDisplayTextsOfWhatChanged)
 {
     // A synchronisation from the device writes whole component presets: the

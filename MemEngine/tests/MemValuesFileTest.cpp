@@ -444,9 +444,11 @@ TEST_F(MemValuesFile, AValueStoredUnderALowerOwnMinimumComesBackWithinTheDatabas
 }
 
 // The first and last instance of every parameter of a component with many
-// instances, each with a value and a flag word of its own, come back whole
-// into another memory: the save's walk and the load's run over the slots
-// must meet every slot where the other one left it.
+// instances, each with a value (a text a text of its own) and a flag word of
+// its own, come back whole into another memory: the save's walk and the
+// load's run over the slots must meet every slot where the other one left it,
+// and the texts, which lie apart from the numbers, must stay with their slots.
+// The other memory's copy of the component keeps its own texts until then.
 void MemValuesFile::roundTrip(const tagKXCPTDB& component)
 {
     // An element of one instance gives the same address twice.
@@ -457,6 +459,18 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
                                     return std::memcmp(&a.id, &b.id, sizeof a.id) == 0;
                                 }),
                     addresses.end());
+    // A text parameter at every instance between its first and last too.
+    const auto* descriptor = static_cast<const KXComponentDescriptor*>(component.descriptor);
+    for (std::uint32_t e = 0; e < descriptor->elementCount; ++e) {
+        const KXElementEntry& element = descriptor->elements[e];
+        const WORD channels = WORD(std::max<std::uint32_t>(1, element.instances & 0xFFFF));
+        const WORD perChannel = WORD(std::max<std::uint32_t>(1, element.instances >> 16));
+        for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+            const KXParameterRecord* r = element.parameters[p];
+            for (DWORD k = 1; r->valueType == 0x0301 && k + 1 < DWORD(channels) * perChannel; ++k)
+                addresses.push_back({{1, WORD(e + 1), WORD(k % channels), WORD(k / channels), WORD(p + 1), 0, 0}, r});
+        }
+    }
     KXComPtr<IKXMemEngine> saved = createEngine();
     KXComPtr<IKXMemEngine> loaded = createEngine();
     ASSERT_TRUE(saved && loaded);
@@ -468,11 +482,29 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
     const auto changes = [](const TableParameter& p) {
         return isSmallInteger(*p.record) && p.record->maximum.i - p.record->minimum.i > 1;
     };
+    const auto isText = [](const TableParameter& p) {
+        return p.record->valueType == 0x0301 && p.record->maximum.i > 0;
+    };
+    const auto textFor = [](const TableParameter& p, size_t i) {
+        return QStringLiteral("%1").arg(i).right(int(p.record->maximum.i));
+    };
+    const auto textOf = [](IKXMemEngine* engine, const KXPRM_ID& id) {
+        tagKXPRM record = read(engine, id);
+        const QString text = record.vals[kxPrmValueSlot].type == KXPrmType::Text
+                                 ? wideToString(record.vals[kxPrmValueSlot].value.str)
+                                 : QStringLiteral("<not a text>");
+        freePrmRecord(&record);
+        return text;
+    };
     size_t written = 0;
     for (size_t i = 0; i < addresses.size(); ++i) {
         const TableParameter& p = addresses[i];
         if (changes(p)) {
             ASSERT_EQ(write(saved.get(), p.id, i32(valueFor(p, i))), S_OK);
+            ++written;
+        }
+        if (isText(p)) {
+            ASSERT_EQ(writeText(saved.get(), p.id, textFor(p, i)), S_OK);
             ++written;
         }
         // Every word set once first, so that a third of them are cleared.
@@ -485,6 +517,10 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
         ASSERT_EQ(saved->set(&KXMEM_PARAMETER, &flags), S_OK);
     }
     ASSERT_GE(written, 4u);
+    for (const TableParameter& p : addresses) {
+        if (isText(p))
+            EXPECT_EQ(textOf(loaded.get(), p.id), QString::fromLatin1(p.record->defaultValue.text));
+    }
     ASSERT_TRUE(std::any_of(addresses.begin(), addresses.end(), [](const TableParameter& p) {
         return p.id.x > 0 || p.id.y > 0;
     })) << "the component has elements of several instances";
@@ -513,6 +549,8 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
         if (changes(p)) {
             EXPECT_EQ(::number(got.vals[kxPrmValueSlot]), double(valueFor(p, i)));
         }
+        if (isText(p))
+            EXPECT_EQ(textOf(loaded.get(), p.id), textFor(p, i));
         const DWORD derived = p.record->valueType != 0x0301 && p.record->name[0] != '_' ? kLinkableAttribute : 0u;
         EXPECT_EQ(got.flags, (i % 3 ? DWORD(0x00010000 | i) : 0u) | derived);
         freePrmRecord(&want);
@@ -524,11 +562,14 @@ TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
 {
     // Copies: the fixture's record lists move as they grow. The amplifier,
     // and the largest crossbar (64 x 64 crosspoints), whose elements run
-    // over many spans of instances.
+    // over many spans of instances; and a channel-label component, whose
+    // texts lie in many instances.
     const tagKXCPTDBS& crossbars = records(kTestDatabases[19]); // XbarMix
     ASSERT_GT(crossbars.count, 0u);
     const tagKXCPTDB crossbar = crossbars.items[crossbars.count - 1];
-    const tagKXCPTDB components[] = {uvo4(), crossbar};
+    ASSERT_GT(records(kTestDatabases[27]).count, 0u);
+    const tagKXCPTDB labels = records(kTestDatabases[27]).items[records(kTestDatabases[27]).count - 1];
+    const tagKXCPTDB components[] = {uvo4(), crossbar, labels};
     for (const tagKXCPTDB& component : components) {
         SCOPED_TRACE(wideToString(component.name).toStdString());
         roundTrip(component);
