@@ -36,7 +36,7 @@ HRESULT HostDouble::Notify(const GUID* key, tagKXSTR* path, int size, void* data
 {
     if (!key || !data)
         return E_INVALIDARG;
-    Report report{*key, path ? wideToString(path->str) : QString(), size, {}};
+    Report report{*key, path ? wideToString(path->str) : QString(), size, {}, {}};
     const auto* list = static_cast<const tagKXPRMS*>(data);
     report.records.assign(list->items, list->items + list->count);
     for (const tagKXPRM& record : report.records) {
