@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,12 +219,10 @@ bool renameWorkingTemporary(const QByteArray& target, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
+// A working file not there yet is made at once: only one found there needs
+// its old bytes replaced. Nullopt: it exists.
+std::optional<bool> madeNew(const QByteArray& target, const QByteArray& bytes)
 {
-    CopyInFlight::awaitCurrent();
-    const QByteArray target = QFile::encodeName(path);
     switch (writeNewFile(target, bytes)) {
     case NewWorkingFile::Written:
         return true;
@@ -233,6 +232,17 @@ bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
     case NewWorkingFile::Exists:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool replaceWorkingFileContent(const QString& path, const QByteArray& bytes)
+{
+    CopyInFlight::awaitCurrent();
+    const QByteArray target = QFile::encodeName(path);
+    if (const std::optional<bool> made = madeNew(target, bytes))
+        return *made;
     return renameWorkingTemporary(target, bytes);
 }
 
@@ -240,15 +250,8 @@ bool rewriteKeptWorkingFile(const QString& path, const QByteArray& bytes)
 {
     CopyInFlight::awaitCurrent();
     const QByteArray target = QFile::encodeName(path);
-    switch (writeNewFile(target, bytes)) {
-    case NewWorkingFile::Written:
-        return true;
-    case NewWorkingFile::Failed:
-    case NewWorkingFile::NoFolder:
-        return false;
-    case NewWorkingFile::Exists:
-        break;
-    }
+    if (const std::optional<bool> made = madeNew(target, bytes))
+        return *made;
     int fd = -1;
     do
         fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
