@@ -18,6 +18,9 @@
 // for the main thread and for every other thread (the Translator's sockets,
 // sequences and meter manager, the document's workers).
 //
+// faderOfOneView drags the view's fader at 50 changes a second with the
+// meters off, against the same view with the fader still.
+//
 // metersOfASystemView does the same with 64 simulated devices online and,
 // in place of the amplifier view, a system view of all 64 made with Tools >
 // System View Creator (eight rows of eight cells; goal at most 5 over idle).
@@ -27,8 +30,8 @@
 #include <BenchRuns.h>
 #include <benchmark/benchmark.h>
 
-
 #include <QCheckBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -187,6 +190,66 @@ public:
         return newPanelWindow(before, 60000);
     }
 
+    // The view's channel 1 fader dragged by the mouse as an operator drags
+    // it, a step every 20 ms (50 changes a second) between a fifth and four
+    // fifths of its length, against the same view with the fader still; the
+    // meters off in both, so that the drag is all that differs.
+    struct Drag {
+        Share still, dragged;
+        int moves = 0;
+        int shown = 0; // the value's text changed on screen
+        bool ok = false;
+    };
+    Drag dragFader()
+    {
+        Drag outcome;
+        startWithNewProject();
+        searchDevices();
+        const QStringList devices = foundDevices();
+        if (devices.isEmpty())
+            return outcome;
+        goOnline(devices, false);
+        QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
+        QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
+        auto* value = editor ? editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value") : nullptr;
+        if (!fader || !value)
+            return outcome;
+        liftIntoShownValues(fader, value);
+        setMeters(false);
+        runFor(kSettleMs);
+        outcome.still = shareOver(kWindowMs);
+        const int knob = knobLeftOf(fader);
+        if (knob < 0)
+            return outcome;
+        const int length = isVerticalFader(fader) ? fader->height() : fader->width();
+        int along = knob + 4;
+        int direction = 1;
+        QString shownText = value->text();
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, faderPoint(fader, along));
+        QTimer step;
+        step.setInterval(20);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (along >= length * 4 / 5)
+                direction = -1;
+            else if (along <= length / 5)
+                direction = 1;
+            along += 2 * direction;
+            QTest::mouseMove(fader, faderPoint(fader, along));
+            ++outcome.moves;
+            if (value->text() != shownText) {
+                shownText = value->text();
+                ++outcome.shown;
+            }
+        });
+        step.start();
+        outcome.dragged = shareOver(kWindowMs);
+        step.stop();
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, faderPoint(fader, along));
+        setMeters(true);
+        outcome.ok = outcome.shown > 0;
+        return outcome;
+    }
+
     // One device with its amplifier view, or every device in a system view
     // of eight rows of eight cells.
     Outcome measure()
@@ -247,8 +310,49 @@ void metersOfASystemView(benchmark::State& state)
     metersOf(state, 64);
 }
 
+// A fader dragged at 50 changes a second on the online GR8x view, over the
+// view with the fader still. Counters as above: still_pct, drag_pct,
+// drag_over_still (goal: at most 1 more than the build before), gui_ and
+// other_ the same split; moves (mouse steps) and shown (value texts the
+// window showed change) per window.
+void faderOfOneView(benchmark::State& state)
+{
+    std::vector<Rig::Drag> outcomes;
+    for (auto _ : state) {
+        Rig rig(1);
+        rig.SetUp();
+        if (::testing::Test::HasFatalFailure()) {
+            state.SkipWithError("the program or devsim did not start");
+            return;
+        }
+        const Rig::Drag outcome = rig.dragFader();
+        rig.TearDown();
+        if (!outcome.ok) {
+            state.SkipWithError("the fader's drag changed nothing on screen");
+            return;
+        }
+        state.SetIterationTime(kWindowMs / 1000.0);
+        outcomes.push_back(outcome);
+    }
+    const auto mean = [&](auto pick) {
+        double sum = 0;
+        for (const Rig::Drag& o : outcomes)
+            sum += pick(o);
+        return outcomes.empty() ? -1 : sum / double(outcomes.size());
+    };
+    state.counters["still_pct"] = mean([](const Rig::Drag& o) { return o.still.process; });
+    state.counters["drag_pct"] = mean([](const Rig::Drag& o) { return o.dragged.process; });
+    state.counters["drag_over_still"] = mean([](const Rig::Drag& o) { return o.dragged.process - o.still.process; });
+    state.counters["gui_drag"] = mean([](const Rig::Drag& o) { return o.dragged.gui - o.still.gui; });
+    state.counters["other_drag"] =
+        mean([](const Rig::Drag& o) { return (o.dragged.process - o.dragged.gui) - (o.still.process - o.still.gui); });
+    state.counters["moves"] = mean([](const Rig::Drag& o) { return double(o.moves); });
+    state.counters["shown"] = mean([](const Rig::Drag& o) { return double(o.shown); });
+}
+
 BENCHMARK(metersOfOneView)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(metersOfASystemView)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(faderOfOneView)->Iterations(benchRuns::iterations(3))->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
