@@ -135,6 +135,7 @@ def parse_param(words, where):
     p.edit = 'edit' in flags
     p.recalc = 'recalc' in flags
     p.derived = 'derived' in flags
+    p.einput = 'einput' in flags
     p.unit = values.get('unit')
     p.format = values.get('format')
     p.disp = number(values.get('disp', '0'))
@@ -440,13 +441,30 @@ class Writer:
         function changed something."""
         self.write_recalc_list('derived', 'Outputs', 'writes')
 
+    def write_element_inputs(self):
+        """The parameters each element function reads, listed as the
+        component function's inputs are, or null where no element declares
+        them: the engine then calls an element function on every write to its
+        instance, as it does for an element with no einput mark."""
+        db = self.db
+        for element in db.elements:
+            if any(param.einput for param in element.params) and not element.function:
+                raise CatalogueError(f'{db.name}: einput marks parameters of {element.name}, '
+                                     f'which has no element function to read them')
+        self.write_pair_list('kxElementInputs', [(e, p) for e, element in enumerate(db.elements)
+                                                 for p, param in enumerate(element.params) if param.einput])
+
     def write_recalc_list(self, mark, kind, verb):
         db = self.db
         pairs = [(e, p) for e, element in enumerate(db.elements) for p, param in enumerate(element.params)
                  if getattr(param, mark)]
         if pairs and 'component' not in db.callbacks:
             raise CatalogueError(f'{db.name}: {mark} marks parameters but no component function {verb} them')
-        symbol = f'kxRecalc{kind}_{db.name}'
+        self.write_pair_list(f'kxRecalc{kind}', pairs)
+
+    def write_pair_list(self, prefix, pairs):
+        db = self.db
+        symbol = f'{prefix}_{db.name}'
         self.out()
         self.out(f'extern const std::uint16_t* {symbol}(const void* descriptor);')
         self.out(f'const std::uint16_t* {symbol}(const void* descriptor)')
@@ -500,6 +518,7 @@ class Writer:
         self.out(f'    "{db.key}", "{db.name}", &tableBlock.header, displayNames, typeNames, ioRows, {count}}};')
         self.write_recalc_inputs()
         self.write_recalc_outputs()
+        self.write_element_inputs()
 
     def write_parameters(self):
         db = self.db
@@ -717,7 +736,11 @@ def main():
                 f'extern const std::uint16_t* kxRecalcOutputs_{db.name}(const void* descriptor);\n\n'
                 f'extern "C" __attribute__((visibility("default"))) const std::uint16_t* '
                 f'KXCptRecalcOutputs(const void* descriptor)\n{{\n'
-                f'    return kxRecalcOutputs_{db.name}(descriptor);\n}}\n')
+                f'    return kxRecalcOutputs_{db.name}(descriptor);\n}}\n\n'
+                f'extern const std::uint16_t* kxElementInputs_{db.name}(const void* descriptor);\n\n'
+                f'extern "C" __attribute__((visibility("default"))) const std::uint16_t* '
+                f'KXElmRecalcInputs(const void* descriptor)\n{{\n'
+                f'    return kxElementInputs_{db.name}(descriptor);\n}}\n')
     return 0
 
 

@@ -118,8 +118,8 @@ void forEachDifferenceBut(const Cell* a, const Cell* b, size_t size, std::int64_
 
 // A list the module that holds the descriptor declares through `symbol`
 // (KXCptRecalcInputs: what the component function reads; KXCptRecalcOutputs:
-// what it may write): element and parameter index pairs ended by 0xFFFF, or
-// null.
+// what it may write; KXElmRecalcInputs: what the element functions read):
+// element and parameter index pairs ended by 0xFFFF, or null.
 const std::uint16_t* recalcListOf(const KXComponentDescriptor* descriptor, const char* symbol)
 {
     Dl_info info{};
@@ -240,6 +240,16 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
         if (const std::uint16_t* outputs = recalcListOf(descriptor, "KXCptRecalcOutputs"))
             output = slotsOfList(outputs, std::as_const(m_elements), slotCount);
     }
+    // An element function runs only for a write to what it reads, where its
+    // element declares that; an element that declares nothing is called on
+    // every write to its instance.
+    std::vector<bool> elementInput;
+    std::vector<bool> elementDeclares(size_t(elementCount), false);
+    if (const std::uint16_t* inputs = recalcListOf(descriptor, "KXElmRecalcInputs")) {
+        elementInput = slotsOfList(inputs, std::as_const(m_elements), slotCount);
+        for (const std::uint16_t* at = inputs; !elementInput.empty() && at[0] != 0xFFFF; at += 2)
+            elementDeclares[at[0]] = true;
+    }
     tables->declaresInputs = !input.empty();
     tables->declaresOutputs = !output.empty();
     tables->paired.assign(slotCount, false);
@@ -269,6 +279,7 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
                             at.cells = std::uint16_t(cells);
                             at.code = p.isText() ? 0 : std::uint8_t(p.code);
                             at.input = !input.empty() && input[slot];
+                            at.elementInput = function && (!elementDeclares[size_t(e)] || elementInput[slot]);
                             for (DWORD c = 0; c < cells; ++c) {
                                 if (!output.empty() && output[slot])
                                     layout.outputCells.push_back(std::uint32_t(layout.slotOfCell.size()));
@@ -288,9 +299,7 @@ void MemComponent::attachLogic(const KXComponentDescriptor* descriptor, const vo
     for (MemLogicTables::Layout& layout : tables->layouts) {
         for (size_t slot = 0; slot < slotCount; ++slot) {
             MemLogicTables::SlotCell& at = layout.slotCells[slot];
-            const bool runs = at.cell >= 0
-                              && (layout.instances[size_t(at.instance)].function
-                                  || (tables->component && (input.empty() || at.input)));
+            const bool runs = at.cell >= 0 && (at.elementInput || (tables->component && (input.empty() || at.input)));
             at.quiet = (long long)slot != tables->modeSlot && at.code != 0 && !runs;
         }
     }
@@ -559,7 +568,7 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
         return r;
     };
     std::int32_t element = 0;
-    if (in.function) {
+    if (at.elementInput) {
         element = in.function(values + in.firstCell, flags + in.firstCell, previous + in.firstCell,
                               previousFlags + in.firstCell, 0);
         if (element < 0)
@@ -624,7 +633,7 @@ std::int32_t MemComponent::logicAfterOneWrite(std::size_t slot, const MemValue& 
         // when its function ran, and the written one.
         std::vector<std::uint32_t>& visit = s.visit;
         visit = layout.outputCells;
-        if (in.function)
+        if (at.elementInput)
             addCells(visit, in.firstCell, in.endCell);
         addCells(visit, std::uint32_t(c), std::uint32_t(c) + 1);
         for (const std::uint32_t k : visit) {
@@ -669,6 +678,13 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
     size_t runCount = 0;
     std::vector<std::int32_t> more;
     const auto instanceAt = [&](size_t k) { return k < std::size(runFor) ? runFor[k] : more[k - std::size(runFor)]; };
+    // Per written instance: whether a write reached what its element
+    // function reads.
+    bool reached[std::size(runFor)] = {};
+    std::vector<bool> moreReached;
+    const auto functionRuns = [&](size_t k) {
+        return k < std::size(runFor) ? reached[k] : bool(moreReached[k - std::size(runFor)]);
+    };
     // The component function runs for a write it reads; where the database
     // declares nothing, for every write.
     bool componentRuns = t.component && (relaid || !t.declaresInputs);
@@ -678,17 +694,23 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
         if (at.cell < 0)
             continue;
         componentRuns = componentRuns || (t.component && at.input);
-        bool seen = false;
-        for (size_t k = 0; k < runCount && !seen; ++k)
-            seen = instanceAt(k) == at.instance;
-        if (seen)
-            continue;
-        if (runCount < std::size(runFor))
-            runFor[runCount] = at.instance;
-        else
-            more.push_back(at.instance);
-        ++runCount;
-        anyElementFunction = anyElementFunction || layout.instances[size_t(at.instance)].function;
+        anyElementFunction = anyElementFunction || at.elementInput;
+        size_t k = 0;
+        while (k < runCount && instanceAt(k) != at.instance)
+            ++k;
+        if (k == runCount) {
+            if (runCount < std::size(runFor)) {
+                runFor[runCount] = at.instance;
+            } else {
+                more.push_back(at.instance);
+                moreReached.push_back(false);
+            }
+            ++runCount;
+        }
+        if (k < std::size(runFor))
+            reached[k] = reached[k] || at.elementInput;
+        else if (at.elementInput)
+            moreReached[k - std::size(runFor)] = true;
     }
     // The written cells, as the values now hold them.
     const auto takeWritten = [&](bool alsoPrevious) {
@@ -742,7 +764,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
     bool componentChanged = false;
     for (size_t k = 0; k < runCount; ++k) {
         const MemLogicTables::Instance& in = layout.instances[size_t(instanceAt(k))];
-        if (!in.function)
+        if (!functionRuns(k))
             continue;
         const std::int32_t r = in.function(s.values.data() + in.firstCell, s.flags.data() + in.firstCell,
                                            s.previous.data() + in.firstCell, s.previousFlags.data() + in.firstCell, 0);
@@ -839,7 +861,7 @@ std::int32_t MemComponent::logicAfterWrite(const std::pair<std::size_t, MemValue
         visit = layout.outputCells;
         for (size_t k = 0; k < runCount; ++k) {
             const std::int32_t instance = instanceAt(k);
-            if (layout.instances[size_t(instance)].function)
+            if (functionRuns(k))
                 addCells(visit, instanceFirst(instance), instanceEnd(instance));
         }
         for (size_t w = 0; w < count; ++w) {

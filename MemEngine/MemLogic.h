@@ -28,6 +28,10 @@ struct MemLogicTables {
         std::uint16_t cells = 0;    // 1 for a number, a text's whole length
         std::uint8_t code = 0;      // the value's type code, 0 for a text
         bool input = false;         // the component function reads it (recalcInput)
+        // Its instance's element function reads it: true for every value of an
+        // element that declares nothing (KXElmRecalcInputs), false where the
+        // element has no function.
+        bool elementInput = false;
         // A write of this one value runs no function: no element function,
         // no input of the component function, not the amplifier mode.
         bool quiet = false;

@@ -279,27 +279,35 @@ std::int32_t spkPeqElement(std::uint32_t* values, std::uint16_t* flags, const st
         return kxCallbackError(1);
     if (!kxKnownMode(mode))
         return 0;
-    const bool typeEdited = mode == kxModeAll || cells::changed(values, previousValues, peqType);
+    const bool all = mode == kxModeAll;
+    const bool typeEdited = all || cells::changed(values, previousValues, peqType);
     const std::uint32_t type = values[peqType];
-    std::int32_t result = 1;
+    // An edit that changes nothing answers 0, so that the engine compares
+    // nothing after the most frequent write, a gain.
+    bool changed = false;
     if (typeEdited) {
+        if (type > kHornEqType)
+            return kxCallbackError(0);
         // Q applies to the peaking and second-order all-pass types; gain to
         // the peaking, shelving and horn types.
-        if (type > kHornEqType) {
-            result = kxCallbackError(0);
-        } else {
-            flags[peqQ] = type == 0 || type == 8 ? kxEditable : kxNotEditable;
-            flags[peqGain] = type <= 4 || type == kHornEqType ? kxEditable : kxNotEditable;
-        }
+        const std::uint16_t q = type == 0 || type == 8 ? kxEditable : kxNotEditable;
+        const std::uint16_t gain = type <= 4 || type == kHornEqType ? kxEditable : kxNotEditable;
+        changed = flags[peqQ] != q || flags[peqGain] != gain;
+        flags[peqQ] = q;
+        flags[peqGain] = gain;
     }
     if (type == kHornEqType) {
-        if ((typeEdited || cells::changed(values, previousValues, peqGain)) && cells::get(values, peqGain) < 0)
+        if ((typeEdited || cells::changed(values, previousValues, peqGain)) && cells::get(values, peqGain) < 0) {
             cells::set(values, peqGain, 0);
+            changed = true;
+        }
         if ((typeEdited || cells::floatChanged(values, previousValues, peqFrequency))
-            && !(cells::getFloat(values, peqFrequency) >= kHornEqLowestHz))
+            && !(cells::getFloat(values, peqFrequency) >= kHornEqLowestHz)) {
             cells::setFloat(values, peqFrequency, kHornEqLowestHz);
+            changed = true;
+        }
     }
-    return result;
+    return all || changed ? 1 : 0;
 }
 
 std::int32_t spkLimiterElement(std::uint32_t* values, std::uint16_t* flags, const std::uint32_t* previousValues,

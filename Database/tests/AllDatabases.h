@@ -192,3 +192,80 @@ inline const std::uint16_t* recalcOutputs(const KXDatabaseModule& db, const void
     ADD_FAILURE() << "no lookup for " << db.registryType;
     return nullptr;
 }
+
+extern const std::uint16_t* kxElementInputs_SpkProc(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_SetupRLQ(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_Oscillator(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_GRx(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_GR6x(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_H9y(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ40_VFF(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_LM5306Z(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ40_RU(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_RLQ(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_LM7Z(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ9_TS(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ40_RB(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ24_TS18(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_LongDly(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_GRx_Status(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_QN(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_GR2x(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ_Others(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_XbarMix(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ40_PW(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ24_RB18(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_Hy_Status(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_NZ40_KL52(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_DigIO(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_SrcSel(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_GRxIn(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_ChLabel(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_SetupDevGRx(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_RLQ_Status(const void* descriptor);
+extern const std::uint16_t* kxElementInputs_QN_Status(const void* descriptor);
+
+// The parameters a database declares its element functions read (element and
+// parameter index pairs ended by 0xFFFF), or null.
+inline const std::uint16_t* elementInputs(const KXDatabaseModule& db, const void* descriptor)
+{
+    using Lookup = const std::uint16_t* (*)(const void*);
+    static const std::pair<const KXDatabaseModule*, Lookup> lookups[] = {
+        {&kxDatabase_SpkProc, kxElementInputs_SpkProc},
+        {&kxDatabase_SetupRLQ, kxElementInputs_SetupRLQ},
+        {&kxDatabase_Oscillator, kxElementInputs_Oscillator},
+        {&kxDatabase_GRx, kxElementInputs_GRx},
+        {&kxDatabase_GR6x, kxElementInputs_GR6x},
+        {&kxDatabase_H9y, kxElementInputs_H9y},
+        {&kxDatabase_NZ40_VFF, kxElementInputs_NZ40_VFF},
+        {&kxDatabase_LM5306Z, kxElementInputs_LM5306Z},
+        {&kxDatabase_NZ40_RU, kxElementInputs_NZ40_RU},
+        {&kxDatabase_RLQ, kxElementInputs_RLQ},
+        {&kxDatabase_LM7Z, kxElementInputs_LM7Z},
+        {&kxDatabase_NZ9_TS, kxElementInputs_NZ9_TS},
+        {&kxDatabase_NZ40_RB, kxElementInputs_NZ40_RB},
+        {&kxDatabase_NZ24_TS18, kxElementInputs_NZ24_TS18},
+        {&kxDatabase_LongDly, kxElementInputs_LongDly},
+        {&kxDatabase_GRx_Status, kxElementInputs_GRx_Status},
+        {&kxDatabase_QN, kxElementInputs_QN},
+        {&kxDatabase_GR2x, kxElementInputs_GR2x},
+        {&kxDatabase_NZ_Others, kxElementInputs_NZ_Others},
+        {&kxDatabase_XbarMix, kxElementInputs_XbarMix},
+        {&kxDatabase_NZ40_PW, kxElementInputs_NZ40_PW},
+        {&kxDatabase_NZ24_RB18, kxElementInputs_NZ24_RB18},
+        {&kxDatabase_Hy_Status, kxElementInputs_Hy_Status},
+        {&kxDatabase_NZ40_KL52, kxElementInputs_NZ40_KL52},
+        {&kxDatabase_DigIO, kxElementInputs_DigIO},
+        {&kxDatabase_SrcSel, kxElementInputs_SrcSel},
+        {&kxDatabase_GRxIn, kxElementInputs_GRxIn},
+        {&kxDatabase_ChLabel, kxElementInputs_ChLabel},
+        {&kxDatabase_SetupDevGRx, kxElementInputs_SetupDevGRx},
+        {&kxDatabase_RLQ_Status, kxElementInputs_RLQ_Status},
+        {&kxDatabase_QN_Status, kxElementInputs_QN_Status},
+    };
+    for (const auto& [module, lookup] : lookups)
+        if (module == &db)
+            return lookup(descriptor);
+    ADD_FAILURE() << "no lookup for " << db.registryType;
+    return nullptr;
+}

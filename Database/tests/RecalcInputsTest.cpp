@@ -61,7 +61,8 @@ void makeConsistent(ComponentBlock& block, const KXComponentDescriptor& d, const
         for (int i = 0; i < instances; ++i)
             ASSERT_GE(block.runElement(element.name, i, kxModeAll), 0);
     }
-    ASSERT_GE(block.runComponent(kxModeAll), 0);
+    if (d.componentFn)
+        ASSERT_GE(block.runComponent(kxModeAll), 0);
     block.commit();
 }
 
@@ -233,6 +234,105 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
                                             << "flag " << k << " after " << element.name << "[" << instance << "]."
                                             << parameter.name << " = " << value;
                                     }
+                                }
+                            }
+                        }
+                    }
+                }
+                if (selection.empty())
+                    break;
+            }
+        }
+    }
+    EXPECT_GT(declaring, 0);
+}
+
+// The element functions' declarations let the engine skip an element
+// function, and its compare, for a write to anything else of its instance.
+// The states cover each declared input at each of its test values, since a
+// function may read a parameter only in some of them (a horn EQ clamps its
+// gain).
+TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
+{
+    int declaring = 0;
+    for (const KXDatabaseModule* db : allDatabases()) {
+        const FirmComponentInfo info(db->tableBlock);
+        for (int c = 0; c < info.componentCount(); ++c) {
+            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
+            std::set<std::pair<int, int>> declared;
+            for (const std::uint16_t* inputs = elementInputs(*db, d); inputs && inputs[0] != 0xFFFF; inputs += 2)
+                declared.insert({inputs[0], inputs[1]});
+            SCOPED_TRACE(d->name);
+            for (std::int32_t ampMode : {0, 1}) {
+                const std::vector<int> selection = selectedElements(info, c, ampMode);
+                std::set<int> selected(selection.begin(), selection.end());
+                if (selection.empty())
+                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
+                        selected.insert(int(e));
+                ComponentBlock block(d, selection);
+                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
+                    if (block.cell("Mode", 0, mode) >= 0)
+                        block.set("Mode", 0, mode, ampMode);
+                makeConsistent(block, *d, selected);
+                if (HasFatalFailure())
+                    return;
+                for (const int e : selected) {
+                    const KXElementEntry& element = d->elements[e];
+                    if (!element.elementFn)
+                        continue;
+                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    std::vector<std::uint32_t> inputs;
+                    for (std::uint32_t p = 0; p < element.parameterCount; ++p)
+                        if (declared.count({e, int(p)}))
+                            inputs.push_back(p);
+                    // Every element function declares what it reads: without
+                    // it the engine runs the function on every write.
+                    EXPECT_FALSE(inputs.empty()) << element.name;
+                    if (inputs.empty())
+                        continue;
+                    ++declaring;
+                    // The consistent state, and each input at each test value
+                    // in every instance, made consistent by the function.
+                    std::vector<ComponentBlock> states{block};
+                    for (const std::uint32_t p : inputs) {
+                        const KXParameterRecord& parameter = *element.parameters[p];
+                        if (parameter.valueType == 0x301)
+                            continue;
+                        for (const std::uint32_t value : valuesOf(parameter)) {
+                            ComponentBlock state = block;
+                            bool refused = false;
+                            for (int i = 0; i < instances; ++i) {
+                                state.values[std::size_t(state.cell(element.name, i, parameter.name))] = value;
+                                refused = refused || state.runElement(element.name, i, kxModeAll) < 0;
+                            }
+                            state.commit();
+                            if (!refused)
+                                states.push_back(state);
+                        }
+                    }
+                    for (const ComponentBlock& state : states) {
+                        for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+                            const KXParameterRecord& parameter = *element.parameters[p];
+                            if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
+                                continue;
+                            for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
+                                const int cell = state.cell(element.name, instance, parameter.name);
+                                ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
+                                for (const std::uint32_t value : valuesOf(parameter)) {
+                                    ComponentBlock written = state;
+                                    written.values[std::size_t(cell)] = value;
+                                    const std::vector<std::uint32_t> values = written.values;
+                                    const std::vector<std::uint16_t> flags = written.flags;
+                                    // Skipped, the function could not refuse the write either.
+                                    EXPECT_GE(written.runElement(element.name, instance, kxModeEdit), 0)
+                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
+                                        << " (amplifier mode " << ampMode << ")";
+                                    EXPECT_EQ(written.values, values)
+                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
+                                        << " (amplifier mode " << ampMode << ")";
+                                    EXPECT_EQ(written.flags, flags)
+                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
+                                        << " (amplifier mode " << ampMode << ")";
                                 }
                             }
                         }

@@ -229,6 +229,18 @@ TEST_F(SpeakerProcessor, HornEqualiserClampsGainAndFrequency)
     EXPECT_EQ(b.runElement("PEQ", 0, kxModeEdit), 1);
     EXPECT_EQ(b.get("PEQ", 0, "Gain"), 0);
     EXPECT_EQ(b.getFloat("PEQ", 0, "Frequency"), 501.18723f);
+    b.commit();
+    // An edit that needs no correction, a gain boost or a type with the same
+    // edit flags, changes nothing and answers so.
+    b.set("PEQ", 0, "Gain", 30);
+    EXPECT_EQ(b.runElement("PEQ", 0, kxModeEdit), 0);
+    EXPECT_EQ(b.get("PEQ", 0, "Gain"), 30);
+    b.commit();
+    b.set("PEQ", 0, "Type", 1);
+    const ComponentBlock written = b;
+    EXPECT_EQ(b.runElement("PEQ", 0, kxModeEdit), 0);
+    EXPECT_EQ(b.values, written.values);
+    EXPECT_EQ(b.flags, written.flags);
 }
 
 TEST_F(SpeakerProcessor, EqualiserTypesLockQAndGain)

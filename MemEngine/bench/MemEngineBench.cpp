@@ -431,6 +431,7 @@ struct LogicCase {
 const LogicCase logicCases[] = {
     {"SpkProc", "SpkProc_6x1", "PEQ", "Gain", -60, 60},      // the largest block
     {"GRx", "GRx_2x1", "Output", "Attenuation", -300, -200}, // a GR8x amplifier
+    {"SpkProc", "SpkProc_6x1", "PEQ", "Q", 40, 80},          // read by no function
 };
 
 void setOneParameterWithLogic(benchmark::State& state)
@@ -608,8 +609,8 @@ void memoryOfAmplifiers(benchmark::State& state)
 } // namespace
 
 BENCHMARK(memoryOfAmplifiers)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
-// 0: a speaker processor's equaliser gain, 1: a GR8x amplifier's attenuation.
-BENCHMARK(setOneParameterWithLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 0: a speaker processor's equaliser gain, 1: a GR8x amplifier's attenuation, 2: an equaliser Q.
+BENCHMARK(setOneParameterWithLogic)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);
 // 0: minimum, maximum, step and value; 0x1FF: everything, texts included.
 BENCHMARK(getEveryParameter)->Arg(0)->Arg(0x1FF)->Unit(benchmark::kMicrosecond);
