@@ -28,19 +28,13 @@ void orderLimits(std::uint32_t* values, const std::uint32_t* previous, int maxCe
         values[minCell] = values[maxCell];
 }
 
-std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previous, const AttenuationLinkCells& at,
-                             int n, int m, int mode)
+std::int32_t attenuationLinked(std::uint32_t* values, const std::uint32_t* previous, const AttenuationLinkCells& at,
+                               int mode)
 {
-    if (static_cast<std::uint16_t>(n) != 2 || static_cast<std::uint16_t>(m) != 1)
-        return kxCallbackError(5);
-    const bool linked = cells::get(values, at.link) == 1;
     if (mode == kxModeAll) {
-        if (linked)
-            cells::set(values, at.offset, cells::get(values, at.attenuation0) - cells::get(values, at.attenuation1));
+        cells::set(values, at.offset, cells::get(values, at.attenuation0) - cells::get(values, at.attenuation1));
         return 1;
     }
-    if (!linked)
-        return 0;
     if (cells::changed(values, previous, at.link)) {
         for (int cell : {at.attenuation0, at.attenuation1})
             if (cells::get(values, cell) < kInfinityFrom)
@@ -78,22 +72,18 @@ std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previou
     return 1;
 }
 
-std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int modeCell,
-                         const int* flagCells, std::size_t count, int mode)
+std::int32_t bridgeFlagsSet(const std::uint32_t* values, std::uint16_t* flags, int modeCell, const int* flagCells,
+                            std::size_t count)
 {
-    if (mode != kxModeAll && !cells::changed(values, previous, modeCell))
-        return 0;
     const std::uint16_t flag = cells::get(values, modeCell) == kxAmpModeBridge ? kxNotEditable : kxEditable;
     for (std::size_t i = 0; i < count; ++i)
         flags[flagCells[i]] = flag;
     return 1;
 }
 
-std::int32_t bridgeMirror(std::uint32_t* values, const std::uint32_t* previous, const BridgeMirrorCells& at, int mode)
+std::int32_t bridgeMirrored(std::uint32_t* values, const std::uint32_t* previous, const BridgeMirrorCells& at, int mode)
 {
     const bool all = mode == kxModeAll;
-    if (cells::get(values, at.modeCell) != kxAmpModeBridge)
-        return all ? 1 : 0;
     bool copied = false;
     if (all || cells::changed(values, previous, at.modeCell)) {
         for (std::size_t i = 0; i < at.pairCount; ++i)

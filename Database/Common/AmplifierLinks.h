@@ -5,6 +5,8 @@
 // of the GR6x family, whose members differ only in their gain constants.
 // Attenuations, sensitivities and gains are in 1/10 dB.
 
+#include "CallbackCells.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,13 +28,31 @@ struct AttenuationLinkCells {
 // While the link is on, an edit of one channel's attenuation moves the other
 // to keep their offset, neither rising above 0 dB. Needs n = 2 and m = 1
 // (else 0x80000005).
-std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previous, const AttenuationLinkCells& at,
-                             int n, int m, int mode);
+// The link's own part, while it is on. The tests around it stay inline:
+// every edit of an amplifier runs them, and most find nothing to do.
+std::int32_t attenuationLinked(std::uint32_t* values, const std::uint32_t* previous, const AttenuationLinkCells& at,
+                               int mode);
+inline std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previous,
+                                    const AttenuationLinkCells& at, int n, int m, int mode)
+{
+    if (static_cast<std::uint16_t>(n) != 2 || static_cast<std::uint16_t>(m) != 1)
+        return kxCallbackError(5);
+    if (cells::get(values, at.link) != 1)
+        return mode == kxModeAll ? 1 : 0;
+    return attenuationLinked(values, previous, at, mode);
+}
 
 // At kxModeAll or when the amplifier mode changed, makes the given cells not
 // editable while bridged and editable otherwise; 1 then, else 0.
-std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int modeCell,
-                         const int* flagCells, std::size_t count, int mode);
+std::int32_t bridgeFlagsSet(const std::uint32_t* values, std::uint16_t* flags, int modeCell, const int* flagCells,
+                            std::size_t count);
+inline std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags,
+                                int modeCell, const int* flagCells, std::size_t count, int mode)
+{
+    if (mode != kxModeAll && !cells::changed(values, previous, modeCell))
+        return 0;
+    return bridgeFlagsSet(values, flags, modeCell, flagCells, count);
+}
 
 struct BridgeMirrorCells {
     int modeCell;
@@ -45,7 +65,15 @@ struct BridgeMirrorCells {
 // While bridged, channel 1 follows channel 0 (and an edit of channel 1 is
 // copied back); entering the bridge copies everything and zeroes the offset.
 // 1 at kxModeAll or when something was copied, else 0.
-std::int32_t bridgeMirror(std::uint32_t* values, const std::uint32_t* previous, const BridgeMirrorCells& at, int mode);
+std::int32_t bridgeMirrored(std::uint32_t* values, const std::uint32_t* previous, const BridgeMirrorCells& at,
+                            int mode);
+inline std::int32_t bridgeMirror(std::uint32_t* values, const std::uint32_t* previous, const BridgeMirrorCells& at,
+                                 int mode)
+{
+    if (cells::get(values, at.modeCell) != kxAmpModeBridge)
+        return mode == kxModeAll ? 1 : 0;
+    return bridgeMirrored(values, previous, at, mode);
+}
 
 // The values block of a GR6x-family component over the elements that
 // "_FNC_ElmSelect" selects (one of each normal and bridged pair, the same
