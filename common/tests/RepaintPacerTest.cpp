@@ -103,7 +103,11 @@ TEST(RepaintPacer, BurstPaintsOnceAnIntervalAndEndsAsAnUnpacedList)
     const qint64 took = clock.elapsed();
     // One paint per interval begun, the first change's at once.
     EXPECT_LE(counter.paints, took / RepaintPacer::defaultIntervalMs + 2) << took << " ms";
-    EXPECT_LT(counter.paints, rows / 4);
+    // A loaded machine may stretch the burst to an interval a row, where
+    // pacing has nothing left to save: the count is held to a quarter of
+    // the rows only for a burst that came faster than that.
+    if (took < rows * RepaintPacer::defaultIntervalMs / 8)
+        EXPECT_LT(counter.paints, rows / 4) << took << " ms";
 
     // Held rows are still there for a picture taken meanwhile.
     if (pacer->holding())

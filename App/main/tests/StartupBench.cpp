@@ -120,7 +120,12 @@ double startSeconds(benchmark::State& state, const QString& program, const QStri
     timer.start();
     process.start(program, arguments);
     bool shown = false;
-    while (!shown && process.waitForReadyRead(10000)) {
+    // A sanitizer build beside a loaded machine's other work may say nothing
+    // for many seconds: only a program that ended, or a minute of it, is
+    // given up on.
+    constexpr qint64 kGiveUpMs = 60000;
+    while (!shown && timer.elapsed() < kGiveUpMs
+           && (process.waitForReadyRead(1000) || process.state() != QProcess::NotRunning)) {
         seen += process.readAllStandardError();
         shown = seen.contains("main window shown");
     }
