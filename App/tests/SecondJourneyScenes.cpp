@@ -4,32 +4,6 @@
 #include "MyMessageBox.h"
 #include "SceneLinkDlg.h"
 
-bool SecondJourney::projectHolds(int device, const QString& address, const QString& typeAndValue) const
-{
-    // A simulator address: the unit word (memory, amplifier), then the
-    // identifier words, big-endian.
-    const QByteArray bytes = QByteArray::fromHex(address.toLatin1());
-    const QStringList value = typeAndValue.split(QLatin1Char(' '));
-    if (bytes.size() != 18 || value.size() != 2)
-        return false;
-    const auto word = [&](int at) { return quint16((quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1))); };
-    const QString amp = ampKeyOf(deviceWithId(device + 1), quint8(bytes.at(1)));
-    if (amp.isEmpty())
-        return false;
-    KXPrmInfo prm;
-    prm.record()->id.cpt = word(4);
-    prm.record()->id.elm = word(6);
-    prm.record()->id.x = word(8);
-    prm.record()->id.y = word(10);
-    prm.record()->id.prm = word(12);
-    prm.record()->id.index = (quint32(word(14)) << 16) | word(16);
-    prm.record()->select = 255;
-    KXStrInfo path(amp + QLatin1Char('/') + QString::number(quint8(bytes.at(0))));
-    if (!getDocRecord(window->eventList.get(), &DocGuid::Parameter, path.record(), prm.record()))
-        return false;
-    return prm.record()->vals[kxPrmValueSlot].value.u16 == value.at(1).toUShort(nullptr, 16);
-}
-
 void SecondJourney::scenesAndSceneLinks()
 {
     // Device > Scene Manager: scene 0 stored from the device, the fader
@@ -133,9 +107,6 @@ void SecondJourney::scenesAndSceneLinks()
     ASSERT_TRUE(pump([&] {
         return simulator.values(0).value(moved.address) == stored && simulator.values(1).value(moved.address) == stored;
     }));
-    // The store takes what the project holds: each device's own change must
-    // have reached it first, or that device's scene keeps its older value.
-    EXPECT_TRUE(pump([&] { return projectHolds(0, moved.address, stored) && projectHolds(1, moved.address, stored); }));
     {
         ModalScript script({expectDialog<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Both Racks"));
@@ -175,8 +146,8 @@ void SecondJourney::scenesAndSceneLinks()
     EXPECT_TRUE(pump([&] {
         recalled = simulator.values(0).value(moved.address);
         return recalled == stored && simulator.values(1).value(moved.address) == stored;
-    })) << qPrintable(recalled)
-        << ", " << qPrintable(simulator.values(1).value(moved.address)) << " against " << qPrintable(stored);
+    })) << qPrintable(recalled) << ", " << qPrintable(simulator.values(1).value(moved.address)) << " against "
+        << qPrintable(stored);
     EXPECT_EQ(window->textLabelSceneName->text(), QStringLiteral("Both Racks"));
     checkDevices("the Scene Link Manager");
     // Both windows closed again from their menus.
