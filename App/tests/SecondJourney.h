@@ -71,6 +71,9 @@ protected:
     // rule, and the key of a device's amplifier by its number.
     QString alertAmp;
     [[nodiscard]] QString ampKeyOf(const QString& device, int number) const;
+    // Whether the project holds typeAndValue (the simulator's "<type> <value>")
+    // at the simulator address for the simulator's device (0, 1, ...).
+    [[nodiscard]] bool projectHolds(int device, const QString& address, const QString& typeAndValue) const;
 
     // The parameter link of the two GRx devices' faders: its name, and the
     // ways to it its step and Back share.

@@ -4,6 +4,32 @@
 #include "MyMessageBox.h"
 #include "SceneLinkDlg.h"
 
+bool SecondJourney::projectHolds(int device, const QString& address, const QString& typeAndValue) const
+{
+    // A simulator address: the unit word (memory, amplifier), then the
+    // identifier words, big-endian.
+    const QByteArray bytes = QByteArray::fromHex(address.toLatin1());
+    const QStringList value = typeAndValue.split(QLatin1Char(' '));
+    if (bytes.size() != 18 || value.size() != 2)
+        return false;
+    const auto word = [&](int at) { return quint16((quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1))); };
+    const QString amp = ampKeyOf(deviceWithId(device + 1), quint8(bytes.at(1)));
+    if (amp.isEmpty())
+        return false;
+    KXPrmInfo prm;
+    prm.record()->id.cpt = word(4);
+    prm.record()->id.elm = word(6);
+    prm.record()->id.x = word(8);
+    prm.record()->id.y = word(10);
+    prm.record()->id.prm = word(12);
+    prm.record()->id.index = (quint32(word(14)) << 16) | word(16);
+    prm.record()->select = 255;
+    KXStrInfo path(amp + QLatin1Char('/') + QString::number(quint8(bytes.at(0))));
+    if (!getDocRecord(window->eventList.get(), &DocGuid::Parameter, path.record(), prm.record()))
+        return false;
+    return prm.record()->vals[kxPrmValueSlot].value.u16 == value.at(1).toUShort(nullptr, 16);
+}
+
 void SecondJourney::scenesAndSceneLinks()
 {
     // Device > Scene Manager: scene 0 stored from the device, the fader
@@ -107,6 +133,9 @@ void SecondJourney::scenesAndSceneLinks()
     ASSERT_TRUE(pump([&] {
         return simulator.values(0).value(moved.address) == stored && simulator.values(1).value(moved.address) == stored;
     }));
+    // The store takes what the project holds: each device's own change must
+    // have reached it first, or that device's scene keeps its older value.
+    EXPECT_TRUE(pump([&] { return projectHolds(0, moved.address, stored) && projectHolds(1, moved.address, stored); }));
     {
         ModalScript script({expectDialog<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Both Racks"));
@@ -120,13 +149,18 @@ void SecondJourney::scenesAndSceneLinks()
         EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
     }
     grab(links, "SecondJourneySceneLink.png");
-    // Both devices move away from that value themselves; the link recalled
-    // from the main window's scene-link display reaches both.
+    // Both devices move away from that value themselves, down, as 0 is the
+    // top of the fader's range: a value above it the program would not take
+    // in, and a recall would find nothing to set. The link recalled from the
+    // main window's scene-link display reaches both.
     const QString linked = simulator.values(0).value(moved.address);
     ASSERT_FALSE(linked.isEmpty());
+    const QString moved40 = shiftedValue(linked, -40);
     for (int n = 0; n < 2; ++n)
-        ASSERT_TRUE(simulator.change(moved.address, shiftedValue(linked, 40), n));
+        ASSERT_TRUE(simulator.change(moved.address, moved40, n));
     EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != devicesKnob; }));
+    EXPECT_TRUE(
+        pump([&] { return projectHolds(0, moved.address, moved40) && projectHolds(1, moved.address, moved40); }));
     // The store's results still come in, one per device, and the program's
     // notification window shows each as it comes: a window shown while the
     // menu is open puts the menu away unpicked, as it does for a user, who
@@ -146,8 +180,8 @@ void SecondJourney::scenesAndSceneLinks()
     EXPECT_TRUE(pump([&] {
         recalled = simulator.values(0).value(moved.address);
         return recalled == stored && simulator.values(1).value(moved.address) == stored;
-    })) << qPrintable(recalled) << ", " << qPrintable(simulator.values(1).value(moved.address)) << " against "
-        << qPrintable(stored);
+    })) << qPrintable(recalled)
+        << ", " << qPrintable(simulator.values(1).value(moved.address)) << " against " << qPrintable(stored);
     EXPECT_EQ(window->textLabelSceneName->text(), QStringLiteral("Both Racks"));
     checkDevices("the Scene Link Manager");
     // Both windows closed again from their menus.
