@@ -66,6 +66,38 @@ void makeConsistent(ComponentBlock& block, const KXComponentDescriptor& d, const
     block.commit();
 }
 
+// A declaration's (element, parameter) pairs, up to its 0xFFFF end; none
+// for no declaration.
+std::set<std::pair<int, int>> declaredPairs(const std::uint16_t* list)
+{
+    std::set<std::pair<int, int>> pairs;
+    for (; list && list[0] != 0xFFFF; list += 2)
+        pairs.insert({list[0], list[1]});
+    return pairs;
+}
+
+// Component c's blocks over the elements selected in the amplifier mode, at
+// the table defaults with the mode set; the selected elements beside them
+// (every element where nothing selects, when the mode makes no difference).
+struct ModeBlock {
+    std::set<int> selected;
+    ComponentBlock block;
+    bool modeSelects;
+};
+ModeBlock blockInMode(const FirmComponentInfo& info, int c, const KXComponentDescriptor& d, std::int32_t ampMode)
+{
+    const std::vector<int> selection = selectedElements(info, c, ampMode);
+    std::set<int> selected(selection.begin(), selection.end());
+    if (selection.empty())
+        for (std::uint32_t e = 0; e < d.elementCount; ++e)
+            selected.insert(int(e));
+    ComponentBlock block(&d, selection);
+    for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
+        if (block.cell("Mode", 0, mode) >= 0)
+            block.set("Mode", 0, mode, ampMode);
+    return {std::move(selected), std::move(block), !selection.empty()};
+}
+
 TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
 {
     int declaring = 0;
@@ -83,19 +115,9 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                 continue;
             ++declaring;
             SCOPED_TRACE(d->name);
-            std::set<std::pair<int, int>> declared;
-            for (; inputs[0] != 0xFFFF; inputs += 2)
-                declared.insert({inputs[0], inputs[1]});
+            const std::set<std::pair<int, int>> declared = declaredPairs(inputs);
             for (std::int32_t ampMode : {0, 1}) {
-                const std::vector<int> selection = selectedElements(info, c, ampMode);
-                std::set<int> selected(selection.begin(), selection.end());
-                if (selection.empty())
-                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
-                        selected.insert(int(e));
-                ComponentBlock block(d, selection);
-                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
-                    if (block.cell("Mode", 0, mode) >= 0)
-                        block.set("Mode", 0, mode, ampMode);
+                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
                 makeConsistent(block, *d, selected);
                 if (HasFatalFailure())
                     return;
@@ -148,7 +170,7 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                         }
                     }
                 }
-                if (selection.empty())
+                if (!modeSelects)
                     break;
             }
         }
@@ -171,19 +193,9 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
             ASSERT_TRUE(d->componentFn) << d->name;
             ++declaring;
             SCOPED_TRACE(d->name);
-            std::set<std::pair<int, int>> declared;
-            for (; outputs[0] != 0xFFFF; outputs += 2)
-                declared.insert({outputs[0], outputs[1]});
+            const std::set<std::pair<int, int>> declared = declaredPairs(outputs);
             for (std::int32_t ampMode : {0, 1}) {
-                const std::vector<int> selection = selectedElements(info, c, ampMode);
-                std::set<int> selected(selection.begin(), selection.end());
-                if (selection.empty())
-                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
-                        selected.insert(int(e));
-                ComponentBlock block(d, selection);
-                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
-                    if (block.cell("Mode", 0, mode) >= 0)
-                        block.set("Mode", 0, mode, ampMode);
+                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
                 std::vector<bool> outputCell(block.values.size(), false);
                 for (const auto& [e, p] : declared) {
                     const KXElementEntry& element = d->elements[e];
@@ -239,7 +251,7 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
                         }
                     }
                 }
-                if (selection.empty())
+                if (!modeSelects)
                     break;
             }
         }
@@ -259,20 +271,10 @@ TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
         const FirmComponentInfo info(db->tableBlock);
         for (int c = 0; c < info.componentCount(); ++c) {
             const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
-            std::set<std::pair<int, int>> declared;
-            for (const std::uint16_t* inputs = elementInputs(*db, d); inputs && inputs[0] != 0xFFFF; inputs += 2)
-                declared.insert({inputs[0], inputs[1]});
+            const std::set<std::pair<int, int>> declared = declaredPairs(elementInputs(*db, d));
             SCOPED_TRACE(d->name);
             for (std::int32_t ampMode : {0, 1}) {
-                const std::vector<int> selection = selectedElements(info, c, ampMode);
-                std::set<int> selected(selection.begin(), selection.end());
-                if (selection.empty())
-                    for (std::uint32_t e = 0; e < d->elementCount; ++e)
-                        selected.insert(int(e));
-                ComponentBlock block(d, selection);
-                for (const char* mode : {"PowerAmpMode", "_PowerAmpMode"})
-                    if (block.cell("Mode", 0, mode) >= 0)
-                        block.set("Mode", 0, mode, ampMode);
+                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
                 makeConsistent(block, *d, selected);
                 if (HasFatalFailure())
                     return;
@@ -338,7 +340,7 @@ TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
                         }
                     }
                 }
-                if (selection.empty())
+                if (!modeSelects)
                     break;
             }
         }
