@@ -265,6 +265,16 @@ public:
     }
 };
 
+// The mean of what pick takes of each run; -1 when there was none.
+template <typename Run, typename Pick>
+double meanOf(const std::vector<Run>& runs, Pick pick)
+{
+    double sum = 0;
+    for (const Run& run : runs)
+        sum += pick(run);
+    return runs.empty() ? -1 : sum / double(runs.size());
+}
+
 void metersOf(benchmark::State& state, int devices)
 {
     std::vector<Outcome> outcomes;
@@ -284,12 +294,7 @@ void metersOf(benchmark::State& state, int devices)
         state.SetIterationTime(kWindowMs / 1000.0);
         outcomes.push_back(outcome);
     }
-    const auto mean = [&](auto pick) {
-        double sum = 0;
-        for (const Outcome& o : outcomes)
-            sum += pick(o);
-        return outcomes.empty() ? -1 : sum / double(outcomes.size());
-    };
+    const auto mean = [&](auto pick) { return meanOf(outcomes, pick); };
     state.counters["idle_pct"] = mean([](const Outcome& o) { return o.idle.process; });
     state.counters["view_pct"] = mean([](const Outcome& o) { return o.view.process; });
     state.counters["view_off_pct"] = mean([](const Outcome& o) { return o.viewOff.process; });
@@ -334,12 +339,7 @@ void faderOfOneView(benchmark::State& state)
         state.SetIterationTime(kWindowMs / 1000.0);
         outcomes.push_back(outcome);
     }
-    const auto mean = [&](auto pick) {
-        double sum = 0;
-        for (const Rig::Drag& o : outcomes)
-            sum += pick(o);
-        return outcomes.empty() ? -1 : sum / double(outcomes.size());
-    };
+    const auto mean = [&](auto pick) { return meanOf(outcomes, pick); };
     state.counters["still_pct"] = mean([](const Rig::Drag& o) { return o.still.process; });
     state.counters["drag_pct"] = mean([](const Rig::Drag& o) { return o.dragged.process; });
     state.counters["drag_over_still"] = mean([](const Rig::Drag& o) { return o.dragged.process - o.still.process; });
