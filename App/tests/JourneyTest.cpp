@@ -18,6 +18,8 @@
 
 #include "UserDefinedManagerDlg.h"
 
+#include <HeapInUse.h>
+
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -515,7 +517,9 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
 
 // The device network goes while the devices are online and comes back a
 // while later, the simulator restarted: the strip leaves ONLINE as the
-// devices are lost, and the program finds them again by itself.
+// devices are lost, and the program finds them again by itself. Every
+// further loss and return leaves the program's heap as it was: a round that
+// keeps what it made would add up over an evening of them.
 TEST_F(JourneyFoundDevices, DevicesThatLeaveTheNetworkAreFoundAgainWhenItComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(startWithNewProject());
@@ -528,18 +532,30 @@ TEST_F(JourneyFoundDevices, DevicesThatLeaveTheNetworkAreFoundAgainWhenItComesBa
                            [&](const QString& device) { return statusOf(device) == status; });
     };
     const quint16 port = simulator.port();
-    EXPECT_EQ(simulator.stop(), QString());
     const auto stripOnline = [&] { return window->pushBtnSync->property("online").toBool(); };
-    EXPECT_TRUE(pump([&] { return allAt(0) && !stripOnline(); })) << "the strip says ONLINE";
+    const auto leaveAndComeBack = [&] {
+        EXPECT_EQ(simulator.stop(), QString());
+        ASSERT_TRUE(pump([&] { return allAt(0) && !stripOnline(); })) << "the strip says ONLINE";
 
-    QStringList arguments{QStringLiteral("--count"), QString::number(simulatorCount), QStringLiteral("--port"),
-                          QString::number(port)};
-    for (const QString& model : std::as_const(simulatorModels))
-        arguments << QStringLiteral("--model") << model;
-    ASSERT_TRUE(simulator.start(arguments));
-    EXPECT_TRUE(pump([&] { return allAt(1); }));
-    EXPECT_FALSE(stripOnline());
-    goOnline(devices, false);
+        QStringList arguments{QStringLiteral("--count"), QString::number(simulatorCount), QStringLiteral("--port"),
+                              QString::number(port)};
+        for (const QString& model : std::as_const(simulatorModels))
+            arguments << QStringLiteral("--model") << model;
+        ASSERT_TRUE(simulator.start(arguments));
+        ASSERT_TRUE(pump([&] { return allAt(1); }));
+        EXPECT_FALSE(stripOnline());
+        goOnline(devices, false);
+    };
+    ASSERT_NO_FATAL_FAILURE(leaveAndComeBack());
+    // The first rounds fill what the program keeps once made (the lost
+    // devices' popup, pools of the connections' threads).
+    ASSERT_NO_FATAL_FAILURE(leaveAndComeBack());
+    const std::size_t heap = heapInUse();
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round)
+        ASSERT_NO_FATAL_FAILURE(leaveAndComeBack());
+    const std::size_t grown = heapInUse() > heap ? heapInUse() - heap : 0;
+    EXPECT_LT(grown, std::size_t(kRounds) * 128 * 1024) << grown << " bytes more after " << kRounds << " rounds";
     goOffline(devices);
 }
 
@@ -692,8 +708,9 @@ protected:
         for (const char* server : {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_REAL_TRANSLATOR,
                                    TARNEL_JOURNEY_EDITOR_SERVER, TARNEL_JOURNEY_ADDRESS_SERVER})
             ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(server)}), 0);
-        if (simulatorFirst)
+        if (simulatorFirst) {
             ASSERT_NO_FATAL_FAILURE(startSimulator());
+        }
         shots = QDir(QString::fromUtf8(TARNEL_JOURNEY_SCREENSHOT_DIR));
         ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
     }

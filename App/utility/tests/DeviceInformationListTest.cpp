@@ -327,16 +327,39 @@ TEST_F(DeviceInformationList, TheListLooksAsWithTheStockDelegateAndEveryRowMeasu
         dialog->fittedColumns()->fitNow();
         QCoreApplication::processEvents();
     };
+    // What the rows hold and how the columns stand: a notification of the
+    // devices that comes between the two pictures on a loaded machine
+    // changes it, and the pair is taken again.
+    const auto contents = [&] {
+        QStringList held;
+        for (int n = 0; n < list->topLevelItemCount(); ++n) {
+            const QTreeWidgetItem* row = list->topLevelItem(n);
+            for (int c = 0; c < list->columnCount(); ++c)
+                held << row->text(c) << QString::number(row->icon(c).cacheKey());
+            held << QString::number(row->checkState(0)) << QString::number(row->isSelected());
+        }
+        for (int c = 0; c < list->columnCount(); ++c)
+            held << QString::number(list->columnWidth(c));
+        return held;
+    };
     const auto compare = [&] {
-        settled();
-        const QImage painted = list->grab().toImage();
-        list->setItemDelegate(&stock);
-        list->setKeptRowHeights(false);
-        settled();
-        const QImage reference = list->grab().toImage();
-        list->setItemDelegate(kept);
-        list->setKeptRowHeights(true);
-        QCoreApplication::processEvents();
+        QImage painted;
+        QImage reference;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            settled();
+            const QStringList before = contents();
+            painted = list->grab().toImage();
+            list->setItemDelegate(&stock);
+            list->setKeptRowHeights(false);
+            settled();
+            reference = list->grab().toImage();
+            const bool steady = contents() == before;
+            list->setItemDelegate(kept);
+            list->setKeptRowHeights(true);
+            QCoreApplication::processEvents();
+            if (steady)
+                break;
+        }
         EXPECT_EQ(painted, reference);
     };
     const auto rowHeights = [&] {

@@ -6,23 +6,11 @@
 #include "ManagerFixture.h"
 
 #include <ActiveSenseManager.h>
+#include <HeapInUse.h>
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
 #include <QDir>
-
-#include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LOSS_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LOSS_TEST_ASAN 1
-#endif
-#endif
-#if defined(LOSS_TEST_ASAN)
-#include <sanitizer/allocator_interface.h>
-#endif
 
 namespace {
 
@@ -30,16 +18,6 @@ namespace {
 constexpr int kStreamTicks = ActiveSenseManager::kCheckTicks + 2 * ActiveSenseManager::kKeepAliveTicks;
 // What a runaway arrow piles up between two ticks, on two parameters.
 constexpr int kWritesPerTick = 40;
-
-// The heap in use: the sanitizer's count where it replaces the allocator.
-size_t heapInUse()
-{
-#if defined(LOSS_TEST_ASAN)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 int liveThreads()
 {
