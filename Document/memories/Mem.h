@@ -24,7 +24,6 @@
 #include "KXMemEngine.h"
 
 #include <QDomElement>
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -186,13 +185,15 @@ private:
     // The files found to hold one of the engine's buffers, by path: which
     // buffer, the engine's change count then and the file's stamp. A write
     // that finds both as they were fetches nothing (writeBuffer), nor does a
-    // recall read anything (readBuffer).
+    // recall read anything (readBuffer). A map, not a hash: a memory holds a
+    // few such files, and a hash's first entry takes room for dozens, in
+    // each of a project's thousands of memories.
     struct HeldBuffer {
         GUID engineGet;
         quint64 changes;
         FileStamp stamp;
     };
-    QHash<QString, HeldBuffer> m_heldBuffers;
+    QMap<QString, HeldBuffer> m_heldBuffers;
     // Which of its own files ("current", "ExBit", "recallsafe") the memory
     // has met in its own folder (read, written or found there), one bit
     // each, and whether it has met any file there: hints of the order of

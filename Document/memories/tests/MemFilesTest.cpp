@@ -21,11 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <FileSizeLimit.h>
+#include <HeapInUse.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,6 +238,42 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
 // asked for them again: the file, changed behind the program's back in
 // place with its time put back, stays as it is. Every way of changing the
 // memory has the next save fetch and compare again, and so write the file.
+// A save that finds a memory's file holding its values keeps that in mind
+// for every memory of a project, thousands of them: a few such files cost a
+// memory little room, not room for dozens.
+TEST_F(MemoryFiles, WhatAMemoryKeepsOfTheFilesHoldingItsValuesTakesLittleRoom)
+{
+    const FileClockAhead ahead;
+    const auto saveTwice = [](Mems& mems, const QString& folder) {
+        for (int save = 0; save < 2; ++save)
+            ASSERT_EQ(mems.writeMemFiles(1 | 8, folder, "MemDesc"), S_OK);
+    };
+    // What any save keeps once, whatever the memory, is kept by this one.
+    ASSERT_NO_FATAL_FAILURE(saveTwice(m_mems, m_dir.filePath("first")));
+
+    constexpr int kAmps = 8;
+    std::vector<std::unique_ptr<Mems>> amps;
+    int memories = 0;
+    for (int n = 0; n < kAmps; ++n) {
+        auto& mems = *amps.emplace_back(std::make_unique<Mems>());
+        const QString amp = QStringLiteral("{11111111-2222-3333-4444-5555555555%1}/{66666666-7777-8888-9999-0000000000%1}")
+                                .arg(n, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(mems.createFromDesc("MemDesc", m_host.unknown(), amp, false), S_OK);
+        memories += int(std::distance(mems.begin(), mems.end()));
+        // The first write makes the files; the second finds them holding the
+        // values and keeps that.
+        ASSERT_EQ(mems.writeMemFiles(1 | 8, m_dir.filePath("amp%1").arg(n), "MemDesc"), S_OK);
+    }
+    ASSERT_GT(memories, 0);
+    const std::size_t before = heapInUse();
+    for (int n = 0; n < kAmps; ++n)
+        ASSERT_EQ(amps[std::size_t(n)]->writeMemFiles(1 | 8, m_dir.filePath("amp%1").arg(n), "MemDesc"), S_OK);
+    const std::size_t grown = heapInUse() > before ? heapInUse() - before : 0;
+    EXPECT_LT(grown / std::size_t(memories), std::size_t(1024)) << grown << " bytes for " << memories << " memories";
+    for (auto& mems : amps)
+        mems->clearItems();
+}
+
 TEST_F(MemoryFiles, AnUnchangedMemoryIsNotFetchedAgainAndEveryChangeIsWritten)
 {
     Mem& mem = *m_mems.item("1");
