@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -275,7 +276,11 @@ double meanOf(const std::vector<Run>& runs, Pick pick)
     return runs.empty() ? -1 : sum / double(runs.size());
 }
 
-void metersOf(benchmark::State& state, int devices)
+// The case's rounds, each in a program and devsim of its own: what measure
+// gives for each; none, with the case skipped, once a round could not run
+// (failure says why when the program started).
+template <typename Outcome, typename Measure>
+std::optional<std::vector<Outcome>> roundsOf(benchmark::State& state, int devices, Measure measure, const char* failure)
 {
     std::vector<Outcome> outcomes;
     for (auto _ : state) {
@@ -283,17 +288,27 @@ void metersOf(benchmark::State& state, int devices)
         rig.SetUp();
         if (::testing::Test::HasFatalFailure()) {
             state.SkipWithError("the program or devsim did not start");
-            return;
+            return std::nullopt;
         }
-        const Outcome outcome = rig.measure();
+        const Outcome outcome = measure(rig);
         rig.TearDown();
         if (!outcome.ok) {
-            state.SkipWithError("the device did not get online with its view");
-            return;
+            state.SkipWithError(failure);
+            return std::nullopt;
         }
         state.SetIterationTime(kWindowMs / 1000.0);
         outcomes.push_back(outcome);
     }
+    return outcomes;
+}
+
+void metersOf(benchmark::State& state, int devices)
+{
+    const std::optional<std::vector<Outcome>> rounds = roundsOf<Outcome>(
+        state, devices, [](Rig& rig) { return rig.measure(); }, "the device did not get online with its view");
+    if (!rounds)
+        return;
+    const std::vector<Outcome>& outcomes = *rounds;
     const auto mean = [&](auto pick) { return meanOf(outcomes, pick); };
     state.counters["idle_pct"] = mean([](const Outcome& o) { return o.idle.process; });
     state.counters["view_pct"] = mean([](const Outcome& o) { return o.view.process; });
@@ -322,23 +337,11 @@ void metersOfASystemView(benchmark::State& state)
 // window showed change) per window.
 void faderOfOneView(benchmark::State& state)
 {
-    std::vector<Rig::Drag> outcomes;
-    for (auto _ : state) {
-        Rig rig(1);
-        rig.SetUp();
-        if (::testing::Test::HasFatalFailure()) {
-            state.SkipWithError("the program or devsim did not start");
-            return;
-        }
-        const Rig::Drag outcome = rig.dragFader();
-        rig.TearDown();
-        if (!outcome.ok) {
-            state.SkipWithError("the fader's drag changed nothing on screen");
-            return;
-        }
-        state.SetIterationTime(kWindowMs / 1000.0);
-        outcomes.push_back(outcome);
-    }
+    const std::optional<std::vector<Rig::Drag>> rounds = roundsOf<Rig::Drag>(
+        state, 1, [](Rig& rig) { return rig.dragFader(); }, "the fader's drag changed nothing on screen");
+    if (!rounds)
+        return;
+    const std::vector<Rig::Drag>& outcomes = *rounds;
     const auto mean = [&](auto pick) { return meanOf(outcomes, pick); };
     state.counters["still_pct"] = mean([](const Rig::Drag& o) { return o.still.process; });
     state.counters["drag_pct"] = mean([](const Rig::Drag& o) { return o.dragged.process; });

@@ -22,7 +22,7 @@ ComponentBlock::ComponentBlock(const KXComponentDescriptor* descriptor, const st
     int next = 0;
     for (int e : order) {
         const KXElementEntry& element = descriptor->elements[e];
-        Placed p{&element, next, 0, static_cast<int>((element.instances >> 16) * (element.instances & 0xFFFF)), {}};
+        Placed p{&element, next, 0, instancesOf(element), {}};
         for (std::uint32_t i = 0; i < element.parameterCount; ++i) {
             p.parameterOffsets.push_back(p.instanceCells);
             p.instanceCells += cellsOf(*element.parameters[i]);

@@ -63,3 +63,9 @@ std::vector<int> selectedElements(const FirmComponentInfo& info, int component, 
 
 // Cells a parameter takes: one per value, a text its length in whole cells.
 int cellsOf(const KXParameterRecord& parameter);
+
+// The instances of an element: its channels times its instances a channel.
+inline int instancesOf(const KXElementEntry& element)
+{
+    return static_cast<int>((element.instances >> 16) * (element.instances & 0xFFFF));
+}

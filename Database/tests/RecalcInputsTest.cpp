@@ -14,6 +14,8 @@
 
 #include <cstring>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,7 +43,7 @@ std::vector<std::uint32_t> valuesOf(const KXParameterRecord& p)
         return isUnsigned ? static_cast<double>(static_cast<std::uint32_t>(v.i)) : static_cast<double>(v.i);
     };
     KXValue32 def(std::int32_t(0));
-    std::memcpy(&def, &p.defaultValue, sizeof def);
+    std::memcpy(static_cast<void*>(&def), &p.defaultValue, sizeof def);
     const double low = number(p.minimum);
     const double high = number(p.maximum);
     const double middle = isFloat ? (low + high) / 2 : static_cast<double>(static_cast<long long>((low + high) / 2));
@@ -51,18 +53,21 @@ std::vector<std::uint32_t> valuesOf(const KXParameterRecord& p)
 // The state a new component starts from: every function in mode 1.
 void makeConsistent(ComponentBlock& block, const KXComponentDescriptor& d, const std::set<int>& selected)
 {
-    if (d.initFn)
+    if (d.initFn) {
         ASSERT_GE(block.runInit(), 0);
+    }
     for (std::uint32_t e = 0; e < d.elementCount; ++e) {
         const KXElementEntry& element = d.elements[e];
         if (!element.elementFn || !selected.count(int(e)))
             continue;
-        const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
-        for (int i = 0; i < instances; ++i)
+        const int instances = instancesOf(element);
+        for (int i = 0; i < instances; ++i) {
             ASSERT_GE(block.runElement(element.name, i, kxModeAll), 0);
+        }
     }
-    if (d.componentFn)
+    if (d.componentFn) {
         ASSERT_GE(block.runComponent(kxModeAll), 0);
+    }
     block.commit();
 }
 
@@ -98,6 +103,51 @@ ModeBlock blockInMode(const FirmComponentInfo& info, int c, const KXComponentDes
     return {std::move(selected), std::move(block), !selection.empty()};
 }
 
+// The cells of every instance of the declared parameters.
+std::vector<bool> declaredCells(const ComponentBlock& block, const KXComponentDescriptor& d,
+                                const std::set<std::pair<int, int>>& declared)
+{
+    std::vector<bool> cells(block.values.size(), false);
+    for (const auto& [e, p] : declared) {
+        const KXElementEntry& element = d.elements[e];
+        const KXParameterRecord& parameter = *element.parameters[p];
+        for (int i = 0; i < instancesOf(element); ++i) {
+            const int first = block.cell(element.name, i, parameter.name);
+            for (int k = 0; first >= 0 && k < cellsOf(parameter); ++k)
+                cells[std::size_t(first + k)] = true;
+        }
+    }
+    return cells;
+}
+
+// Each test write of one parameter, on a copy of the state: the first, a
+// middle and the last instance (a declaration is per parameter, so these
+// stand for all of them), each at every test value.
+template <typename Write>
+void forEachTestWrite(const ComponentBlock& state, const KXElementEntry& element, const KXParameterRecord& parameter,
+                      Write&& write)
+{
+    const int instances = instancesOf(element);
+    for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
+        const int cell = state.cell(element.name, instance, parameter.name);
+        ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
+        for (const std::uint32_t value : valuesOf(parameter)) {
+            ComponentBlock written = state;
+            written.values[std::size_t(cell)] = value;
+            write(written, instance, value);
+        }
+    }
+}
+
+// A test write as the failures name it.
+std::string writeName(const KXElementEntry& element, int instance, const KXParameterRecord& parameter,
+                      std::uint32_t value)
+{
+    std::ostringstream name;
+    name << element.name << "[" << instance << "]." << parameter.name << " = " << value;
+    return name.str();
+}
+
 TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
 {
     int declaring = 0;
@@ -121,17 +171,7 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                 makeConsistent(block, *d, selected);
                 if (HasFatalFailure())
                     return;
-                std::vector<bool> inputCell(block.values.size(), false);
-                for (const auto& [e, p] : declared) {
-                    const KXElementEntry& element = d->elements[e];
-                    const KXParameterRecord& parameter = *element.parameters[p];
-                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
-                    for (int i = 0; i < instances; ++i) {
-                        const int first = block.cell(element.name, i, parameter.name);
-                        for (int k = 0; first >= 0 && k < cellsOf(parameter); ++k)
-                            inputCell[std::size_t(first + k)] = true;
-                    }
-                }
+                const std::vector<bool> inputCell = declaredCells(block, *d, declared);
                 const auto reachesInput = [&inputCell](const ComponentBlock& b) {
                     for (std::size_t c = 0; c < b.values.size(); ++c)
                         if (inputCell[c] && (b.values[c] != b.previousValues[c] || b.flags[c] != b.previousFlags[c]))
@@ -140,34 +180,28 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                 };
                 for (const int e : selected) {
                     const KXElementEntry& element = d->elements[e];
-                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
                     for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
                         const KXParameterRecord& parameter = *element.parameters[p];
                         if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
                             continue;
-                        // The declaration is per parameter: the first, a middle and the
-                        // last instance stand for all of them.
-                        for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
-                            const int cell = block.cell(element.name, instance, parameter.name);
-                            ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
-                            for (const std::uint32_t value : valuesOf(parameter)) {
-                                ComponentBlock written = block;
-                                written.values[std::size_t(cell)] = value;
+                        forEachTestWrite(
+                            block, element, parameter, [&](ComponentBlock& written, int instance, std::uint32_t value) {
                                 // The engine calls the component function anyway when the
                                 // element function moved a declared cell.
                                 if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
-                                    continue;
+                                    return;
                                 if (reachesInput(written))
-                                    continue;
+                                    return;
                                 const std::vector<std::uint32_t> values = written.values;
                                 const std::vector<std::uint16_t> flags = written.flags;
                                 EXPECT_EQ(written.runComponent(kxModeEdit), 0)
-                                    << element.name << "[" << instance << "]." << parameter.name << " = " << value
-                                    << " (amplifier mode " << ampMode << ")";
+                                    << writeName(element, instance, parameter, value) << " (amplifier mode " << ampMode
+                                    << ")";
                                 EXPECT_EQ(written.values, values) << element.name << "." << parameter.name;
                                 EXPECT_EQ(written.flags, flags) << element.name << "." << parameter.name;
-                            }
-                        }
+                            });
+                        if (HasFatalFailure())
+                            return;
                     }
                 }
                 if (!modeSelects)
@@ -196,17 +230,7 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
             const std::set<std::pair<int, int>> declared = declaredPairs(outputs);
             for (std::int32_t ampMode : {0, 1}) {
                 auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
-                std::vector<bool> outputCell(block.values.size(), false);
-                for (const auto& [e, p] : declared) {
-                    const KXElementEntry& element = d->elements[e];
-                    const KXParameterRecord& parameter = *element.parameters[p];
-                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
-                    for (int i = 0; i < instances; ++i) {
-                        const int first = block.cell(element.name, i, parameter.name);
-                        for (int k = 0; first >= 0 && k < cellsOf(parameter); ++k)
-                            outputCell[std::size_t(first + k)] = true;
-                    }
-                }
+                const std::vector<bool> outputCell = declaredCells(block, *d, declared);
                 // The table defaults as they stand, and the consistent state a
                 // new component starts from: a state taken in from a file need
                 // not be consistent.
@@ -218,36 +242,31 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
                 for (const ComponentBlock* state : {&block, &consistent}) {
                     for (const int e : selected) {
                         const KXElementEntry& element = d->elements[e];
-                        const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
                         for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
                             const KXParameterRecord& parameter = *element.parameters[p];
                             if (parameter.valueType == 0x301)
                                 continue;
-                            for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
-                                const int cell = state->cell(element.name, instance, parameter.name);
-                                ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
-                                for (const std::uint32_t value : valuesOf(parameter)) {
-                                    ComponentBlock written = *state;
-                                    written.values[std::size_t(cell)] = value;
+                            forEachTestWrite(
+                                *state, element, parameter,
+                                [&](ComponentBlock& written, int instance, std::uint32_t value) {
                                     if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
-                                        continue;
+                                        return;
                                     const std::vector<std::uint32_t> values = written.values;
                                     const std::vector<std::uint16_t> flags = written.flags;
                                     if (written.runComponent(kxModeEdit) < 0)
-                                        continue;
+                                        return;
+                                    const std::string what = writeName(element, instance, parameter, value);
                                     for (std::size_t k = 0; k < values.size(); ++k) {
                                         if (outputCell[k])
                                             continue;
                                         EXPECT_EQ(written.values[k], values[k])
-                                            << "cell " << k << " after " << element.name << "[" << instance << "]."
-                                            << parameter.name << " = " << value << " (amplifier mode " << ampMode
+                                            << "cell " << k << " after " << what << " (amplifier mode " << ampMode
                                             << ")";
-                                        EXPECT_EQ(written.flags[k], flags[k])
-                                            << "flag " << k << " after " << element.name << "[" << instance << "]."
-                                            << parameter.name << " = " << value;
+                                        EXPECT_EQ(written.flags[k], flags[k]) << "flag " << k << " after " << what;
                                     }
-                                }
-                            }
+                                });
+                            if (HasFatalFailure())
+                                return;
                         }
                     }
                 }
@@ -282,7 +301,7 @@ TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
                     const KXElementEntry& element = d->elements[e];
                     if (!element.elementFn)
                         continue;
-                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    const int instances = instancesOf(element);
                     std::vector<std::uint32_t> inputs;
                     for (std::uint32_t p = 0; p < element.parameterCount; ++p)
                         if (declared.count({e, int(p)}))
@@ -317,26 +336,20 @@ TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
                             const KXParameterRecord& parameter = *element.parameters[p];
                             if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
                                 continue;
-                            for (const int instance : std::set<int>{0, instances / 2, instances - 1}) {
-                                const int cell = state.cell(element.name, instance, parameter.name);
-                                ASSERT_GE(cell, 0) << element.name << "." << parameter.name;
-                                for (const std::uint32_t value : valuesOf(parameter)) {
-                                    ComponentBlock written = state;
-                                    written.values[std::size_t(cell)] = value;
+                            forEachTestWrite(
+                                state, element, parameter,
+                                [&](ComponentBlock& written, int instance, std::uint32_t value) {
                                     const std::vector<std::uint32_t> values = written.values;
                                     const std::vector<std::uint16_t> flags = written.flags;
+                                    const std::string what = writeName(element, instance, parameter, value);
                                     // Skipped, the function could not refuse the write either.
                                     EXPECT_GE(written.runElement(element.name, instance, kxModeEdit), 0)
-                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
-                                        << " (amplifier mode " << ampMode << ")";
-                                    EXPECT_EQ(written.values, values)
-                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
-                                        << " (amplifier mode " << ampMode << ")";
-                                    EXPECT_EQ(written.flags, flags)
-                                        << element.name << "[" << instance << "]." << parameter.name << " = " << value
-                                        << " (amplifier mode " << ampMode << ")";
-                                }
-                            }
+                                        << what << " (amplifier mode " << ampMode << ")";
+                                    EXPECT_EQ(written.values, values) << what << " (amplifier mode " << ampMode << ")";
+                                    EXPECT_EQ(written.flags, flags) << what << " (amplifier mode " << ampMode << ")";
+                                });
+                            if (HasFatalFailure())
+                                return;
                         }
                     }
                 }

@@ -161,7 +161,7 @@ TEST(TableFunctions, EveryCallbackFitsItsComponentsBlock)
                     const KXElementEntry& element = descriptor->elements[e];
                     if (!element.elementFn || block.cell(element.name, 0, element.parameters[0]->name) < 0)
                         continue;
-                    const int instances = int((element.instances >> 16) * (element.instances & 0xFFFF));
+                    const int instances = instancesOf(element);
                     for (int i = 0; i < instances; ++i)
                         EXPECT_EQ(block.runElement(element.name, i, kxModeAll), 1) << element.name;
                 }

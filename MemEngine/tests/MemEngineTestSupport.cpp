@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+InstanceGrid instanceGrid(const KXElementEntry& element)
+{
+    return {WORD(std::max<std::uint32_t>(1, element.instances & 0xFFFF)),
+            WORD(std::max<std::uint32_t>(1, element.instances >> 16))};
+}
+
 std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d)
 {
     std::vector<TableParameter> out;
     for (std::uint32_t e = 0; e < d->elementCount; ++e) {
         const KXElementEntry& element = d->elements[e];
-        const WORD channels = WORD(std::max<std::uint32_t>(1, element.instances & 0xFFFF));
-        const WORD perChannel = WORD(std::max<std::uint32_t>(1, element.instances >> 16));
+        const auto [channels, perChannel] = instanceGrid(element);
         for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
             const KXParameterRecord* r = element.parameters[p];
             const DWORD last = std::max<std::uint32_t>(1, r->arrayCount) - 1;

@@ -34,6 +34,14 @@ struct TableParameter {
     const KXParameterRecord* record;
 };
 
+// An element's instances as addresses count them: its channels and its
+// instances a channel, each at least one.
+struct InstanceGrid {
+    WORD channels;
+    WORD perChannel;
+};
+InstanceGrid instanceGrid(const KXElementEntry& element);
+
 // Every address of a descriptor (first instance and first array index of each
 // parameter, plus the last instance, so that the instance arithmetic is seen).
 std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);

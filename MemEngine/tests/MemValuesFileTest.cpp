@@ -444,11 +444,12 @@ TEST_F(MemValuesFile, AValueStoredUnderALowerOwnMinimumComesBackWithinTheDatabas
 }
 
 // The first and last instance of every parameter of a component with many
-// instances, each with a value (a text a text of its own) and a flag word of
-// its own, come back whole into another memory: the save's walk and the
-// load's run over the slots must meet every slot where the other one left it,
-// and the texts, which lie apart from the numbers, must stay with their slots.
-// The other memory's copy of the component keeps its own texts until then.
+// instances, each with a value (a text parameter a text of its own) and a
+// flag word of its own, come back whole into another memory: the save's walk
+// and the load's run over the slots must meet every slot where the other one
+// left it, and the texts, which lie apart from the numbers, must stay with
+// their slots. The other memory's copy of the component keeps its own texts
+// until then.
 void MemValuesFile::roundTrip(const tagKXCPTDB& component)
 {
     // An element of one instance gives the same address twice.
@@ -463,8 +464,7 @@ void MemValuesFile::roundTrip(const tagKXCPTDB& component)
     const auto* descriptor = static_cast<const KXComponentDescriptor*>(component.descriptor);
     for (std::uint32_t e = 0; e < descriptor->elementCount; ++e) {
         const KXElementEntry& element = descriptor->elements[e];
-        const WORD channels = WORD(std::max<std::uint32_t>(1, element.instances & 0xFFFF));
-        const WORD perChannel = WORD(std::max<std::uint32_t>(1, element.instances >> 16));
+        const auto [channels, perChannel] = instanceGrid(element);
         for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
             const KXParameterRecord* r = element.parameters[p];
             for (DWORD k = 1; r->valueType == 0x0301 && k + 1 < DWORD(channels) * perChannel; ++k)
