@@ -103,6 +103,50 @@ ModeBlock blockInMode(const FirmComponentInfo& info, int c, const KXComponentDes
     return {std::move(selected), std::move(block), !selection.empty()};
 }
 
+// Each component of every database, with its database and its table; stops
+// at a fatal failure.
+template <typename Visit>
+void forEachComponent(Visit&& visit)
+{
+    for (const KXDatabaseModule* db : allDatabases()) {
+        const FirmComponentInfo info(db->tableBlock);
+        for (int c = 0; c < info.componentCount(); ++c) {
+            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
+            visit(*db, info, c, *d);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Component c's blocks in each amplifier mode: both modes where the mode
+// selects the elements, the first alone where it makes no difference.
+template <typename Visit>
+void forEachAmpMode(const FirmComponentInfo& info, int c, const KXComponentDescriptor& d, Visit&& visit)
+{
+    for (const std::int32_t ampMode : {0, 1}) {
+        ModeBlock mode = blockInMode(info, c, d, ampMode);
+        visit(mode, ampMode);
+        if (::testing::Test::HasFatalFailure() || !mode.modeSelects)
+            return;
+    }
+}
+
+// Each parameter of an element that a test write can set (a text cannot),
+// with its index; stops at a fatal failure.
+template <typename Visit>
+void forEachWritableParameter(const KXElementEntry& element, Visit&& visit)
+{
+    for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+        const KXParameterRecord& parameter = *element.parameters[p];
+        if (parameter.valueType == 0x301)
+            continue;
+        visit(int(p), parameter);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // The cells of every instance of the declared parameters.
 std::vector<bool> declaredCells(const ComponentBlock& block, const KXComponentDescriptor& d,
                                 const std::set<std::pair<int, int>>& declared)
@@ -151,39 +195,36 @@ std::string writeName(const KXElementEntry& element, int instance, const KXParam
 TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
 {
     int declaring = 0;
-    for (const KXDatabaseModule* db : allDatabases()) {
-        const FirmComponentInfo info(db->tableBlock);
-        for (int c = 0; c < info.componentCount(); ++c) {
-            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
-            const std::uint16_t* inputs = recalcInputs(*db, d);
-            if (!d->componentFn)
-                continue;
+    forEachComponent(
+        [&](const KXDatabaseModule& db, const FirmComponentInfo& info, int c, const KXComponentDescriptor& d) {
+            const std::uint16_t* inputs = recalcInputs(db, &d);
+            if (!d.componentFn)
+                return;
             // Every database with a component function declares what it
             // reads: without it the engine runs the function on every write.
-            EXPECT_TRUE(inputs) << d->name;
+            EXPECT_TRUE(inputs) << d.name;
             if (!inputs)
-                continue;
+                return;
             ++declaring;
-            SCOPED_TRACE(d->name);
+            SCOPED_TRACE(d.name);
             const std::set<std::pair<int, int>> declared = declaredPairs(inputs);
-            for (std::int32_t ampMode : {0, 1}) {
-                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
-                makeConsistent(block, *d, selected);
+            forEachAmpMode(info, c, d, [&](ModeBlock& mode, std::int32_t ampMode) {
+                ComponentBlock& block = mode.block;
+                makeConsistent(block, d, mode.selected);
                 if (HasFatalFailure())
                     return;
-                const std::vector<bool> inputCell = declaredCells(block, *d, declared);
+                const std::vector<bool> inputCell = declaredCells(block, d, declared);
                 const auto reachesInput = [&inputCell](const ComponentBlock& b) {
                     for (std::size_t c = 0; c < b.values.size(); ++c)
                         if (inputCell[c] && (b.values[c] != b.previousValues[c] || b.flags[c] != b.previousFlags[c]))
                             return true;
                     return false;
                 };
-                for (const int e : selected) {
-                    const KXElementEntry& element = d->elements[e];
-                    for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
-                        const KXParameterRecord& parameter = *element.parameters[p];
-                        if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
-                            continue;
+                for (const int e : mode.selected) {
+                    const KXElementEntry& element = d.elements[e];
+                    forEachWritableParameter(element, [&](int p, const KXParameterRecord& parameter) {
+                        if (declared.count({e, p}))
+                            return;
                         forEachTestWrite(
                             block, element, parameter, [&](ComponentBlock& written, int instance, std::uint32_t value) {
                                 // The engine calls the component function anyway when the
@@ -200,81 +241,73 @@ TEST(RecalcInputs, AWriteToAnUndeclaredParameterDerivesNothing)
                                 EXPECT_EQ(written.values, values) << element.name << "." << parameter.name;
                                 EXPECT_EQ(written.flags, flags) << element.name << "." << parameter.name;
                             });
-                        if (HasFatalFailure())
-                            return;
-                    }
+                    });
+                    if (HasFatalFailure())
+                        return;
                 }
-                if (!modeSelects)
-                    break;
-            }
-        }
-    }
+            });
+        });
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(declaring, 0);
 }
 
 TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
 {
     int declaring = 0;
-    for (const KXDatabaseModule* db : allDatabases()) {
-        const FirmComponentInfo info(db->tableBlock);
-        for (int c = 0; c < info.componentCount(); ++c) {
-            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
-            const std::uint16_t* outputs = recalcOutputs(*db, d);
-            if (!outputs)
-                continue;
-            // A declaration without a component function to bound is a mistake
-            // the generator refuses.
-            ASSERT_TRUE(d->componentFn) << d->name;
-            ++declaring;
-            SCOPED_TRACE(d->name);
-            const std::set<std::pair<int, int>> declared = declaredPairs(outputs);
-            for (std::int32_t ampMode : {0, 1}) {
-                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
-                const std::vector<bool> outputCell = declaredCells(block, *d, declared);
-                // The table defaults as they stand, and the consistent state a
-                // new component starts from: a state taken in from a file need
-                // not be consistent.
-                ComponentBlock consistent = block;
-                makeConsistent(consistent, *d, selected);
-                if (HasFatalFailure())
-                    return;
-                block.commit();
-                for (const ComponentBlock* state : {&block, &consistent}) {
-                    for (const int e : selected) {
-                        const KXElementEntry& element = d->elements[e];
-                        for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
-                            const KXParameterRecord& parameter = *element.parameters[p];
-                            if (parameter.valueType == 0x301)
-                                continue;
-                            forEachTestWrite(
-                                *state, element, parameter,
-                                [&](ComponentBlock& written, int instance, std::uint32_t value) {
-                                    if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
-                                        return;
-                                    const std::vector<std::uint32_t> values = written.values;
-                                    const std::vector<std::uint16_t> flags = written.flags;
-                                    if (written.runComponent(kxModeEdit) < 0)
-                                        return;
-                                    const std::string what = writeName(element, instance, parameter, value);
-                                    for (std::size_t k = 0; k < values.size(); ++k) {
-                                        if (outputCell[k])
-                                            continue;
-                                        EXPECT_EQ(written.values[k], values[k])
-                                            << "cell " << k << " after " << what << " (amplifier mode " << ampMode
-                                            << ")";
-                                        EXPECT_EQ(written.flags[k], flags[k]) << "flag " << k << " after " << what;
-                                    }
-                                });
-                            if (HasFatalFailure())
-                                return;
-                        }
-                    }
+    forEachComponent([&](const KXDatabaseModule& db, const FirmComponentInfo& info, int c,
+                         const KXComponentDescriptor& d) {
+        const std::uint16_t* outputs = recalcOutputs(db, &d);
+        if (!outputs)
+            return;
+        // A declaration without a component function to bound is a mistake
+        // the generator refuses.
+        ASSERT_TRUE(d.componentFn) << d.name;
+        ++declaring;
+        SCOPED_TRACE(d.name);
+        const std::set<std::pair<int, int>> declared = declaredPairs(outputs);
+        forEachAmpMode(info, c, d, [&](ModeBlock& mode, std::int32_t ampMode) {
+            ComponentBlock& block = mode.block;
+            const std::vector<bool> outputCell = declaredCells(block, d, declared);
+            // The table defaults as they stand, and the consistent state a
+            // new component starts from: a state taken in from a file need
+            // not be consistent.
+            ComponentBlock consistent = block;
+            makeConsistent(consistent, d, mode.selected);
+            if (HasFatalFailure())
+                return;
+            block.commit();
+            for (const ComponentBlock* state : {&block, &consistent}) {
+                for (const int e : mode.selected) {
+                    const KXElementEntry& element = d.elements[e];
+                    forEachWritableParameter(element, [&](int, const KXParameterRecord& parameter) {
+                        forEachTestWrite(
+                            *state, element, parameter,
+                            [&](ComponentBlock& written, int instance, std::uint32_t value) {
+                                if (element.elementFn && written.runElement(element.name, instance, kxModeEdit) < 0)
+                                    return;
+                                const std::vector<std::uint32_t> values = written.values;
+                                const std::vector<std::uint16_t> flags = written.flags;
+                                if (written.runComponent(kxModeEdit) < 0)
+                                    return;
+                                const std::string what = writeName(element, instance, parameter, value);
+                                for (std::size_t k = 0; k < values.size(); ++k) {
+                                    if (outputCell[k])
+                                        continue;
+                                    EXPECT_EQ(written.values[k], values[k])
+                                        << "cell " << k << " after " << what << " (amplifier mode " << ampMode << ")";
+                                    EXPECT_EQ(written.flags[k], flags[k]) << "flag " << k << " after " << what;
+                                }
+                            });
+                    });
+                    if (HasFatalFailure())
+                        return;
                 }
-                if (!modeSelects)
-                    break;
             }
-        }
-    }
+        });
+    });
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(declaring, 0);
 }
 
@@ -286,78 +319,73 @@ TEST(RecalcOutputs, AComponentFunctionWritesNothingOutsideItsDeclaration)
 TEST(ElementInputs, AWriteToAnUndeclaredParameterLeavesTheElementAsItWas)
 {
     int declaring = 0;
-    for (const KXDatabaseModule* db : allDatabases()) {
-        const FirmComponentInfo info(db->tableBlock);
-        for (int c = 0; c < info.componentCount(); ++c) {
-            const auto* d = static_cast<const KXComponentDescriptor*>(info.descriptorOf(info.displayName(c)));
-            const std::set<std::pair<int, int>> declared = declaredPairs(elementInputs(*db, d));
-            SCOPED_TRACE(d->name);
-            for (std::int32_t ampMode : {0, 1}) {
-                auto [selected, block, modeSelects] = blockInMode(info, c, *d, ampMode);
-                makeConsistent(block, *d, selected);
-                if (HasFatalFailure())
-                    return;
-                for (const int e : selected) {
-                    const KXElementEntry& element = d->elements[e];
-                    if (!element.elementFn)
+    forEachComponent([&](const KXDatabaseModule& db, const FirmComponentInfo& info, int c,
+                         const KXComponentDescriptor& d) {
+        const std::set<std::pair<int, int>> declared = declaredPairs(elementInputs(db, &d));
+        SCOPED_TRACE(d.name);
+        forEachAmpMode(info, c, d, [&](ModeBlock& mode, std::int32_t ampMode) {
+            const ComponentBlock& block = mode.block;
+            makeConsistent(mode.block, d, mode.selected);
+            if (HasFatalFailure())
+                return;
+            for (const int e : mode.selected) {
+                const KXElementEntry& element = d.elements[e];
+                if (!element.elementFn)
+                    continue;
+                const int instances = instancesOf(element);
+                std::vector<std::uint32_t> inputs;
+                for (std::uint32_t p = 0; p < element.parameterCount; ++p)
+                    if (declared.count({e, int(p)}))
+                        inputs.push_back(p);
+                // Every element function declares what it reads: without
+                // it the engine runs the function on every write.
+                EXPECT_FALSE(inputs.empty()) << element.name;
+                if (inputs.empty())
+                    continue;
+                ++declaring;
+                // The consistent state, and each input at each test value
+                // in every instance, made consistent by the function.
+                std::vector<ComponentBlock> states{block};
+                for (const std::uint32_t p : inputs) {
+                    const KXParameterRecord& parameter = *element.parameters[p];
+                    if (parameter.valueType == 0x301)
                         continue;
-                    const int instances = instancesOf(element);
-                    std::vector<std::uint32_t> inputs;
-                    for (std::uint32_t p = 0; p < element.parameterCount; ++p)
-                        if (declared.count({e, int(p)}))
-                            inputs.push_back(p);
-                    // Every element function declares what it reads: without
-                    // it the engine runs the function on every write.
-                    EXPECT_FALSE(inputs.empty()) << element.name;
-                    if (inputs.empty())
-                        continue;
-                    ++declaring;
-                    // The consistent state, and each input at each test value
-                    // in every instance, made consistent by the function.
-                    std::vector<ComponentBlock> states{block};
-                    for (const std::uint32_t p : inputs) {
-                        const KXParameterRecord& parameter = *element.parameters[p];
-                        if (parameter.valueType == 0x301)
-                            continue;
-                        for (const std::uint32_t value : valuesOf(parameter)) {
-                            ComponentBlock state = block;
-                            bool refused = false;
-                            for (int i = 0; i < instances; ++i) {
-                                state.values[std::size_t(state.cell(element.name, i, parameter.name))] = value;
-                                refused = refused || state.runElement(element.name, i, kxModeAll) < 0;
-                            }
-                            state.commit();
-                            if (!refused)
-                                states.push_back(state);
+                    for (const std::uint32_t value : valuesOf(parameter)) {
+                        ComponentBlock state = block;
+                        bool refused = false;
+                        for (int i = 0; i < instances; ++i) {
+                            state.values[std::size_t(state.cell(element.name, i, parameter.name))] = value;
+                            refused = refused || state.runElement(element.name, i, kxModeAll) < 0;
                         }
-                    }
-                    for (const ComponentBlock& state : states) {
-                        for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
-                            const KXParameterRecord& parameter = *element.parameters[p];
-                            if (declared.count({e, int(p)}) || parameter.valueType == 0x301)
-                                continue;
-                            forEachTestWrite(
-                                state, element, parameter,
-                                [&](ComponentBlock& written, int instance, std::uint32_t value) {
-                                    const std::vector<std::uint32_t> values = written.values;
-                                    const std::vector<std::uint16_t> flags = written.flags;
-                                    const std::string what = writeName(element, instance, parameter, value);
-                                    // Skipped, the function could not refuse the write either.
-                                    EXPECT_GE(written.runElement(element.name, instance, kxModeEdit), 0)
-                                        << what << " (amplifier mode " << ampMode << ")";
-                                    EXPECT_EQ(written.values, values) << what << " (amplifier mode " << ampMode << ")";
-                                    EXPECT_EQ(written.flags, flags) << what << " (amplifier mode " << ampMode << ")";
-                                });
-                            if (HasFatalFailure())
-                                return;
-                        }
+                        state.commit();
+                        if (!refused)
+                            states.push_back(state);
                     }
                 }
-                if (!modeSelects)
-                    break;
+                for (const ComponentBlock& state : states) {
+                    forEachWritableParameter(element, [&](int p, const KXParameterRecord& parameter) {
+                        if (declared.count({e, p}))
+                            return;
+                        forEachTestWrite(
+                            state, element, parameter, [&](ComponentBlock& written, int instance, std::uint32_t value) {
+                                const std::vector<std::uint32_t> values = written.values;
+                                const std::vector<std::uint16_t> flags = written.flags;
+                                const std::string what = writeName(element, instance, parameter, value);
+                                // Skipped, the function could not refuse the write either.
+                                EXPECT_GE(written.runElement(element.name, instance, kxModeEdit), 0)
+                                    << what << " (amplifier mode " << ampMode << ")";
+                                EXPECT_EQ(written.values, values) << what << " (amplifier mode " << ampMode << ")";
+                                EXPECT_EQ(written.flags, flags) << what << " (amplifier mode " << ampMode << ")";
+                            });
+                    });
+                    if (HasFatalFailure())
+                        return;
+                }
             }
-        }
-    }
+        });
+    });
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(declaring, 0);
 }
 
